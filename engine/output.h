@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/matrix.h"
+
+// Read-only view of one table held by a table editor.
+struct TableRef {
+    const std::vector<std::string>& header;
+    const TextMatrix& cells;
+};
+
+// What the output command reads from the three input editors at the moment of the press.
+// A tick list holds one entry per data row of its table (non-zero = ticked); a missing entry counts
+// as unticked.
+struct OutputRequest {
+    TableRef aptitude;
+    std::vector<char> aptitudeTicks;
+    TableRef timeline;
+    std::vector<char> timelineTicks;
+    TableRef breaks;
+};
+
+struct OutputOutcome {
+    // One of the five check messages (code page 932), or nullptr when the result below is valid.
+    const char* message = nullptr;
+    std::vector<std::string> header;  // result table: "" then the ticked workers' names
+    TextMatrix cells;                 // ticked time slots x (1 + ticked workers)
+    std::vector<uint32_t> failedRows; // result rows that were short of staff, ascending
+};
+
+// The whole output command short of the windows. `aptitude` and `required` are the main window's
+// matrices, rebuilt by every run that gets past the shape checks.
+OutputOutcome RunOutput(const OutputRequest& request, IntMatrix& aptitude, IntMatrix& required);
