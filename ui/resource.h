@@ -1,0 +1,20 @@
+#pragma once
+
+// Dialog templates.
+#define IDD_ABOUTBOX 100
+#define IDD_KOLVANE_DIALOG 102
+#define IDD_CSV_EDITOR 130
+
+// Strings and icons.
+#define IDS_ABOUTBOX 101
+#define IDR_MAINFRAME 128
+
+// System menu command of the About box.
+#define IDM_ABOUTBOX 0x0010
+
+// Controls. The main window's instruction text and the editor's value box share id 1000.
+#define IDC_INSTRUCTIONS 1000
+#define IDC_VALUE_EDIT 1000
+#define IDC_GRID 1001
+#define IDC_FIELD_LIST 1002
+#define IDC_EXPORT_CSV 1003
