@@ -11,7 +11,7 @@
 // out-of-range accesses are refused rather than undefined: callers routinely probe past the shape.
 template <typename T>
 class CMatrix {
-public:
+  public:
     CMatrix() = default;
     CMatrix(const CMatrix& other) { CopyFrom(other); }
     CMatrix(CMatrix&& other) noexcept { MoveFrom(other); }
@@ -62,7 +62,7 @@ public:
         m_columns = 0;
     }
 
-private:
+  private:
     static std::unique_ptr<T[]> Allocate(uint32_t rows, uint32_t columns) {
         const uint64_t count = uint64_t{rows} * columns;
         constexpr uint64_t kLimit = std::numeric_limits<uint32_t>::max();

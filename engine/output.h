@@ -26,9 +26,9 @@ struct OutputRequest {
 struct OutputOutcome {
     // One of the five check messages (code page 932), or nullptr when the result below is valid.
     const char* message = nullptr;
-    std::vector<std::string> header;  // result table: "" then the ticked workers' names
-    TextMatrix cells;                 // ticked time slots x (1 + ticked workers)
-    std::vector<uint32_t> failedRows; // result rows that were short of staff, ascending
+    std::vector<std::string> header;   // result table: "" then the ticked workers' names
+    TextMatrix cells;                  // ticked time slots x (1 + ticked workers)
+    std::vector<uint32_t> failedRows;  // result rows that were short of staff, ascending
 };
 
 // The whole output command short of the windows. `aptitude` and `required` are the main window's
