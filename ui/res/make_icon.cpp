@@ -20,22 +20,33 @@ struct Rgba {
     uint8_t r = 0, g = 0, b = 0, a = 0;
 };
 
+// What a point of the picture belongs to; the paletted images map these to fixed palette entries.
+enum Role { kNone, kOutline, kBand, kRing, kPage, kGrid, kToday, kRoleCount };
+
 struct Image {
     int size = 0;
-    std::vector<Rgba> pixels;  // Top-down rows.
+    std::vector<Rgba> pixels;  // Smoothed, top-down rows.
+    std::vector<Role> roles;   // Sampled at pixel centres, unsmoothed.
     const Rgba& At(int x, int y) const { return pixels[static_cast<size_t>(y) * size + x]; }
+    Role RoleAt(int x, int y) const { return roles[static_cast<size_t>(y) * size + x]; }
 };
 
 struct Colour {
     double r, g, b;
 };
 
-constexpr Colour kOutline{22, 52, 120};
-constexpr Colour kBand{36, 104, 204};
-constexpr Colour kRing{235, 242, 252};
-constexpr Colour kPage{255, 255, 255};
-constexpr Colour kGrid{140, 168, 214};
-constexpr Colour kToday{56, 128, 226};
+constexpr std::array<Colour, kRoleCount> kColours{{
+    {0, 0, 0},        // kNone
+    {22, 52, 120},    // kOutline
+    {36, 104, 204},   // kBand
+    {235, 242, 252},  // kRing
+    {255, 255, 255},  // kPage
+    {140, 168, 214},  // kGrid
+    {56, 128, 226},   // kToday
+}};
+
+// Entries of the standard 16-colour palette for each role: navy, blue, white and silver.
+constexpr std::array<uint8_t, kRoleCount> kPalette16Index{0, 4, 12, 15, 15, 7, 12};
 
 void Put16(Bytes& out, uint32_t v) {
     out.push_back(v & 0xFF);
@@ -60,26 +71,36 @@ bool InsideRoundedRect(double u, double v, double x0, double y0, double x1, doub
     return (u - cx) * (u - cx) + (v - cy) * (v - cy) <= radius * radius;
 }
 
+int Scaled(double v) {
+    return std::max(1, static_cast<int>(std::lround(v)));
+}
+
 // Every line sits on whole pixels, so only the rounded corners are smoothed by the supersampling; the
 // grid stays crisp down to 16 pixels.
 Image DrawCalendar(int n) {
     const double s = n / 16.0;
-    const int t = std::max(1, static_cast<int>(std::lround(s)));
-    const int x0 = std::max(1, static_cast<int>(std::lround(s))), x1 = n - x0;
+    const int t = Scaled(s);        // Frame.
+    const int g = Scaled(s / 2.0);  // Grid lines.
+    const int x0 = Scaled(s), x1 = n - x0;
     const int y0 = x0, y1 = n - x0;
     const double radius = 2.0 * s;
-    const int band = y0 + static_cast<int>(std::lround(4.0 * s));
+    const int band = y0 + Scaled(4.0 * s);
     const int columns = 4, rows = 3;
     const int left = x0 + t, right = x1 - t, top = band + t, bottom = y1 - t;
     std::vector<int> columnLines, rowLines;
     for (int i = 1; i < columns; ++i)
-        columnLines.push_back(left + static_cast<int>(std::lround((right - left + t) * i / double(columns))) - t);
+        columnLines.push_back(left + static_cast<int>(std::lround((right - left + g) * i / double(columns))) - g);
     for (int i = 1; i < rows; ++i)
-        rowLines.push_back(top + static_cast<int>(std::lround((bottom - top + t) * i / double(rows))) - t);
-    const int ringWidth = std::max(1, static_cast<int>(std::lround(1.5 * s)));
+        rowLines.push_back(top + static_cast<int>(std::lround((bottom - top + g) * i / double(rows))) - g);
+    const int ringWidth = Scaled(1.5 * s);
     const std::array<int, 2> rings{x0 + (x1 - x0) / 4, x1 - (x1 - x0) / 4 - ringWidth};
 
-    auto colourAt = [&](double u, double v) -> Colour {
+    auto onLine = [g](int p, const std::vector<int>& lines) {
+        return std::any_of(lines.begin(), lines.end(), [&](int line) { return p >= line && p < line + g; });
+    };
+    auto roleAt = [&](double u, double v) -> Role {
+        if (!InsideRoundedRect(u, v, x0, y0, x1, y1, radius))
+            return kNone;
         if (!InsideRoundedRect(u, v, x0 + t, y0 + t, x1 - t, y1 - t, std::max(0.0, radius - t)))
             return kOutline;
         const int px = static_cast<int>(u), py = static_cast<int>(v);
@@ -91,39 +112,37 @@ Image DrawCalendar(int n) {
         }
         if (py < band + t)
             return kOutline;
-        auto onLine = [t](int p, const std::vector<int>& lines) {
-            return std::any_of(lines.begin(), lines.end(), [&](int line) { return p >= line && p < line + t; });
-        };
         if (onLine(px, columnLines) || onLine(py, rowLines))
             return kGrid;
         // One marked day: the third column of the middle row.
-        if (px >= columnLines[1] + t && px < columnLines[2] && py >= rowLines[0] + t && py < rowLines[1])
+        if (px >= columnLines[1] + g && px < columnLines[2] && py >= rowLines[0] + g && py < rowLines[1])
             return kToday;
         return kPage;
     };
 
     constexpr int kSub = 4;
-    Image image{n, std::vector<Rgba>(static_cast<size_t>(n) * n)};
+    const size_t count = static_cast<size_t>(n) * n;
+    Image image{n, std::vector<Rgba>(count), std::vector<Role>(count)};
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
-            double r = 0, g = 0, b = 0;
+            double r = 0, gr = 0, b = 0;
             int covered = 0;
             for (int sy = 0; sy < kSub; ++sy) {
                 for (int sx = 0; sx < kSub; ++sx) {
-                    const double u = x + (sx + 0.5) / kSub, v = y + (sy + 0.5) / kSub;
-                    if (!InsideRoundedRect(u, v, x0, y0, x1, y1, radius))
+                    const Role role = roleAt(x + (sx + 0.5) / kSub, y + (sy + 0.5) / kSub);
+                    if (role == kNone)
                         continue;
-                    const Colour c = colourAt(u, v);
-                    r += c.r, g += c.g, b += c.b;
+                    r += kColours[role].r, gr += kColours[role].g, b += kColours[role].b;
                     ++covered;
                 }
             }
-            Rgba& p = image.pixels[static_cast<size_t>(y) * n + x];
+            const size_t i = static_cast<size_t>(y) * n + x;
+            image.roles[i] = roleAt(x + 0.5, y + 0.5);
             if (covered > 0) {
-                p.r = static_cast<uint8_t>(std::lround(r / covered));
-                p.g = static_cast<uint8_t>(std::lround(g / covered));
-                p.b = static_cast<uint8_t>(std::lround(b / covered));
-                p.a = static_cast<uint8_t>(std::lround(255.0 * covered / (kSub * kSub)));
+                image.pixels[i] = {static_cast<uint8_t>(std::lround(r / covered)),
+                                   static_cast<uint8_t>(std::lround(gr / covered)),
+                                   static_cast<uint8_t>(std::lround(b / covered)),
+                                   static_cast<uint8_t>(std::lround(255.0 * covered / (kSub * kSub)))};
             }
         }
     }
@@ -150,12 +169,12 @@ Palette Palette256() {
     return palette;
 }
 
-int Nearest(const Palette& palette, const Rgba& p) {
+int Nearest(const Palette& palette, const Colour& p) {
     int best = 0;
-    long bestDistance = -1;
+    double bestDistance = -1;
     for (size_t i = 0; i < palette.size(); ++i) {
-        const long dr = p.r - palette[i][0], dg = p.g - palette[i][1], db = p.b - palette[i][2];
-        const long distance = dr * dr + dg * dg + db * db;
+        const double dr = p.r - palette[i][0], dg = p.g - palette[i][1], db = p.b - palette[i][2];
+        const double distance = dr * dr + dg * dg + db * db;
         if (bestDistance < 0 || distance < bestDistance)
             bestDistance = distance, best = static_cast<int>(i);
     }
@@ -194,8 +213,9 @@ Bytes EncodeDib(const Image& image, int bits) {
             const Rgba& p = image.At(x, y);
             if (bits == 32) {
                 row[x * 4 + 0] = p.b, row[x * 4 + 1] = p.g, row[x * 4 + 2] = p.r, row[x * 4 + 3] = p.a;
-            } else if (p.a >= 128) {
-                const int index = Nearest(palette, p);
+            } else if (image.RoleAt(x, y) != kNone) {
+                const Role role = image.RoleAt(x, y);
+                const int index = bits == 4 ? kPalette16Index[role] : Nearest(palette, kColours[role]);
                 if (bits == 8)
                     row[x] = static_cast<uint8_t>(index);
                 else
@@ -207,7 +227,7 @@ Bytes EncodeDib(const Image& image, int bits) {
     for (int y = n - 1; y >= 0; --y) {
         Bytes row(maskRow, 0);
         for (int x = 0; x < n; ++x)
-            if (image.At(x, y).a < 128)
+            if (bits == 32 ? image.At(x, y).a < 128 : image.RoleAt(x, y) == kNone)
                 row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
         out.insert(out.end(), row.begin(), row.end());
     }
