@@ -5,6 +5,8 @@
 
 #include "core/matrix.h"
 
+class CCsvReader;
+
 // A table is its column names (the first CSV line) and a text matrix of the remaining lines; both
 // are owned by whoever holds the table (a table editor window). The header always has as many names
 // as the matrix has columns.
@@ -17,6 +19,9 @@ enum class LoadStatus {
 
 // Expects an empty header and a new matrix; appends the column names.
 LoadStatus LoadTable(const char* path, std::vector<std::string>& header, TextMatrix& cells);
+
+// The table-building half of LoadTable, for a reader that is already loaded.
+void FillTable(const CCsvReader& reader, std::vector<std::string>& header, TextMatrix& cells);
 
 // Writes the table as CRLF-terminated, unquoted CSV. False when the file cannot be created or when
 // any write, the flush or the close fails.

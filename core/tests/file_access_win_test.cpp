@@ -1,0 +1,72 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/csv_reader.h"
+#include "core/table.h"
+#include "core/tests/temp_folder.h"
+
+namespace {
+
+// Holds a file open the way another program does that shares it with no one.
+class CExclusiveHold {
+  public:
+    explicit CExclusiveHold(const std::string& path)
+        : m_handle(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    }
+    CExclusiveHold(const CExclusiveHold&) = delete;
+    CExclusiveHold& operator=(const CExclusiveHold&) = delete;
+    ~CExclusiveHold() {
+        if (IsValid())
+            CloseHandle(m_handle);
+    }
+
+    bool IsValid() const { return m_handle != INVALID_HANDLE_VALUE; }
+
+  private:
+    HANDLE m_handle;
+};
+
+}  // namespace
+
+TEST(FileAccessWin, FileHeldOpenWithoutSharingIsUnreadable) {
+    const CTempFolder folder;
+    const std::string path = folder.Write("break.csv", "a,b\r\n1,2\r\n");
+    std::vector<std::string> header;
+    TextMatrix cells;
+    {
+        const CExclusiveHold hold(path);
+        ASSERT_TRUE(hold.IsValid());
+        CCsvReader reader;
+        EXPECT_FALSE(reader.Load(path.c_str()));
+        EXPECT_EQ(LoadTable(path.c_str(), header, cells), LoadStatus::kUnreadable);
+        EXPECT_TRUE(header.empty());
+        EXPECT_EQ(cells.Columns(), 0u);
+    }
+    EXPECT_EQ(LoadTable(path.c_str(), header, cells), LoadStatus::kLoaded);
+    EXPECT_EQ(header, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(FileAccessWin, SavingOverAFileHeldOpenWithoutSharingFails) {
+    const CTempFolder folder;
+    const std::string path = folder.Write("out.csv", "old");
+    {
+        const CExclusiveHold hold(path);
+        ASSERT_TRUE(hold.IsValid());
+        EXPECT_FALSE(SaveTable(path.c_str(), {"a"}, TextMatrix()));
+    }
+    EXPECT_EQ(ReadBytes(path), "old");
+}
+
+TEST(FileAccessWin, FolderPathIsUnreadable) {
+    const CTempFolder folder;
+    std::vector<std::string> header;
+    TextMatrix cells;
+    EXPECT_EQ(LoadTable(folder.Folder().c_str(), header, cells), LoadStatus::kUnreadable);
+    const std::string withSeparator = folder.Folder() + "\\";
+    EXPECT_EQ(LoadTable(withSeparator.c_str(), header, cells), LoadStatus::kUnreadable);
+    EXPECT_TRUE(header.empty());
+}

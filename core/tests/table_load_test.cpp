@@ -1,0 +1,104 @@
+#include "core/table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/tests/temp_folder.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+using Grid = std::vector<std::vector<std::string>>;
+
+Grid GridOf(const TextMatrix& cells) {
+    Grid grid(cells.Rows(), std::vector<std::string>(cells.Columns()));
+    for (uint32_t r = 0; r < cells.Rows(); ++r)
+        for (uint32_t c = 0; c < cells.Columns(); ++c)
+            cells.GetAt(r, c, grid[r][c]);
+    return grid;
+}
+
+struct LoadCase {
+    const char* name;
+    std::string_view file;
+    Names header;
+    uint32_t rows;
+    Grid cells;
+};
+
+using namespace std::string_view_literals;
+
+const LoadCase kLoadCases[] = {
+    {"empty file", ""sv, {""}, 0, {}},
+    {"names only", "a,b,c"sv, {"a", "b", "c"}, 0, {}},
+    {"names only with a line break", "a,b,c\r\n"sv, {"a", "b", "c"}, 0, {}},
+    {"one data row CRLF", "h1,h2\r\nd1,d2\r\n"sv, {"h1", "h2"}, 1, {{"d1", "d2"}}},
+    {"one data row no final break", "h1,h2\r\nd1,d2"sv, {"h1", "h2"}, 1, {{"d1", "d2"}}},
+    {"one data row LF", "h1,h2\nd1,d2\n"sv, {"h1", "h2"}, 1, {{"d1", "d2"}}},
+    {"trailing empty line", "h1,h2\r\nd1,d2\r\n\r\n"sv, {"h1", "h2"}, 2, {{"d1", "d2"}, {"", ""}}},
+    {"short row", "a,b,c\r\nx\r\n1,2,3\r\n"sv, {"a", "b", "c"}, 2, {{"x", "", ""}, {"1", "2", "3"}}},
+    {"long row", "a,b\r\n1,2,3\r\n"sv, {"a", "b", ""}, 1, {{"1", "2", "3"}}},
+    {"quotes kept", "\"n,1\",m\r\n\"x\r\ny\",\"\"\r\n"sv, {"\"n,1\"", "m"}, 1, {{"\"x\r\ny\"", "\"\""}}},
+    {"byte-order mark", "\xEF\xBB\xBFid,name\r\n1,a\r\n"sv, {"\xEF\xBB\xBFid", "name"}, 1, {{"1", "a"}}},
+    {"spaces and code page 932",
+     " \x90\x6C ,\x95\x5c\r\n\x83\x5c,  \r\n"sv,
+     {" \x90\x6C ", "\x95\x5c"},
+     1,
+     {{"\x83\x5c", "  "}}},
+    {"zero byte after a line feed",
+     "a,b\r\n1,2\r\n\0"
+     "3,4\r\n"sv,
+     {"a", "b"},
+     1,
+     {{"1", "2"}}},
+};
+
+}  // namespace
+
+TEST(TableLoad, BuildsNamesAndCellsFromTheFile) {
+    const CTempFolder folder;
+    for (const LoadCase& c : kLoadCases) {
+        const std::string path = folder.Write("table.csv", c.file);
+        Names header;
+        TextMatrix cells;
+        ASSERT_EQ(LoadTable(path.c_str(), header, cells), LoadStatus::kLoaded) << c.name;
+        EXPECT_EQ(header, c.header) << c.name;
+        EXPECT_EQ(cells.Rows(), c.rows) << c.name;
+        EXPECT_EQ(cells.Columns(), c.header.size()) << c.name;
+        EXPECT_EQ(GridOf(cells), c.cells) << c.name;
+    }
+}
+
+TEST(TableLoad, MissingFileLeavesTheTableUntouched) {
+    const CTempFolder folder;
+    Names header;
+    TextMatrix cells;
+    EXPECT_EQ(LoadTable(folder.Path("tekisei.csv").c_str(), header, cells), LoadStatus::kMissing);
+    EXPECT_EQ(LoadTable(folder.Path("no-such-folder/tekisei.csv").c_str(), header, cells), LoadStatus::kMissing);
+    EXPECT_TRUE(header.empty());
+    EXPECT_EQ(cells.Rows(), 0u);
+    EXPECT_EQ(cells.Columns(), 0u);
+}
+
+TEST(TableLoad, FolderExistsButIsUnreadable) {
+    const CTempFolder folder;
+    Names header;
+    TextMatrix cells;
+    EXPECT_EQ(LoadTable(folder.Folder().c_str(), header, cells), LoadStatus::kUnreadable);
+    EXPECT_TRUE(header.empty());
+    EXPECT_EQ(cells.Columns(), 0u);
+}
+
+// 0x5C is also a backslash: the path must reach the file system as bytes of the ANSI code page.
+TEST(TableLoad, PathInCodePage932WithBackslashTrailByte) {
+    const CTempFolder folder;
+    const std::string path = folder.Write("\x95\x5c.csv", "a\r\n1\r\n");
+    Names header;
+    TextMatrix cells;
+    ASSERT_EQ(LoadTable(path.c_str(), header, cells), LoadStatus::kLoaded);
+    EXPECT_EQ(header, Names{"a"});
+    EXPECT_EQ(GridOf(cells), (Grid{{"1"}}));
+}

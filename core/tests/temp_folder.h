@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end of
+// the test. Paths are plain byte strings, as the program passes them.
+class CTempFolder {
+  public:
+    CTempFolder() {
+        // <chrono> does not compile with the CP932 execution character set, hence no time stamp.
+        std::random_device random;
+        const std::string name = "kolvane-core-" + std::to_string(random()) + "-" + std::to_string(random());
+        m_path = std::filesystem::temp_directory_path() / name;
+        std::filesystem::create_directories(m_path);
+    }
+    CTempFolder(const CTempFolder&) = delete;
+    CTempFolder& operator=(const CTempFolder&) = delete;
+    ~CTempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+
+    std::string Folder() const { return m_path.string(); }
+    // Joined as bytes: the library would convert a name in the ANSI code page on Windows.
+    std::string Path(std::string_view name) const {
+        return Folder() + static_cast<char>(std::filesystem::path::preferred_separator) + std::string(name);
+    }
+
+    // Writes through the C runtime so that names in the ANSI code page reach the file system unchanged.
+    std::string Write(std::string_view name, std::string_view bytes) const {
+        const std::string path = Path(name);
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file) {
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+            std::fclose(file);
+        }
+        return path;
+    }
+
+  private:
+    std::filesystem::path m_path;
+};
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
