@@ -1,0 +1,335 @@
+#include "driver.h"
+
+#include <commctrl.h>
+
+#include <utility>
+
+namespace e2e {
+namespace {
+
+// Sent messages reach a window of the other process only while its thread pumps messages, so every
+// one of them is bounded.
+constexpr UINT kSendLimitMs = 5000;
+
+bool SendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    DWORD_PTR value = 0;
+    if (SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendLimitMs, &value) == 0)
+        return false;
+    result = static_cast<LRESULT>(value);
+    return true;
+}
+
+template <typename Predicate>
+bool WaitUntil(Predicate done, DWORD limitMs = kWaitLimitMs) {
+    const ULONGLONG deadline = GetTickCount64() + limitMs;
+    while (!done()) {
+        if (GetTickCount64() >= deadline)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+std::string ClassName(HWND window) {
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof(name));
+    return name;
+}
+
+// Memory inside the other process, for list-view messages that carry pointers.
+class RemoteBuffer {
+  public:
+    RemoteBuffer(HANDLE process, size_t size)
+        : m_process(process),
+          m_address(VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {}
+    RemoteBuffer(const RemoteBuffer&) = delete;
+    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+    ~RemoteBuffer() {
+        if (m_address != nullptr)
+            VirtualFreeEx(m_process, m_address, 0, MEM_RELEASE);
+    }
+    char* Address() const { return static_cast<char*>(m_address); }
+    bool Write(size_t offset, const void* data, size_t size) const {
+        SIZE_T written = 0;
+        return WriteProcessMemory(m_process, Address() + offset, data, size, &written) && written == size;
+    }
+    bool Read(size_t offset, void* data, size_t size) const {
+        SIZE_T read = 0;
+        return ReadProcessMemory(m_process, Address() + offset, data, size, &read) && read == size;
+    }
+
+  private:
+    HANDLE m_process;
+    void* m_address;
+};
+
+constexpr size_t kTextOffset = 256;
+constexpr size_t kTextSize = 4096;
+
+// Writes the request structure, asks the list, and reads back the zero-terminated text it wrote.
+template <typename Request>
+bool RemoteTextQuery(const RemoteBuffer& remote,
+                     HWND window,
+                     UINT message,
+                     WPARAM index,
+                     Request request,
+                     std::string& text) {
+    static_assert(sizeof(Request) <= kTextOffset);
+    const char zero = 0;
+    LRESULT result = 0;
+    if (!remote.Write(kTextOffset, &zero, 1) || !remote.Write(0, &request, sizeof(request)) ||
+        !SendBounded(window, message, index, reinterpret_cast<LPARAM>(remote.Address()), result))
+        return false;
+    std::string buffer(kTextSize, '\0');
+    if (!remote.Read(kTextOffset, buffer.data(), buffer.size()))
+        return false;
+    text = buffer.substr(0, buffer.find('\0'));
+    return true;
+}
+
+}  // namespace
+
+// Both "no handle" values of the platform are kept as null.
+UniqueHandle::UniqueHandle(HANDLE handle) : m_handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
+
+UniqueHandle::UniqueHandle(UniqueHandle&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
+
+UniqueHandle& UniqueHandle::operator=(UniqueHandle&& other) noexcept {
+    if (this != &other) {
+        if (m_handle != nullptr)
+            CloseHandle(m_handle);
+        m_handle = std::exchange(other.m_handle, nullptr);
+    }
+    return *this;
+}
+
+UniqueHandle::~UniqueHandle() {
+    if (m_handle != nullptr)
+        CloseHandle(m_handle);
+}
+
+HANDLE UniqueHandle::Get() const {
+    return m_handle;
+}
+
+TempFolder::TempFolder() {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof(temp), temp);
+    char longTemp[MAX_PATH] = {};
+    if (GetLongPathNameA(temp, longTemp, sizeof(longTemp)) == 0)
+        lstrcpynA(longTemp, temp, sizeof(longTemp));
+    std::string base = longTemp;
+    if (!base.empty() && base.back() != '\\')
+        base += '\\';
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string path =
+            base + "kolvane-e2e-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt);
+        if (CreateDirectoryA(path.c_str(), nullptr)) {
+            m_path = path;
+            return;
+        }
+    }
+}
+
+TempFolder::~TempFolder() {
+    if (m_path.empty())
+        return;
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA((m_path + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                DeleteFileA((m_path + "\\" + found.cFileName).c_str());
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(m_path.c_str());
+}
+
+const std::string& TempFolder::Path() const {
+    return m_path;
+}
+
+bool TempFolder::WriteFile(const std::string& name, const std::string& bytes) const {
+    UniqueHandle file(CreateFileA((m_path + "\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.Get() == nullptr)
+        return false;
+    DWORD written = 0;
+    return ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
+
+ChildProcess::~ChildProcess() {
+    if (m_process.Get() != nullptr && WaitForSingleObject(m_process.Get(), 0) == WAIT_TIMEOUT) {
+        TerminateProcess(m_process.Get(), 1);
+        WaitForSingleObject(m_process.Get(), 5000);
+    }
+}
+
+bool ChildProcess::Start(const std::string& exePath, const std::string& folder) {
+    std::string commandLine = "\"" + exePath + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                        &startup, &info))
+        return false;
+    CloseHandle(info.hThread);
+    m_process = UniqueHandle(info.hProcess);
+    m_id = info.dwProcessId;
+    return true;
+}
+
+DWORD ChildProcess::Id() const {
+    return m_id;
+}
+
+HANDLE ChildProcess::Handle() const {
+    return m_process.Get();
+}
+
+bool ChildProcess::WaitForExit(DWORD limitMs) const {
+    return WaitForSingleObject(m_process.Get(), limitMs) == WAIT_OBJECT_0;
+}
+
+std::string WindowText(HWND window) {
+    LRESULT length = 0;
+    if (!SendBounded(window, WM_GETTEXTLENGTH, 0, 0, length))
+        return {};
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    LRESULT copied = 0;
+    if (!SendBounded(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), copied))
+        return {};
+    text.resize(static_cast<size_t>(copied));
+    return text;
+}
+
+HWND FindProcessWindow(DWORD processId, const std::string& title, const char* className) {
+    struct Search {
+        DWORD processId;
+        const std::string& title;
+        const char* className;
+        HWND found;
+    } search{processId, title, className, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner != s.processId)
+                return TRUE;
+            char text[512] = {};
+            GetWindowTextA(window, text, sizeof(text));
+            if (s.title != text || (s.className != nullptr && ClassName(window) != s.className))
+                return TRUE;
+            s.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND WaitForProcessWindow(DWORD processId, const std::string& title, const char* className) {
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = FindProcessWindow(processId, title, className)) != nullptr; });
+    return found;
+}
+
+// A message box is a visible dialog whose text sits in a static control with the id 0xFFFF.
+bool WaitForMessageBox(DWORD processId, MessageBoxInfo& box) {
+    struct Search {
+        DWORD processId;
+        HWND found;
+    } search{processId, nullptr};
+    auto find = [&] {
+        search.found = nullptr;
+        EnumWindows(
+            [](HWND window, LPARAM data) -> BOOL {
+                auto& s = *reinterpret_cast<Search*>(data);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (owner != s.processId || !IsWindowVisible(window) || ClassName(window) != "#32770")
+                    return TRUE;
+                const HWND text = GetDlgItem(window, 0xFFFF);
+                if (text == nullptr || ClassName(text) != "Static" || GetDlgItem(window, IDOK) == nullptr)
+                    return TRUE;
+                s.found = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+    };
+    if (!WaitUntil(find))
+        return false;
+    box.window = search.found;
+    box.owner = GetWindow(box.window, GW_OWNER);
+    char caption[512] = {};
+    GetWindowTextA(box.window, caption, sizeof(caption));
+    box.caption = caption;
+    box.text = WindowText(GetDlgItem(box.window, 0xFFFF));
+    return true;
+}
+
+void PressButton(HWND dialog, int id) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+bool DismissMessageBox(const MessageBoxInfo& box) {
+    PressButton(box.window, IDOK);
+    return WaitUntil([&] { return !IsWindow(box.window); });
+}
+
+bool ReadList(const ChildProcess& process, HWND list, ListContents& contents) {
+    contents = {};
+    const RemoteBuffer remote(process.Handle(), kTextOffset + kTextSize);
+    if (list == nullptr || remote.Address() == nullptr)
+        return false;
+    LRESULT header = 0, columns = 0, rows = 0;
+    if (!SendBounded(list, LVM_GETHEADER, 0, 0, header) || header == 0 ||
+        !SendBounded(reinterpret_cast<HWND>(header), HDM_GETITEMCOUNT, 0, 0, columns) ||
+        !SendBounded(list, LVM_GETITEMCOUNT, 0, 0, rows))
+        return false;
+    char* const text = remote.Address() + kTextOffset;
+    for (LRESULT c = 0; c < columns; ++c) {
+        LVCOLUMNA column = {};
+        column.mask = LVCF_TEXT;
+        column.pszText = text;
+        column.cchTextMax = kTextSize;
+        std::string heading;
+        if (!RemoteTextQuery(remote, list, LVM_GETCOLUMNA, c, column, heading))
+            return false;
+        contents.headings.push_back(heading);
+    }
+    for (LRESULT r = 0; r < rows; ++r) {
+        std::vector<std::string> row;
+        for (LRESULT c = 0; c < columns; ++c) {
+            LVITEMA item = {};
+            item.iSubItem = static_cast<int>(c);
+            item.pszText = text;
+            item.cchTextMax = kTextSize;
+            std::string cell;
+            if (!RemoteTextQuery(remote, list, LVM_GETITEMTEXTA, r, item, cell))
+                return false;
+            row.push_back(cell);
+        }
+        contents.cells.push_back(row);
+        LRESULT state = 0;
+        if (!SendBounded(list, LVM_GETITEMSTATE, r, LVIS_STATEIMAGEMASK, state))
+            return false;
+        contents.checks.push_back(((state & LVIS_STATEIMAGEMASK) >> 12) == 2);
+    }
+    return true;
+}
+
+std::string WindowsPath(const std::string& path) {
+    if (path.empty() || path[0] != '/')
+        return path;
+    std::string converted = "Z:" + path;
+    for (char& c : converted)
+        if (c == '/')
+            c = '\\';
+    return converted;
+}
+
+}  // namespace e2e

@@ -1,0 +1,84 @@
+#pragma once
+
+// Drives a running Kolvane.exe from outside its process: finds its windows, reads message boxes and
+// list views, and presses buttons by posting messages (a sent message could block on a modal box).
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// Every wait for the other process ends after this many milliseconds.
+constexpr DWORD kWaitLimitMs = 10000;
+
+class UniqueHandle {
+  public:
+    UniqueHandle() = default;
+    explicit UniqueHandle(HANDLE handle);
+    UniqueHandle(UniqueHandle&& other) noexcept;
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept;
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+    ~UniqueHandle();
+    HANDLE Get() const;
+
+  private:
+    HANDLE m_handle = nullptr;
+};
+
+// A folder under the temporary folder, removed with its files on destruction.
+class TempFolder {
+  public:
+    TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder();
+    const std::string& Path() const;
+    bool WriteFile(const std::string& name, const std::string& bytes) const;
+
+  private:
+    std::string m_path;
+};
+
+// A started program; terminated on destruction unless it has ended by then.
+class ChildProcess {
+  public:
+    ChildProcess() = default;
+    ChildProcess(ChildProcess&&) = default;
+    ChildProcess& operator=(ChildProcess&&) = default;
+    ~ChildProcess();
+    bool Start(const std::string& exePath, const std::string& folder);
+    DWORD Id() const;
+    HANDLE Handle() const;
+    bool WaitForExit(DWORD limitMs) const;
+
+  private:
+    UniqueHandle m_process;
+    DWORD m_id = 0;
+};
+
+struct MessageBoxInfo {
+    HWND window = nullptr;
+    HWND owner = nullptr;
+    std::string caption;
+    std::string text;
+};
+
+struct ListContents {
+    std::vector<std::string> headings;
+    std::vector<std::vector<std::string>> cells;
+    std::vector<bool> checks;
+};
+
+std::string WindowText(HWND window);
+HWND FindProcessWindow(DWORD processId, const std::string& title, const char* className = nullptr);
+HWND WaitForProcessWindow(DWORD processId, const std::string& title, const char* className = nullptr);
+bool WaitForMessageBox(DWORD processId, MessageBoxInfo& box);
+void PressButton(HWND dialog, int id);
+bool DismissMessageBox(const MessageBoxInfo& box);
+bool ReadList(const ChildProcess& process, HWND list, ListContents& contents);
+std::string WindowsPath(const std::string& path);
+
+}  // namespace e2e
