@@ -1,0 +1,40 @@
+#include "engine/number.h"
+
+#include <limits>
+
+namespace {
+
+// The C locale's isspace, spelled out so that bytes of multi-byte characters never count as blanks.
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+// The C library's atoi is undefined for out-of-range values and differs between runtimes there, so
+// both builds use this one: blanks, an optional sign, then digits up to the first other character.
+int32_t CellNumber(std::string_view text) {
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Accumulating the magnitude up to one past kMax is enough to know that it saturates.
+    int64_t magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > kMax + 1)
+            magnitude = kMax + 1;
+    }
+    const int64_t value = negative ? -magnitude : magnitude;
+    if (value > kMax)
+        return static_cast<int32_t>(kMax);
+    if (value < kMin)
+        return static_cast<int32_t>(kMin);
+    return static_cast<int32_t>(value);
+}
