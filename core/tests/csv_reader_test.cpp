@@ -133,7 +133,6 @@ TEST(CsvReader, LoadStartsFromTheReservedLists) {
     EXPECT_EQ(reader.RowCapacity(), 4096u);
 }
 
-#ifndef _WIN32
 // Sparse files, so no disk space is used. Each size is refused before anything is read, the reader
 // keeping what it held; the last one's low 32 bits alone would look like a small file.
 TEST(CsvReader, RefusesFilesOfTwoGibibytesOrMore) {
@@ -147,4 +146,3 @@ TEST(CsvReader, RefusesFilesOfTwoGibibytesOrMore) {
         EXPECT_EQ(RowsOf(reader), (Rows{{"kept"}})) << size;
     }
 }
-#endif
