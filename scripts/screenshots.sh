@@ -1,0 +1,58 @@
+#!/bin/bash
+# Takes screenshots of Kolvane on the sample tables: the main window, the three editors, the completion
+# message and the result window, as PNGs in build/screenshots/. Runs in Wine's virtual desktop on a
+# private Xvfb, so the windows have caption bars and nothing depends on the user's screen.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+"$root/scripts/deps.sh"
+
+build="$root/build/windows"
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$(nproc)" --target Kolvane kolvane_shot
+exe="$(find "$build" -name Kolvane.exe -type f -print -quit)"
+shot_tool="$(find "$build" -name kolvane_shot.exe -type f -print -quit)"
+if [ -z "$exe" ] || [ -z "$shot_tool" ]; then
+    echo "screenshots.sh: Kolvane.exe or kolvane_shot.exe not built" >&2
+    exit 1
+fi
+
+out="$root/build/screenshots"
+run="$out/run"
+rm -rf "$run"
+mkdir -p "$run"
+cp "$exe" "$run/Kolvane.exe"
+cp "$root"/samples/*.csv "$run/"
+
+. "$root/scripts/wine.sh"
+trap kolvane_stop EXIT
+kolvane_wine_prefix
+kolvane_display headless
+kolvane_wine_services
+
+(cd "$run" && exec timeout 300 wine explorer /desktop=shot,1280x1024 Kolvane.exe </dev/null >/dev/null 2>&1) &
+
+shot() { timeout 60 wine "$shot_tool" "$@" </dev/null | tr -d '\r'; }
+
+# Shoots the whole screen and crops it to the geometry that the helper printed.
+capture() {
+    local name="$1" geometry="$2"
+    /usr/bin/import -window root "$out/screen.png"
+    /usr/bin/convert "$out/screen.png" -crop "$geometry" +repage "$out/$name.png"
+    echo "$out/$name.png ($geometry)"
+}
+
+shot arrange
+capture main "$(shot front 'Kolvane ver1.0')"
+capture aptitude "$(shot front '技能表')"
+capture timeline "$(shot front '作業タイムライン')"
+capture break "$(shot front '休憩時間及び予約時間')"
+capture done "$(shot output)"
+shot dismiss
+shot arrange
+capture result "$(shot front '出力結果')"
+/usr/bin/import -window root "$out/screen.png"
+echo "$out/screen.png (whole desktop)"
+shot close
+wait

@@ -1,0 +1,107 @@
+// Helper of scripts/screenshots.sh: arranges a running Kolvane's windows, brings one to the front and
+// prints its geometry for cropping, and presses the output button. Run under Wine next to the program.
+//
+// Usage: kolvane_shot arrange | front <title> | output | dismiss | close
+
+#include <cstdio>
+#include <string>
+
+#include "driver.h"
+
+namespace {
+
+constexpr char kMainTitle[] = "Kolvane ver1.0";
+constexpr const char* kEditorTitles[] = {"技能表", "作業タイムライン", "休憩時間及び予約時間", "出力結果"};
+
+DWORD ProcessOf(HWND window) {
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    return id;
+}
+
+// The main window of whichever process shows it; waits for it to appear.
+HWND MainWindow() {
+    for (DWORD waited = 0; waited < e2e::kWaitLimitMs; waited += 50) {
+        if (const HWND window = FindWindowA(nullptr, kMainTitle))
+            return window;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+void PrintGeometry(HWND window) {
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    std::printf("%ldx%ld+%ld+%ld\n", rect.right - rect.left, rect.bottom - rect.top, rect.left, rect.top);
+}
+
+// The main window goes to the top left and the editors below it, so that none hides the main window.
+int Arrange(HWND mainWindow) {
+    SetWindowPos(mainWindow, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT main = {};
+    GetWindowRect(mainWindow, &main);
+    for (const char* title : kEditorTitles) {
+        if (const HWND editor = e2e::FindProcessWindow(ProcessOf(mainWindow), title))
+            SetWindowPos(editor, nullptr, 0, main.bottom + 8, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return 0;
+}
+
+int Front(HWND mainWindow, const std::string& title) {
+    const HWND window = title == kMainTitle ? mainWindow : e2e::WaitForProcessWindow(ProcessOf(mainWindow), title);
+    if (window == nullptr) {
+        std::fprintf(stderr, "kolvane_shot: no window %s\n", title.c_str());
+        return 1;
+    }
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(window);
+    Sleep(300);
+    PrintGeometry(window);
+    return 0;
+}
+
+int Output(HWND mainWindow) {
+    e2e::PressButton(mainWindow, IDOK);
+    e2e::MessageBoxInfo box;
+    if (!e2e::WaitForMessageBox(ProcessOf(mainWindow), box)) {
+        std::fprintf(stderr, "kolvane_shot: no message box after the output button\n");
+        return 1;
+    }
+    Sleep(300);
+    PrintGeometry(box.window);
+    return 0;
+}
+
+int Dismiss(HWND mainWindow) {
+    e2e::MessageBoxInfo box;
+    return e2e::WaitForMessageBox(ProcessOf(mainWindow), box) && e2e::DismissMessageBox(box) ? 0 : 1;
+}
+
+int Close(HWND mainWindow) {
+    const e2e::UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, ProcessOf(mainWindow)));
+    e2e::PressButton(mainWindow, IDCANCEL);
+    return process.Get() != nullptr && WaitForSingleObject(process.Get(), e2e::kWaitLimitMs) == WAIT_OBJECT_0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc >= 2 ? argv[1] : "";
+    const HWND mainWindow = MainWindow();
+    if (mainWindow == nullptr) {
+        std::fprintf(stderr, "kolvane_shot: Kolvane is not running\n");
+        return 1;
+    }
+    if (command == "arrange")
+        return Arrange(mainWindow);
+    if (command == "front" && argc == 3)
+        return Front(mainWindow, argv[2]);
+    if (command == "output")
+        return Output(mainWindow);
+    if (command == "dismiss")
+        return Dismiss(mainWindow);
+    if (command == "close")
+        return Close(mainWindow);
+    std::fprintf(stderr, "usage: kolvane_shot arrange | front <title> | output | dismiss | close\n");
+    return 2;
+}
