@@ -29,7 +29,7 @@ constexpr int32_t kNone = -1;
 class CSlotSearch {
   public:
     CSlotSearch(const IntMatrix& aptitude, const std::vector<int32_t>& workers, const std::vector<int32_t>& slots)
-        : m_aptitude(aptitude), m_workers(workers), m_slots(slots) {}
+        : m_workers(workers), m_slots(slots), m_levels(CopyLevels(aptitude, workers, slots)) {}
 
     bool Run(std::vector<int32_t>& assignment) {
         if (!Match())
@@ -39,8 +39,25 @@ class CSlotSearch {
     }
 
   private:
+    // The levels of the searched workers, task by task, so that the inner loops over workers read
+    // consecutive memory; its size is bounded by the aptitude matrix.
+    static std::vector<int32_t> CopyLevels(const IntMatrix& aptitude,
+                                           const std::vector<int32_t>& workers,
+                                           const std::vector<int32_t>& slots) {
+        size_t tasks = 0;
+        for (const int32_t t : slots)
+            tasks = std::max(tasks, static_cast<size_t>(t) + 1);
+        std::vector<int32_t> levels(tasks * workers.size());
+        for (size_t t = 0; t < tasks; ++t) {
+            for (size_t j = 0; j < workers.size(); ++j)
+                levels[t * workers.size() + j] =
+                    aptitude.At(static_cast<uint32_t>(workers[j]), static_cast<uint32_t>(t));
+        }
+        return levels;
+    }
+
     int32_t Level(size_t slot, size_t worker) const {
-        return m_aptitude.At(static_cast<uint32_t>(m_workers[worker]), static_cast<uint32_t>(m_slots[slot]));
+        return m_levels[static_cast<size_t>(m_slots[slot]) * m_workers.size() + worker];
     }
 
     bool Tight(size_t slot, size_t worker) const {
@@ -66,12 +83,14 @@ class CSlotSearch {
                 const size_t i0 = p[j0];
                 int64_t delta = kInfinity;
                 size_t j1 = 0;
+                const int32_t* const levels = &m_levels[static_cast<size_t>(m_slots[i0 - 1]) * workerCount];
+                const int64_t rowPotential = u[i0];
                 for (size_t j = 1; j <= workerCount; ++j) {
                     if (used[j])
                         continue;
-                    const int32_t level = Level(i0 - 1, j - 1);
+                    const int32_t level = levels[j - 1];
                     if (level >= kAbleLevel) {
-                        const int64_t reduced = -int64_t{level} - u[i0] - v[j];
+                        const int64_t reduced = -int64_t{level} - rowPotential - v[j];
                         if (reduced < minv[j]) {
                             minv[j] = reduced;
                             way[j] = j0;
@@ -145,7 +164,8 @@ class CSlotSearch {
             } else if (node < FreeNode()) {
                 const size_t worker = node - slotCount;
                 for (size_t s = 0; s < slotCount; ++s) {
-                    if (!m_slotFixed[s] && static_cast<int32_t>(s) != m_workerSlot[worker] && Tight(s, worker))
+                    if (m_next[s] == kUnreached && !m_slotFixed[s] && static_cast<int32_t>(s) != m_workerSlot[worker] &&
+                        Tight(s, worker))
                         reach(s, node);
                 }
                 if (m_workerSlot[worker] != kNone && m_workerPotential[worker] == 0)
@@ -199,9 +219,9 @@ class CSlotSearch {
 
     static constexpr size_t kUnreached = std::numeric_limits<size_t>::max();
 
-    const IntMatrix& m_aptitude;
     const std::vector<int32_t>& m_workers;
     const std::vector<int32_t>& m_slots;
+    const std::vector<int32_t> m_levels;
     std::vector<int64_t> m_slotPotential;
     std::vector<int64_t> m_workerPotential;
     std::vector<int32_t> m_slotWorker;  // index into m_workers
