@@ -1,0 +1,187 @@
+#include "ui/dlg_csv_editor.h"
+
+#include "core/table.h"
+#include "ui/framework/file_dialog.h"
+#include "ui/resource.h"
+
+namespace {
+
+constexpr int kPixelsPerHeadingByte = 10;
+constexpr int kEmptyHeadingWidth = 60;
+// The field list and the edit box take a fixed strip on the right, the button one at the bottom.
+constexpr int kSideWidth = 160;
+constexpr int kGap = 4;
+constexpr int kBottomHeight = 40;
+constexpr int kBarHeight = 24;
+constexpr int kButtonWidth = 120;
+
+}  // namespace
+
+CDlgCSVEditor::CDlgCSVEditor(CWnd* parent) : CDialogEx(IDD_CSV_EDITOR, parent) {}
+
+CDlgCSVEditor::~CDlgCSVEditor() = default;
+
+const CRuntimeClass* CDlgCSVEditor::GetThisClass() {
+    static const CRuntimeClass info{"CDlgCSVEditor", CDialogEx::GetThisClass()};
+    return &info;
+}
+
+const CRuntimeClass* CDlgCSVEditor::GetRuntimeClass() const {
+    return GetThisClass();
+}
+
+bool CDlgCSVEditor::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+        case WM_SIZE:
+            OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+            return true;
+        case WM_COMMAND:
+            if (IsCommand(wParam, IDC_EXPORT_CSV, BN_CLICKED)) {
+                OnExportCsv();
+                return true;
+            }
+            if (IsCommand(wParam, IDC_VALUE_EDIT, EN_CHANGE)) {
+                OnEditChange();
+                return true;
+            }
+            if (IsCommand(wParam, IDOK, BN_CLICKED)) {
+                OnIdOk();
+                return true;
+            }
+            break;
+        case WM_CLOSE:
+            OnClose();
+            return true;
+        default:
+            break;
+    }
+    return CDialogEx::OnMessage(message, wParam, lParam, result);
+}
+
+void CDlgCSVEditor::DoDataExchange(CDataExchange* exchange) {
+    CDialogEx::DoDataExchange(exchange);
+    DDX_Control(exchange, IDC_GRID, m_grid);
+    DDX_Control(exchange, IDC_FIELD_LIST, m_fieldList);
+}
+
+// The lists are built once, here, from the table filled before the window was created.
+BOOL CDlgCSVEditor::OnInitDialog() {
+    CDialogEx::OnInitDialog();
+    m_grid.SetExtendedStyle(m_grid.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES);
+    m_fieldList.SetExtendedStyle(m_fieldList.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    m_fieldList.InsertColumn(0, "項目", LVCFMT_LEFT, 100);
+    m_fieldList.InsertColumn(1, "値", LVCFMT_LEFT, 40);
+    // Every name is inserted in front of this item, which therefore ends last: the extra empty field.
+    m_fieldList.InsertItem(0, "");
+    for (size_t i = 0; i < m_header.size(); ++i) {
+        const std::string& name = m_header[i];
+        const int width = name.empty() ? kEmptyHeadingWidth : static_cast<int>(name.size()) * kPixelsPerHeadingByte;
+        m_grid.InsertColumn(static_cast<int>(i), name.c_str(), LVCFMT_LEFT, width);
+        m_fieldList.InsertItem(static_cast<int>(i), name.c_str());
+    }
+    std::string cell;
+    for (uint32_t r = 0; r < m_cells.Rows(); ++r) {
+        m_grid.InsertItem(static_cast<int>(r), "");
+        for (uint32_t c = 0; c < m_header.size(); ++c) {
+            cell.clear();
+            m_cells.GetAt(r, c, cell);
+            m_grid.SetItemText(static_cast<int>(r), static_cast<int>(c), cell.c_str());
+        }
+    }
+    m_curRow = -1;
+    m_curField = -1;
+    return TRUE;
+}
+
+// Every item change of the grid (selection, tick, text) refreshes the field list from the selected row.
+BOOL CDlgCSVEditor::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto* const header = reinterpret_cast<const NMHDR*>(lParam);
+    if (wParam == IDC_GRID && header->code == LVN_ITEMCHANGED) {
+        const int selected = m_grid.GetNextItem(-1, LVNI_SELECTED);
+        if (selected >= 0) {
+            std::string cell;
+            for (uint32_t c = 0; c < m_cells.Columns(); ++c) {
+                cell.clear();
+                m_cells.GetAt(static_cast<uint32_t>(selected), c, cell);
+                m_fieldList.SetItemText(static_cast<int>(c), 1, cell.c_str());
+            }
+            m_curRow = selected;
+        }
+        ShowSelectedField();
+    } else if (wParam == IDC_FIELD_LIST && header->code == LVN_ITEMCHANGED) {
+        ShowSelectedField();
+    }
+    return CDialogEx::OnNotify(wParam, lParam, result);
+}
+
+// The current field is set before the edit box is written: writing it runs OnEditChange at once, which
+// must store the value back into the cell it came from.
+void CDlgCSVEditor::ShowSelectedField() {
+    const int field = m_fieldList.GetNextItem(-1, LVNI_SELECTED);
+    if (field < 0)
+        return;
+    m_curField = field;
+    SetDlgItemText(IDC_VALUE_EDIT, m_fieldList.GetItemText(field, 1).c_str());
+}
+
+// A position outside the matrix (the extra field) stores nothing; only the field list shows the text.
+void CDlgCSVEditor::OnEditChange() {
+    if (m_curRow == -1 || m_curField == -1)
+        return;
+    const std::string text = GetDlgItemText(IDC_VALUE_EDIT);
+    m_cells.SetAt(static_cast<uint32_t>(m_curRow), static_cast<uint32_t>(m_curField), text);
+    m_grid.SetItemText(m_curRow, m_curField, text.c_str());
+    m_fieldList.SetItemText(m_curField, 1, text.c_str());
+}
+
+// The client rectangle gives the figures; sizes below the fixed strips go negative unclamped.
+void CDlgCSVEditor::OnSize(UINT, int, int) {
+    Default();
+    if (!m_grid.m_hWnd)
+        return;
+    RECT client;
+    GetClientRect(&client);
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    const int listHeight = height - kBottomHeight;
+    const int barTop = height - kBottomHeight + kGap;
+    const int sideLeft = width - kSideWidth;
+    ::SetWindowPos(GetDlgItem(IDC_GRID), nullptr, 0, 0, sideLeft - kGap, listHeight, SWP_NOZORDER);
+    ::SetWindowPos(GetDlgItem(IDC_FIELD_LIST), nullptr, sideLeft, 0, kSideWidth, listHeight, SWP_NOZORDER);
+    ::SetWindowPos(GetDlgItem(IDC_VALUE_EDIT), nullptr, sideLeft, barTop, kSideWidth, kBarHeight, SWP_NOZORDER);
+    ::SetWindowPos(GetDlgItem(IDC_EXPORT_CSV), nullptr, 0, barTop, kButtonWidth, kBarHeight, SWP_NOZORDER);
+}
+
+void CDlgCSVEditor::OnExportCsv() {
+    CFileDialog dialog(TRUE, "*.csv", nullptr, 0, "CSVファイル(.csv)|*.csv||");
+    if (dialog.DoModal() != IDOK)
+        return;
+    MessageBox(SaveCsv(dialog.GetPathName().c_str()) ? "ファイルに保存しました" : "保存に失敗しました");
+}
+
+// An honoured close request becomes the Cancel command, whose EndDialog only hides this modeless window.
+void CDlgCSVEditor::OnClose() {
+    if (m_canClose)
+        Default();
+}
+
+// Enter produces IDOK, which must never end the editor.
+void CDlgCSVEditor::OnIdOk() {}
+
+// Called before the window exists, so the not-found message has no owner then.
+bool CDlgCSVEditor::LoadCsv(const char* path) {
+    switch (LoadTable(path, m_header, m_cells)) {
+        case LoadStatus::kLoaded:
+            return true;
+        case LoadStatus::kMissing:
+            MessageBox((std::string(path) + "が見つかりません。").c_str());
+            return false;
+        case LoadStatus::kUnreadable:
+            break;
+    }
+    return false;
+}
+
+bool CDlgCSVEditor::SaveCsv(const char* path) {
+    return SaveTable(path, m_header, m_cells);
+}

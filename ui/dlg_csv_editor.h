@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/matrix.h"
+#include "ui/framework/dialog.h"
+#include "ui/framework/list_ctrl.h"
+
+// A modeless window over one table: a grid with a check box per row, a field list for the current row,
+// an edit box that changes the current cell, and a CSV export button.
+class CDlgCSVEditor : public CDialogEx {
+  public:
+    explicit CDlgCSVEditor(CWnd* parent);
+    ~CDlgCSVEditor() override;
+
+    static const CRuntimeClass* GetThisClass();
+    const CRuntimeClass* GetRuntimeClass() const override;
+    BOOL OnInitDialog() override;
+
+    bool LoadCsv(const char* path);
+    bool SaveCsv(const char* path);
+
+    std::vector<std::string> m_header;
+    TextMatrix m_cells;
+    int32_t m_curRow = -1;
+    int32_t m_curField = -1;
+    BOOL m_canClose = TRUE;
+    CListCtrl m_grid;
+    CListCtrl m_fieldList;
+
+  protected:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void DoDataExchange(CDataExchange* exchange) override;
+
+    void ShowSelectedField();
+    void OnEditChange();
+    void OnSize(UINT type, int cx, int cy);
+    void OnExportCsv();
+    void OnClose();
+    void OnIdOk();
+};

@@ -1,0 +1,87 @@
+#include "ui/framework/app.h"
+
+#include <shlwapi.h>
+
+#include <cstring>
+
+namespace {
+
+CWinApp* g_app = nullptr;
+const CRuntimeClass* g_defaultVisualManager = nullptr;
+
+}  // namespace
+
+// Kept in a fixed buffer: the out-of-memory report needs the caption when nothing can be allocated.
+const char* ApplicationName() {
+    static char name[MAX_PATH] = {};
+    static bool settled = false;
+    if (!settled) {
+        char path[MAX_PATH] = {};
+        ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+        // The shell's path calls know the code page's two-byte characters, whose second byte may be 0x5C.
+        lstrcpynA(name, ::PathFindFileNameA(path), MAX_PATH);
+        ::PathRemoveExtensionA(name);
+        settled = true;
+    }
+    return name;
+}
+
+CWinApp::CWinApp(const char* appName) : m_pszAppName(appName) {
+    g_app = this;
+}
+
+CWinApp::~CWinApp() {
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+// Restart support registers the process with the restart manager; no recovery callback is offered.
+BOOL CWinApp::InitInstance() {
+    if (m_dwRestartManagerSupportFlags & AFX_RESTART_MANAGER_SUPPORT_RESTART)
+        ::RegisterApplicationRestart(nullptr, 0);
+    return TRUE;
+}
+
+int CWinApp::Run() {
+    MSG message;
+    while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageA(&message);
+    }
+    return 0;
+}
+
+// Names where profile settings would live; the program keeps none, so nothing is written.
+void CWinApp::SetRegistryKey(const char* key) {
+    m_registryKey = key;
+    m_profileName = m_pszAppName ? m_pszAppName : ApplicationName();
+}
+
+CWinApp* GetApp() {
+    return g_app;
+}
+
+const CRuntimeClass* CMFCVisualManager::GetThisClass() {
+    static const CRuntimeClass info{"CMFCVisualManager", nullptr};
+    return &info;
+}
+
+void CMFCVisualManager::SetDefaultManager(const CRuntimeClass* managerClass) {
+    g_defaultVisualManager = managerClass;
+}
+
+const CRuntimeClass* CMFCVisualManager::GetDefaultManager() {
+    return g_defaultVisualManager;
+}
+
+const CRuntimeClass* CMFCVisualManagerWindows::GetThisClass() {
+    static const CRuntimeClass info{"CMFCVisualManagerWindows", CMFCVisualManager::GetThisClass()};
+    return &info;
+}
+
+// No dialog of the program holds an ActiveX control, so there is nothing to prepare.
+void AfxEnableControlContainer() {}
+
+void ControlBarCleanUp() {
+    g_defaultVisualManager = nullptr;
+}

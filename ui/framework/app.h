@@ -1,0 +1,53 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "ui/framework/runtime_class.h"
+#include "ui/framework/wnd.h"
+
+// Restart-manager support flags of the application object.
+constexpr DWORD AFX_RESTART_MANAGER_SUPPORT_RESTART = 0x01;
+
+// The executable's file name without folder and extension; the caption of every message box.
+const char* ApplicationName();
+
+// The application object. Exactly one exists; the entry point finds it and calls InitInstance.
+class CWinApp {
+  public:
+    explicit CWinApp(const char* appName = nullptr);
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+    virtual ~CWinApp();
+
+    virtual BOOL InitInstance();
+    virtual int Run();
+    void SetRegistryKey(const char* key);
+
+    const char* m_pszAppName = nullptr;
+    std::string m_registryKey;
+    std::string m_profileName;
+    CWnd* m_pMainWnd = nullptr;
+    DWORD m_dwRestartManagerSupportFlags = 0;
+};
+
+CWinApp* GetApp();
+
+// Shell-namespace support for shell list and tree controls; the program holds one while its window runs.
+class CShellManager {};
+
+class CMFCVisualManager {
+  public:
+    static const CRuntimeClass* GetThisClass();
+    static void SetDefaultManager(const CRuntimeClass* managerClass);
+    static const CRuntimeClass* GetDefaultManager();
+};
+
+class CMFCVisualManagerWindows : public CMFCVisualManager {
+  public:
+    static const CRuntimeClass* GetThisClass();
+};
+
+void AfxEnableControlContainer();
+void ControlBarCleanUp();

@@ -1,0 +1,235 @@
+#include "ui/framework/dialog.h"
+
+#include <new>
+#include <utility>
+
+#include "ui/framework/app.h"
+
+namespace {
+
+constexpr char kOutOfMemory[] = "メモリが不足しました。";
+constexpr ATOM kDialogClassAtom = 32770;
+
+// These messages return their value from the dialog procedure itself, not through DWLP_MSGRESULT.
+bool ReturnsDirectly(UINT message) {
+    switch (message) {
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+        case WM_COMPAREITEM:
+        case WM_VKEYTOITEM:
+        case WM_CHARTOITEM:
+        case WM_QUERYDRAGICON:
+        case WM_INITDIALOG:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Keyboard navigation (Tab, Enter, Escape) for whichever of the thread's dialogs the message is for, so
+// that the modeless editors answer their keys while a modal loop runs.
+bool RouteToDialog(MSG& message) {
+    const HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (!root || ::GetClassLongPtrA(root, GCW_ATOM) != kDialogClassAtom)
+        return false;
+    return ::IsDialogMessageA(root, &message);
+}
+
+}  // namespace
+
+void DDX_Control(CDataExchange* exchange, int id, CWnd& control) {
+    if (!control.m_hWnd)
+        control.m_hWnd = exchange->m_pDlgWnd->GetDlgItem(id);
+}
+
+bool IsCommand(WPARAM command, int id, int code) {
+    return LOWORD(command) == id && HIWORD(command) == code;
+}
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParentWnd(parent) {}
+
+// The procedure is cut off first: the window's last messages must not reach a half-destroyed object.
+CDialog::~CDialog() {
+    if (m_hWnd && ::IsWindow(m_hWnd)) {
+        ::SetWindowLongPtrA(m_hWnd, DWLP_USER, 0);
+        ::DestroyWindow(std::exchange(m_hWnd, nullptr));
+    }
+}
+
+HWND CDialog::OwnerWindow() const {
+    if (m_pParentWnd)
+        return m_pParentWnd->m_hWnd;
+    const CWinApp* const app = GetApp();
+    return app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
+}
+
+// A loop of our own rather than DialogBox: the system's loop would give only the modal dialog its keys.
+INT_PTR CDialog::DoModal() {
+    const HWND owner = OwnerWindow();
+    m_inModalLoop = true;
+    m_endModal = false;
+    m_modalResult = -1;
+    if (!::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_templateId), owner, DialogProc,
+                              reinterpret_cast<LPARAM>(this))) {
+        m_inModalLoop = false;
+        return -1;
+    }
+    const bool disableOwner = owner && ::IsWindowEnabled(owner);
+    if (disableOwner)
+        ::EnableWindow(owner, FALSE);
+    if (!m_endModal && m_hWnd && !::IsWindowVisible(m_hWnd))
+        ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
+    MSG message;
+    while (!m_endModal && m_hWnd) {
+        const BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
+        if (got == -1)
+            break;
+        if (got == 0) {
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        if (!RouteToDialog(message)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageA(&message);
+        }
+    }
+    m_inModalLoop = false;
+    // The owner is enabled again before the dialog goes, so that the activation can return to it.
+    if (disableOwner)
+        ::EnableWindow(owner, TRUE);
+    if (m_hWnd) {
+        if (owner && ::GetActiveWindow() == m_hWnd)
+            ::SetActiveWindow(owner);
+        ::DestroyWindow(m_hWnd);
+    }
+    return m_modalResult;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+    m_templateId = templateId;
+    m_pParentWnd = parent;
+    return ::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId), OwnerWindow(), DialogProc,
+                                reinterpret_cast<LPARAM>(this)) != nullptr;
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+// For a modeless dialog the system's EndDialog only hides the window; it stays until it is destroyed.
+void CDialog::EndDialog(int result) {
+    if (m_inModalLoop) {
+        m_modalResult = result;
+        m_endModal = true;
+    }
+    ::EndDialog(m_hWnd, result);
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+void CDialog::OnOK() {
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+BOOL CDialog::OnNotify(WPARAM, LPARAM, LRESULT*) {
+    return FALSE;
+}
+
+bool CDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+        case WM_COMMAND:
+            if (IsCommand(wParam, IDOK, BN_CLICKED)) {
+                OnOK();
+                return true;
+            }
+            if (IsCommand(wParam, IDCANCEL, BN_CLICKED)) {
+                OnCancel();
+                return true;
+            }
+            return false;
+        case WM_NOTIFY:
+            return OnNotify(wParam, lParam, &result) != FALSE;
+        default:
+            return false;
+    }
+}
+
+// The dialog manager runs a message's default processing when the procedure returns FALSE, so a handler
+// asks for it here and gets it once it has returned. Calling the manager from inside would re-enter us.
+void CDialog::Default() {
+    if (m_defaultRequested)
+        *m_defaultRequested = true;
+}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+    CDataExchange exchange(this);
+    (void)saveAndValidate;
+    DoDataExchange(&exchange);
+    return TRUE;
+}
+
+INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        ::SetWindowLongPtrA(window, DWLP_USER, lParam);
+        reinterpret_cast<CDialog*>(lParam)->m_hWnd = window;
+    }
+    auto* const dialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrA(window, DWLP_USER));
+    if (!dialog)
+        return FALSE;
+    const INT_PTR result = dialog->Dispatch(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrA(window, DWLP_USER, 0);
+        dialog->m_hWnd = nullptr;
+    }
+    return result;
+}
+
+// No exception leaves a window procedure. Running out of memory in a handler is reported, and the
+// program goes on with the next message.
+INT_PTR CDialog::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    bool defaultRequested = false;
+    bool* const outer = std::exchange(m_defaultRequested, &defaultRequested);
+    LRESULT result = 0;
+    bool handled = false;
+    try {
+        if (message == WM_INITDIALOG) {
+            result = OnInitDialog();
+            handled = true;
+        } else {
+            handled = OnMessage(message, wParam, lParam, result);
+        }
+    } catch (const std::bad_alloc&) {
+        ::MessageBoxA(window, kOutOfMemory, ApplicationName(), MB_OK);
+        handled = true;
+        defaultRequested = false;
+    } catch (...) {
+        handled = true;
+        defaultRequested = false;
+    }
+    m_defaultRequested = outer;
+    if (!handled || defaultRequested)
+        return FALSE;
+    if (ReturnsDirectly(message))
+        return result;
+    ::SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
+const CRuntimeClass* CDialogEx::GetThisClass() {
+    static const CRuntimeClass info{"CDialogEx", nullptr};
+    return &info;
+}
+
+const CRuntimeClass* CDialogEx::GetRuntimeClass() const {
+    return GetThisClass();
+}

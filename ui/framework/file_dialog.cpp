@@ -1,0 +1,189 @@
+#include "ui/framework/file_dialog.h"
+
+#include <commdlg.h>
+#include <shobjidl.h>
+
+#include <memory>
+
+#include "ui/framework/app.h"
+#include "ui/framework/handles.h"
+
+namespace {
+
+FileDialogRunner g_runner = RunSystemFileDialog;
+
+std::vector<std::pair<std::string, std::string>> ParseFilter(const char* filter) {
+    std::vector<std::pair<std::string, std::string>> filters;
+    if (!filter)
+        return filters;
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char* p = filter; *p; ++p) {
+        if (*p == '|') {
+            parts.push_back(std::move(part));
+            part.clear();
+        } else {
+            part += *p;
+        }
+    }
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].empty() && parts[i + 1].empty())
+            break;
+        filters.emplace_back(parts[i], parts[i + 1]);
+    }
+    return filters;
+}
+
+std::wstring Widen(const std::string& text) {
+    if (text.empty())
+        return {};
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+std::string Narrow(const wchar_t* text) {
+    const int length = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1)
+        return {};
+    std::string narrow(static_cast<size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text, -1, narrow.data(), length, nullptr, nullptr);
+    narrow.resize(static_cast<size_t>(length - 1));
+    return narrow;
+}
+
+HWND OwnerOf(const FileDialogSettings& settings) {
+    if (settings.owner)
+        return settings.owner;
+    const CWinApp* const app = GetApp();
+    return app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
+}
+
+class ComApartment {
+  public:
+    ComApartment() : m_initialised(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+    ~ComApartment() {
+        if (m_initialised)
+            ::CoUninitialize();
+    }
+
+  private:
+    bool m_initialised;
+};
+
+struct CoTaskMemDeleter {
+    void operator()(wchar_t* text) const { ::CoTaskMemFree(text); }
+};
+
+// Empty when the system has no such dialog; then the classic one is used.
+std::optional<std::optional<std::string>> RunModernDialog(const FileDialogSettings& settings) {
+    ComPtr<IFileOpenDialog> dialog;
+    if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dialog.Put()))))
+        return std::nullopt;
+    std::vector<std::wstring> texts;
+    for (const auto& [description, pattern] : settings.filters) {
+        texts.push_back(Widen(description));
+        texts.push_back(Widen(pattern));
+    }
+    std::vector<COMDLG_FILTERSPEC> specs;
+    for (size_t i = 0; i + 1 < texts.size(); i += 2)
+        specs.push_back({texts[i].c_str(), texts[i + 1].c_str()});
+    if (!specs.empty())
+        dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
+    if (!settings.defaultExtension.empty())
+        dialog->SetDefaultExtension(Widen(settings.defaultExtension).c_str());
+    if (!settings.fileName.empty())
+        dialog->SetFileName(Widen(settings.fileName).c_str());
+    FILEOPENDIALOGOPTIONS options = 0;
+    dialog->GetOptions(&options);
+    // Without OFN_FILEMUSTEXIST or OFN_PATHMUSTEXIST a name of a file that does not exist yet is fine.
+    if (!(settings.flags & OFN_FILEMUSTEXIST))
+        options &= ~FOS_FILEMUSTEXIST;
+    if (!(settings.flags & OFN_PATHMUSTEXIST))
+        options &= ~FOS_PATHMUSTEXIST;
+    dialog->SetOptions(options | FOS_FORCEFILESYSTEM);
+    if (FAILED(dialog->Show(OwnerOf(settings))))
+        return std::optional<std::string>();
+    ComPtr<IShellItem> item;
+    if (FAILED(dialog->GetResult(item.Put())))
+        return std::optional<std::string>();
+    wchar_t* rawPath = nullptr;
+    if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &rawPath)))
+        return std::optional<std::string>();
+    const std::unique_ptr<wchar_t, CoTaskMemDeleter> path(rawPath);
+    return std::optional<std::string>(Narrow(path.get()));
+}
+
+std::optional<std::string> RunClassicDialog(const FileDialogSettings& settings) {
+    std::string filter;
+    for (const auto& [description, pattern] : settings.filters) {
+        filter += description;
+        filter += '\0';
+        filter += pattern;
+        filter += '\0';
+    }
+    filter += '\0';
+    std::string path(MAX_PATH, '\0');
+    path.replace(0, settings.fileName.size(), settings.fileName.substr(0, MAX_PATH - 1));
+    OPENFILENAMEA info = {};
+    info.lStructSize = sizeof(info);
+    info.hwndOwner = OwnerOf(settings);
+    info.lpstrFilter = settings.filters.empty() ? nullptr : filter.c_str();
+    info.nFilterIndex = 1;
+    info.lpstrFile = path.data();
+    info.nMaxFile = MAX_PATH;
+    info.lpstrDefExt = settings.defaultExtension.empty() ? nullptr : settings.defaultExtension.c_str();
+    info.Flags = settings.flags | OFN_EXPLORER;
+    const BOOL chosen = settings.openDialog ? ::GetOpenFileNameA(&info) : ::GetSaveFileNameA(&info);
+    if (!chosen)
+        return std::nullopt;
+    path.resize(path.find('\0'));
+    return path;
+}
+
+}  // namespace
+
+FileDialogRunner SetFileDialogRunner(FileDialogRunner runner) {
+    return std::exchange(g_runner, runner);
+}
+
+std::optional<std::string> RunSystemFileDialog(const FileDialogSettings& settings) {
+    if (settings.modernStyle && settings.openDialog) {
+        const ComApartment apartment;
+        if (auto outcome = RunModernDialog(settings))
+            return *outcome;
+    }
+    return RunClassicDialog(settings);
+}
+
+CFileDialog::CFileDialog(BOOL openFileDialog,
+                         const char* defaultExtension,
+                         const char* fileName,
+                         DWORD flags,
+                         const char* filter,
+                         CWnd* parent,
+                         DWORD,
+                         BOOL vistaStyle) {
+    m_settings.openDialog = openFileDialog != FALSE;
+    m_settings.defaultExtension = defaultExtension ? defaultExtension : "";
+    m_settings.fileName = fileName ? fileName : "";
+    m_settings.flags = flags;
+    m_settings.filters = ParseFilter(filter);
+    m_settings.owner = parent ? parent->m_hWnd : nullptr;
+    m_settings.modernStyle = vistaStyle != FALSE;
+}
+
+INT_PTR CFileDialog::DoModal() {
+    std::optional<std::string> path = g_runner(m_settings);
+    if (!path)
+        return IDCANCEL;
+    m_pathName = std::move(*path);
+    return IDOK;
+}
+
+std::string CFileDialog::GetPathName() const {
+    return m_pathName;
+}

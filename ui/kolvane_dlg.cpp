@@ -1,0 +1,221 @@
+#include "ui/kolvane_dlg.h"
+
+#include <vector>
+
+#include "ui/about_dlg.h"
+#include "ui/framework/paint_dc.h"
+#include "ui/resource.h"
+
+const char kInstructionText[] =
+    "同フォルダ内にtekisei.csvとtimeline.csvとbreak.csvを置いてください。\r\n"
+    "出力ボタンを押すと結果を出力します\r\n\r\n"
+    "■tekisei.csv: \r\n"
+    "横軸作業名、縦軸作業者名、データは熟練度あるいは優先度\r\n"
+    "(0:適正無し、1:未熟、2:可能、3:熟練、4:優先)等\r\n\r\n"
+    "■timeline.csv: \r\n"
+    "横軸作業名、縦軸時間の所要人数の表\r\n\r\n"
+    "■break.csv: \r\n"
+    "横軸作業者名、縦軸時間の休憩時間の表\r\n\r\n"
+    "※timeline.csvとtekisei.csvの横軸は同じものにしてください: \r\n"
+    "※tekisei.csvの縦軸とbreak.csvの横軸は同じものにしてください: \r\n"
+    "※timeline.csvの縦軸とbreak.csvの縦軸は同じものにしてください: \r\n"
+    "※CSVはカンマ区切りの形式で用意してください: \r\n\r\n"
+    "■出力:\r\n"
+    "横軸作業者、縦軸タイムラインの作業者割当て表を出力します。\r\n"
+    "結果が思うようにいかない場合は、優先度を調整してください。\r\n\r\n";
+
+namespace {
+
+constexpr UINT kSystemCommandMask = 0xFFF0;
+
+std::string LoadAnsiString(UINT id) {
+    const wchar_t* text = nullptr;
+    // A length of 0 asks for a read-only pointer into the resource itself.
+    const int length = ::LoadStringW(::GetModuleHandleA(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
+    if (length <= 0 || !text)
+        return {};
+    const int size = ::WideCharToMultiByte(CP_THREAD_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_THREAD_ACP, 0, text, length, ansi.data(), size, nullptr, nullptr);
+    return ansi;
+}
+
+std::vector<char> TicksOf(const CDlgCSVEditor& editor) {
+    std::vector<char> ticks;
+    for (uint32_t r = 0; r < editor.m_cells.Rows(); ++r)
+        ticks.push_back(editor.m_grid.GetCheck(static_cast<int>(r)) != 0);
+    return ticks;
+}
+
+void TickAll(CDlgCSVEditor& editor) {
+    const int count = editor.m_grid.GetItemCount();
+    for (int row = 0; row < count; ++row)
+        editor.m_grid.SetCheck(row, TRUE);
+}
+
+}  // namespace
+
+// Walks the path a character at a time: the second byte of a two-byte character may be 0x5C, and
+// taking it for a backslash would cut a Japanese file or folder name in half.
+std::string FolderOf(const char* path) {
+    const char* lastBackslash = nullptr;
+    for (const char* p = path; *p; p = ::CharNextA(p)) {
+        if (*p == '\\')
+            lastBackslash = p;
+    }
+    return lastBackslash ? std::string(path, lastBackslash) : std::string(path);
+}
+
+POINT IconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight) {
+    return {(clientWidth - iconWidth + 1) / 2, (clientHeight - iconHeight + 1) / 2};
+}
+
+CKolvaneDlg::CKolvaneDlg(CWnd* parent)
+    : CDialogEx(IDD_KOLVANE_DIALOG, parent),
+      m_hIcon(::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))) {}
+
+// The editors are deleted with the window (OnDestroy); the icon is shared and never destroyed.
+CKolvaneDlg::~CKolvaneDlg() = default;
+
+bool CKolvaneDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+        case WM_SYSCOMMAND:
+            OnSysCommand(static_cast<UINT>(wParam), lParam);
+            return true;
+        case WM_PAINT:
+            OnPaint();
+            return true;
+        case WM_QUERYDRAGICON:
+            result = reinterpret_cast<LRESULT>(OnQueryDragIcon());
+            return true;
+        case WM_COMMAND:
+            if (IsCommand(wParam, IDOK, BN_CLICKED)) {
+                OnOutput();
+                return true;
+            }
+            break;
+        case WM_DESTROY:
+            OnDestroy();
+            return true;
+        default:
+            break;
+    }
+    return CDialogEx::OnMessage(message, wParam, lParam, result);
+}
+
+BOOL CKolvaneDlg::OnInitDialog() {
+    CDialogEx::OnInitDialog();
+    AddAboutCommand();
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    m_folder = FolderOf(path);
+    SetDlgItemText(IDC_INSTRUCTIONS, kInstructionText);
+    OpenEditor(m_pAptitudeEditor, "\\tekisei.csv", "技能表", "tekisei.csvの読み込みに失敗しました。");
+    OpenEditor(m_pTimelineEditor, "\\timeline.csv", "作業タイムライン", "timeline.csvの読み込みに失敗しました。");
+    OpenEditor(m_pBreakEditor, "\\break.csv", "休憩時間及び予約時間", "break.csvの読み込みに失敗しました。");
+    TickAll(*m_pAptitudeEditor);
+    TickAll(*m_pTimelineEditor);
+    return TRUE;
+}
+
+void CKolvaneDlg::AddAboutCommand() {
+    const HMENU menu = GetSystemMenu(FALSE);
+    if (!menu)
+        return;
+    const std::string text = LoadAnsiString(IDS_ABOUTBOX);
+    if (text.empty())
+        return;
+    ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(menu, MF_STRING, IDM_ABOUTBOX, text.c_str());
+}
+
+// The editor is stored before anything can fail, so that OnDestroy always finds and deletes it. Loading
+// comes first: the editor builds its lists from the table when its window is created.
+void CKolvaneDlg::OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure) {
+    editor = new CDlgCSVEditor(this);
+    if (!editor->LoadCsv((m_folder + suffix).c_str()))
+        MessageBox(failure);
+    editor->Create(IDD_CSV_EDITOR, this);
+    editor->ShowWindow(SW_SHOWNORMAL);
+    editor->SetWindowText(title);
+    editor->m_canClose = FALSE;
+}
+
+// The low four bits of a system command are the system's own, so ids 16 to 31 all open the About box.
+void CKolvaneDlg::OnSysCommand(UINT nID, LPARAM) {
+    if ((nID & kSystemCommandMask) == IDM_ABOUTBOX) {
+        CAboutDlg about;
+        about.DoModal();
+    } else {
+        Default();
+    }
+}
+
+void CKolvaneDlg::OnPaint() {
+    if (!IsIconic()) {
+        Default();
+        return;
+    }
+    CPaintDC dc(this);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    RECT client;
+    GetClientRect(&client);
+    const POINT origin = IconOrigin(client.right - client.left, client.bottom - client.top,
+                                    ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON));
+    ::DrawIcon(dc.GetSafeHdc(), origin.x, origin.y, m_hIcon);
+}
+
+HCURSOR CKolvaneDlg::OnQueryDragIcon() {
+    return static_cast<HCURSOR>(m_hIcon);
+}
+
+// Reads the three tables as they stand, with every edit and tick, and either reports the engine's
+// message or replaces the result window.
+void CKolvaneDlg::OnOutput() {
+    const OutputRequest request{
+        {m_pAptitudeEditor->m_header, m_pAptitudeEditor->m_cells}, TicksOf(*m_pAptitudeEditor),
+        {m_pTimelineEditor->m_header, m_pTimelineEditor->m_cells}, TicksOf(*m_pTimelineEditor),
+        {m_pBreakEditor->m_header, m_pBreakEditor->m_cells},
+    };
+    OutputOutcome outcome = RunOutput(request, m_aptitude, m_required);
+    if (outcome.message) {
+        MessageBox(outcome.message);
+        return;
+    }
+    ShowResult(outcome);
+}
+
+// The old result window is deleted before the new one is made, so there are never two.
+void CKolvaneDlg::ShowResult(OutputOutcome& outcome) {
+    if (m_pResultEditor) {
+        ::CloseWindow(m_pResultEditor->m_hWnd);
+        delete m_pResultEditor;
+        m_pResultEditor = nullptr;
+    }
+    m_pResultEditor = new CDlgCSVEditor(this);
+    m_pResultEditor->m_header = std::move(outcome.header);
+    m_pResultEditor->m_cells = std::move(outcome.cells);
+    m_pResultEditor->Create(IDD_CSV_EDITOR, this);
+    m_pResultEditor->ShowWindow(SW_SHOWNORMAL);
+    m_pResultEditor->SetWindowText("出力結果");
+    const int count = m_pResultEditor->m_grid.GetItemCount();
+    for (int row = 0; row < count; ++row)
+        m_pResultEditor->m_grid.SetCheck(row, TRUE);
+    for (const uint32_t row : outcome.failedRows)
+        m_pResultEditor->m_grid.SetCheck(static_cast<int>(row), FALSE);
+    MessageBox("完了しました。");
+}
+
+void CKolvaneDlg::OnDestroy() {
+    Default();
+    for (CDlgCSVEditor* const editor : {m_pAptitudeEditor, m_pTimelineEditor, m_pBreakEditor}) {
+        if (editor)
+            editor->m_canClose = TRUE;
+    }
+    for (CDlgCSVEditor** const editor : {&m_pAptitudeEditor, &m_pTimelineEditor, &m_pResultEditor, &m_pBreakEditor}) {
+        delete *editor;
+        *editor = nullptr;
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "core/matrix.h"
+#include "engine/output.h"
+#include "ui/dlg_csv_editor.h"
+#include "ui/framework/dialog.h"
+
+// The instruction text of the main window.
+extern const char kInstructionText[];
+
+// The folder of an executable's path: everything before its last backslash, or the whole path.
+std::string FolderOf(const char* path);
+
+// Where an icon of the given size stands centred in a client area (halves rounded toward zero).
+POINT IconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight);
+
+// The main window: instruction text, output and cancel buttons, the three input editors it opens and
+// the result editor that the output command leaves.
+class CKolvaneDlg : public CDialogEx {
+  public:
+    explicit CKolvaneDlg(CWnd* parent = nullptr);
+    ~CKolvaneDlg() override;
+
+    BOOL OnInitDialog() override;
+
+    IntMatrix m_aptitude;
+    IntMatrix m_required;
+    std::string m_folder;
+    CDlgCSVEditor* m_pAptitudeEditor = nullptr;
+    CDlgCSVEditor* m_pTimelineEditor = nullptr;
+    CDlgCSVEditor* m_pBreakEditor = nullptr;
+    CDlgCSVEditor* m_pResultEditor = nullptr;
+    HICON m_hIcon;
+
+  protected:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    void OnOutput();
+    void OnDestroy();
+
+  private:
+    void AddAboutCommand();
+    void OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure);
+    void ShowResult(OutputOutcome& outcome);
+};

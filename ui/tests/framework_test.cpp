@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+
+#include "ui/dlg_csv_editor.h"
+#include "ui/framework/app.h"
+#include "ui/framework/dialog.h"
+#include "ui/framework/list_ctrl.h"
+#include "ui/kolvane_dlg.h"
+#include "ui/resource.h"
+#include "ui/tests/ui_test_support.h"
+
+namespace {
+
+// A dialog whose handler for one command runs out of memory.
+class CThrowingDlg : public CDialogEx {
+  public:
+    CThrowingDlg() : CDialogEx(IDD_CSV_EDITOR, nullptr) {}
+
+    int handled = 0;
+
+  protected:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+        if (message == WM_COMMAND && LOWORD(wParam) == IDC_EXPORT_CSV) {
+            ++handled;
+            throw std::bad_alloc();
+        }
+        return CDialogEx::OnMessage(message, wParam, lParam, result);
+    }
+};
+
+}  // namespace
+
+TEST(ApplicationName, IsTheExecutableNameWithoutFolderAndExtension) {
+    EXPECT_STREQ(ApplicationName(), "ui_tests");
+}
+
+TEST(DialogProcedure, OutOfMemoryInAHandlerIsReportedAndTheDialogLivesOn) {
+    CThrowingDlg dialog;
+    ASSERT_TRUE(dialog.Create(IDD_CSV_EDITOR, nullptr));
+    MessageBoxCatcher catcher;
+    ::SendMessageA(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_EXPORT_CSV, BN_CLICKED), 0);
+    ::SendMessageA(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_EXPORT_CSV, BN_CLICKED), 0);
+    EXPECT_EQ(dialog.handled, 2);
+    ASSERT_EQ(catcher.boxes.size(), 2u);
+    EXPECT_EQ(catcher.boxes[0].text, "メモリが不足しました。");
+    EXPECT_EQ(catcher.boxes[0].caption, "ui_tests");
+    EXPECT_EQ(catcher.boxes[0].owner, dialog.m_hWnd);
+    EXPECT_TRUE(::IsWindow(dialog.m_hWnd));
+}
+
+TEST(Dialog, DestructionDestroysAWindowThatStillExists) {
+    HWND window = nullptr;
+    {
+        CDialogEx dialog(IDD_CSV_EDITOR, nullptr);
+        ASSERT_TRUE(dialog.Create(IDD_CSV_EDITOR, nullptr));
+        window = dialog.m_hWnd;
+        EXPECT_TRUE(::IsWindow(window));
+    }
+    EXPECT_FALSE(::IsWindow(window));
+}
+
+TEST(Dialog, ForgetsItsWindowWhenTheSystemDestroysIt) {
+    CDialogEx dialog(IDD_CSV_EDITOR, nullptr);
+    ASSERT_TRUE(dialog.Create(IDD_CSV_EDITOR, nullptr));
+    ::DestroyWindow(dialog.m_hWnd);
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+}
+
+TEST(ListCtrl, ReadsSubItemTextOfAnyLength) {
+    CDlgCSVEditor editor(nullptr);
+    editor.m_header = {"a", "b"};
+    editor.m_cells.Resize(1, 2);
+    ASSERT_TRUE(editor.Create(IDD_CSV_EDITOR, nullptr));
+    for (const size_t length : {0u, 1u, 254u, 255u, 256u, 511u, 5000u}) {
+        const std::string text(length, 'x');
+        editor.m_grid.SetItemText(0, 1, text.c_str());
+        EXPECT_EQ(editor.m_grid.GetItemText(0, 1), text) << length;
+    }
+}
+
+TEST(ListCtrl, DestroysItsControlWhenItGoes) {
+    CDialogEx dialog(IDD_CSV_EDITOR, nullptr);
+    ASSERT_TRUE(dialog.Create(IDD_CSV_EDITOR, nullptr));
+    const HWND grid = ::GetDlgItem(dialog.m_hWnd, IDC_GRID);
+    {
+        CListCtrl list;
+        list.m_hWnd = grid;
+        EXPECT_EQ(list.GetItemCount(), 0);
+    }
+    EXPECT_FALSE(::IsWindow(grid));
+    EXPECT_TRUE(::IsWindow(dialog.m_hWnd));
+}
+
+TEST(ListCtrl, CheckStateRoundTrips) {
+    CDlgCSVEditor editor(nullptr);
+    editor.m_header = {"a"};
+    editor.m_cells.Resize(2, 1);
+    ASSERT_TRUE(editor.Create(IDD_CSV_EDITOR, nullptr));
+    EXPECT_EQ(editor.m_grid.GetCheck(0), 0);
+    editor.m_grid.SetCheck(1, TRUE);
+    EXPECT_NE(editor.m_grid.GetCheck(1), 0);
+    EXPECT_TRUE(IsTicked(editor.m_grid.m_hWnd, 1));
+    editor.m_grid.SetCheck(1, FALSE);
+    EXPECT_EQ(editor.m_grid.GetCheck(1), 0);
+}
+
+TEST(FolderOf, CutsAtTheLastBackslash) {
+    const struct {
+        const char* path;
+        const char* folder;
+    } cases[] = {
+        {"C:\\tools\\Kolvane.exe", "C:\\tools"},
+        {"C:\\a\\b\\c.exe", "C:\\a\\b"},
+        {"Kolvane.exe", "Kolvane.exe"},
+        {"C:\\Kolvane.exe", "C:"},
+        // The second byte of 表 is 0x5C, and it is no backslash.
+        {"C:\\勤務\\シフト表.exe", "C:\\勤務"},
+        {"C:\\勤務表\\Kolvane.exe", "C:\\勤務表"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
+}
+
+TEST(IconOrigin, CentresWithHalvesTruncatedTowardZero) {
+    const struct {
+        int width, height, iconWidth, iconHeight, x, y;
+    } cases[] = {
+        {36, 36, 32, 32, 2, 2}, {20, 36, 32, 32, -5, 2},  {33, 34, 32, 32, 1, 1},
+        {32, 32, 32, 32, 0, 0}, {0, 0, 32, 32, -15, -15}, {100, 50, 16, 16, 42, 17},
+    };
+    for (const auto& c : cases) {
+        const POINT origin = IconOrigin(c.width, c.height, c.iconWidth, c.iconHeight);
+        EXPECT_EQ(origin.x, c.x) << c.width;
+        EXPECT_EQ(origin.y, c.y) << c.height;
+    }
+}

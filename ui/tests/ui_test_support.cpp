@@ -1,0 +1,166 @@
+#include "ui/tests/ui_test_support.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <utility>
+
+#include "ui/kolvane_dlg.h"
+
+namespace {
+
+MessageBoxCatcher* g_catcher = nullptr;
+FakeFileDialog* g_fileDialog = nullptr;
+
+bool IsDialogWindow(HWND window) {
+    char name[16] = {};
+    ::GetClassNameA(window, name, sizeof(name));
+    return std::string(name) == "#32770";
+}
+
+// Our dialogs keep their object in DWLP_USER from WM_INITDIALOG on, before they are ever activated.
+bool IsMessageBox(HWND window) {
+    return IsDialogWindow(window) && ::GetWindowLongPtrA(window, DWLP_USER) == 0 &&
+           ::GetDlgItem(window, 0xFFFF) != nullptr;
+}
+
+}  // namespace
+
+MessageBoxCatcher::MessageBoxCatcher()
+    : m_hook(::SetWindowsHookExA(WH_CBT, Hook, nullptr, ::GetCurrentThreadId())),
+      m_outer(std::exchange(g_catcher, this)) {}
+
+MessageBoxCatcher::~MessageBoxCatcher() {
+    g_catcher = m_outer;
+}
+
+std::vector<std::string> MessageBoxCatcher::Texts() const {
+    std::vector<std::string> texts;
+    for (const CaughtBox& box : boxes)
+        texts.push_back(box.text);
+    return texts;
+}
+
+LRESULT CALLBACK MessageBoxCatcher::Hook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && g_catcher) {
+        const auto window = reinterpret_cast<HWND>(wParam);
+        if (IsMessageBox(window)) {
+            g_catcher->boxes.push_back(
+                {WindowText(::GetDlgItem(window, 0xFFFF)), WindowText(window), ::GetWindow(window, GW_OWNER)});
+            ::PostMessageA(window, WM_COMMAND, IDOK, 0);
+        } else if (IsDialogWindow(window) && g_catcher->onDialog) {
+            g_catcher->onDialog(window);
+        }
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+FakeFileDialog::FakeFileDialog(std::optional<std::string> answer)
+    : m_answer(std::move(answer)), m_previous(SetFileDialogRunner(Run)) {
+    g_fileDialog = this;
+}
+
+FakeFileDialog::~FakeFileDialog() {
+    SetFileDialogRunner(m_previous);
+    g_fileDialog = nullptr;
+}
+
+std::optional<std::string> FakeFileDialog::Run(const FileDialogSettings& settings) {
+    g_fileDialog->calls.push_back(settings);
+    return g_fileDialog->m_answer;
+}
+
+ScopedFile::ScopedFile(std::string path, const std::string& content) : m_path(std::move(path)) {
+    std::ofstream(m_path, std::ios::binary) << content;
+}
+
+ScopedFile::~ScopedFile() {
+    ::DeleteFileA(m_path.c_str());
+}
+
+std::string ExecutableFolder() {
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return FolderOf(path);
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void PumpMessages() {
+    MSG message;
+    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageA(&message);
+    }
+}
+
+std::string WindowText(HWND window) {
+    std::string text(static_cast<size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(static_cast<size_t>(::GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+int ItemCount(HWND list) {
+    return static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+}
+
+int ColumnCount(HWND list) {
+    const auto header = reinterpret_cast<HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0));
+    return static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+}
+
+std::string ColumnHeading(HWND list, int column) {
+    char text[512] = {};
+    LVCOLUMNA info = {};
+    info.mask = LVCF_TEXT;
+    info.pszText = text;
+    info.cchTextMax = sizeof(text);
+    ::SendMessageA(list, LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(&info));
+    return text;
+}
+
+int ColumnWidth(HWND list, int column) {
+    return static_cast<int>(::SendMessageA(list, LVM_GETCOLUMNWIDTH, column, 0));
+}
+
+std::string ItemText(HWND list, int item, int subItem) {
+    std::string text(4096, '\0');
+    LVITEMA info = {};
+    info.iSubItem = subItem;
+    info.pszText = text.data();
+    info.cchTextMax = static_cast<int>(text.size());
+    text.resize(static_cast<size_t>(::SendMessageA(list, LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(&info))));
+    return text;
+}
+
+bool IsTicked(HWND list, int item) {
+    const auto state = static_cast<UINT>(::SendMessageA(list, LVM_GETITEMSTATE, item, LVIS_STATEIMAGEMASK));
+    return (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
+}
+
+namespace {
+
+void SetState(HWND list, int item, UINT state, UINT mask) {
+    LVITEMA info = {};
+    info.state = state;
+    info.stateMask = mask;
+    ::SendMessageA(list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&info));
+}
+
+}  // namespace
+
+void SetTicked(HWND list, int item, bool ticked) {
+    SetState(list, item, INDEXTOSTATEIMAGEMASK(ticked ? 2 : 1), LVIS_STATEIMAGEMASK);
+}
+
+void Select(HWND list, int item) {
+    SetState(list, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+void Deselect(HWND list, int item) {
+    SetState(list, item, 0, LVIS_SELECTED);
+}

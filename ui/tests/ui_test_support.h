@@ -1,0 +1,87 @@
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/framework/file_dialog.h"
+#include "ui/framework/handles.h"
+
+struct CaughtBox {
+    std::string text;
+    std::string caption;
+    HWND owner;
+};
+
+// While it lives, every message box of this thread is recorded and answered with OK from a WH_CBT hook.
+// Any other dialog that becomes active goes to `onDialog`, if set.
+class MessageBoxCatcher {
+  public:
+    MessageBoxCatcher();
+    MessageBoxCatcher(const MessageBoxCatcher&) = delete;
+    MessageBoxCatcher& operator=(const MessageBoxCatcher&) = delete;
+    ~MessageBoxCatcher();
+
+    std::vector<std::string> Texts() const;
+
+    std::vector<CaughtBox> boxes;
+    std::function<void(HWND)> onDialog;
+
+  private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
+
+    UniqueHandle<HHOOK, &UnhookWindowsHookEx> m_hook;
+    MessageBoxCatcher* m_outer;
+};
+
+// Replaces the file dialog while it lives: records the settings and answers with `answer`.
+class FakeFileDialog {
+  public:
+    explicit FakeFileDialog(std::optional<std::string> answer);
+    FakeFileDialog(const FakeFileDialog&) = delete;
+    FakeFileDialog& operator=(const FakeFileDialog&) = delete;
+    ~FakeFileDialog();
+
+    std::vector<FileDialogSettings> calls;
+
+  private:
+    static std::optional<std::string> Run(const FileDialogSettings& settings);
+
+    std::optional<std::string> m_answer;
+    FileDialogRunner m_previous;
+};
+
+// A file that exists for the scope: written on construction, removed on destruction.
+class ScopedFile {
+  public:
+    ScopedFile(std::string path, const std::string& content);
+    ScopedFile(const ScopedFile&) = delete;
+    ScopedFile& operator=(const ScopedFile&) = delete;
+    ~ScopedFile();
+
+    const std::string& Path() const { return m_path; }
+
+  private:
+    std::string m_path;
+};
+
+std::string ExecutableFolder();
+std::string ReadFileBytes(const std::string& path);
+void PumpMessages();
+std::string WindowText(HWND window);
+
+// Raw list-view reads and the clicks a user makes, through the ANSI messages.
+int ItemCount(HWND list);
+int ColumnCount(HWND list);
+std::string ColumnHeading(HWND list, int column);
+int ColumnWidth(HWND list, int column);
+std::string ItemText(HWND list, int item, int subItem);
+bool IsTicked(HWND list, int item);
+void SetTicked(HWND list, int item, bool ticked);
+void Select(HWND list, int item);
+void Deselect(HWND list, int item);
