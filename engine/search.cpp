@@ -18,7 +18,8 @@
 //    matching can be turned into one that gives slot k to w exactly when an alternating path leads
 //    from w back to k's current worker. One reverse search from that worker answers it for all w.
 //
-// Both steps cost O(S * S * n) for S slots and n workers, with memory linear in S + n.
+// Both steps cost O(S * S * n) for S slots and n workers. Memory holds the n workers' levels and a
+// few lists of length S + n, never anything per assignment.
 
 namespace {
 
@@ -26,9 +27,9 @@ constexpr int64_t kInfinity = std::numeric_limits<int64_t>::max() / 4;
 constexpr int32_t kAbleLevel = 2;
 constexpr int32_t kNone = -1;
 
-class CSlotSearch {
+class SlotSearch {
   public:
-    CSlotSearch(const IntMatrix& aptitude, const std::vector<int32_t>& workers, const std::vector<int32_t>& slots)
+    SlotSearch(const IntMatrix& aptitude, const std::vector<int32_t>& workers, const std::vector<int32_t>& slots)
         : m_workers(workers), m_slots(slots), m_levels(CopyLevels(aptitude, workers, slots)) {}
 
     bool Run(std::vector<int32_t>& assignment) {
@@ -251,7 +252,7 @@ bool SearchAssignments(const IntMatrix& aptitude,
     }
     if (slots.size() > workers.size())
         return false;
-    CSlotSearch search(aptitude, workers, slots);
+    SlotSearch search(aptitude, workers, slots);
     return search.Run(assignment);
 }
 

@@ -124,9 +124,9 @@ Expected Oracle(const Case& c) {
     return e;
 }
 
-class CRandom {
+class CaseRandom {
   public:
-    explicit CRandom(uint64_t seed) : m_engine(seed) {}
+    explicit CaseRandom(uint64_t seed) : m_engine(seed) {}
     // Plain modulo keeps the sequence the same with every standard library.
     int32_t Below(int32_t n) { return static_cast<int32_t>(m_engine() % static_cast<uint64_t>(n)); }
     bool Chance(int32_t percent) { return Below(100) < percent; }
@@ -135,7 +135,7 @@ class CRandom {
     std::mt19937_64 m_engine;
 };
 
-Case RandomCase(CRandom& random) {
+Case RandomCase(CaseRandom& random) {
     Case c;
     const int32_t workers = 1 + random.Below(7);
     const int32_t tasks = random.Below(5);
@@ -161,7 +161,7 @@ Case RandomCase(CRandom& random) {
 }
 
 // The same case as the three tables an editor would hold.
-OutputOutcome RunCase(const Case& c, CRandom& random) {
+OutputOutcome RunCase(const Case& c, CaseRandom& random) {
     std::vector<std::string> aptitudeHeader{"name"}, timelineHeader{"time"}, breakHeader{"time"};
     aptitudeHeader.insert(aptitudeHeader.end(), c.taskNames.begin(), c.taskNames.end());
     timelineHeader.insert(timelineHeader.end(), c.taskNames.size(), "x");
@@ -196,7 +196,7 @@ constexpr int kCases = 40000;
 
 TEST(EngineDifferential, MatchesTheExhaustiveEnumeratorOnRandomTables) {
     const uint64_t seed = Seed();
-    CRandom random(seed);
+    CaseRandom random(seed);
     for (int i = 0; i < kCases; ++i) {
         const Case c = RandomCase(random);
         const Expected expected = Oracle(c);

@@ -103,6 +103,31 @@ TEST(RunOutput, ChecksComeInOrderAndOnlyTheFirstFailureIsReported) {
     }
 }
 
+TEST(RunOutput, AStopBeforeTheWorkersAreTakenLeavesBothMatricesAlone) {
+    const TestTable aptitude = ExampleAptitude();
+    const TestTable timeline = ExampleTimeline();
+    const TestTable noLabelColumn = MakeTable({"p1", "p2", "p3"}, {{"", "", ""}, {"", "", ""}});
+    const TestTable breaks = ExampleBreaks();
+    for (const bool shapeFailure : {true, false}) {
+        const OutputRequest request{
+            {aptitude.header, aptitude.cells},
+            shapeFailure ? std::vector<char>{1, 1, 1} : std::vector<char>{0, 0, 0},
+            {timeline.header, timeline.cells},
+            {1, 1},
+            {shapeFailure ? noLabelColumn.header : breaks.header, shapeFailure ? noLabelColumn.cells : breaks.cells},
+        };
+        IntMatrix levels;
+        IntMatrix required;
+        levels.Resize(5, 6);
+        required.Resize(7, 8);
+        ASSERT_NE(RunOutput(request, levels, required).message, nullptr);
+        EXPECT_EQ(levels.Rows(), 5u);
+        EXPECT_EQ(levels.Columns(), 6u);
+        EXPECT_EQ(required.Rows(), 7u);
+        EXPECT_EQ(required.Columns(), 8u);
+    }
+}
+
 TEST(RunOutput, AStopAtTheTimelineTicksHasRebuiltOnlyTheAptitudeMatrix) {
     const TestTable aptitude = ExampleAptitude();
     const TestTable timeline = ExampleTimeline();
