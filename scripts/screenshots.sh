@@ -33,7 +33,7 @@ kolvane_wine_services
 
 (cd "$run" && exec timeout 300 wine explorer /desktop=shot,1280x1024 Kolvane.exe </dev/null >/dev/null 2>&1) &
 
-shot() { timeout 60 wine "$shot_tool" "$@" </dev/null | tr -d '\r'; }
+shot() { timeout 60 wine "$shot_tool" --desktop shot "$@" </dev/null | tr -d '\r'; }
 
 # Shoots the whole screen and crops it to the geometry that the helper printed.
 capture() {

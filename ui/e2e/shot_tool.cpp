@@ -1,7 +1,9 @@
 // Helper of scripts/screenshots.sh: arranges a running Kolvane's windows, brings one to the front and
 // prints its geometry for cropping, and presses the output button. Run under Wine next to the program.
 //
-// Usage: kolvane_shot arrange | front <title> | output | dismiss | close
+// Usage: kolvane_shot [--desktop <name>] arrange | front <title> | output | dismiss | close
+// A program started in Wine's virtual desktop lives on a desktop of that name, and only a thread on the
+// same desktop finds its windows.
 
 #include <cstdio>
 #include <string>
@@ -86,6 +88,16 @@ int Close(HWND mainWindow) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--desktop") {
+        // Kept open for the life of the process: the thread uses it.
+        const HDESK desktop = OpenDesktopA(argv[2], 0, FALSE, GENERIC_ALL);
+        if (desktop == nullptr || !SetThreadDesktop(desktop)) {
+            std::fprintf(stderr, "kolvane_shot: cannot use desktop %s\n", argv[2]);
+            return 1;
+        }
+        argc -= 2;
+        argv += 2;
+    }
     const std::string command = argc >= 2 ? argv[1] : "";
     const HWND mainWindow = MainWindow();
     if (mainWindow == nullptr) {
@@ -102,6 +114,6 @@ int main(int argc, char** argv) {
         return Dismiss(mainWindow);
     if (command == "close")
         return Close(mainWindow);
-    std::fprintf(stderr, "usage: kolvane_shot arrange | front <title> | output | dismiss | close\n");
+    std::fprintf(stderr, "usage: kolvane_shot [--desktop <name>] arrange | front <title> | output | dismiss | close\n");
     return 2;
 }
