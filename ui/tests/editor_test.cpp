@@ -1,1 +1,366 @@
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/dlg_csv_editor.h"
+#include "ui/resource.h"
+#include "ui/tests/ui_test_support.h"
+
+namespace {
+
+const std::vector<std::string> kHeader = {"name", "A", ""};
+const std::vector<std::vector<std::string>> kRows = {{"p1", "3", "x"}, {"p2", "2", "y"}};
+
+// An editor over a small table, created and shown as the main window does it.
+class EditorTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Open(kHeader, kRows); }
+
+    void Open(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows) {
+        editor = std::make_unique<CDlgCSVEditor>(nullptr);
+        editor->m_header = header;
+        editor->m_cells.Resize(static_cast<uint32_t>(rows.size()), static_cast<uint32_t>(header.size()));
+        for (uint32_t r = 0; r < rows.size(); ++r)
+            for (uint32_t c = 0; c < rows[r].size(); ++c)
+                editor->m_cells.SetAt(r, c, rows[r][c]);
+        ASSERT_TRUE(editor->Create(IDD_CSV_EDITOR, nullptr));
+        editor->ShowWindow(SW_SHOWNORMAL);
+        grid = ::GetDlgItem(editor->m_hWnd, IDC_GRID);
+        fields = ::GetDlgItem(editor->m_hWnd, IDC_FIELD_LIST);
+        edit = ::GetDlgItem(editor->m_hWnd, IDC_VALUE_EDIT);
+    }
+
+    std::vector<std::vector<std::string>> Cells() const {
+        std::vector<std::vector<std::string>> cells(editor->m_cells.Rows());
+        for (uint32_t r = 0; r < editor->m_cells.Rows(); ++r) {
+            for (uint32_t c = 0; c < editor->m_cells.Columns(); ++c) {
+                std::string cell;
+                editor->m_cells.GetAt(r, c, cell);
+                cells[r].push_back(cell);
+            }
+        }
+        return cells;
+    }
+
+    std::vector<std::vector<std::string>> GridTexts() const {
+        std::vector<std::vector<std::string>> texts(static_cast<size_t>(ItemCount(grid)));
+        for (int r = 0; r < ItemCount(grid); ++r)
+            for (int c = 0; c < ColumnCount(grid); ++c)
+                texts[static_cast<size_t>(r)].push_back(ItemText(grid, r, c));
+        return texts;
+    }
+
+    std::vector<std::string> Values() const {
+        std::vector<std::string> values;
+        for (int i = 0; i < ItemCount(fields); ++i)
+            values.push_back(ItemText(fields, i, 1));
+        return values;
+    }
+
+    void Type(const char* text) { ::SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); }
+
+    std::unique_ptr<CDlgCSVEditor> editor;
+    HWND grid = nullptr;
+    HWND fields = nullptr;
+    HWND edit = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EditorTest, BuildsOneGridColumnPerNameAndOneItemPerRow) {
+    ASSERT_EQ(ColumnCount(grid), 3);
+    EXPECT_EQ(ColumnHeading(grid, 0), "name");
+    EXPECT_EQ(ColumnHeading(grid, 1), "A");
+    EXPECT_EQ(ColumnHeading(grid, 2), "");
+    EXPECT_EQ(ColumnWidth(grid, 0), 40);
+    EXPECT_EQ(ColumnWidth(grid, 1), 10);
+    EXPECT_EQ(ColumnWidth(grid, 2), 60);
+    EXPECT_EQ(GridTexts(), kRows);
+    EXPECT_FALSE(IsTicked(grid, 0));
+    EXPECT_FALSE(IsTicked(grid, 1));
+    EXPECT_EQ(editor->m_curRow, -1);
+    EXPECT_EQ(editor->m_curField, -1);
+}
+
+TEST_F(EditorTest, FieldListHoldsTheNamesThenOneEmptyItem) {
+    ASSERT_EQ(ColumnCount(fields), 2);
+    EXPECT_EQ(ColumnHeading(fields, 0), "項目");
+    EXPECT_EQ(ColumnHeading(fields, 1), "値");
+    EXPECT_EQ(ColumnWidth(fields, 0), 100);
+    EXPECT_EQ(ColumnWidth(fields, 1), 40);
+    ASSERT_EQ(ItemCount(fields), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ItemText(fields, i, 0), kHeader[static_cast<size_t>(i)]);
+    EXPECT_EQ(ItemText(fields, 3, 0), "");
+    EXPECT_EQ(Values(), std::vector<std::string>(4, ""));
+}
+
+TEST_F(EditorTest, OnlyTheGridHasCheckBoxes) {
+    const auto gridStyle = static_cast<DWORD>(::SendMessageA(grid, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
+    const auto fieldStyle = static_cast<DWORD>(::SendMessageA(fields, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
+    constexpr DWORD kBoth = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES;
+    EXPECT_EQ(gridStyle & (kBoth | LVS_EX_CHECKBOXES), kBoth | LVS_EX_CHECKBOXES);
+    EXPECT_EQ(fieldStyle & (kBoth | LVS_EX_CHECKBOXES), kBoth);
+}
+
+TEST_F(EditorTest, WidthOfAHeadingCountsBytes) {
+    // 技能表 is six bytes in the code page; forty ASCII bytes give 400 pixels.
+    Open({"技能表", std::string(40, 'n')}, {});
+    EXPECT_EQ(ColumnWidth(grid, 0), 60);
+    EXPECT_EQ(ColumnWidth(grid, 1), 400);
+    EXPECT_EQ(ItemCount(grid), 0);
+}
+
+TEST_F(EditorTest, ATableWithoutNamesOrRowsShowsOnlyTheEmptyField) {
+    Open({}, {});
+    EXPECT_EQ(ColumnCount(grid), 0);
+    EXPECT_EQ(ItemCount(grid), 0);
+    ASSERT_EQ(ItemCount(fields), 1);
+    EXPECT_EQ(ItemText(fields, 0, 0), "");
+}
+
+TEST_F(EditorTest, SelectingARowFillsTheValueColumn) {
+    Select(grid, 1);
+    EXPECT_EQ(editor->m_curRow, 1);
+    EXPECT_EQ(Values(), (std::vector<std::string>{"p2", "2", "y", ""}));
+    Select(grid, 0);
+    EXPECT_EQ(editor->m_curRow, 0);
+    EXPECT_EQ(Values(), (std::vector<std::string>{"p1", "3", "x", ""}));
+}
+
+TEST_F(EditorTest, SelectingAFieldPutsItsValueInTheEditBox) {
+    Select(grid, 1);
+    Select(fields, 2);
+    EXPECT_EQ(editor->m_curField, 2);
+    EXPECT_EQ(WindowText(edit), "y");
+}
+
+// Each selection writes the edit box, whose change is stored back into the current cell: the current
+// row and field must already be the new ones then, or one cell's value lands in another.
+TEST_F(EditorTest, MovingBetweenRowsAndFieldsStoresNothingNew) {
+    Select(grid, 1);
+    Select(fields, 2);
+    Select(grid, 0);
+    EXPECT_EQ(WindowText(edit), "x");
+    Select(fields, 0);
+    EXPECT_EQ(WindowText(edit), "p1");
+    Select(grid, 1);
+    EXPECT_EQ(WindowText(edit), "p2");
+    Select(fields, 1);
+    Select(grid, 0);
+    EXPECT_EQ(WindowText(edit), "3");
+    EXPECT_EQ(Cells(), kRows);
+    EXPECT_EQ(GridTexts(), kRows);
+}
+
+TEST_F(EditorTest, TypingChangesExactlyTheCurrentCell) {
+    Select(grid, 1);
+    Select(fields, 1);
+    Type("4");
+    auto expected = kRows;
+    expected[1][1] = "4";
+    EXPECT_EQ(Cells(), expected);
+    EXPECT_EQ(GridTexts(), expected);
+    EXPECT_EQ(Values(), (std::vector<std::string>{"p2", "4", "y", ""}));
+    Select(fields, 0);
+    Type("新人");
+    expected[1][0] = "新人";
+    EXPECT_EQ(Cells(), expected);
+    EXPECT_EQ(GridTexts(), expected);
+}
+
+TEST_F(EditorTest, TextTypedIntoTheExtraFieldIsStoredNowhere) {
+    Select(grid, 0);
+    Select(fields, 3);
+    EXPECT_EQ(editor->m_curField, 3);
+    EXPECT_EQ(WindowText(edit), "");
+    Type("memo");
+    EXPECT_EQ(Cells(), kRows);
+    EXPECT_EQ(GridTexts(), kRows);
+    EXPECT_EQ(ItemText(fields, 3, 1), "memo");
+    Select(grid, 1);
+    EXPECT_EQ(ItemText(fields, 3, 1), "memo");
+    EXPECT_EQ(Cells(), kRows);
+}
+
+TEST_F(EditorTest, TypingBeforeAnySelectionStoresNothing) {
+    Type("z");
+    EXPECT_EQ(Cells(), kRows);
+    Select(grid, 0);
+    Type("z");
+    EXPECT_EQ(Cells(), kRows);
+    EXPECT_EQ(editor->m_curField, -1);
+}
+
+TEST_F(EditorTest, WithNamesButNoRowsAFieldShowsEmptyAndTypingStoresNothing) {
+    Open({"a", "b"}, {});
+    ::SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("old"));
+    Select(fields, 1);
+    EXPECT_EQ(WindowText(edit), "");
+    Type("q");
+    EXPECT_EQ(editor->m_curRow, -1);
+    EXPECT_EQ(ItemText(fields, 1, 1), "");
+}
+
+TEST_F(EditorTest, AfterTheSelectionIsClearedTypingStillChangesTheLastRow) {
+    Select(grid, 1);
+    Select(fields, 2);
+    Deselect(grid, 1);
+    EXPECT_EQ(::SendMessageA(grid, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), -1);
+    Type("w");
+    auto expected = kRows;
+    expected[1][2] = "w";
+    EXPECT_EQ(Cells(), expected);
+}
+
+TEST_F(EditorTest, TickingChangesOnlyTheCheckMark) {
+    Select(grid, 1);
+    SetTicked(grid, 0, true);
+    EXPECT_NE(editor->m_grid.GetCheck(0), 0);
+    EXPECT_EQ(editor->m_grid.GetCheck(1), 0);
+    EXPECT_EQ(Values(), (std::vector<std::string>{"p2", "2", "y", ""}));
+    SetTicked(grid, 0, false);
+    EXPECT_EQ(editor->m_grid.GetCheck(0), 0);
+    EXPECT_EQ(Cells(), kRows);
+}
+
+TEST_F(EditorTest, CloseIsRefusedWhileLockedAndHidesOtherwise) {
+    editor->m_canClose = FALSE;
+    ::SendMessageA(editor->m_hWnd, WM_CLOSE, 0, 0);
+    PumpMessages();
+    EXPECT_TRUE(::IsWindowVisible(editor->m_hWnd));
+    editor->m_canClose = TRUE;
+    ::SendMessageA(editor->m_hWnd, WM_CLOSE, 0, 0);
+    PumpMessages();
+    ASSERT_TRUE(::IsWindow(editor->m_hWnd));
+    EXPECT_FALSE(::IsWindowVisible(editor->m_hWnd));
+    EXPECT_EQ(Cells(), kRows);
+}
+
+TEST_F(EditorTest, EscapeHidesEvenWhileLocked) {
+    editor->m_canClose = FALSE;
+    ::SendMessageA(editor->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    PumpMessages();
+    ASSERT_TRUE(::IsWindow(editor->m_hWnd));
+    EXPECT_FALSE(::IsWindowVisible(editor->m_hWnd));
+}
+
+TEST_F(EditorTest, EnterDoesNothing) {
+    ::SendMessageA(editor->m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    PumpMessages();
+    EXPECT_TRUE(::IsWindowVisible(editor->m_hWnd));
+}
+
+TEST_F(EditorTest, SizeMessagesLayTheControlsOut) {
+    const struct { int width, height; } cases[] = {{800, 500}, {400, 300}, {1000, 200}};
+    for (const auto& c : cases) {
+        ::SetWindowPos(editor->m_hWnd, nullptr, 0, 0, c.width, c.height, SWP_NOZORDER | SWP_NOMOVE);
+        RECT client;
+        ::GetClientRect(editor->m_hWnd, &client);
+        const int w = client.right;
+        const int h = client.bottom;
+        const struct {
+            int id, x, y, width, height;
+        } expected[] = {
+            {IDC_GRID, 0, 0, w - 164, h - 40},
+            {IDC_FIELD_LIST, w - 160, 0, 160, h - 40},
+            {IDC_VALUE_EDIT, w - 160, h - 36, 160, 24},
+            {IDC_EXPORT_CSV, 0, h - 36, 120, 24},
+        };
+        for (const auto& e : expected) {
+            RECT rect;
+            ::GetWindowRect(::GetDlgItem(editor->m_hWnd, e.id), &rect);
+            ::MapWindowPoints(nullptr, editor->m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+            EXPECT_EQ(rect.left, e.x) << e.id << " at " << c.width;
+            EXPECT_EQ(rect.top, e.y) << e.id << " at " << c.width;
+            EXPECT_EQ(rect.right - rect.left, e.width) << e.id << " at " << c.width;
+            EXPECT_EQ(rect.bottom - rect.top, e.height) << e.id << " at " << c.width;
+        }
+    }
+}
+
+TEST_F(EditorTest, ExportWritesTheWholeTableAndSaysSo) {
+    const std::string path = ExecutableFolder() + "\\editor_export.csv";
+    const ScopedFile old(path, "old content that is longer than the table\r\n");
+    SetTicked(grid, 1, true);
+    FakeFileDialog fileDialog(path);
+    MessageBoxCatcher catcher;
+    ::SendMessageA(::GetDlgItem(editor->m_hWnd, IDC_EXPORT_CSV), BM_CLICK, 0, 0);
+    EXPECT_EQ(ReadFileBytes(path), "name,A,\r\np1,3,x\r\np2,2,y\r\n");
+    ASSERT_EQ(catcher.boxes.size(), 1u);
+    EXPECT_EQ(catcher.boxes[0].text, "ファイルに保存しました");
+    EXPECT_EQ(catcher.boxes[0].caption, "ui_tests");
+    EXPECT_EQ(catcher.boxes[0].owner, editor->m_hWnd);
+
+    ASSERT_EQ(fileDialog.calls.size(), 1u);
+    const FileDialogSettings& settings = fileDialog.calls[0];
+    EXPECT_TRUE(settings.openDialog);
+    EXPECT_EQ(settings.defaultExtension, "*.csv");
+    EXPECT_EQ(settings.fileName, "");
+    EXPECT_EQ(settings.flags, 0u);
+    ASSERT_EQ(settings.filters.size(), 1u);
+    EXPECT_EQ(settings.filters[0].first, "CSVファイル(.csv)");
+    EXPECT_EQ(settings.filters[0].second, "*.csv");
+    EXPECT_EQ(settings.owner, nullptr);
+    EXPECT_TRUE(settings.modernStyle);
+}
+
+TEST_F(EditorTest, ExportThatCannotWriteSaysItFailed) {
+    FakeFileDialog fileDialog(ExecutableFolder() + "\\no such folder\\out.csv");
+    MessageBoxCatcher catcher;
+    ::SendMessageA(::GetDlgItem(editor->m_hWnd, IDC_EXPORT_CSV), BM_CLICK, 0, 0);
+    ASSERT_EQ(catcher.boxes.size(), 1u);
+    EXPECT_EQ(catcher.boxes[0].text, "保存に失敗しました");
+    EXPECT_EQ(catcher.boxes[0].owner, editor->m_hWnd);
+    EXPECT_EQ(Cells(), kRows);
+}
+
+TEST_F(EditorTest, CancelledExportDoesNothing) {
+    FakeFileDialog fileDialog(std::nullopt);
+    MessageBoxCatcher catcher;
+    ::SendMessageA(::GetDlgItem(editor->m_hWnd, IDC_EXPORT_CSV), BM_CLICK, 0, 0);
+    EXPECT_EQ(fileDialog.calls.size(), 1u);
+    EXPECT_TRUE(catcher.boxes.empty());
+}
+
+TEST(EditorLoad, MissingFileIsReportedWithoutOwnerAndLeavesTheTableEmpty) {
+    CDlgCSVEditor editor(nullptr);
+    const std::string path = ExecutableFolder() + "\\absent.csv";
+    MessageBoxCatcher catcher;
+    EXPECT_FALSE(editor.LoadCsv(path.c_str()));
+    ASSERT_EQ(catcher.boxes.size(), 1u);
+    EXPECT_EQ(catcher.boxes[0].text, path + "が見つかりません。");
+    EXPECT_EQ(catcher.boxes[0].caption, "ui_tests");
+    EXPECT_EQ(catcher.boxes[0].owner, nullptr);
+    EXPECT_TRUE(editor.m_header.empty());
+    EXPECT_EQ(editor.m_cells.Rows(), 0u);
+}
+
+TEST(EditorLoad, AFileFillsNamesAndCells) {
+    const ScopedFile file(ExecutableFolder() + "\\editor_load.csv", "name,A\r\np1,3\r\n");
+    CDlgCSVEditor editor(nullptr);
+    MessageBoxCatcher catcher;
+    ASSERT_TRUE(editor.LoadCsv(file.Path().c_str()));
+    EXPECT_TRUE(catcher.boxes.empty());
+    EXPECT_EQ(editor.m_header, (std::vector<std::string>{"name", "A"}));
+    std::string cell;
+    ASSERT_TRUE(editor.m_cells.GetAt(0, 1, cell));
+    EXPECT_EQ(cell, "3");
+}
+
+TEST(EditorLoad, AFolderIsUnreadableWithoutAMessage) {
+    CDlgCSVEditor editor(nullptr);
+    MessageBoxCatcher catcher;
+    EXPECT_FALSE(editor.LoadCsv(ExecutableFolder().c_str()));
+    EXPECT_TRUE(catcher.boxes.empty());
+}
+
+TEST(EditorClass, CarriesItsRuntimeClass) {
+    CDlgCSVEditor editor(nullptr);
+    const CRuntimeClass* info = editor.GetRuntimeClass();
+    EXPECT_STREQ(info->m_lpszClassName, "CDlgCSVEditor");
+    ASSERT_NE(info->m_pBaseClass, nullptr);
+    EXPECT_STREQ(info->m_pBaseClass->m_lpszClassName, "CDialogEx");
+}
