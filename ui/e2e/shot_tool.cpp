@@ -89,8 +89,13 @@ int Close(HWND mainWindow) {
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--desktop") {
-        // Kept open for the life of the process: the thread uses it.
-        const HDESK desktop = OpenDesktopA(argv[2], 0, FALSE, GENERIC_ALL);
+        // Kept open for the life of the process: the thread uses it. Waits while Wine creates it.
+        HDESK desktop = nullptr;
+        for (DWORD waited = 0; desktop == nullptr && waited < e2e::kWaitLimitMs; waited += 50) {
+            desktop = OpenDesktopA(argv[2], 0, FALSE, GENERIC_ALL);
+            if (desktop == nullptr)
+                Sleep(50);
+        }
         if (desktop == nullptr || !SetThreadDesktop(desktop)) {
             std::fprintf(stderr, "kolvane_shot: cannot use desktop %s\n", argv[2]);
             return 1;
