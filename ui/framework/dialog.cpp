@@ -74,14 +74,17 @@ INT_PTR CDialog::DoModal() {
     m_inModalLoop = true;
     m_endModal = false;
     m_modalResult = -1;
-    if (!::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_templateId), owner, DialogProc,
-                              reinterpret_cast<LPARAM>(this))) {
-        m_inModalLoop = false;
-        return -1;
-    }
+    // Disabled before creation: the dialog takes the activation already while it initialises.
     const bool disableOwner = owner && ::IsWindowEnabled(owner);
     if (disableOwner)
         ::EnableWindow(owner, FALSE);
+    if (!::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_templateId), owner, DialogProc,
+                              reinterpret_cast<LPARAM>(this))) {
+        if (disableOwner)
+            ::EnableWindow(owner, TRUE);
+        m_inModalLoop = false;
+        return -1;
+    }
     if (!m_endModal && m_hWnd && !::IsWindowVisible(m_hWnd))
         ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
     MSG message;

@@ -1,1 +1,409 @@
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/framework/app.h"
+#include "ui/kolvane_dlg.h"
+#include "ui/resource.h"
+#include "ui/tests/ui_test_support.h"
+
+namespace {
+
+// The worked example of a whole run: three workers, two tasks, two time slots, p2 on break at 10:00.
+constexpr char kAptitude[] = "name,A,B\r\np1,3,0\r\np2,2,4\r\np3,1,2\r\n";
+constexpr char kTimeline[] = "time,A,B\r\n9:00,1,1\r\n10:00,2,0\r\n";
+constexpr char kBreaks[] = "time,p1,p2,p3\r\n9:00,,,\r\n10:00,,x,\r\n";
+
+constexpr char kInstructions[] =
+    "同フォルダ内にtekisei.csvとtimeline.csvとbreak.csvを置いてください。\r\n"
+    "出力ボタンを押すと結果を出力します\r\n\r\n"
+    "■tekisei.csv: \r\n"
+    "横軸作業名、縦軸作業者名、データは熟練度あるいは優先度\r\n"
+    "(0:適正無し、1:未熟、2:可能、3:熟練、4:優先)等\r\n\r\n"
+    "■timeline.csv: \r\n"
+    "横軸作業名、縦軸時間の所要人数の表\r\n\r\n"
+    "■break.csv: \r\n"
+    "横軸作業者名、縦軸時間の休憩時間の表\r\n\r\n"
+    "※timeline.csvとtekisei.csvの横軸は同じものにしてください: \r\n"
+    "※tekisei.csvの縦軸とbreak.csvの横軸は同じものにしてください: \r\n"
+    "※timeline.csvの縦軸とbreak.csvの縦軸は同じものにしてください: \r\n"
+    "※CSVはカンマ区切りの形式で用意してください: \r\n\r\n"
+    "■出力:\r\n"
+    "横軸作業者、縦軸タイムラインの作業者割当て表を出力します。\r\n"
+    "結果が思うようにいかない場合は、優先度を調整してください。\r\n\r\n";
+
+using Rows = std::vector<std::vector<std::string>>;
+
+std::string InputPath(const char* name) {
+    return ExecutableFolder() + "\\" + name;
+}
+
+Rows GridRows(HWND grid) {
+    Rows rows(static_cast<size_t>(ItemCount(grid)));
+    for (int r = 0; r < ItemCount(grid); ++r)
+        for (int c = 0; c < ColumnCount(grid); ++c)
+            rows[static_cast<size_t>(r)].push_back(ItemText(grid, r, c));
+    return rows;
+}
+
+std::vector<std::string> Headings(HWND grid) {
+    std::vector<std::string> headings;
+    for (int c = 0; c < ColumnCount(grid); ++c)
+        headings.push_back(ColumnHeading(grid, c));
+    return headings;
+}
+
+std::vector<bool> Ticks(HWND grid) {
+    std::vector<bool> ticks;
+    for (int r = 0; r < ItemCount(grid); ++r)
+        ticks.push_back(IsTicked(grid, r));
+    return ticks;
+}
+
+HWND GridOf(const CDlgCSVEditor* editor) {
+    return ::GetDlgItem(editor->m_hWnd, IDC_GRID);
+}
+
+std::vector<std::vector<int32_t>> Values(const IntMatrix& matrix) {
+    std::vector<std::vector<int32_t>> values(matrix.Rows());
+    for (uint32_t r = 0; r < matrix.Rows(); ++r)
+        for (uint32_t c = 0; c < matrix.Columns(); ++c)
+            values[r].push_back(matrix.At(r, c));
+    return values;
+}
+
+// The main window, opened modeless over input files written next to the test executable.
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void WriteInputs(const char* aptitude, const char* timeline, const char* breaks) {
+        if (aptitude)
+            files.push_back(std::make_unique<ScopedFile>(InputPath("tekisei.csv"), aptitude));
+        if (timeline)
+            files.push_back(std::make_unique<ScopedFile>(InputPath("timeline.csv"), timeline));
+        if (breaks)
+            files.push_back(std::make_unique<ScopedFile>(InputPath("break.csv"), breaks));
+    }
+
+    void Open() {
+        dialog = std::make_unique<CKolvaneDlg>();
+        ASSERT_TRUE(dialog->Create(IDD_KOLVANE_DIALOG, nullptr));
+        GetApp()->m_pMainWnd = dialog.get();
+    }
+
+    void TearDown() override {
+        if (dialog && dialog->m_hWnd)
+            ::DestroyWindow(dialog->m_hWnd);
+        GetApp()->m_pMainWnd = nullptr;
+    }
+
+    void Output() { ::SendMessageA(::GetDlgItem(dialog->m_hWnd, IDOK), BM_CLICK, 0, 0); }
+
+    std::vector<std::unique_ptr<ScopedFile>> files;
+    MessageBoxCatcher catcher;
+    std::unique_ptr<CKolvaneDlg> dialog;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, StartUpOpensTheThreeEditorsTitledAndTicked) {
+    WriteInputs(kAptitude, kTimeline, kBreaks);
+    Open();
+    EXPECT_TRUE(catcher.boxes.empty());
+    EXPECT_EQ(dialog->m_folder, ExecutableFolder());
+    const struct {
+        CDlgCSVEditor* editor;
+        const char* title;
+        std::vector<bool> ticks;
+    } editors[] = {
+        {dialog->m_pAptitudeEditor, "技能表", {true, true, true}},
+        {dialog->m_pTimelineEditor, "作業タイムライン", {true, true}},
+        {dialog->m_pBreakEditor, "休憩時間及び予約時間", {false, false}},
+    };
+    for (const auto& e : editors) {
+        ASSERT_NE(e.editor, nullptr) << e.title;
+        EXPECT_EQ(WindowText(e.editor->m_hWnd), e.title);
+        EXPECT_TRUE(::IsWindowVisible(e.editor->m_hWnd)) << e.title;
+        EXPECT_EQ(::GetWindow(e.editor->m_hWnd, GW_OWNER), dialog->m_hWnd) << e.title;
+        EXPECT_EQ(e.editor->m_canClose, FALSE) << e.title;
+        EXPECT_EQ(Ticks(GridOf(e.editor)), e.ticks) << e.title;
+    }
+    EXPECT_EQ(GridRows(GridOf(dialog->m_pAptitudeEditor)),
+              (Rows{{"p1", "3", "0"}, {"p2", "2", "4"}, {"p3", "1", "2"}}));
+    EXPECT_EQ(dialog->m_pResultEditor, nullptr);
+}
+
+TEST_F(MainWindowTest, ShowsTheInstructionTextByteForByte) {
+    Open();
+    char text[4096] = {};
+    ::GetDlgItemTextA(dialog->m_hWnd, IDC_INSTRUCTIONS, text, sizeof(text));
+    EXPECT_EQ(std::string(text), kInstructions);
+    EXPECT_EQ(std::string(kInstructionText), kInstructions);
+}
+
+TEST_F(MainWindowTest, AMissingAptitudeFileIsReportedTwiceAndItsEditorOpensEmpty) {
+    WriteInputs(nullptr, kTimeline, kBreaks);
+    Open();
+    ASSERT_EQ(catcher.boxes.size(), 2u);
+    EXPECT_EQ(catcher.boxes[0].text, InputPath("tekisei.csv") + "が見つかりません。");
+    EXPECT_EQ(catcher.boxes[0].owner, nullptr);
+    EXPECT_EQ(catcher.boxes[1].text, "tekisei.csvの読み込みに失敗しました。");
+    EXPECT_EQ(catcher.boxes[1].owner, dialog->m_hWnd);
+    for (const CaughtBox& box : catcher.boxes)
+        EXPECT_EQ(box.caption, "ui_tests");
+    const HWND aptitude = GridOf(dialog->m_pAptitudeEditor);
+    EXPECT_EQ(ItemCount(aptitude), 0);
+    EXPECT_EQ(ColumnCount(aptitude), 0);
+    EXPECT_EQ(WindowText(dialog->m_pAptitudeEditor->m_hWnd), "技能表");
+    EXPECT_TRUE(::IsWindowVisible(dialog->m_pAptitudeEditor->m_hWnd));
+    EXPECT_EQ(Ticks(GridOf(dialog->m_pTimelineEditor)), (std::vector<bool>{true, true}));
+}
+
+TEST_F(MainWindowTest, WithNoFilesSixMessagesComeInFileOrder) {
+    Open();
+    const std::vector<std::string> expected = {
+        InputPath("tekisei.csv") + "が見つかりません。",  "tekisei.csvの読み込みに失敗しました。",
+        InputPath("timeline.csv") + "が見つかりません。", "timeline.csvの読み込みに失敗しました。",
+        InputPath("break.csv") + "が見つかりません。",    "break.csvの読み込みに失敗しました。",
+    };
+    EXPECT_EQ(catcher.Texts(), expected);
+    ASSERT_EQ(catcher.boxes.size(), 6u);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(catcher.boxes[i].owner, i % 2 ? dialog->m_hWnd : nullptr) << i;
+    for (CDlgCSVEditor* editor : {dialog->m_pAptitudeEditor, dialog->m_pTimelineEditor, dialog->m_pBreakEditor}) {
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(ItemCount(GridOf(editor)), 0);
+        EXPECT_TRUE(::IsWindowVisible(editor->m_hWnd));
+    }
+}
+
+TEST_F(MainWindowTest, InputEditorsRefuseToCloseButEscapeHidesThem) {
+    WriteInputs(kAptitude, kTimeline, kBreaks);
+    Open();
+    const HWND aptitude = dialog->m_pAptitudeEditor->m_hWnd;
+    ::SendMessageA(aptitude, WM_CLOSE, 0, 0);
+    PumpMessages();
+    EXPECT_TRUE(::IsWindowVisible(aptitude));
+    ::SendMessageA(aptitude, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    PumpMessages();
+    EXPECT_FALSE(::IsWindowVisible(aptitude));
+    // Hidden, the table still takes part in the output.
+    Output();
+    EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。"}));
+}
+
+TEST_F(MainWindowTest, TheSystemMenuGainsASeparatorAndTheAboutCommand) {
+    Open();
+    const HMENU menu = ::GetSystemMenu(dialog->m_hWnd, FALSE);
+    const int count = ::GetMenuItemCount(menu);
+    ASSERT_GE(count, 3);
+    EXPECT_TRUE(::GetMenuState(menu, count - 2, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(::GetMenuItemID(menu, count - 1), static_cast<UINT>(IDM_ABOUTBOX));
+    char text[64] = {};
+    ::GetMenuStringA(menu, count - 1, text, sizeof(text), MF_BYPOSITION);
+    EXPECT_STREQ(text, "Kolvaneについて(&A)...");
+    EXPECT_FALSE(::GetMenuState(menu, count - 3, MF_BYPOSITION) & MF_SEPARATOR);
+}
+
+TEST_F(MainWindowTest, SetsItsIconsAndDragsTheSameIcon) {
+    Open();
+    ASSERT_NE(dialog->m_hIcon, nullptr);
+    EXPECT_EQ(::SendMessageA(dialog->m_hWnd, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(dialog->m_hIcon));
+    EXPECT_EQ(::SendMessageA(dialog->m_hWnd, WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(dialog->m_hIcon));
+    EXPECT_EQ(::SendMessageA(dialog->m_hWnd, WM_QUERYDRAGICON, 0, 0), reinterpret_cast<LRESULT>(dialog->m_hIcon));
+}
+
+TEST_F(MainWindowTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox) {
+    Open();
+    for (const WPARAM command : {WPARAM{0x10}, WPARAM{0x1F}}) {
+        struct {
+            int shown = 0;
+            std::string line;
+            HWND owner = nullptr;
+            bool ownerEnabled = true;
+        } about;
+        catcher.onDialog = [&](HWND window) {
+            if (WindowText(window) != "Kolvane について")
+                return;
+            ++about.shown;
+            HWND child = nullptr;
+            while ((child = ::FindWindowExA(window, child, "Static", nullptr)))
+                if (!WindowText(child).empty())
+                    about.line = WindowText(child);
+            about.owner = ::GetWindow(window, GW_OWNER);
+            about.ownerEnabled = ::IsWindowEnabled(dialog->m_hWnd);
+            ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        };
+        ::SendMessageA(dialog->m_hWnd, WM_SYSCOMMAND, command, 0);
+        catcher.onDialog = nullptr;
+        EXPECT_EQ(about.shown, 1) << command;
+        EXPECT_EQ(about.line, "Kolvane、バージョン 1.0");
+        EXPECT_EQ(about.owner, dialog->m_hWnd);
+        EXPECT_FALSE(about.ownerEnabled);
+        EXPECT_TRUE(::IsWindowEnabled(dialog->m_hWnd));
+    }
+}
+
+TEST_F(MainWindowTest, TheAboutBoxClosesWithOkEscapeOrItsCloseBox) {
+    Open();
+    const struct {
+        UINT message;
+        WPARAM wParam;
+    } ways[] = {
+        {WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED)},
+        {WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED)},
+        {WM_CLOSE, 0},
+    };
+    for (const auto& way : ways) {
+        HWND box = nullptr;
+        catcher.onDialog = [&](HWND window) {
+            if (WindowText(window) == "Kolvane について" && !box) {
+                box = window;
+                ::PostMessageA(window, way.message, way.wParam, 0);
+            }
+        };
+        ::SendMessageA(dialog->m_hWnd, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+        catcher.onDialog = nullptr;
+        ASSERT_NE(box, nullptr) << way.message;
+        EXPECT_FALSE(::IsWindow(box)) << way.message;
+        EXPECT_TRUE(::IsWindowEnabled(dialog->m_hWnd));
+    }
+}
+
+TEST_F(MainWindowTest, OtherSystemCommandsGoToTheDefaultProcessing) {
+    Open();
+    ::SendMessageA(dialog->m_hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(::IsIconic(dialog->m_hWnd));
+    ::UpdateWindow(dialog->m_hWnd);
+    ::SendMessageA(dialog->m_hWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(::IsIconic(dialog->m_hWnd));
+}
+
+TEST_F(MainWindowTest, AWholeRunShowsTheResultTable) {
+    WriteInputs(kAptitude, kTimeline, kBreaks);
+    Open();
+    Output();
+    ASSERT_EQ(catcher.boxes.size(), 1u);
+    EXPECT_EQ(catcher.boxes[0].text, "完了しました。");
+    EXPECT_EQ(catcher.boxes[0].owner, dialog->m_hWnd);
+    EXPECT_EQ(catcher.boxes[0].caption, "ui_tests");
+
+    CDlgCSVEditor* const result = dialog->m_pResultEditor;
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(WindowText(result->m_hWnd), "出力結果");
+    EXPECT_TRUE(::IsWindowVisible(result->m_hWnd));
+    EXPECT_EQ(::GetWindow(result->m_hWnd, GW_OWNER), dialog->m_hWnd);
+    EXPECT_EQ(result->m_canClose, TRUE);
+    const HWND grid = GridOf(result);
+    EXPECT_EQ(Headings(grid), (std::vector<std::string>{"", "p1", "p2", "p3"}));
+    EXPECT_EQ(ColumnWidth(grid, 0), 60);
+    EXPECT_EQ(GridRows(grid), (Rows{{"9:00", "A", "B", ""}, {"10:00", "人数不足", "休憩", "人数不足"}}));
+    EXPECT_EQ(Ticks(grid), (std::vector<bool>{true, false}));
+    EXPECT_EQ(Values(dialog->m_aptitude), (std::vector<std::vector<int32_t>>{{3, 0}, {2, 4}, {1, 2}}));
+    EXPECT_EQ(Values(dialog->m_required), (std::vector<std::vector<int32_t>>{{1, 1}, {2, 0}}));
+}
+
+TEST_F(MainWindowTest, TheResultExportsAsCsv) {
+    WriteInputs(kAptitude, kTimeline, kBreaks);
+    Open();
+    Output();
+    const std::string path = InputPath("result_export.csv");
+    const ScopedFile cleanup(path, "");
+    FakeFileDialog fileDialog(path);
+    ::SendMessageA(::GetDlgItem(dialog->m_pResultEditor->m_hWnd, IDC_EXPORT_CSV), BM_CLICK, 0, 0);
+    EXPECT_EQ(ReadFileBytes(path), ",p1,p2,p3\r\n9:00,A,B,\r\n10:00,人数不足,休憩,人数不足\r\n");
+    EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。", "ファイルに保存しました"}));
+    EXPECT_EQ(catcher.boxes[1].owner, dialog->m_pResultEditor->m_hWnd);
+}
+
+TEST_F(MainWindowTest, OutputReadsTheEditorsEditsAndTicks) {
+    WriteInputs(kAptitude, kTimeline, kBreaks);
+    Open();
+    SetTicked(GridOf(dialog->m_pAptitudeEditor), 2, false);
+    const HWND timeline = GridOf(dialog->m_pTimelineEditor);
+    SetTicked(timeline, 0, false);
+    // Through the timeline editor: 10:00 needs one worker for A.
+    Select(timeline, 1);
+    Select(::GetDlgItem(dialog->m_pTimelineEditor->m_hWnd, IDC_FIELD_LIST), 1);
+    ::SendMessageA(::GetDlgItem(dialog->m_pTimelineEditor->m_hWnd, IDC_VALUE_EDIT), WM_SETTEXT, 0,
+                   reinterpret_cast<LPARAM>("1"));
+    Output();
+    ASSERT_NE(dialog->m_pResultEditor, nullptr);
+    const HWND grid = GridOf(dialog->m_pResultEditor);
+    EXPECT_EQ(Headings(grid), (std::vector<std::string>{"", "p1", "p2"}));
+    EXPECT_EQ(GridRows(grid), (Rows{{"10:00", "A", "休憩"}}));
+    EXPECT_EQ(Ticks(grid), (std::vector<bool>{true}));
+}
+
+TEST_F(MainWindowTest, ASecondRunReplacesTheFirstResultWindow) {
+    WriteInputs(kAptitude, kTimeline, kBreaks);
+    Open();
+    Output();
+    const HWND first = dialog->m_pResultEditor->m_hWnd;
+    SetTicked(GridOf(dialog->m_pResultEditor), 1, true);
+    SetTicked(GridOf(dialog->m_pAptitudeEditor), 0, false);
+    Output();
+    EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。", "完了しました。"}));
+    EXPECT_FALSE(::IsWindow(first));
+    ASSERT_NE(dialog->m_pResultEditor, nullptr);
+    const HWND grid = GridOf(dialog->m_pResultEditor);
+    EXPECT_EQ(Headings(grid), (std::vector<std::string>{"", "p2", "p3"}));
+    // Without p1, p2 takes A and p3 takes B at 9:00; 10:00 is short as before, and unticked again.
+    EXPECT_EQ(GridRows(grid), (Rows{{"9:00", "A", "B"}, {"10:00", "休憩", "人数不足"}}));
+    EXPECT_EQ(Ticks(grid), (std::vector<bool>{true, false}));
+    int resultWindows = 0;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM count) {
+            if (WindowText(window) == "出力結果")
+                ++*reinterpret_cast<int*>(count);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&resultWindows));
+    EXPECT_EQ(resultWindows, 1);
+}
+
+TEST_F(MainWindowTest, AFailedCheckLeavesThePreviousResultAlone) {
+    WriteInputs(kAptitude, kTimeline, kBreaks);
+    Open();
+    Output();
+    CDlgCSVEditor* const result = dialog->m_pResultEditor;
+    const HWND window = result->m_hWnd;
+    const HWND aptitude = GridOf(dialog->m_pAptitudeEditor);
+    for (int row = 0; row < 3; ++row)
+        SetTicked(aptitude, row, false);
+    Output();
+    EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。", "技能表にチェックが付いていません。"}));
+    EXPECT_EQ(catcher.boxes[1].owner, dialog->m_hWnd);
+    EXPECT_EQ(dialog->m_pResultEditor, result);
+    ASSERT_TRUE(::IsWindow(window));
+    EXPECT_TRUE(::IsWindowVisible(window));
+    EXPECT_EQ(GridRows(GridOf(result)), (Rows{{"9:00", "A", "B", ""}, {"10:00", "人数不足", "休憩", "人数不足"}}));
+    EXPECT_EQ(Ticks(GridOf(result)), (std::vector<bool>{true, false}));
+}
+
+TEST_F(MainWindowTest, ABreakTableWithoutItsLabelColumnFailsTheFirstCheck) {
+    WriteInputs(kAptitude, "time,A\r\n9:00,1\r\n", "p1,p2,p3\r\n,,\r\n,x,\r\n");
+    Open();
+    Output();
+    EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"技能表の名簿行数と、休憩表の名簿列数が一致しません。"}));
+    EXPECT_EQ(dialog->m_pResultEditor, nullptr);
+}
+
+TEST_F(MainWindowTest, DestroyingTheWindowDeletesEveryEditor) {
+    WriteInputs(kAptitude, kTimeline, kBreaks);
+    Open();
+    Output();
+    const HWND windows[] = {dialog->m_pAptitudeEditor->m_hWnd, dialog->m_pTimelineEditor->m_hWnd,
+                            dialog->m_pResultEditor->m_hWnd, dialog->m_pBreakEditor->m_hWnd};
+    ::DestroyWindow(dialog->m_hWnd);
+    EXPECT_EQ(dialog->m_hWnd, nullptr);
+    for (const HWND window : windows)
+        EXPECT_FALSE(::IsWindow(window));
+    EXPECT_EQ(dialog->m_pAptitudeEditor, nullptr);
+    EXPECT_EQ(dialog->m_pTimelineEditor, nullptr);
+    EXPECT_EQ(dialog->m_pResultEditor, nullptr);
+    EXPECT_EQ(dialog->m_pBreakEditor, nullptr);
+}
