@@ -28,8 +28,9 @@ done
 . "$root/scripts/wine.sh"
 trap kolvane_stop EXIT
 kolvane_wine_prefix
+own_display="${DISPLAY:-}"
 kolvane_display
-if [ -n "$kolvane_started_xvfb" ]; then
+if [ -z "$own_display" ]; then
     echo "No display: Kolvane runs headless on $DISPLAY (Xvfb)."
     echo "Screenshot: DISPLAY=$DISPLAY /usr/bin/import -window root shot.png"
     echo "Ctrl+C ends it."
