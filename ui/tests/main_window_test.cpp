@@ -407,3 +407,39 @@ TEST_F(MainWindowTest, DestroyingTheWindowDeletesEveryEditor) {
     EXPECT_EQ(dialog->m_pResultEditor, nullptr);
     EXPECT_EQ(dialog->m_pBreakEditor, nullptr);
 }
+
+namespace {
+
+std::vector<std::string>* g_destroyed = nullptr;
+
+LRESULT CALLBACK RecordDestroyed(int code, WPARAM wParam, LPARAM lParam) {
+    const auto window = reinterpret_cast<HWND>(wParam);
+    char name[16] = {};
+    ::GetClassNameA(window, name, sizeof(name));
+    if (code == HCBT_DESTROYWND && g_destroyed && std::string(name) == "#32770")
+        g_destroyed->push_back(WindowText(window));
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+// The system destroys owned windows before their owner gets WM_DESTROY, so the editors are set free of
+// the main window first: their windows then go only when OnDestroy deletes their objects.
+TEST_F(MainWindowTest, EditorsAreDeletedInTheOrderAptitudeTimelineResultBreak) {
+    WriteInputs(kAptitude, kTimeline, kBreaks);
+    Open();
+    Output();
+    for (CDlgCSVEditor* editor :
+         {dialog->m_pAptitudeEditor, dialog->m_pTimelineEditor, dialog->m_pResultEditor, dialog->m_pBreakEditor})
+        ::SetWindowLongPtrA(editor->m_hWnd, GWLP_HWNDPARENT, 0);
+    std::vector<std::string> destroyed;
+    g_destroyed = &destroyed;
+    {
+        const UniqueHandle<HHOOK, &UnhookWindowsHookEx> hook(
+            ::SetWindowsHookExA(WH_CBT, RecordDestroyed, nullptr, ::GetCurrentThreadId()));
+        ::DestroyWindow(dialog->m_hWnd);
+    }
+    g_destroyed = nullptr;
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"Kolvane ver1.0", "技能表", "作業タイムライン", "出力結果",
+                                                   "休憩時間及び予約時間"}));
+}
