@@ -27,6 +27,7 @@ done
 
 . "$root/scripts/wine.sh"
 trap kolvane_stop EXIT
+trap "exit 130" INT TERM
 kolvane_wine_prefix
 own_display="${DISPLAY:-}"
 kolvane_display

@@ -1,7 +1,7 @@
 #!/bin/bash
-# Takes screenshots of Kolvane on the sample tables: the main window, the three editors, the completion
-# message and the result window, as PNGs in build/screenshots/. Runs in Wine's virtual desktop on a
-# private Xvfb, so the windows have caption bars and nothing depends on the user's screen.
+# Takes screenshots of Kolvane on the sample tables: the main window, the three editors, the About box,
+# the completion message and the result window, as PNGs in build/screenshots/. Runs in Wine's virtual
+# desktop on a private Xvfb, so the windows have caption bars and nothing depends on the user's screen.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -28,6 +28,7 @@ cp "$root"/samples/*.csv "$run/"
 
 . "$root/scripts/wine.sh"
 trap kolvane_stop EXIT
+trap "exit 130" INT TERM
 kolvane_wine_prefix
 kolvane_display headless
 kolvane_wine_services
@@ -49,6 +50,8 @@ capture main "$(shot front 'Kolvane ver1.0')"
 capture aptitude "$(shot front '技能表')"
 capture timeline "$(shot front '作業タイムライン')"
 capture break "$(shot front '休憩時間及び予約時間')"
+capture about "$(shot about)"
+shot close-about
 capture done "$(shot output)"
 shot dismiss
 shot arrange

@@ -1,18 +1,20 @@
 // Helper of scripts/screenshots.sh: arranges a running Kolvane's windows, brings one to the front and
 // prints its geometry for cropping, and presses the output button. Run under Wine next to the program.
 //
-// Usage: kolvane_shot [--desktop <name>] arrange | front <title> | output | dismiss | close
+// Usage: kolvane_shot [--desktop <name>] arrange | front <title> | output | dismiss | about | close-about | close
 // A program started in Wine's virtual desktop lives on a desktop of that name, and only a thread on the
 // same desktop finds its windows.
 
 #include <cstdio>
 #include <string>
 
+#include "../resource.h"
 #include "driver.h"
 
 namespace {
 
 constexpr char kMainTitle[] = "Kolvane ver1.0";
+constexpr char kAboutTitle[] = "Kolvane について";
 constexpr const char* kEditorTitles[] = {"技能表", "作業タイムライン", "休憩時間及び予約時間", "出力結果"};
 
 DWORD ProcessOf(HWND window) {
@@ -74,6 +76,27 @@ int Output(HWND mainWindow) {
     return 0;
 }
 
+// The About command of the system menu, posted as the menu would send it.
+int About(HWND mainWindow) {
+    PostMessageA(mainWindow, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+    const HWND about = e2e::WaitForProcessWindow(ProcessOf(mainWindow), kAboutTitle);
+    if (about == nullptr) {
+        std::fprintf(stderr, "kolvane_shot: no About box\n");
+        return 1;
+    }
+    Sleep(300);
+    PrintGeometry(about);
+    return 0;
+}
+
+int CloseAbout(HWND mainWindow) {
+    const HWND about = e2e::WaitForProcessWindow(ProcessOf(mainWindow), kAboutTitle);
+    if (about == nullptr)
+        return 1;
+    e2e::PressButton(about, IDOK);
+    return 0;
+}
+
 int Dismiss(HWND mainWindow) {
     e2e::MessageBoxInfo box;
     return e2e::WaitForMessageBox(ProcessOf(mainWindow), box) && e2e::DismissMessageBox(box) ? 0 : 1;
@@ -117,8 +140,14 @@ int main(int argc, char** argv) {
         return Output(mainWindow);
     if (command == "dismiss")
         return Dismiss(mainWindow);
+    if (command == "about")
+        return About(mainWindow);
+    if (command == "close-about")
+        return CloseAbout(mainWindow);
     if (command == "close")
         return Close(mainWindow);
-    std::fprintf(stderr, "usage: kolvane_shot [--desktop <name>] arrange | front <title> | output | dismiss | close\n");
+    std::fprintf(stderr,
+                 "usage: kolvane_shot [--desktop <name>] arrange | front <title> | output | dismiss | about | "
+                 "close-about | close\n");
     return 2;
 }
