@@ -1,1 +1,93 @@
 #include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/kolvane_app.h"
+#include "ui/resource.h"
+#include "ui/tests/ui_test_support.h"
+
+namespace {
+
+std::map<std::string, bool>* g_visibleAtDestruction = nullptr;
+
+// Records, for each dialog the system destroys, whether it was still on screen.
+LRESULT CALLBACK RecordVisibility(int code, WPARAM wParam, LPARAM lParam) {
+    const auto window = reinterpret_cast<HWND>(wParam);
+    char name[16] = {};
+    ::GetClassNameA(window, name, sizeof(name));
+    if (code == HCBT_DESTROYWND && g_visibleAtDestruction && std::string(name) == "#32770")
+        (*g_visibleAtDestruction)[WindowText(window)] = ::IsWindowVisible(window) != FALSE;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void PressKey(HWND window, WPARAM key) {
+    ::PostMessageA(window, WM_KEYDOWN, key, 1);
+    ::PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+}
+
+HWND FindEditor(const char* title) {
+    return ::FindWindowA("#32770", title);
+}
+
+}  // namespace
+
+TEST(Application, RunsTheMainWindowModallyAndReturnsFalse) {
+    const std::string folder = ExecutableFolder();
+    const ScopedFile aptitude(folder + "\\tekisei.csv", "name,A\r\np1,3\r\n");
+    const ScopedFile timeline(folder + "\\timeline.csv", "time,A\r\n9:00,1\r\n");
+    const ScopedFile breaks(folder + "\\break.csv", "time,p1\r\n9:00,\r\n");
+    MessageBoxCatcher catcher;
+    int mainWindows = 0;
+    bool modal = false;
+    catcher.onDialog = [&](HWND window) {
+        if (WindowText(window) != "Kolvane ver1.0")
+            return;
+        ++mainWindows;
+        modal = GetApp()->m_pMainWnd && GetApp()->m_pMainWnd->m_hWnd == window;
+        // Escape, as the keyboard sends it, through the program's own modal loop.
+        PressKey(::GetDlgItem(window, IDOK), VK_ESCAPE);
+    };
+    EXPECT_EQ(theApp.InitInstance(), FALSE);
+    EXPECT_EQ(mainWindows, 1);
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(catcher.boxes.empty());
+    EXPECT_EQ(GetApp(), &theApp);
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(theApp.m_dwRestartManagerSupportFlags, AFX_RESTART_MANAGER_SUPPORT_RESTART);
+    EXPECT_EQ(theApp.m_registryKey, "アプリケーション ウィザードで生成されたローカル アプリケーション");
+    EXPECT_EQ(theApp.m_profileName, "ui_tests");
+    EXPECT_EQ(CMFCVisualManager::GetDefaultManager(), nullptr);
+    EXPECT_EQ(FindEditor("技能表"), nullptr);
+}
+
+TEST(Application, EditorsAnswerTheirKeysWhileTheMainWindowRuns) {
+    const std::string folder = ExecutableFolder();
+    const ScopedFile aptitude(folder + "\\tekisei.csv", "name,A\r\np1,3\r\n");
+    const ScopedFile timeline(folder + "\\timeline.csv", "time,A\r\n9:00,1\r\n");
+    const ScopedFile breaks(folder + "\\break.csv", "time,p1\r\n9:00,\r\n");
+    MessageBoxCatcher catcher;
+    catcher.onDialog = [&](HWND window) {
+        if (WindowText(window) != "Kolvane ver1.0")
+            return;
+        PressKey(::GetDlgItem(FindEditor("技能表"), IDC_GRID), VK_ESCAPE);
+        PressKey(::GetDlgItem(FindEditor("作業タイムライン"), IDC_GRID), VK_RETURN);
+        ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    };
+    std::map<std::string, bool> visible;
+    g_visibleAtDestruction = &visible;
+    {
+        const UniqueHandle<HHOOK, &UnhookWindowsHookEx> hook(
+            ::SetWindowsHookExA(WH_CBT, RecordVisibility, nullptr, ::GetCurrentThreadId()));
+        theApp.InitInstance();
+    }
+    g_visibleAtDestruction = nullptr;
+    EXPECT_EQ(visible, (std::map<std::string, bool>{
+                           {"Kolvane ver1.0", false},
+                           {"技能表", false},
+                           {"作業タイムライン", true},
+                           {"休憩時間及び予約時間", true},
+                       }));
+}
