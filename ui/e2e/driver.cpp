@@ -236,6 +236,10 @@ HWND WaitForProcessWindow(DWORD processId, const std::string& title, const char*
     return found;
 }
 
+bool WaitForVisible(HWND window) {
+    return WaitUntil([&] { return IsWindowVisible(window) != FALSE; });
+}
+
 // A message box is a visible dialog whose text sits in a static control with the id 0xFFFF.
 bool WaitForMessageBox(DWORD processId, MessageBoxInfo& box) {
     struct Search {

@@ -75,6 +75,7 @@ struct ListContents {
 std::string WindowText(HWND window);
 HWND FindProcessWindow(DWORD processId, const std::string& title, const char* className = nullptr);
 HWND WaitForProcessWindow(DWORD processId, const std::string& title, const char* className = nullptr);
+bool WaitForVisible(HWND window);
 bool WaitForMessageBox(DWORD processId, MessageBoxInfo& box);
 void PressButton(HWND dialog, int id);
 bool DismissMessageBox(const MessageBoxInfo& box);

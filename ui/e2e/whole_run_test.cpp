@@ -70,9 +70,10 @@ TEST(EndToEnd, OutputShowsBestAssignmentAndUnticksShortSlot) {
     ChildProcess process;
     ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Path()));
 
+    // The main window shows once its initialisation, which opens and ticks the editors, is over.
     const HWND mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
     ASSERT_NE(mainWindow, nullptr);
-    ASSERT_TRUE(e2e::WaitForProcessWindow(process.Id(), kBreakTitle) != nullptr);
+    ASSERT_TRUE(e2e::WaitForVisible(mainWindow));
 
     const ListContents aptitude = ReadEditor(process, kAptitudeTitle);
     EXPECT_EQ(aptitude.headings, (std::vector<std::string>{"name", "A", "B"}));
@@ -128,6 +129,7 @@ TEST(EndToEnd, MissingAptitudeFileIsReportedUnderTheExecutableName) {
     ASSERT_NE(mainWindow, nullptr);
     EXPECT_EQ(failed.owner, mainWindow);
     ASSERT_TRUE(e2e::DismissMessageBox(failed));
+    ASSERT_TRUE(e2e::WaitForVisible(mainWindow));
 
     const ListContents aptitude = ReadEditor(process, kAptitudeTitle);
     EXPECT_TRUE(aptitude.headings.empty());
