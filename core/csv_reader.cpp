@@ -1,10 +1,10 @@
 #include "core/csv_reader.h"
 
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
+#include "core/csv_split.h"
 #include "core/file_access.h"
 
 namespace {
@@ -18,17 +18,6 @@ struct CloseFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FilePtr = std::unique_ptr<std::FILE, CloseFile>;
-
-// The bytes that stop the fast scan: the three the split acts on, and the zero byte that ends the text.
-constexpr std::array<bool, 256> MakeStops() {
-    std::array<bool, 256> stops{};
-    stops[0] = true;
-    stops['"'] = true;
-    stops[','] = true;
-    stops['\n'] = true;
-    return stops;
-}
-constexpr std::array<bool, 256> kStops = MakeStops();
 
 std::unique_ptr<char[]> AllocateText(size_t length) {
     try {
@@ -75,63 +64,36 @@ bool CCsvReader::LoadBytes(std::string_view bytes) {
     return true;
 }
 
-// clear() keeps the capacity, and reserve() allocates exactly what it is asked for, so a list below
-// 4096 entries gets exactly 4096 and a larger one keeps its room for the next file.
+// For callers that fill the buffer themselves: `text` holds length + 1 bytes, the last one zero.
+void CCsvReader::Adopt(std::unique_ptr<char[]> text, int32_t length) {
+    Clear();
+    m_text = std::move(text);
+    Split(length);
+}
+
+// A list keeps its room for the next file; one below 4096 entries gets exactly 4096.
 void CCsvReader::Clear() {
     m_text.reset();
-    m_fields.clear();
-    m_rowStarts.clear();
-    m_fields.reserve(kReservedEntries);
-    m_rowStarts.reserve(kReservedEntries);
+    m_fields.Clear();
+    m_rowStarts.Clear();
+    m_fields.Reserve(kReservedEntries);
+    m_rowStarts.Reserve(kReservedEntries);
 }
 
 int32_t CCsvReader::FieldCount(int32_t row) const {
-    const size_t end = static_cast<size_t>(row) + 1 < m_rowStarts.size() ? m_rowStarts[row + 1] : m_fields.size();
+    const size_t next = static_cast<size_t>(row) + 1;
+    const size_t end = next < m_rowStarts.Size() ? static_cast<size_t>(m_rowStarts[next]) : m_fields.Size();
     return static_cast<int32_t>(end - m_rowStarts[row]);
 }
 
-// m_text[length] is zero, so looking one byte ahead never leaves the buffer, and the zero stop ends
-// the fast scan at the end of the text without a bounds test per byte.
+// Out of memory while the lists grow propagates with the reader emptied, not half split.
 void CCsvReader::Split(int32_t length) {
-    char* const text = m_text.get();
-    m_fields.push_back(0);
-    m_rowStarts.push_back(0);
-    int32_t i = 0;
-    for (;;) {
-        while (!kStops[static_cast<unsigned char>(text[i])])
-            ++i;
-        if (i >= length)
-            return;
-        switch (text[i]) {
-            case '"': {
-                if (text[i + 1] == '"') {
-                    i += 2;
-                    break;
-                }
-                const void* closing = std::memchr(text + i + 1, '"', static_cast<size_t>(length - i - 1));
-                if (!closing)
-                    return;
-                i = static_cast<int32_t>(static_cast<const char*>(closing) - text) + 1;
-                break;
-            }
-            case ',':
-                text[i] = 0;
-                m_fields.push_back(i + 1);
-                ++i;
-                break;
-            case '\n':
-                text[i] = 0;
-                if (i > 0 && text[i - 1] == '\r')
-                    text[i - 1] = 0;
-                if (text[i + 1] == 0)
-                    return;
-                m_rowStarts.push_back(static_cast<int32_t>(m_fields.size()));
-                m_fields.push_back(i + 1);
-                ++i;
-                break;
-            default:  // a zero byte inside the file: it ends its field's text but not the scan
-                ++i;
-                break;
-        }
+    try {
+        SplitText(m_text.get(), length, m_fields, m_rowStarts);
+    } catch (...) {
+        m_text.reset();
+        m_fields.Clear();
+        m_rowStarts.Clear();
+        throw;
     }
 }

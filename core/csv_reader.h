@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <vector>
+
+#include "core/position_list.h"
 
 // Reads a whole CSV file into one buffer and splits it in place: separators become zero bytes, and
 // fields are zero-terminated texts inside the buffer. Quotes protect commas and line breaks but stay
-// in the text. Field texts are valid until the next Load, LoadBytes or Clear.
+// in the text. Field texts are valid until the next Load, LoadBytes, Adopt or Clear.
 class CCsvReader {
   public:
     CCsvReader() = default;
@@ -18,19 +19,20 @@ class CCsvReader {
 
     bool Load(const char* path);
     bool LoadBytes(std::string_view bytes);
+    void Adopt(std::unique_ptr<char[]> text, int32_t length);
     void Clear();
 
-    int32_t Rows() const { return static_cast<int32_t>(m_rowStarts.size()); }
+    int32_t Rows() const { return static_cast<int32_t>(m_rowStarts.Size()); }
     int32_t FieldCount(int32_t row) const;
     const char* Field(int32_t row, int32_t field) const { return m_text.get() + m_fields[m_rowStarts[row] + field]; }
 
-    size_t FieldCapacity() const { return m_fields.capacity(); }
-    size_t RowCapacity() const { return m_rowStarts.capacity(); }
+    size_t FieldCapacity() const { return m_fields.Capacity(); }
+    size_t RowCapacity() const { return m_rowStarts.Capacity(); }
 
   private:
     void Split(int32_t length);
 
     std::unique_ptr<char[]> m_text;
-    std::vector<int32_t> m_fields;
-    std::vector<int32_t> m_rowStarts;
+    CPositionList m_fields;
+    CPositionList m_rowStarts;
 };

@@ -79,6 +79,23 @@ TEST(CsvReader, SplitsAFileLikeTheSameBytesInMemory) {
     }
 }
 
+// Long texts are split many bytes at a time; every rule must hold wherever its bytes fall.
+TEST(CsvReader, SplitsTheSameAtEveryAlignment) {
+    for (size_t shift = 0; shift < 40; ++shift) {
+        const std::string lead(shift, 'x');
+        const std::string pad(20, 'y');
+        std::string input = lead + "a,b\r\nc,,d\n" + pad + ",\"q,\r\n\"\"\",e\rf\r\r\n";
+        input += pad + "," + std::string("z\0w", 3) + "," + pad + "\n" + pad + "\r\n";
+        const Rows expected = {
+            {lead + "a", "b"}, {"c", "", "d"}, {pad, "\"q,\r\n\"\"\"", "e\rf\r"}, {pad, "z", pad}, {pad}};
+        CCsvReader reader;
+        ASSERT_TRUE(reader.LoadBytes(input));
+        EXPECT_EQ(RowsOf(reader), expected) << shift;
+        ASSERT_TRUE(reader.LoadBytes(input + std::string("\0", 1) + "tail"));
+        EXPECT_EQ(RowsOf(reader), expected) << shift;
+    }
+}
+
 TEST(CsvReader, QuotedFieldKeepsItsComma) {
     CCsvReader reader;
     ASSERT_TRUE(reader.LoadBytes("x,\"1,5\",y"));

@@ -1,0 +1,129 @@
+// Table reading and writing on a generated file of about 100 MB: 2 million rows of 10 short fields.
+// Run one benchmark per process for a meaningful peak memory figure, for example
+//   core_bench --benchmark_filter=LoadTable
+// (peak_rss_MB is the process's high-water mark, so it includes the file's generation).
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/csv_reader.h"
+#include "core/table.h"
+
+namespace {
+
+constexpr int kRows = 2'000'000;
+constexpr int kColumns = 10;
+
+class CBenchFolder {
+  public:
+    CBenchFolder() : m_path(std::filesystem::temp_directory_path() / ("kolvane-bench-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(m_path);
+    }
+    CBenchFolder(const CBenchFolder&) = delete;
+    CBenchFolder& operator=(const CBenchFolder&) = delete;
+    ~CBenchFolder() { std::filesystem::remove_all(m_path); }
+
+    std::string Path(const char* name) const { return (m_path / name).string(); }
+
+  private:
+    std::filesystem::path m_path;
+};
+
+const CBenchFolder& Folder() {
+    static const CBenchFolder folder;
+    return folder;
+}
+
+// Written line by line so that generating the file does not raise the peak memory by a copy of it.
+const std::string& InputPath() {
+    static const std::string path = [] {
+        const std::string target = Folder().Path("input.csv");
+        std::FILE* file = std::fopen(target.c_str(), "wb");
+        std::string line;
+        for (int r = 0; r <= kRows; ++r) {
+            line.clear();
+            for (int c = 0; c < kColumns; ++c) {
+                line += r == 0 ? "col" + std::to_string(c) : std::to_string((r * 31 + c * 7) % 10000);
+                line += c + 1 == kColumns ? "\r\n" : ",";
+            }
+            std::fwrite(line.data(), 1, line.size(), file);
+        }
+        std::fclose(file);
+        return target;
+    }();
+    return path;
+}
+
+int64_t FileBytes() {
+    return static_cast<int64_t>(std::filesystem::file_size(InputPath()));
+}
+
+void ReportMemory(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["file_MB"] = static_cast<double>(FileBytes()) / (1024.0 * 1024.0);
+}
+
+// The scan alone: each round splits a fresh copy of the file's bytes, made outside the timing.
+void BM_Split(benchmark::State& state) {
+    std::ifstream in(InputPath(), std::ios::binary);
+    std::string bytes(static_cast<size_t>(FileBytes()), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    CCsvReader reader;
+    for (auto _ : state) {
+        state.PauseTiming();
+        reader.Clear();
+        auto text = std::make_unique_for_overwrite<char[]>(bytes.size() + 1);
+        std::memcpy(text.get(), bytes.data(), bytes.size() + 1);
+        state.ResumeTiming();
+        reader.Adopt(std::move(text), static_cast<int32_t>(bytes.size()));
+        benchmark::DoNotOptimize(reader.Rows());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+    ReportMemory(state);
+}
+
+// Existence test, open, size, one read, split and the copy of every field into the table.
+void BM_LoadTable(benchmark::State& state) {
+    const std::string& path = InputPath();
+    for (auto _ : state) {
+        std::vector<std::string> header;
+        TextMatrix cells;
+        benchmark::DoNotOptimize(LoadTable(path.c_str(), header, cells));
+        state.PauseTiming();
+        cells.Clear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * FileBytes());
+    ReportMemory(state);
+}
+
+void BM_SaveTable(benchmark::State& state) {
+    std::vector<std::string> header;
+    TextMatrix cells;
+    LoadTable(InputPath().c_str(), header, cells);
+    const std::string out = Folder().Path("output.csv");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SaveTable(out.c_str(), header, cells));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(out)));
+    ReportMemory(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Split)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SaveTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// A growable list of signed 32-bit positions. Hot loops fill it through a plain pointer into its
+// spare room (MakeRoom, Data, SetSize), which the compiler can keep in a register.
+class CPositionList {
+  public:
+    CPositionList() = default;
+    CPositionList(const CPositionList&) = delete;
+    CPositionList& operator=(const CPositionList&) = delete;
+    ~CPositionList() = default;
+
+    size_t Size() const { return m_size; }
+    size_t Capacity() const { return m_capacity; }
+    int32_t operator[](size_t index) const { return m_data[index]; }
+    int32_t* Data() { return m_data.get(); }
+
+    void Clear() { m_size = 0; }
+    void Reserve(size_t capacity);
+    void MakeRoom(size_t count);
+    void SetSize(size_t size) { m_size = size; }
+    void PushBack(int32_t value) {
+        if (m_size == m_capacity)
+            MakeRoom(1);
+        m_data[m_size++] = value;
+    }
+
+  private:
+    std::unique_ptr<int32_t[]> m_data;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
