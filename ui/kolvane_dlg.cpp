@@ -174,6 +174,9 @@ HCURSOR CKolvaneDlg::OnQueryDragIcon() {
 // Reads the three tables as they stand, with every edit and tick, and either reports the engine's
 // message or replaces the result window.
 void CKolvaneDlg::OnOutput() {
+    // Only a start-up cut short by lack of memory leaves an input editor missing.
+    if (!m_pAptitudeEditor || !m_pTimelineEditor || !m_pBreakEditor)
+        return;
     const OutputRequest request{
         {m_pAptitudeEditor->m_header, m_pAptitudeEditor->m_cells}, TicksOf(*m_pAptitudeEditor),
         {m_pTimelineEditor->m_header, m_pTimelineEditor->m_cells}, TicksOf(*m_pTimelineEditor),

@@ -91,3 +91,25 @@ TEST(Application, EditorsAnswerTheirKeysWhileTheMainWindowRuns) {
                            {"休憩時間及び予約時間", true},
                        }));
 }
+
+TEST(Application, EnterOnTheOutputButtonOrTheInstructionTextRunsTheOutput) {
+    const std::string folder = ExecutableFolder();
+    const ScopedFile aptitude(folder + "\\tekisei.csv", "name,A\r\np1,3\r\n");
+    const ScopedFile timeline(folder + "\\timeline.csv", "time,A\r\n9:00,1\r\n");
+    const ScopedFile breaks(folder + "\\break.csv", "time,p1\r\n9:00,\r\n");
+    for (const int target : {IDOK, IDC_INSTRUCTIONS}) {
+        MessageBoxCatcher catcher;
+        HWND main = nullptr;
+        catcher.onDialog = [&](HWND window) {
+            if (WindowText(window) == "Kolvane ver1.0" && !main) {
+                main = window;
+                PressKey(::GetDlgItem(window, target), VK_RETURN);
+            }
+        };
+        catcher.onBox = [&](const CaughtBox&) {
+            ::PostMessageA(main, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        };
+        theApp.InitInstance();
+        EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。"})) << target;
+    }
+}

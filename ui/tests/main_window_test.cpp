@@ -281,6 +281,19 @@ TEST_F(MainWindowTest, OtherSystemCommandsGoToTheDefaultProcessing) {
     EXPECT_FALSE(::IsIconic(dialog->m_hWnd));
 }
 
+TEST_F(MainWindowTest, ResizingMovesNoControl) {
+    Open();
+    const auto placeOf = [&](int id) {
+        RECT rect;
+        ::GetWindowRect(::GetDlgItem(dialog->m_hWnd, id), &rect);
+        ::MapWindowPoints(nullptr, dialog->m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+        return std::vector<LONG>{rect.left, rect.top, rect.right, rect.bottom};
+    };
+    const std::vector<std::vector<LONG>> before = {placeOf(IDOK), placeOf(IDCANCEL), placeOf(IDC_INSTRUCTIONS)};
+    ::SetWindowPos(dialog->m_hWnd, nullptr, 0, 0, 900, 700, SWP_NOZORDER | SWP_NOMOVE);
+    EXPECT_EQ((std::vector<std::vector<LONG>>{placeOf(IDOK), placeOf(IDCANCEL), placeOf(IDC_INSTRUCTIONS)}), before);
+}
+
 TEST_F(MainWindowTest, AWholeRunShowsTheResultTable) {
     WriteInputs(kAptitude, kTimeline, kBreaks);
     Open();

@@ -49,6 +49,8 @@ LRESULT CALLBACK MessageBoxCatcher::Hook(int code, WPARAM wParam, LPARAM lParam)
             g_catcher->boxes.push_back(
                 {WindowText(::GetDlgItem(window, 0xFFFF)), WindowText(window), ::GetWindow(window, GW_OWNER)});
             ::PostMessageA(window, WM_COMMAND, IDOK, 0);
+            if (g_catcher->onBox)
+                g_catcher->onBox(g_catcher->boxes.back());
         } else if (IsDialogWindow(window) && g_catcher->onDialog) {
             g_catcher->onDialog(window);
         }

@@ -19,7 +19,7 @@ struct CaughtBox {
 };
 
 // While it lives, every message box of this thread is recorded and answered with OK from a WH_CBT hook.
-// Any other dialog that becomes active goes to `onDialog`, if set.
+// Each caught box also goes to `onBox`, and any other dialog that becomes active to `onDialog`, if set.
 class MessageBoxCatcher {
   public:
     MessageBoxCatcher();
@@ -31,6 +31,7 @@ class MessageBoxCatcher {
 
     std::vector<CaughtBox> boxes;
     std::function<void(HWND)> onDialog;
+    std::function<void(const CaughtBox&)> onBox;
 
   private:
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
