@@ -1,21 +1,26 @@
 #include "core/position_list.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
+#include <new>
 
-// Exactly the capacity asked for, so that a list below it ends with that capacity.
+// realloc, because the entries are plain integers: a large block then grows in place or is remapped
+// without copying, and its pages are not touched again. Exactly the capacity asked for, so that a
+// list below it ends with that capacity. Throws std::bad_alloc with the list unchanged.
 void CPositionList::Reserve(size_t capacity) {
     if (capacity <= m_capacity)
         return;
-    auto data = std::make_unique_for_overwrite<int32_t[]>(capacity);
-    if (m_size > 0)
-        std::memcpy(data.get(), m_data.get(), m_size * sizeof(int32_t));
-    m_data = std::move(data);
+    if (capacity > SIZE_MAX / sizeof(int32_t))
+        throw std::bad_alloc();
+    void* data = std::realloc(m_data.get(), capacity * sizeof(int32_t));
+    if (!data)
+        throw std::bad_alloc();
+    m_data.release();
+    m_data.reset(static_cast<int32_t*>(data));
     m_capacity = capacity;
 }
 
-// Doubles, so that filling a list costs amortised constant time per entry. Throws std::bad_alloc with
-// the list unchanged.
+// Doubles, so that filling a list costs amortised constant time per entry.
 void CPositionList::MakeRoom(size_t count) {
     if (m_capacity - m_size >= count)
         return;

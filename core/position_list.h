@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 // A growable list of signed 32-bit positions. Hot loops fill it through a plain pointer into its
@@ -15,7 +16,7 @@ class CPositionList {
 
     size_t Size() const { return m_size; }
     size_t Capacity() const { return m_capacity; }
-    int32_t operator[](size_t index) const { return m_data[index]; }
+    int32_t operator[](size_t index) const { return m_data.get()[index]; }
     int32_t* Data() { return m_data.get(); }
 
     void Clear() { m_size = 0; }
@@ -25,11 +26,15 @@ class CPositionList {
     void PushBack(int32_t value) {
         if (m_size == m_capacity)
             MakeRoom(1);
-        m_data[m_size++] = value;
+        m_data.get()[m_size++] = value;
     }
 
   private:
-    std::unique_ptr<int32_t[]> m_data;
+    struct Free {
+        void operator()(int32_t* data) const { std::free(data); }
+    };
+
+    std::unique_ptr<int32_t, Free> m_data;
     size_t m_size = 0;
     size_t m_capacity = 0;
 };

@@ -15,6 +15,15 @@ struct CloseFile {
 };
 using FilePtr = std::unique_ptr<std::FILE, CloseFile>;
 
+constexpr size_t kStreamBuffer = 1 << 16;
+
+void AppendSeparator(std::string& line, bool last) {
+    if (last)
+        line.append("\r\n", 2);
+    else
+        line.push_back(',');
+}
+
 bool WriteLine(std::FILE* file, const std::string& line) {
     return std::fwrite(line.data(), 1, line.size(), file) == line.size();
 }
@@ -50,26 +59,32 @@ void FillTable(const CCsvReader& reader, std::vector<std::string>& header, TextM
 }
 
 // Every write, the flush and the close are checked: a full disk or a lost network share must not look
-// like a saved table.
+// like a saved table. Each line still goes to the stream with one write; the larger stream buffer only
+// means fewer system calls.
 bool SaveTable(const char* path, const std::vector<std::string>& header, const TextMatrix& cells) {
     FilePtr file(std::fopen(path, "wb"));
     if (!file)
         return false;
+    std::setvbuf(file.get(), nullptr, _IOFBF, kStreamBuffer);
     std::string line;
     for (size_t i = 0; i < header.size(); ++i) {
         line += header[i];
-        line += i + 1 == header.size() ? "\r\n" : ",";
+        AppendSeparator(line, i + 1 == header.size());
     }
     if (!WriteLine(file.get(), line))
         return false;
+    // A pointer in place of a copied cell, with GetAt's rule that a read outside the shape keeps the
+    // value read before; the header and the matrix have the same width, so it never applies.
+    const std::string empty;
+    const std::string* cell = &empty;
     const uint32_t columns = static_cast<uint32_t>(header.size());
-    std::string cell;
     for (uint32_t r = 0; r < cells.Rows(); ++r) {
         line.clear();
         for (uint32_t j = 0; j < columns; ++j) {
-            cells.GetAt(r, j, cell);
-            line += cell;
-            line += j + 1 == columns ? "\r\n" : ",";
+            if (j < cells.Columns())
+                cell = &cells.At(r, j);
+            line += *cell;
+            AppendSeparator(line, j + 1 == columns);
         }
         if (!WriteLine(file.get(), line))
             return false;
