@@ -113,3 +113,32 @@ TEST(Application, EnterOnTheOutputButtonOrTheInstructionTextRunsTheOutput) {
         EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。"})) << target;
     }
 }
+
+TEST(Application, EveryWayOfClosingTheMainWindowEndsTheRun) {
+    const struct {
+        const char* way;
+        UINT message;
+        WPARAM wParam;
+        int target;
+    } ways[] = {
+        {"cancel button", BM_CLICK, 0, IDCANCEL},
+        {"close box", WM_CLOSE, 0, 0},
+        {"system menu close", WM_SYSCOMMAND, SC_CLOSE, 0},
+    };
+    const std::string folder = ExecutableFolder();
+    const ScopedFile aptitude(folder + "\\tekisei.csv", "name,A\r\np1,3\r\n");
+    const ScopedFile timeline(folder + "\\timeline.csv", "time,A\r\n9:00,1\r\n");
+    const ScopedFile breaks(folder + "\\break.csv", "time,p1\r\n9:00,\r\n");
+    for (const auto& way : ways) {
+        MessageBoxCatcher catcher;
+        int opened = 0;
+        catcher.onDialog = [&](HWND window) {
+            if (WindowText(window) != "Kolvane ver1.0" || opened++)
+                return;
+            ::PostMessageA(way.target ? ::GetDlgItem(window, way.target) : window, way.message, way.wParam, 0);
+        };
+        EXPECT_EQ(theApp.InitInstance(), FALSE) << way.way;
+        EXPECT_EQ(opened, 1) << way.way;
+        EXPECT_EQ(::FindWindowA("#32770", "Kolvane ver1.0"), nullptr) << way.way;
+    }
+}

@@ -223,15 +223,19 @@ TEST_F(MainWindowTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox) {
             std::string line;
             HWND owner = nullptr;
             bool ownerEnabled = true;
+            bool icon = false;
         } about;
         catcher.onDialog = [&](HWND window) {
             if (WindowText(window) != "Kolvane について")
                 return;
             ++about.shown;
             HWND child = nullptr;
-            while ((child = ::FindWindowExA(window, child, "Static", nullptr)))
-                if (!WindowText(child).empty())
+            while ((child = ::FindWindowExA(window, child, "Static", nullptr))) {
+                if ((::GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+                    about.icon = ::SendMessageA(child, STM_GETICON, 0, 0) != 0;
+                else
                     about.line = WindowText(child);
+            }
             about.owner = ::GetWindow(window, GW_OWNER);
             about.ownerEnabled = ::IsWindowEnabled(dialog->m_hWnd);
             ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
@@ -240,6 +244,7 @@ TEST_F(MainWindowTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox) {
         catcher.onDialog = nullptr;
         EXPECT_EQ(about.shown, 1) << command;
         EXPECT_EQ(about.line, "Kolvane、バージョン 1.0");
+        EXPECT_TRUE(about.icon);
         EXPECT_EQ(about.owner, dialog->m_hWnd);
         EXPECT_FALSE(about.ownerEnabled);
         EXPECT_TRUE(::IsWindowEnabled(dialog->m_hWnd));
