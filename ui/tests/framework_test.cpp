@@ -136,3 +136,22 @@ TEST(IconOrigin, CentresWithHalvesTruncatedTowardZero) {
         EXPECT_EQ(origin.y, c.y) << c.height;
     }
 }
+
+// The system's own dialog, cancelled as soon as it shows: the settings reach it and a cancel comes back.
+TEST(FileDialog, TheSystemDialogCanBeCancelled) {
+    for (const bool modern : {true, false}) {
+        MessageBoxCatcher catcher;
+        int shown = 0;
+        catcher.onDialog = [&](HWND window) {
+            if (shown++ == 0)
+                ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        };
+        FileDialogSettings settings;
+        settings.defaultExtension = "*.csv";
+        settings.filters = {{"CSVファイル(.csv)", "*.csv"}};
+        settings.modernStyle = modern;
+        EXPECT_EQ(RunSystemFileDialog(settings), std::nullopt) << modern;
+        EXPECT_EQ(shown, 1) << modern;
+        EXPECT_TRUE(catcher.boxes.empty()) << modern;
+    }
+}
