@@ -120,10 +120,26 @@ void BM_SaveTable(benchmark::State& state) {
     ReportMemory(state);
 }
 
+// The floor under LoadTable: the text matrix for the same table, 20 million empty string cells, whose
+// first touch of every page costs more than the split.
+void BM_TextMatrixResize(benchmark::State& state) {
+    for (auto _ : state) {
+        TextMatrix cells;
+        cells.Resize(kRows, kColumns);
+        benchmark::DoNotOptimize(cells.Rows());
+        state.PauseTiming();
+        cells.Clear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * FileBytes());
+    ReportMemory(state);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Split)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SaveTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TextMatrixResize)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

@@ -1,14 +1,15 @@
 #include "core/csv_split.h"
 
-// The scan goes byte by byte through the rules, except over 16-byte blocks that hold no quote and no
-// zero byte and are not followed by a zero byte: there only commas and line feeds can act, every line
-// feed starts a row, and the block is handled with SSE2 compares and bit masks.
-
 #include <bit>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+// The scan goes byte by byte through the rules, except over 16-byte blocks that hold no quote and no
+// zero byte and are not followed by a zero byte: there only commas and line feeds can act, every line
+// feed starts a row, and the block is handled with SSE2 compares and bit masks. Builds without SSE2
+// take the byte rules throughout.
 
 namespace {
 
@@ -46,7 +47,7 @@ __m128i Splat(char byte) {
 // separator's field (and, for a line feed, row) is written without a branch: the first four always,
 // into spare room, with the counts advanced only for real ones.
 bool SplitBlock(char* text, int32_t i, int32_t length, Cursor& fields, Cursor& rows) {
-    if (i + kBlock > length || text[i + kBlock] == 0)
+    if (length - i < kBlock || text[i + kBlock] == 0)
         return false;
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
     const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(bytes, Splat('"')), _mm_cmpeq_epi8(bytes, Splat(0)));
@@ -94,7 +95,7 @@ bool SplitBlock(char*, int32_t, int32_t, Cursor&, Cursor&) {
 
 }  // namespace
 
-// m_text[length] is zero, so looking one byte ahead never leaves the buffer.
+// text[length] is zero, so looking one byte ahead never leaves the buffer.
 void SplitText(char* text, int32_t length, CPositionList& fieldList, CPositionList& rowList) {
     Cursor fields(fieldList);
     Cursor rows(rowList);

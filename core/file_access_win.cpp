@@ -29,8 +29,7 @@ bool PathExists(const char* path) {
     return PathFileExistsA(path) != FALSE;
 }
 
-// Share mode 0: a file that another program holds open cannot be read, and the open also fails while
-// that program writes it, so we never read a half-written table.
+// Share mode 0: a file that another program holds open cannot be loaded.
 bool QueryFileSize(const char* path, uint64_t& size) {
     const CHandle file(CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid())
