@@ -12,10 +12,12 @@ void CPositionList::Reserve(size_t capacity) {
         return;
     if (capacity > SIZE_MAX / sizeof(int32_t))
         throw std::bad_alloc();
-    void* data = std::realloc(m_data.get(), capacity * sizeof(int32_t));
-    if (!data)
+    int32_t* const old = m_data.release();
+    void* const data = std::realloc(old, capacity * sizeof(int32_t));
+    if (!data) {
+        m_data.reset(old);
         throw std::bad_alloc();
-    m_data.release();
+    }
     m_data.reset(static_cast<int32_t*>(data));
     m_capacity = capacity;
 }

@@ -1,0 +1,44 @@
+#include "core/position_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <new>
+
+TEST(PositionList, ReserveGivesExactlyTheCapacityAskedFor) {
+    CPositionList list;
+    EXPECT_EQ(list.Capacity(), 0u);
+    list.Reserve(4096);
+    EXPECT_EQ(list.Capacity(), 4096u);
+    list.Reserve(100);
+    EXPECT_EQ(list.Capacity(), 4096u);
+}
+
+TEST(PositionList, GrowingKeepsEveryEntryInOrder) {
+    CPositionList list;
+    list.Reserve(3);
+    for (int32_t i = 0; i < 100000; ++i)
+        list.PushBack(i * 7);
+    ASSERT_EQ(list.Size(), 100000u);
+    for (int32_t i = 0; i < 100000; ++i)
+        ASSERT_EQ(list[static_cast<size_t>(i)], i * 7) << i;
+    list.Clear();
+    EXPECT_EQ(list.Size(), 0u);
+    EXPECT_GE(list.Capacity(), 100000u);
+}
+
+TEST(PositionList, MakeRoomLeavesSpareRoomAfterTheEntries) {
+    CPositionList list;
+    list.PushBack(1);
+    list.MakeRoom(1000);
+    EXPECT_GE(list.Capacity() - list.Size(), 1000u);
+    EXPECT_EQ(list[0], 1);
+}
+
+TEST(PositionList, ImpossibleSizeFailsAsOutOfMemoryAndKeepsTheList) {
+    CPositionList list;
+    list.PushBack(5);
+    EXPECT_THROW(list.Reserve(SIZE_MAX / 2), std::bad_alloc);
+    EXPECT_EQ(list.Size(), 1u);
+    EXPECT_EQ(list[0], 5);
+}
