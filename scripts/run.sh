@@ -8,15 +8,9 @@ cd "$root"
 
 "$root/scripts/deps.sh"
 
-# KOLVANE_BUILD_DIR and KOLVANE_JOBS override the build folder and the parallel jobs.
-build="${KOLVANE_BUILD_DIR:-$root/build/windows}"
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "${KOLVANE_JOBS:-$(nproc)}" --target Kolvane
-exe="$(find "$build" -name Kolvane.exe -type f -print -quit)"
-if [ -z "$exe" ]; then
-    echo "run.sh: Kolvane.exe not found under $build" >&2
-    exit 1
-fi
+. "$root/scripts/build.sh"
+kolvane_build_windows Kolvane
+exe="$(kolvane_built Kolvane.exe)"
 
 run="$root/build/run"
 mkdir -p "$run"

@@ -8,16 +8,10 @@ cd "$root"
 
 "$root/scripts/deps.sh"
 
-# KOLVANE_BUILD_DIR and KOLVANE_JOBS override the build folder and the parallel jobs.
-build="${KOLVANE_BUILD_DIR:-$root/build/windows}"
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "${KOLVANE_JOBS:-$(nproc)}" --target Kolvane kolvane_shot
-exe="$(find "$build" -name Kolvane.exe -type f -print -quit)"
-shot_tool="$(find "$build" -name kolvane_shot.exe -type f -print -quit)"
-if [ -z "$exe" ] || [ -z "$shot_tool" ]; then
-    echo "screenshots.sh: Kolvane.exe or kolvane_shot.exe not built" >&2
-    exit 1
-fi
+. "$root/scripts/build.sh"
+kolvane_build_windows Kolvane kolvane_shot
+exe="$(kolvane_built Kolvane.exe)"
+shot_tool="$(kolvane_built kolvane_shot.exe)"
 
 out="$root/build/screenshots"
 run="$out/run"

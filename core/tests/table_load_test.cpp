@@ -6,20 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/tests/table_grid.h"
 #include "core/tests/temp_folder.h"
 
 namespace {
-
-using Names = std::vector<std::string>;
-using Grid = std::vector<std::vector<std::string>>;
-
-Grid GridOf(const TextMatrix& cells) {
-    Grid grid(cells.Rows(), std::vector<std::string>(cells.Columns()));
-    for (uint32_t r = 0; r < cells.Rows(); ++r)
-        for (uint32_t c = 0; c < cells.Columns(); ++c)
-            cells.GetAt(r, c, grid[r][c]);
-    return grid;
-}
 
 struct LoadCase {
     const char* name;
