@@ -28,6 +28,7 @@ kolvane_display headless
 kolvane_wine_services
 
 (cd "$run" && exec timeout 300 wine explorer /desktop=shot,1280x1024 Kolvane.exe </dev/null >/dev/null 2>&1) &
+desktop=$!
 
 shot() { timeout 60 wine "$shot_tool" --desktop shot "$@" </dev/null | tr -d '\r'; }
 
@@ -53,4 +54,4 @@ capture result "$(shot front '出力結果')"
 /usr/bin/import -window root "$out/screen.png"
 echo "$out/screen.png (whole desktop)"
 shot close
-wait
+wait "$desktop"
