@@ -6,6 +6,7 @@
 
 #include "core/csv_split.h"
 #include "core/file_access.h"
+#include "core/stdio_file.h"
 
 namespace {
 
@@ -13,11 +14,6 @@ constexpr size_t kReservedEntries = 4096;
 
 // Lengths and positions are signed 32-bit, so the largest text is one byte under 2 GiB.
 constexpr uint64_t kMaxLength = 0x7FFFFFFF;
-
-struct CloseFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, CloseFile>;
 
 std::unique_ptr<char[]> AllocateText(size_t length) {
     try {
@@ -38,7 +34,7 @@ bool CCsvReader::Load(const char* path) {
     if (size > kMaxLength)
         return false;
     Clear();
-    const FilePtr file(std::fopen(path, "rb"));
+    const StdioFile file(std::fopen(path, "rb"));
     if (!file)
         return false;
     m_text = AllocateText(size);

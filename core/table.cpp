@@ -7,13 +7,9 @@
 
 #include "core/csv_reader.h"
 #include "core/file_access.h"
+#include "core/stdio_file.h"
 
 namespace {
-
-struct CloseFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, CloseFile>;
 
 constexpr size_t kStreamBuffer = 1 << 16;
 
@@ -62,7 +58,7 @@ void FillTable(const CCsvReader& reader, std::vector<std::string>& header, TextM
 // like a saved table. Each line still goes to the stream with one write; the larger stream buffer only
 // means fewer system calls.
 bool SaveTable(const char* path, const std::vector<std::string>& header, const TextMatrix& cells) {
-    FilePtr file(std::fopen(path, "wb"));
+    StdioFile file(std::fopen(path, "wb"));
     if (!file)
         return false;
     std::setvbuf(file.get(), nullptr, _IOFBF, kStreamBuffer);

@@ -203,9 +203,7 @@ void CKolvaneDlg::ShowResult(OutputOutcome& outcome) {
     m_pResultEditor->Create(IDD_CSV_EDITOR, this);
     m_pResultEditor->ShowWindow(SW_SHOWNORMAL);
     m_pResultEditor->SetWindowText("出力結果");
-    const int count = m_pResultEditor->m_grid.GetItemCount();
-    for (int row = 0; row < count; ++row)
-        m_pResultEditor->m_grid.SetCheck(row, TRUE);
+    TickAll(*m_pResultEditor);
     for (const uint32_t row : outcome.failedRows)
         m_pResultEditor->m_grid.SetCheck(static_cast<int>(row), FALSE);
     MessageBox("完了しました。");

@@ -61,6 +61,10 @@ CWinApp* GetApp() {
     return g_app;
 }
 
+HWND MainWindowHandle() {
+    return g_app && g_app->m_pMainWnd ? g_app->m_pMainWnd->m_hWnd : nullptr;
+}
+
 const CRuntimeClass* CMFCVisualManager::GetThisClass() {
     static const CRuntimeClass info{"CMFCVisualManager", nullptr};
     return &info;

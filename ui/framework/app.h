@@ -34,6 +34,9 @@ class CWinApp {
 
 CWinApp* GetApp();
 
+// The application's main window, which owns a dialog that is given no parent; null when there is none.
+HWND MainWindowHandle();
+
 // Shell-namespace support for shell list and tree controls; the program holds one while its window runs.
 class CShellManager {};
 

@@ -62,10 +62,7 @@ CDialog::~CDialog() {
 }
 
 HWND CDialog::OwnerWindow() const {
-    if (m_pParentWnd)
-        return m_pParentWnd->m_hWnd;
-    const CWinApp* const app = GetApp();
-    return app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
+    return m_pParentWnd ? m_pParentWnd->m_hWnd : MainWindowHandle();
 }
 
 // A loop of our own rather than DialogBox: the system's loop would give only the modal dialog its keys.

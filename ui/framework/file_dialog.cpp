@@ -54,10 +54,7 @@ std::string Narrow(const wchar_t* text) {
 }
 
 HWND OwnerOf(const FileDialogSettings& settings) {
-    if (settings.owner)
-        return settings.owner;
-    const CWinApp* const app = GetApp();
-    return app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
+    return settings.owner ? settings.owner : MainWindowHandle();
 }
 
 class ComApartment {
@@ -88,11 +85,11 @@ std::optional<std::optional<std::string>> RunModernDialog(const FileDialogSettin
         texts.push_back(Widen(description));
         texts.push_back(Widen(pattern));
     }
-    std::vector<COMDLG_FILTERSPEC> specs;
+    std::vector<COMDLG_FILTERSPEC> fileTypes;
     for (size_t i = 0; i + 1 < texts.size(); i += 2)
-        specs.push_back({texts[i].c_str(), texts[i + 1].c_str()});
-    if (!specs.empty())
-        dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
+        fileTypes.push_back({texts[i].c_str(), texts[i + 1].c_str()});
+    if (!fileTypes.empty())
+        dialog->SetFileTypes(static_cast<UINT>(fileTypes.size()), fileTypes.data());
     if (!settings.defaultExtension.empty())
         dialog->SetDefaultExtension(Widen(settings.defaultExtension).c_str());
     if (!settings.fileName.empty())

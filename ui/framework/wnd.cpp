@@ -2,6 +2,17 @@
 
 #include "ui/framework/app.h"
 
+namespace {
+
+std::string TextOf(HWND window) {
+    std::string text(static_cast<size_t>(::GetWindowTextLengthA(window)), '\0');
+    // The reported length is an upper bound; the copy tells the real one.
+    text.resize(static_cast<size_t>(::GetWindowTextA(window, text.data(), static_cast<int>(text.size()) + 1)));
+    return text;
+}
+
+}  // namespace
+
 HWND CWnd::GetSafeHwnd() const {
     return m_hWnd;
 }
@@ -15,10 +26,7 @@ void CWnd::SetWindowText(const char* text) {
 }
 
 std::string CWnd::GetWindowText() const {
-    std::string text(static_cast<size_t>(::GetWindowTextLengthA(m_hWnd)), '\0');
-    // The reported length is an upper bound; the copy tells the real one.
-    text.resize(static_cast<size_t>(::GetWindowTextA(m_hWnd, text.data(), static_cast<int>(text.size()) + 1)));
-    return text;
+    return TextOf(m_hWnd);
 }
 
 HWND CWnd::GetDlgItem(int id) const {
@@ -30,10 +38,7 @@ void CWnd::SetDlgItemText(int id, const char* text) {
 }
 
 std::string CWnd::GetDlgItemText(int id) const {
-    const HWND item = GetDlgItem(id);
-    std::string text(static_cast<size_t>(::GetWindowTextLengthA(item)), '\0');
-    text.resize(static_cast<size_t>(::GetWindowTextA(item, text.data(), static_cast<int>(text.size()) + 1)));
-    return text;
+    return TextOf(GetDlgItem(id));
 }
 
 BOOL CWnd::IsIconic() const {
