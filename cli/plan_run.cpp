@@ -18,6 +18,16 @@ void Report(std::FILE* errors, const std::string& utf8) {
     WriteTerminal(errors, utf8 + "\n");
 }
 
+bool ReportedOutputFailure(std::FILE* errors) {
+    Report(errors, Cp932ToUtf8("標準出力への書き込みに失敗しました。") + " (could not write to standard output)");
+    return false;
+}
+
+bool ReportedSaveFailure(std::FILE* errors, const std::string& typedPath) {
+    Report(errors, Cp932ToUtf8("保存に失敗しました: ") + typedPath + " (could not save)");
+    return false;
+}
+
 // The window's two messages: the not-found text for a missing file, then the load failure.
 bool LoadInput(const std::string& typedPath, const char* fileName, LoadedTable& table, std::FILE* errors, int& status) {
     std::string path;
@@ -49,16 +59,11 @@ bool SaveResult(const PlanOptions& options, const OutputOutcome& outcome, std::F
     if (IsStandardOutput(options.outputPath)) {
         if (options.jsonPath == "-")
             return true;
-        if (WriteTableToStream(output, outcome.header, outcome.cells))
-            return true;
-        Report(errors, Cp932ToUtf8("標準出力への書き込みに失敗しました。") + " (could not write to standard output)");
-        return false;
+        return WriteTableToStream(output, outcome.header, outcome.cells) || ReportedOutputFailure(errors);
     }
     std::string path;
-    if (Utf8ToPath(options.outputPath, path) && SaveTable(path.c_str(), outcome.header, outcome.cells))
-        return true;
-    Report(errors, Cp932ToUtf8("保存に失敗しました: ") + options.outputPath + " (could not save)");
-    return false;
+    return (Utf8ToPath(options.outputPath, path) && SaveTable(path.c_str(), outcome.header, outcome.cells)) ||
+           ReportedSaveFailure(errors, options.outputPath);
 }
 
 bool SaveJson(const PlanOptions& options,
@@ -70,16 +75,13 @@ bool SaveJson(const PlanOptions& options,
         return true;
     const std::string json = PlanJson(outcome, slotRows);
     if (options.jsonPath == "-") {
-        if (std::fwrite(json.data(), 1, json.size(), output) == json.size() && std::fflush(output) == 0)
-            return true;
-        Report(errors, Cp932ToUtf8("標準出力への書き込みに失敗しました。") + " (could not write to standard output)");
-        return false;
+        const bool written =
+            std::fwrite(json.data(), 1, json.size(), output) == json.size() && std::fflush(output) == 0;
+        return written || ReportedOutputFailure(errors);
     }
     std::string path;
-    if (Utf8ToPath(options.jsonPath, path) && WriteFileBytes(path.c_str(), json))
-        return true;
-    Report(errors, Cp932ToUtf8("保存に失敗しました: ") + options.jsonPath + " (could not save)");
-    return false;
+    return (Utf8ToPath(options.jsonPath, path) && WriteFileBytes(path.c_str(), json)) ||
+           ReportedSaveFailure(errors, options.jsonPath);
 }
 
 }  // namespace

@@ -190,11 +190,11 @@ inline std::vector<PlanCase> Cases() {
     };
 }
 
-// Replaces every "{dir}" with the folder, joined as the platform joins paths.
+// Replaces every "{dir}" with the folder and every "/" with the platform's separator, as JoinPath joins.
 inline std::string Expand(std::string text, const std::string& folder) {
-    const std::string marker = "{dir}/";
-    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker))
-        text.replace(at, marker.size(), JoinPath(folder, ""));
+    const std::string separator = JoinPath("x", "").substr(1);
+    for (size_t at = text.find('/'); at != std::string::npos; at = text.find('/', at + separator.size()))
+        text.replace(at, 1, separator);
     for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}"))
         text.replace(at, 5, folder);
     return text;

@@ -9,21 +9,10 @@
 
 #include "core/stdio_file.h"
 #include "core/table.h"
+#include "core/tests/table_grid.h"
 #include "core/tests/temp_folder.h"
 
 namespace {
-
-using Names = std::vector<std::string>;
-using Grid = std::vector<std::vector<std::string>>;
-
-TextMatrix MatrixOf(uint32_t columns, const Grid& grid) {
-    TextMatrix cells;
-    cells.Resize(static_cast<uint32_t>(grid.size()), columns);
-    for (uint32_t r = 0; r < grid.size(); ++r)
-        for (uint32_t c = 0; c < grid[r].size(); ++c)
-            cells.SetAt(r, c, grid[r][c]);
-    return cells;
-}
 
 std::string StreamBytes(const Names& header, const TextMatrix& cells, bool& written) {
     StdioFile stream(std::tmpfile());
