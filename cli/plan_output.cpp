@@ -28,6 +28,7 @@ void AppendRow(std::string& json, const TextMatrix& cells, uint32_t row) {
 
 }  // namespace
 
+// TODO(merge): WriteTable. The same lines as SaveTable, to a stream that is already open.
 bool WriteTableToStream(std::FILE* stream, const std::vector<std::string>& header, const TextMatrix& cells) {
     std::string line;
     for (size_t i = 0; i < header.size(); ++i) {

@@ -66,7 +66,7 @@ bool Utf8ToCp932Strict(std::string_view utf8, std::string& cp932) {
 std::vector<std::string> Utf8Arguments(int argc, char** argv) {
     int count = 0;
     const std::unique_ptr<LPWSTR, LocalFreeDeleter> wide(::CommandLineToArgvW(::GetCommandLineW(), &count));
-    if (!wide)
+    if (!wide)  // only when memory runs out; the ANSI arguments are then the best there is
         return std::vector<std::string>(argv + 1, argv + argc);
     std::vector<std::string> arguments;
     for (int i = 1; i < count; ++i) {
