@@ -1,8 +1,10 @@
 #include "ui/kolvane_dlg.h"
 
+#include <new>
 #include <vector>
 
 #include "ui/about_dlg.h"
+#include "ui/framework/app.h"
 #include "ui/framework/paint_dc.h"
 #include "ui/resource.h"
 
@@ -135,12 +137,26 @@ void CKolvaneDlg::AddAboutCommand() {
 // comes first: the editor builds its lists from the table when its window is created.
 void CKolvaneDlg::OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure) {
     editor = new CDlgCSVEditor(this);
-    if (!editor->LoadCsv((m_folder + suffix).c_str()))
+    if (!LoadEditor(*editor, (m_folder + suffix).c_str()))
         MessageBox(failure);
     editor->Create(IDD_CSV_EDITOR, this);
     editor->ShowWindow(SW_SHOWNORMAL);
     editor->SetWindowText(title);
     editor->m_canClose = FALSE;
+}
+
+// A table too large for the memory at hand fails like any other load, so that the other tables still
+// open and the output command goes on to report what is wanting. The editor is left empty.
+bool CKolvaneDlg::LoadEditor(CDlgCSVEditor& editor, const char* path) {
+    try {
+        return editor.LoadCsv(path);
+    } catch (const std::bad_alloc&) {
+        editor.m_header.clear();
+        editor.m_header.shrink_to_fit();
+        editor.m_cells.Clear();
+        MessageBox(kOutOfMemoryText);
+        return false;
+    }
 }
 
 // The low four bits of a system command are the system's own, so ids 16 to 31 all open the About box.
@@ -174,7 +190,7 @@ HCURSOR CKolvaneDlg::OnQueryDragIcon() {
 // Reads the three tables as they stand, with every edit and tick, and either reports the engine's
 // message or replaces the result window.
 void CKolvaneDlg::OnOutput() {
-    // Only a start-up cut short by lack of memory leaves an input editor missing.
+    // Only a start-up cut short by lack of memory outside a table's load leaves an input editor missing.
     if (!m_pAptitudeEditor || !m_pTimelineEditor || !m_pBreakEditor)
         return;
     const OutputRequest request{

@@ -47,6 +47,7 @@ class CKolvaneDlg : public CDialogEx {
 
   private:
     void AddAboutCommand();
+    bool LoadEditor(CDlgCSVEditor& editor, const char* path);
     void OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure);
     void ShowResult(OutputOutcome& outcome);
 };

@@ -11,6 +11,8 @@ const CRuntimeClass* g_defaultVisualManager = nullptr;
 
 }  // namespace
 
+const char kOutOfMemoryText[] = "メモリが不足しました。";
+
 // Kept in a fixed buffer: the out-of-memory report needs the caption when nothing can be allocated.
 const char* ApplicationName() {
     static char name[MAX_PATH] = {};
