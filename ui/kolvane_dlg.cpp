@@ -190,7 +190,7 @@ HCURSOR CKolvaneDlg::OnQueryDragIcon() {
 // Reads the three tables as they stand, with every edit and tick, and either reports the engine's
 // message or replaces the result window.
 void CKolvaneDlg::OnOutput() {
-    // Only a start-up cut short by lack of memory outside a table's load leaves an input editor missing.
+    // Only a start-up cut short by lack of memory leaves an input editor missing.
     if (!m_pAptitudeEditor || !m_pTimelineEditor || !m_pBreakEditor)
         return;
     const OutputRequest request{

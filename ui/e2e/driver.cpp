@@ -19,6 +19,17 @@ bool SendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     return true;
 }
 
+template <typename Predicate>
+bool WaitUntil(Predicate done, DWORD limitMs = kWaitLimitMs) {
+    const ULONGLONG deadline = GetTickCount64() + limitMs;
+    while (!done()) {
+        if (GetTickCount64() >= deadline)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
 std::string ClassName(HWND window) {
     char name[256] = {};
     GetClassNameA(window, name, sizeof(name));

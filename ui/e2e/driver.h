@@ -72,18 +72,6 @@ struct ListContents {
     std::vector<bool> checks;
 };
 
-// Polls `done` until it holds (true) or the limit has passed (false).
-template <typename Predicate>
-bool WaitUntil(Predicate done, DWORD limitMs = kWaitLimitMs) {
-    const ULONGLONG deadline = GetTickCount64() + limitMs;
-    while (!done()) {
-        if (GetTickCount64() >= deadline)
-            return false;
-        Sleep(20);
-    }
-    return true;
-}
-
 std::string WindowText(HWND window);
 HWND FindProcessWindow(DWORD processId, const std::string& title, const char* className = nullptr);
 HWND WaitForProcessWindow(DWORD processId, const std::string& title, const char* className = nullptr);

@@ -158,10 +158,21 @@ class PreferLibrariesFound {
     std::string m_key;
 };
 
+template <typename Predicate>
+bool WaitUntil(Predicate done) {
+    const ULONGLONG deadline = GetTickCount64() + e2e::kWaitLimitMs;
+    while (!done()) {
+        if (GetTickCount64() >= deadline)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
 HWND WaitForSaveDialog(DWORD processId) {
     HWND found = nullptr;
     // Wine's own item dialog calls itself 保存; every other save dialog 名前を付けて保存.
-    e2e::WaitUntil([&] {
+    WaitUntil([&] {
         for (const char* title : {"名前を付けて保存", "保存"})
             if ((found = e2e::FindProcessWindow(processId, title, "#32770")) != nullptr)
                 return true;
@@ -213,7 +224,7 @@ TEST(StartUp, ADllBesideTheProgramIsNeverLoaded) {
     const HWND saveDialog = WaitForSaveDialog(process.Id());
     ASSERT_NE(saveDialog, nullptr) << "no save dialog";
     e2e::PressButton(saveDialog, IDCANCEL);
-    EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(saveDialog); }));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(saveDialog); }));
 
     e2e::PressButton(mainWindow, IDCANCEL);
     EXPECT_TRUE(process.WaitForExit(e2e::kWaitLimitMs));
