@@ -225,3 +225,8 @@ TEST(SystemLibrary, CommonControlsComeFromTheSystemFolder) {
     WNDCLASSA listView = {};
     EXPECT_TRUE(::GetClassInfoA(nullptr, WC_LISTVIEWA, &listView));
 }
+
+TEST(LoadAnsiString, ConvertsTheResourceIntoTheAnsiCodePage) {
+    EXPECT_EQ(LoadAnsiString(IDS_ABOUTBOX), "Kolvaneについて(&A)...");
+    EXPECT_EQ(LoadAnsiString(0xE000), "");
+}
