@@ -147,9 +147,11 @@ std::optional<std::string> RunClassicDialog(const FileDialogSettings& settings) 
     info.nMaxFile = MAX_PATH;
     info.lpstrDefExt = settings.defaultExtension.empty() ? nullptr : settings.defaultExtension.c_str();
     info.Flags = settings.flags | OFN_EXPLORER;
-    using RunDialog = BOOL(WINAPI*)(OPENFILENAMEA*);
-    const auto run =
-        SystemProcedure<RunDialog>("comdlg32.dll", settings.openDialog ? "GetOpenFileNameA" : "GetSaveFileNameA");
+    // Not imported: where these dialogs are not among the system's known DLLs (Wine), loading them at
+    // start-up would take their own comctl32 from beside the program.
+    static const auto openDialog = SystemProcedure<decltype(&::GetOpenFileNameA)>("comdlg32.dll", "GetOpenFileNameA");
+    static const auto saveDialog = SystemProcedure<decltype(&::GetSaveFileNameA)>("comdlg32.dll", "GetSaveFileNameA");
+    const auto run = settings.openDialog ? openDialog : saveDialog;
     if (!run || !run(&info))
         return std::nullopt;
     path.resize(path.find('\0'));
