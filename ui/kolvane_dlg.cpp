@@ -145,7 +145,6 @@ bool CKolvaneDlg::LoadEditor(CDlgCSVEditor& editor, const char* path) {
         return editor.LoadCsv(path);
     } catch (const std::bad_alloc&) {
         editor.m_header.clear();
-        editor.m_header.shrink_to_fit();
         editor.m_cells.Clear();
         MessageBox(kOutOfMemoryText);
         return false;

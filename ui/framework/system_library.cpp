@@ -3,14 +3,15 @@
 #include <string>
 
 // Looked up at run time: a static import would stop the program from starting on a Windows 7 without
-// the loader update, which has no such call. The same systems lack the search flag, hence the full path.
+// the loader update, which has no such call.
 void RestrictDllSearchToSystemFolder() {
     using SetDirectories = BOOL(WINAPI*)(DWORD);
     if (const auto setDirectories = SystemProcedure<SetDirectories>("kernel32.dll", "SetDefaultDllDirectories"))
         setDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
-// Never freed: window classes and dialogs of these libraries may be in use until the process ends.
+// Never freed: window classes and dialogs of these libraries may be in use until the process ends. A
+// Windows 7 without the loader update lacks the search flag, hence the full path.
 HMODULE LoadSystemLibrary(const char* name) {
     if (const HMODULE module = ::LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))
         return module;
