@@ -153,7 +153,7 @@ void CDlgCSVEditor::OnSize(UINT, int, int) {
 }
 
 void CDlgCSVEditor::OnExportCsv() {
-    CFileDialog dialog(TRUE, "*.csv", nullptr, 0, "CSVファイル(.csv)|*.csv||");
+    CFileDialog dialog(FALSE, "*.csv", nullptr, OFN_OVERWRITEPROMPT, "CSVファイル(.csv)|*.csv||");
     if (dialog.DoModal() != IDOK)
         return;
     MessageBox(SaveCsv(dialog.GetPathName().c_str()) ? "ファイルに保存しました" : "保存に失敗しました");

@@ -1,8 +1,10 @@
 #include "ui/kolvane_dlg.h"
 
+#include <new>
 #include <vector>
 
 #include "ui/about_dlg.h"
+#include "ui/framework/app.h"
 #include "ui/framework/paint_dc.h"
 #include "ui/resource.h"
 
@@ -28,18 +30,6 @@ namespace {
 
 constexpr UINT kSystemCommandMask = 0xFFF0;
 
-std::string LoadAnsiString(UINT id) {
-    const wchar_t* text = nullptr;
-    // A length of 0 asks for a read-only pointer into the resource itself.
-    const int length = ::LoadStringW(::GetModuleHandleA(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
-    if (length <= 0 || !text)
-        return {};
-    const int size = ::WideCharToMultiByte(CP_THREAD_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_THREAD_ACP, 0, text, length, ansi.data(), size, nullptr, nullptr);
-    return ansi;
-}
-
 std::vector<char> TicksOf(const CDlgCSVEditor& editor) {
     std::vector<char> ticks;
     for (uint32_t r = 0; r < editor.m_cells.Rows(); ++r)
@@ -54,17 +44,6 @@ void TickAll(CDlgCSVEditor& editor) {
 }
 
 }  // namespace
-
-// Walks the path a character at a time: the second byte of a two-byte character may be 0x5C, and
-// taking it for a backslash would cut a Japanese file or folder name in half.
-std::string FolderOf(const char* path) {
-    const char* lastBackslash = nullptr;
-    for (const char* p = path; *p; p = ::CharNextA(p)) {
-        if (*p == '\\')
-            lastBackslash = p;
-    }
-    return lastBackslash ? std::string(path, lastBackslash) : std::string(path);
-}
 
 POINT IconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight) {
     return {(clientWidth - iconWidth + 1) / 2, (clientHeight - iconHeight + 1) / 2};
@@ -89,10 +68,8 @@ bool CKolvaneDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
             result = reinterpret_cast<LRESULT>(OnQueryDragIcon());
             return true;
         case WM_COMMAND:
-            if (IsCommand(wParam, IDOK, BN_CLICKED)) {
-                OnOutput();
+            if (OnCommand(LOWORD(wParam), HIWORD(wParam)))
                 return true;
-            }
             break;
         case WM_DESTROY:
             OnDestroy();
@@ -101,6 +78,24 @@ bool CKolvaneDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
             break;
     }
     return CDialogEx::OnMessage(message, wParam, lParam, result);
+}
+
+// The window's own commands, one line each; any other goes on to the dialog's defaults (Cancel ends it).
+bool CKolvaneDlg::OnCommand(UINT id, UINT code) {
+    static constexpr struct {
+        UINT id;
+        UINT code;
+        void (CKolvaneDlg::*handler)();
+    } kCommands[] = {
+        {IDOK, BN_CLICKED, &CKolvaneDlg::OnOutput},
+    };
+    for (const auto& command : kCommands) {
+        if (command.id == id && command.code == code) {
+            (this->*command.handler)();
+            return true;
+        }
+    }
+    return false;
 }
 
 BOOL CKolvaneDlg::OnInitDialog() {
@@ -135,12 +130,25 @@ void CKolvaneDlg::AddAboutCommand() {
 // comes first: the editor builds its lists from the table when its window is created.
 void CKolvaneDlg::OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure) {
     editor = new CDlgCSVEditor(this);
-    if (!editor->LoadCsv((m_folder + suffix).c_str()))
+    if (!LoadEditor(*editor, (m_folder + suffix).c_str()))
         MessageBox(failure);
     editor->Create(IDD_CSV_EDITOR, this);
     editor->ShowWindow(SW_SHOWNORMAL);
     editor->SetWindowText(title);
     editor->m_canClose = FALSE;
+}
+
+// A table too large for the memory at hand fails like any other load, so that the other tables still
+// open and the output command goes on to report what is wanting. The editor is left empty.
+bool CKolvaneDlg::LoadEditor(CDlgCSVEditor& editor, const char* path) {
+    try {
+        return editor.LoadCsv(path);
+    } catch (const std::bad_alloc&) {
+        editor.m_header.clear();
+        editor.m_cells.Clear();
+        MessageBox(kOutOfMemoryText);
+        return false;
+    }
 }
 
 // The low four bits of a system command are the system's own, so ids 16 to 31 all open the About box.

@@ -5,15 +5,13 @@
 #include <string>
 
 #include "core/matrix.h"
+#include "core/path.h"
 #include "engine/output.h"
 #include "ui/dlg_csv_editor.h"
 #include "ui/framework/dialog.h"
 
 // The instruction text of the main window.
 extern const char kInstructionText[];
-
-// The folder of an executable's path: everything before its last backslash, or the whole path.
-std::string FolderOf(const char* path);
 
 // Where an icon of the given size stands centred in a client area (halves rounded toward zero).
 POINT IconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight);
@@ -39,6 +37,7 @@ class CKolvaneDlg : public CDialogEx {
   protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
+    bool OnCommand(UINT id, UINT code);
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnPaint();
     HCURSOR OnQueryDragIcon();
@@ -47,6 +46,7 @@ class CKolvaneDlg : public CDialogEx {
 
   private:
     void AddAboutCommand();
+    bool LoadEditor(CDlgCSVEditor& editor, const char* path);
     void OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure);
     void ShowResult(OutputOutcome& outcome);
 };

@@ -296,10 +296,10 @@ TEST_F(EditorTest, ExportWritesTheWholeTableAndSaysSo) {
 
     ASSERT_EQ(fileDialog.calls.size(), 1u);
     const FileDialogSettings& settings = fileDialog.calls[0];
-    EXPECT_TRUE(settings.openDialog);
+    EXPECT_FALSE(settings.openDialog);
     EXPECT_EQ(settings.defaultExtension, "*.csv");
     EXPECT_EQ(settings.fileName, "");
-    EXPECT_EQ(settings.flags, 0u);
+    EXPECT_EQ(settings.flags, static_cast<DWORD>(OFN_OVERWRITEPROMPT));
     ASSERT_EQ(settings.filters.size(), 1u);
     EXPECT_EQ(settings.filters[0].first, "CSVファイル(.csv)");
     EXPECT_EQ(settings.filters[0].second, "*.csv");

@@ -461,3 +461,70 @@ TEST_F(MainWindowTest, EditorsAreDeletedInTheOrderAptitudeTimelineResultBreak) {
     EXPECT_EQ(destroyed, (std::vector<std::string>{"Kolvane ver1.0", "技能表", "作業タイムライン", "出力結果",
                                                    "休憩時間及び予約時間"}));
 }
+
+// Far more cells than any memory holds (70,001 columns by 70,000 rows) from 140 KB of commas and line
+// feeds: the load runs out of memory before the cells exist.
+std::string TableTooLargeForMemory() {
+    return std::string(70000, ',') + "\r\n" + std::string(70000, '\n');
+}
+
+TEST_F(MainWindowTest, ATableTooLargeForMemoryFailsAloneAndOutputStillAnswers) {
+    const std::string tooLarge = TableTooLargeForMemory();
+    const struct {
+        const char* name;
+        const char* failure;
+        const char* check;
+    } cases[] = {
+        {"tekisei.csv", "tekisei.csvの読み込みに失敗しました。",
+         "技能表の名簿行数と、休憩表の名簿列数が一致しません。"},
+        {"timeline.csv", "timeline.csvの読み込みに失敗しました。",
+         "技能表の工程数と、タイムラインの工程数が一致しません。"},
+        {"break.csv", "break.csvの読み込みに失敗しました。", "技能表の名簿行数と、休憩表の名簿列数が一致しません。"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.name;
+        WriteInputs(name == "tekisei.csv" ? tooLarge.c_str() : kAptitude,
+                    name == "timeline.csv" ? tooLarge.c_str() : kTimeline,
+                    name == "break.csv" ? tooLarge.c_str() : kBreaks);
+        Open();
+        ASSERT_EQ(catcher.Texts(), (std::vector<std::string>{"メモリが不足しました。", c.failure})) << c.name;
+        for (const CaughtBox& box : catcher.boxes) {
+            EXPECT_EQ(box.owner, dialog->m_hWnd) << c.name;
+            EXPECT_EQ(box.caption, "ui_tests") << c.name;
+        }
+        const struct {
+            CDlgCSVEditor* editor;
+            const char* file;
+            const char* title;
+            int rows;
+        } editors[] = {
+            {dialog->m_pAptitudeEditor, "tekisei.csv", "技能表", 3},
+            {dialog->m_pTimelineEditor, "timeline.csv", "作業タイムライン", 2},
+            {dialog->m_pBreakEditor, "break.csv", "休憩時間及び予約時間", 2},
+        };
+        for (const auto& e : editors) {
+            ASSERT_NE(e.editor, nullptr) << c.name << " " << e.title;
+            const bool failed = name == e.file;
+            EXPECT_EQ(ItemCount(GridOf(e.editor)), failed ? 0 : e.rows) << c.name << " " << e.title;
+            EXPECT_EQ(ColumnCount(GridOf(e.editor)) == 0, failed) << c.name << " " << e.title;
+            EXPECT_EQ(e.editor->m_header.empty(), failed) << c.name << " " << e.title;
+            EXPECT_EQ(e.editor->m_cells.Rows() == 0 && e.editor->m_cells.Columns() == 0, failed) << e.title;
+            EXPECT_EQ(WindowText(e.editor->m_hWnd), e.title) << c.name;
+            EXPECT_TRUE(::IsWindowVisible(e.editor->m_hWnd)) << c.name << " " << e.title;
+            EXPECT_EQ(e.editor->m_canClose, FALSE) << c.name << " " << e.title;
+        }
+        if (name != "tekisei.csv") {
+            EXPECT_EQ(Ticks(GridOf(dialog->m_pAptitudeEditor)), (std::vector<bool>{true, true, true})) << c.name;
+        }
+
+        catcher.boxes.clear();
+        Output();
+        EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{c.check})) << c.name;
+        EXPECT_EQ(dialog->m_pResultEditor, nullptr) << c.name;
+
+        TearDown();
+        dialog.reset();
+        files.clear();
+        catcher.boxes.clear();
+    }
+}
