@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/matrix.h"
+#include "engine/shortage.h"
 
 // Read-only view of one table held by a table editor.
 struct TableRef {
@@ -26,9 +27,10 @@ struct OutputRequest {
 struct OutputOutcome {
     // One of the five check messages (code page 932), or nullptr when the result below is valid.
     const char* message = nullptr;
-    std::vector<std::string> header;   // result table: "" then the ticked workers' names
-    TextMatrix cells;                  // ticked time slots x (1 + ticked workers)
-    std::vector<uint32_t> failedRows;  // result rows that were short of staff, ascending
+    std::vector<std::string> header;      // result table: "" then the ticked workers' names
+    TextMatrix cells;                     // ticked time slots x (1 + ticked workers)
+    std::vector<uint32_t> failedRows;     // result rows that were short of staff, ascending
+    std::vector<SlotShortage> shortages;  // why each failed row is short, in the same order
 };
 
 // The whole output command short of the windows. `aptitude` and `required` are the main window's
