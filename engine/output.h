@@ -27,10 +27,11 @@ struct OutputRequest {
 struct OutputOutcome {
     // One of the five check messages (code page 932), or nullptr when the result below is valid.
     const char* message = nullptr;
-    std::vector<std::string> header;      // result table: "" then the ticked workers' names
-    TextMatrix cells;                     // ticked time slots x (1 + ticked workers)
-    std::vector<uint32_t> failedRows;     // result rows that were short of staff, ascending
-    std::vector<SlotShortage> shortages;  // why each failed row is short, in the same order
+    std::vector<std::string> header;   // result table: "" then the ticked workers' names
+    TextMatrix cells;                  // ticked time slots x (1 + ticked workers)
+    std::vector<uint32_t> failedRows;  // result rows that were short of staff, ascending
+    // Why each failed row is short, in the same order.
+    std::vector<SlotShortage> shortages;
 };
 
 // The whole output command short of the windows. `aptitude` and `required` are the main window's
