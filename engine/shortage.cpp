@@ -53,7 +53,13 @@ class ShortageAnalysis {
 
     SlotShortage Run() {
         m_workerTask.assign(m_free.size(), kNone);
+        m_holderAt.assign(m_free.size(), 0);
+        m_workerStamp.assign(m_free.size(), 0);
         m_load.assign(m_counts.size(), 0);
+        m_holders.resize(m_counts.size());
+        m_reachedBy.assign(m_counts.size(), 0);
+        m_taskStamp.assign(m_counts.size(), 0);
+        m_dead.assign(m_counts.size(), 0);
         for (size_t i = 0; i < m_free.size(); ++i) {
             if (Augment(i))
                 ++m_shortage.fillable;
@@ -77,36 +83,56 @@ class ShortageAnalysis {
     }
 
     // Gives free worker `start` a position, moving other workers along an alternating path if need be.
+    // When that fails, every task it reached is full and leads only to full tasks; augmenting paths
+    // never pass through them, so later searches skip them.
     bool Augment(size_t start) {
-        std::vector<size_t> reachedBy(m_counts.size(), m_free.size());
-        std::vector<char> seen(m_free.size(), 0);
-        std::vector<size_t> queue{start};
-        seen[start] = 1;
-        for (size_t head = 0; head < queue.size(); ++head) {
-            const size_t worker = queue[head];
+        ++m_stamp;
+        m_queue.assign(1, start);
+        m_workerStamp[start] = m_stamp;
+        for (size_t head = 0; head < m_queue.size(); ++head) {
+            const size_t worker = m_queue[head];
             for (const uint32_t t : m_ableTasks[worker]) {
-                if (reachedBy[t] != m_free.size())
+                if (m_taskStamp[t] == m_stamp || m_dead[t])
                     continue;
-                reachedBy[t] = worker;
+                m_taskStamp[t] = m_stamp;
+                m_reachedBy[t] = worker;
                 if (m_load[t] < m_counts[t]) {
-                    ++m_load[t];
-                    // Each worker on the path moves to the task that reached it; the start had none.
-                    int32_t task = static_cast<int32_t>(t);
-                    while (task != kNone) {
-                        const size_t mover = reachedBy[static_cast<size_t>(task)];
-                        task = std::exchange(m_workerTask[mover], task);
-                    }
+                    Shift(t);
                     return true;
                 }
-                for (const size_t other : m_ableWorkers[t]) {
-                    if (!seen[other] && m_workerTask[other] == static_cast<int32_t>(t)) {
-                        seen[other] = 1;
-                        queue.push_back(other);
+                for (const size_t holder : m_holders[t]) {
+                    if (m_workerStamp[holder] != m_stamp) {
+                        m_workerStamp[holder] = m_stamp;
+                        m_queue.push_back(holder);
                     }
                 }
             }
         }
+        for (size_t t = 0; t < m_counts.size(); ++t) {
+            if (m_taskStamp[t] == m_stamp)
+                m_dead[t] = 1;
+        }
         return false;
+    }
+
+    // Each worker on the path to task t moves to the task that reached it; the first one held none.
+    void Shift(uint32_t t) {
+        ++m_load[t];
+        int32_t task = static_cast<int32_t>(t);
+        while (task != kNone) {
+            const size_t mover = m_reachedBy[static_cast<size_t>(task)];
+            const int32_t left = std::exchange(m_workerTask[mover], task);
+            if (left != kNone) {
+                std::vector<size_t>& holders = m_holders[static_cast<size_t>(left)];
+                const size_t at = m_holderAt[mover];
+                holders[at] = holders.back();
+                m_holderAt[holders[at]] = at;
+                holders.pop_back();
+            }
+            m_holderAt[mover] = m_holders[static_cast<size_t>(task)].size();
+            m_holders[static_cast<size_t>(task)].push_back(mover);
+            task = left;
+        }
     }
 
     // The tasks reachable from an unfilled position: from a task to every free worker able for it, from
@@ -232,7 +258,16 @@ class ShortageAnalysis {
     std::vector<std::vector<uint32_t>> m_ableTasks;  // per free worker (index into m_free)
     std::vector<std::vector<size_t>> m_ableWorkers;  // per task, indexes into m_free
     std::vector<int32_t> m_workerTask;               // per free worker, the task it holds
+    std::vector<size_t> m_holderAt;                  // per free worker, its place among its task's holders
     std::vector<int64_t> m_load;                     // per task, the positions held
+    std::vector<std::vector<size_t>> m_holders;      // per task, the free workers that hold it
+    std::vector<char> m_dead;                        // per task, whether no augmenting path passes it
+    // Search marks: an entry is current when its stamp is the search's.
+    uint32_t m_stamp = 0;
+    std::vector<uint32_t> m_workerStamp;
+    std::vector<uint32_t> m_taskStamp;
+    std::vector<size_t> m_reachedBy;  // per task, the worker that reached it
+    std::vector<size_t> m_queue;
     SlotShortage m_shortage;
 };
 
