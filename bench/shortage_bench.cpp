@@ -43,36 +43,31 @@ ShortSlot MakeSlot(uint32_t positions, uint32_t workers, uint32_t tasks, int32_t
     return slot;
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
+// Positions, workers and tasks of the slot, then how many positions of the scarce task it lacks.
+void Sizes(benchmark::internal::Benchmark* b, int64_t missing) {
     for (const auto& size : std::vector<std::vector<int64_t>>{{10, 20, 4}, {40, 80, 8}, {100, 300, 10}, {200, 400, 10}})
-        b->Args(size);
+        b->Args({size[0], size[1], size[2], missing});
     b->Unit(benchmark::kMicrosecond);
 }
 
-// The reference: the search of the same slot when it can be staffed.
-void BM_SearchOfAStaffableSlot(benchmark::State& state) {
-    const ShortSlot slot = MakeSlot(static_cast<uint32_t>(state.range(0)), static_cast<uint32_t>(state.range(1)),
-                                    static_cast<uint32_t>(state.range(2)), 0);
+ShortSlot SlotOf(const benchmark::State& state) {
+    return MakeSlot(static_cast<uint32_t>(state.range(0)), static_cast<uint32_t>(state.range(1)),
+                    static_cast<uint32_t>(state.range(2)), static_cast<int32_t>(state.range(3)));
+}
+
+// With nothing missing, the reference: the search of the same slot when it can be staffed.
+void BM_Search(benchmark::State& state) {
+    const ShortSlot slot = SlotOf(state);
     for (auto _ : state) {
         const SlotOutcome outcome = SolveTimeSlot(slot.aptitude, slot.required, slot.availability, 0);
         benchmark::DoNotOptimize(outcome.assignment.data());
     }
 }
-BENCHMARK(BM_SearchOfAStaffableSlot)->Apply(Sizes);
+BENCHMARK(BM_Search)->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, 0); });
+BENCHMARK(BM_Search)->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, 1); });
 
-void BM_SearchOfTheShortSlot(benchmark::State& state) {
-    const ShortSlot slot = MakeSlot(static_cast<uint32_t>(state.range(0)), static_cast<uint32_t>(state.range(1)),
-                                    static_cast<uint32_t>(state.range(2)), 1);
-    for (auto _ : state) {
-        const SlotOutcome outcome = SolveTimeSlot(slot.aptitude, slot.required, slot.availability, 0);
-        benchmark::DoNotOptimize(outcome.assignment.data());
-    }
-}
-BENCHMARK(BM_SearchOfTheShortSlot)->Apply(Sizes);
-
-void BM_BreakdownOfTheShortSlot(benchmark::State& state) {
-    const ShortSlot slot = MakeSlot(static_cast<uint32_t>(state.range(0)), static_cast<uint32_t>(state.range(1)),
-                                    static_cast<uint32_t>(state.range(2)), 1);
+void BM_Breakdown(benchmark::State& state) {
+    const ShortSlot slot = SlotOf(state);
     int64_t fillable = 0;
     for (auto _ : state) {
         const SlotShortage shortage = ExplainShortage(slot.aptitude, slot.required, slot.availability, 0);
@@ -81,7 +76,7 @@ void BM_BreakdownOfTheShortSlot(benchmark::State& state) {
     }
     state.counters["fillable"] = static_cast<double>(fillable);
 }
-BENCHMARK(BM_BreakdownOfTheShortSlot)->Apply(Sizes);
+BENCHMARK(BM_Breakdown)->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, 1); });
 
 }  // namespace
 

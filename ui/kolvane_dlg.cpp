@@ -240,7 +240,7 @@ void CKolvaneDlg::ShowShortages(ShortageTable table) {
     m_pShortageEditor->m_header = std::move(table.header);
     m_pShortageEditor->m_cells = std::move(table.cells);
     m_pShortageEditor->Create(IDD_CSV_EDITOR, this);
-    RECT result, own;
+    RECT result = {}, own = {};
     ::GetWindowRect(m_pResultEditor->m_hWnd, &result);
     ::GetWindowRect(m_pShortageEditor->m_hWnd, &own);
     MONITORINFO monitor = {};

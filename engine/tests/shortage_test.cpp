@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/cell_codes.h"
 #include "engine/output.h"
+#include "engine/tests/case_random.h"
 #include "engine/tests/tables.h"
 
 namespace {
@@ -280,16 +280,6 @@ OracleAnswer Oracle(const Slot& slot) {
     return answer;
 }
 
-class CaseRandom {
-  public:
-    explicit CaseRandom(uint64_t seed) : m_engine(seed) {}
-    int32_t Below(int32_t n) { return static_cast<int32_t>(m_engine() % static_cast<uint64_t>(n)); }
-    bool Chance(int32_t percent) { return Below(100) < percent; }
-
-  private:
-    std::mt19937_64 m_engine;
-};
-
 // Small slots made to tie often, with the odd extreme level so that totals need 64 bits.
 Slot RandomSlot(CaseRandom& random) {
     constexpr int32_t kExtremes[] = {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(), 1 << 30,
@@ -312,17 +302,12 @@ Slot RandomSlot(CaseRandom& random) {
     return slot;
 }
 
-uint64_t Seed() {
-    const char* text = std::getenv("KOLVANE_SHORTAGE_SEED");
-    return text ? std::strtoull(text, nullptr, 0) : 20261221;
-}
-
 constexpr int kCases = 20000;
 
 }  // namespace
 
 TEST(ShortageOracle, MatchesExhaustiveSearchOnRandomSlots) {
-    const uint64_t seed = Seed();
+    const uint64_t seed = CaseSeed("KOLVANE_SHORTAGE_SEED");
     CaseRandom random(seed);
     int shortSlots = 0;
     for (int i = 0; i < kCases; ++i) {
