@@ -237,6 +237,7 @@ class ShortageAnalysis {
         }
         std::vector<int32_t> everyone(derived.Rows());
         std::iota(everyone.begin(), everyone.end(), 0);
+        // Always found: the matching above, with vacancies in the open positions, is a complete assignment.
         std::vector<int32_t> assignment;
         SearchAssignments(derived, everyone, slots, assignment);
         for (size_t k = 0; k < assignment.size(); ++k) {
