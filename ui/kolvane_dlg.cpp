@@ -1,5 +1,6 @@
 #include "ui/kolvane_dlg.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -29,6 +30,8 @@ const char kInstructionText[] =
 namespace {
 
 constexpr UINT kSystemCommandMask = 0xFFF0;
+// Narrower than this, a breakdown beside the result would show too little of its table to be worth it.
+constexpr LONG kNarrowestBeside = 300;
 
 std::vector<char> TicksOf(const CDlgCSVEditor& editor) {
     std::vector<char> ticks;
@@ -47,6 +50,20 @@ void TickAll(CDlgCSVEditor& editor) {
 
 POINT IconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight) {
     return {(clientWidth - iconWidth + 1) / 2, (clientHeight - iconHeight + 1) / 2};
+}
+
+// To the right of the anchor, else below it, else to its right narrowed to the room that is left; only
+// when there is no such room does it cover part of the anchor, as far right as the work area allows.
+RECT PlaceBeside(const RECT& anchor, SIZE size, const RECT& work) {
+    const auto at = [&size](LONG x, LONG y, LONG width) { return RECT{x, y, x + width, y + size.cy}; };
+    const LONG level = std::max(work.top, std::min(anchor.top, work.bottom - size.cy));
+    if (anchor.right + size.cx <= work.right)
+        return at(anchor.right, level, size.cx);
+    if (anchor.bottom + size.cy <= work.bottom)
+        return at(std::max(work.left, std::min(anchor.left, work.right - size.cx)), anchor.bottom, size.cx);
+    if (work.right - anchor.right >= kNarrowestBeside)
+        return at(anchor.right, level, work.right - anchor.right);
+    return at(std::max(work.left, work.right - size.cx), level, size.cx);
 }
 
 CKolvaneDlg::CKolvaneDlg(CWnd* parent)
@@ -195,7 +212,11 @@ void CKolvaneDlg::OnOutput() {
         MessageBox(outcome.message);
         return;
     }
+    // Built first: the result window takes over the outcome's names.
+    ShortageTable shortages = BuildShortageTable(outcome, m_pAptitudeEditor->m_header);
     ShowResult(outcome);
+    ShowShortages(std::move(shortages));
+    MessageBox("完了しました。");
 }
 
 // The old result window is deleted before the new one is made, so there are never two.
@@ -214,7 +235,30 @@ void CKolvaneDlg::ShowResult(OutputOutcome& outcome) {
     TickAll(*m_pResultEditor);
     for (const uint32_t row : outcome.failedRows)
         m_pResultEditor->m_grid.SetCheck(static_cast<int>(row), FALSE);
-    MessageBox("完了しました。");
+}
+
+// Replaces the previous breakdown, or only removes it when no slot was short. It opens before the
+// completion message, so that the message stays the last thing a run shows.
+void CKolvaneDlg::ShowShortages(ShortageTable table) {
+    delete m_pShortageEditor;
+    m_pShortageEditor = nullptr;
+    if (table.cells.Rows() == 0)
+        return;
+    m_pShortageEditor = new CDlgCSVEditor(this);
+    m_pShortageEditor->m_header = std::move(table.header);
+    m_pShortageEditor->m_cells = std::move(table.cells);
+    m_pShortageEditor->Create(IDD_CSV_EDITOR, this);
+    RECT result = {}, own = {};
+    ::GetWindowRect(m_pResultEditor->m_hWnd, &result);
+    ::GetWindowRect(m_pShortageEditor->m_hWnd, &own);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    ::GetMonitorInfoA(::MonitorFromWindow(m_pResultEditor->m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT place = PlaceBeside(result, {own.right - own.left, own.bottom - own.top}, monitor.rcWork);
+    ::SetWindowPos(m_pShortageEditor->m_hWnd, nullptr, place.left, place.top, place.right - place.left,
+                   place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pShortageEditor->ShowWindow(SW_SHOWNORMAL);
+    m_pShortageEditor->SetWindowText("人数不足の内訳");
 }
 
 void CKolvaneDlg::OnDestroy() {
@@ -223,7 +267,8 @@ void CKolvaneDlg::OnDestroy() {
         if (editor)
             editor->m_canClose = TRUE;
     }
-    for (CDlgCSVEditor** const editor : {&m_pAptitudeEditor, &m_pTimelineEditor, &m_pResultEditor, &m_pBreakEditor}) {
+    for (CDlgCSVEditor** const editor :
+         {&m_pAptitudeEditor, &m_pTimelineEditor, &m_pResultEditor, &m_pBreakEditor, &m_pShortageEditor}) {
         delete *editor;
         *editor = nullptr;
     }

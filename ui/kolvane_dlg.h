@@ -7,6 +7,7 @@
 #include "core/matrix.h"
 #include "core/path.h"
 #include "engine/output.h"
+#include "engine/shortage.h"
 #include "ui/dlg_csv_editor.h"
 #include "ui/framework/dialog.h"
 
@@ -16,8 +17,11 @@ extern const char kInstructionText[];
 // Where an icon of the given size stands centred in a client area (halves rounded toward zero).
 POINT IconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight);
 
+// Where a window of `size` goes next to `anchor` without covering it, inside the work area `work`.
+RECT PlaceBeside(const RECT& anchor, SIZE size, const RECT& work);
+
 // The main window: instruction text, output and cancel buttons, the three input editors it opens and
-// the result editor that the output command leaves.
+// the result editor and shortage breakdown that the output command leaves.
 class CKolvaneDlg : public CDialogEx {
   public:
     explicit CKolvaneDlg(CWnd* parent = nullptr);
@@ -33,6 +37,7 @@ class CKolvaneDlg : public CDialogEx {
     CDlgCSVEditor* m_pBreakEditor = nullptr;
     CDlgCSVEditor* m_pResultEditor = nullptr;
     HICON m_hIcon;
+    CDlgCSVEditor* m_pShortageEditor = nullptr;
 
   protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -49,4 +54,5 @@ class CKolvaneDlg : public CDialogEx {
     bool LoadEditor(CDlgCSVEditor& editor, const char* path);
     void OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure);
     void ShowResult(OutputOutcome& outcome);
+    void ShowShortages(ShortageTable table);
 };
