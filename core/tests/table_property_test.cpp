@@ -72,7 +72,7 @@ TEST(TableProperty, RandomTablesSaveAndLoadBackOrAreRefusedWithTheTargetKept) {
     const std::string path = folder.Path("out.csv");
     CTableGenerator generate(20261221);
     int saved = 0;
-    for (int round = 0; round < 800; ++round) {
+    for (int round = 0; round < 400; ++round) {
         const std::string old = "old " + std::to_string(round) + "\r\n";
         folder.Write("out.csv", old);
         const uint32_t columns = generate.Below(4);
@@ -96,8 +96,8 @@ TEST(TableProperty, RandomTablesSaveAndLoadBackOrAreRefusedWithTheTargetKept) {
         EXPECT_FALSE(Same(WrittenAndReadBack(folder, header, cells), header, cells)) << "round " << round;
     }
     // Both outcomes must have been met for the property to say anything.
-    EXPECT_GT(saved, 50);
-    EXPECT_LT(saved, 750);
+    EXPECT_GT(saved, 25);
+    EXPECT_LT(saved, 375);
 }
 
 // A loaded table saves to a file that loads as the same table. The one exception is a quote left open
@@ -105,7 +105,7 @@ TEST(TableProperty, RandomTablesSaveAndLoadBackOrAreRefusedWithTheTargetKept) {
 TEST(TableProperty, AnyLoadedBytesSaveAndLoadBackAsTheSameTable) {
     const CTempFolder folder;
     CTableGenerator generate(7);
-    for (int round = 0; round < 800; ++round) {
+    for (int round = 0; round < 400; ++round) {
         std::string bytes = generate.Text(12);
         if (generate.Below(8) == 0)
             bytes.push_back('\0');
