@@ -1,6 +1,7 @@
 #include "core/table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -18,8 +19,20 @@ namespace {
 constexpr size_t kStreamBuffer = 1 << 16;
 // Names tried for the new file beside the target before the save gives up.
 constexpr int kTemporaryNames = 16;
-// Only these bytes can make a text read back as something else.
+// Only these bytes can make a text read back as something else; looked up in a table because the
+// check visits every cell of a table.
 constexpr std::string_view kSplittingBytes(",\"\r\n\0", 5);
+constexpr auto kIsSplittingByte = [] {
+    std::array<bool, 256> table{};
+    for (const char byte : kSplittingBytes)
+        table[static_cast<unsigned char>(byte)] = true;
+    return table;
+}();
+
+bool HasSplittingByte(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char byte) { return kIsSplittingByte[static_cast<unsigned char>(byte)]; });
+}
 
 void AppendSeparator(std::string& line, bool last) {
     if (last)
@@ -47,7 +60,7 @@ void RequireMemoryFor(const CMatrix<Cell>&, uint64_t rows, uint64_t columns) {
 class CReadBackCheck {
   public:
     bool ReadsBack(std::string_view text, bool lastInLine) {
-        if (text.find_first_of(kSplittingBytes) == std::string_view::npos)
+        if (!HasSplittingByte(text))
             return true;
         m_buffer.assign(text);
         m_buffer.append(lastInLine ? "\r\n" : ",");
