@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "core/csv_reader.h"
 #include "core/csv_split.h"
