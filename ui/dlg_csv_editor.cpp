@@ -152,7 +152,13 @@ void CDlgCSVEditor::OnSize(UINT, int, int) {
     ::SetWindowPos(GetDlgItem(IDC_EXPORT_CSV), nullptr, 0, barTop, kButtonWidth, kBarHeight, SWP_NOZORDER);
 }
 
+// A table that would read back changed is reported before the user picks a file for it. Should the
+// table change while the dialog, which has no owner, is open, SaveCsv still refuses it.
 void CDlgCSVEditor::OnExportCsv() {
+    if (const auto unstorable = FindUnstorableCell(m_header, m_cells)) {
+        MessageBox(DescribeUnstorableCell(*unstorable, m_header).c_str());
+        return;
+    }
     CFileDialog dialog(FALSE, "*.csv", nullptr, OFN_OVERWRITEPROMPT, "CSVファイル(.csv)|*.csv||");
     if (dialog.DoModal() != IDOK)
         return;
