@@ -81,6 +81,7 @@ bool SlotSolver::Search(const IntMatrix& aptitude,
         return false;
     BuildTightLists();
     BuildMembers();
+    FindComponents();
     FixInOrder(slots, assignment);
     return true;
 }
@@ -148,10 +149,13 @@ bool SlotSolver::Match() {
             }
         }
     }
-    m_distance.assign(taskCount, kInfinity);
+    m_distance.resize(taskCount);
+    m_slack.resize(workerCount);
+    m_slackVia.resize(workerCount);
     m_viaTask.resize(taskCount);
     m_viaWorker.resize(taskCount);
     m_settled.assign(taskCount, 0);
+    ReduceSingleTasks();
     for (uint32_t c = 0; c < taskCount; ++c) {
         while (m_filled[c] < m_demand[c]) {
             if (!Augment(c))
@@ -161,55 +165,142 @@ bool SlotSolver::Match() {
     return true;
 }
 
-// One more worker for `source`: Dijkstra over the task nodes up to the nearest free worker, then the
-// potentials move so that the path is tight, and the workers along it shift by one task.
-bool SlotSolver::Augment(uint32_t source) {
+// Places the one-worker tasks that the greedy pass left empty, as far as cheap moves go: a task takes
+// its best worker at the price (worker potential) that makes its second best equally good, and the
+// task that loses the worker tries again. Worker potentials only rise and free workers keep 0, so the
+// invariant holds; a task left over is placed by Augment. The step cap keeps ties from cycling long.
+void SlotSolver::ReduceSingleTasks() {
     const uint32_t taskCount = static_cast<uint32_t>(m_demand.size());
     const size_t workerCount = m_workers.size();
     const uint32_t freeNode = FreeNode();
-    int64_t freeDistance = kInfinity;
-    uint32_t freeWorker = kNone;
-    uint32_t freeVia = kNone;
+    m_queue.clear();
+    for (uint32_t c = 0; c < taskCount; ++c) {
+        if (m_demand[c] == 1 && m_filled[c] == 0)
+            m_queue.push_back(c);
+    }
+    size_t steps = 4 * size_t{taskCount};
+    for (int round = 0; round < 2 && !m_queue.empty(); ++round) {
+        m_remaining.swap(m_queue);
+        m_queue.clear();
+        for (size_t k = 0; k < m_remaining.size() && steps > 0; --steps) {
+            const uint32_t task = m_remaining[k++];
+            const int32_t* const levels = LevelsOf(task);
+            int64_t best = -kInfinity, second = -kInfinity;
+            uint32_t bestWorker = kNone, secondWorker = kNone;
+            for (size_t j = 0; j < workerCount; ++j) {
+                if (levels[j] < kAbleLevel)
+                    continue;
+                const int64_t gain = levels[j] - m_workerPotential[j];
+                if (gain > best) {
+                    second = best;
+                    secondWorker = bestWorker;
+                    best = gain;
+                    bestWorker = static_cast<uint32_t>(j);
+                } else if (gain > second) {
+                    second = gain;
+                    secondWorker = static_cast<uint32_t>(j);
+                }
+            }
+            if (bestWorker == kNone)
+                continue;
+            uint32_t worker = bestWorker;
+            if (secondWorker == kNone || best > second) {
+                if (secondWorker != kNone)
+                    m_workerPotential[worker] += best - second;
+                m_taskPotential[task] = secondWorker != kNone ? second : best;
+            } else {
+                if (m_place[worker] != freeNode)
+                    worker = secondWorker;
+                m_taskPotential[task] = best;
+            }
+            const uint32_t loser = m_place[worker];
+            m_place[worker] = task;
+            m_filled[task] = 1;
+            if (loser == freeNode)
+                continue;
+            --m_filled[loser];
+            if (m_demand[loser] != 1)
+                continue;  // left for Augment
+            if (best > second && k > 0)
+                m_remaining[--k] = loser;
+            else
+                m_queue.push_back(loser);
+        }
+    }
+}
+
+// One more worker for `source`: Dijkstra up to the nearest free worker, where reaching a placed
+// worker settles its task. Then the potentials move so that the path is tight, and the workers along
+// it shift by one task. Workers of settled tasks leave the scanned list, so each step costs only the
+// workers still out of reach.
+bool SlotSolver::Augment(uint32_t source) {
+    const size_t workerCount = m_workers.size();
+    const uint32_t freeNode = FreeNode();
+    m_remaining.clear();
+    for (size_t j = 0; j < workerCount; ++j) {
+        if (m_place[j] != source)
+            m_remaining.push_back(static_cast<uint32_t>(j));
+        m_slack[j] = kInfinity;
+    }
+    // A task that lost its worker may hold a stale potential; its best gain restores the invariant.
+    int64_t bestGain = -kInfinity;
+    const int32_t* const sourceLevels = LevelsOf(source);
+    for (size_t j = 0; j < workerCount; ++j) {
+        if (sourceLevels[j] >= kAbleLevel)
+            bestGain = std::max(bestGain, sourceLevels[j] - m_workerPotential[j]);
+    }
+    if (bestGain == -kInfinity)
+        return false;
+    m_taskPotential[source] = bestGain;
     m_settledList.clear();
     m_distance[source] = 0;
+    m_settled[source] = 1;
+    m_settledList.push_back(source);
     uint32_t current = source;
+    uint32_t freeWorker = kNone;
+    int64_t freeDistance = kInfinity;
     for (;;) {
-        m_settled[current] = 1;
-        m_settledList.push_back(current);
         const int64_t base = m_distance[current] + m_taskPotential[current];
         const int32_t* const levels = LevelsOf(current);
-        for (size_t j = 0; j < workerCount; ++j) {
-            const int32_t level = levels[j];
-            if (level < kAbleLevel)
-                continue;
+        int64_t best = kInfinity;
+        size_t bestIndex = 0;
+        size_t end = m_remaining.size();
+        for (size_t i = 0; i < end;) {
+            const uint32_t j = m_remaining[i];
             const uint32_t place = m_place[j];
-            if (place == freeNode) {
-                const int64_t distance = base - level;  // free workers have potential 0
-                if (distance < freeDistance) {
-                    freeDistance = distance;
-                    freeWorker = static_cast<uint32_t>(j);
-                    freeVia = current;
-                }
-            } else if (!m_settled[place]) {
+            if (place != freeNode && m_settled[place]) {
+                m_remaining[i] = m_remaining[--end];
+                continue;
+            }
+            const int32_t level = levels[j];
+            if (level >= kAbleLevel) {
                 const int64_t distance = base + m_workerPotential[j] - level;
-                if (distance < m_distance[place]) {
-                    m_distance[place] = distance;
-                    m_viaTask[place] = current;
-                    m_viaWorker[place] = static_cast<uint32_t>(j);
+                if (distance < m_slack[j]) {
+                    m_slack[j] = distance;
+                    m_slackVia[j] = current;
                 }
             }
-        }
-        uint32_t next = kNone;
-        int64_t nextDistance = kInfinity;
-        for (uint32_t c = 0; c < taskCount; ++c) {
-            if (!m_settled[c] && m_distance[c] < nextDistance) {
-                nextDistance = m_distance[c];
-                next = c;
+            if (m_slack[j] < best) {
+                best = m_slack[j];
+                bestIndex = i;
             }
+            ++i;
         }
-        if (freeDistance <= nextDistance)
+        m_remaining.resize(end);
+        if (best == kInfinity)
+            break;  // no free worker within reach
+        const uint32_t reached = m_remaining[bestIndex];
+        if (m_place[reached] == freeNode) {
+            freeWorker = reached;
+            freeDistance = best;
             break;
-        current = next;
+        }
+        current = m_place[reached];
+        m_distance[current] = best;
+        m_viaTask[current] = m_slackVia[reached];
+        m_viaWorker[current] = reached;
+        m_settled[current] = 1;
+        m_settledList.push_back(current);
     }
     const bool found = freeWorker != kNone;
     if (found) {
@@ -220,14 +311,14 @@ bool SlotSolver::Augment(uint32_t source) {
             if (place != freeNode && m_settled[place])
                 m_workerPotential[j] += freeDistance - m_distance[place];
         }
-        m_place[freeWorker] = freeVia;
-        for (uint32_t c = freeVia; c != source; c = m_viaTask[c])
-            m_place[m_viaWorker[c]] = m_viaTask[c];
+        uint32_t task = m_slackVia[freeWorker];
+        m_place[freeWorker] = task;
+        for (; task != source; task = m_viaTask[task])
+            m_place[m_viaWorker[task]] = m_viaTask[task];
         ++m_filled[source];
     }
     for (const uint32_t c : m_settledList)
         m_settled[c] = 0;
-    std::fill(m_distance.begin(), m_distance.end(), kInfinity);
     return found;
 }
 
@@ -278,6 +369,73 @@ void SlotSolver::BuildMembers() {
     }
 }
 
+// Strongly connected components of the node graph (an edge for each unfixed worker's possible move)
+// before any slot is fixed. A worker can take a task in some best assignment only when its node and
+// the task share a component, and fixing only removes assignments, so a worker outside the task's
+// component is passed over without a search. Tarjan's method, with an explicit stack.
+void SlotSolver::FindComponents() {
+    const uint32_t nodeCount = FreeNode() + 1;
+    const uint32_t freeNode = FreeNode();
+    m_edgeStart.assign(nodeCount + 1, 0);
+    for (size_t j = 0; j < m_workers.size(); ++j)
+        m_edgeStart[m_place[j] + 1] += m_workerTightStart[j + 1] - m_workerTightStart[j] + (m_freeable[j] ? 1 : 0);
+    for (uint32_t v = 0; v < nodeCount; ++v)
+        m_edgeStart[v + 1] += m_edgeStart[v];
+    m_edges.resize(m_edgeStart[nodeCount]);
+    m_queue.assign(m_edgeStart.begin(), m_edgeStart.end() - 1);  // fill positions
+    for (size_t j = 0; j < m_workers.size(); ++j) {
+        uint32_t& fill = m_queue[m_place[j]];
+        for (uint32_t e = m_workerTightStart[j]; e < m_workerTightStart[j + 1]; ++e)
+            m_edges[fill++] = m_workerTight[e];
+        if (m_freeable[j])
+            m_edges[fill++] = freeNode;
+    }
+    m_component.assign(nodeCount, kNone);
+    m_order.assign(nodeCount, kNone);
+    m_low.resize(nodeCount);
+    m_nextEdge.resize(nodeCount);
+    m_sccStack.clear();
+    m_callStack.clear();
+    uint32_t counter = 0;
+    uint32_t components = 0;
+    for (uint32_t root = 0; root < nodeCount; ++root) {
+        if (m_order[root] != kNone)
+            continue;
+        m_callStack.push_back(root);
+        while (!m_callStack.empty()) {
+            const uint32_t v = m_callStack.back();
+            if (m_order[v] == kNone) {
+                m_order[v] = m_low[v] = counter++;
+                m_nextEdge[v] = m_edgeStart[v];
+                m_sccStack.push_back(v);
+            }
+            if (m_nextEdge[v] < m_edgeStart[v + 1]) {
+                const uint32_t next = m_edges[m_nextEdge[v]++];
+                if (m_order[next] == kNone)
+                    m_callStack.push_back(next);
+                else if (m_component[next] == kNone)
+                    m_low[v] = std::min(m_low[v], m_order[next]);
+                continue;
+            }
+            m_callStack.pop_back();
+            if (!m_callStack.empty())
+                m_low[m_callStack.back()] = std::min(m_low[m_callStack.back()], m_low[v]);
+            if (m_low[v] == m_order[v]) {
+                uint32_t member;
+                do {
+                    member = m_sccStack.back();
+                    m_sccStack.pop_back();
+                    m_component[member] = components;
+                } while (member != v);
+                ++components;
+            }
+        }
+    }
+    m_workerComponent.resize(m_workers.size());
+    for (size_t j = 0; j < m_workers.size(); ++j)
+        m_workerComponent[j] = m_component[m_place[j]];
+}
+
 void SlotSolver::FixInOrder(const std::vector<int32_t>& slots, std::vector<int32_t>& assignment) {
     const size_t workerCount = m_workers.size();
     m_cursor.assign(m_taskTightStart.begin(), m_taskTightStart.end() - 1);
@@ -294,7 +452,8 @@ void SlotSolver::FixInOrder(const std::vector<int32_t>& slots, std::vector<int32
         m_queueHead = 0;
         // Stops at the latest at the lowest unfixed worker placed at `task`, which is tight for it.
         uint32_t chosen = m_taskTight[m_cursor[task]];
-        while (m_fixed[chosen] || (m_place[chosen] != task && !Reach(m_place[chosen])))
+        while (m_fixed[chosen] ||
+               (m_place[chosen] != task && (m_workerComponent[chosen] != m_component[task] || !Reach(m_place[chosen]))))
             chosen = m_taskTight[++m_cursor[task]];
         ++m_cursor[task];
         if (m_place[chosen] != task)

@@ -34,9 +34,11 @@ class SlotSolver {
   private:
     bool Prepare(const IntMatrix& aptitude, const std::vector<int32_t>& available, const std::vector<int32_t>& slots);
     bool Match();
+    void ReduceSingleTasks();
     bool Augment(uint32_t source);
     void BuildTightLists();
     void BuildMembers();
+    void FindComponents();
     void FixInOrder(const std::vector<int32_t>& slots, std::vector<int32_t>& assignment);
     bool Reach(uint32_t node);
     void Expand(uint32_t node);
@@ -56,8 +58,11 @@ class SlotSolver {
     std::vector<int64_t> m_workerPotential;
     std::vector<uint32_t> m_place;      // per worker: its task, or FreeNode()
     std::vector<uint32_t> m_filled;     // per task: workers placed there
-    // Shortest paths over the task nodes.
+    // Shortest paths: distances of settled tasks, best reach of each worker so far.
     std::vector<int64_t> m_distance;
+    std::vector<int64_t> m_slack;
+    std::vector<uint32_t> m_slackVia;
+    std::vector<uint32_t> m_remaining;
     std::vector<uint32_t> m_viaTask;
     std::vector<uint32_t> m_viaWorker;
     std::vector<char> m_settled;
@@ -74,6 +79,16 @@ class SlotSolver {
     std::vector<uint32_t> m_firstMember;
     std::vector<uint32_t> m_nextMember;
     std::vector<uint32_t> m_previousMember;
+    // Components of the node graph before fixing, and Tarjan's working lists.
+    std::vector<uint32_t> m_edgeStart;
+    std::vector<uint32_t> m_edges;
+    std::vector<uint32_t> m_component;
+    std::vector<uint32_t> m_workerComponent;
+    std::vector<uint32_t> m_order;
+    std::vector<uint32_t> m_low;
+    std::vector<uint32_t> m_nextEdge;
+    std::vector<uint32_t> m_sccStack;
+    std::vector<uint32_t> m_callStack;
     // Reachability search from the task being fixed.
     std::vector<uint32_t> m_seen;
     uint32_t m_stamp = 0;
