@@ -25,9 +25,9 @@ void RandomLevels(SlotInstance& slot, std::mt19937_64& random, int32_t lowest, i
 }  // namespace
 
 SlotInstance TiedSlot(uint32_t positions, uint32_t workers, uint32_t tasks, uint64_t seed) {
-    SlotInstance slot = EmptySlot(std::to_string(positions) + "x" + std::to_string(workers) + " (" +
-                                      std::to_string(tasks) + " tasks)",
-                                  workers, tasks);
+    SlotInstance slot =
+        EmptySlot(std::to_string(positions) + "x" + std::to_string(workers) + " (" + std::to_string(tasks) + " tasks)",
+                  workers, tasks);
     std::mt19937_64 random(seed);
     RandomLevels(slot, random, 0, 5);
     for (uint32_t t = 0; t < tasks; ++t)

@@ -155,7 +155,6 @@ bool SlotSolver::Match() {
     m_viaTask.resize(taskCount);
     m_viaWorker.resize(taskCount);
     m_settled.assign(taskCount, 0);
-    ReduceSingleTasks();
     for (uint32_t c = 0; c < taskCount; ++c) {
         while (m_filled[c] < m_demand[c]) {
             if (!Augment(c))
@@ -163,70 +162,6 @@ bool SlotSolver::Match() {
         }
     }
     return true;
-}
-
-// Places the one-worker tasks that the greedy pass left empty, as far as cheap moves go: a task takes
-// its best worker at the price (worker potential) that makes its second best equally good, and the
-// task that loses the worker tries again. Worker potentials only rise and free workers keep 0, so the
-// invariant holds; a task left over is placed by Augment. The step cap keeps ties from cycling long.
-void SlotSolver::ReduceSingleTasks() {
-    const uint32_t taskCount = static_cast<uint32_t>(m_demand.size());
-    const size_t workerCount = m_workers.size();
-    const uint32_t freeNode = FreeNode();
-    m_queue.clear();
-    for (uint32_t c = 0; c < taskCount; ++c) {
-        if (m_demand[c] == 1 && m_filled[c] == 0)
-            m_queue.push_back(c);
-    }
-    size_t steps = 4 * size_t{taskCount};
-    for (int round = 0; round < 2 && !m_queue.empty(); ++round) {
-        m_remaining.swap(m_queue);
-        m_queue.clear();
-        for (size_t k = 0; k < m_remaining.size() && steps > 0; --steps) {
-            const uint32_t task = m_remaining[k++];
-            const int32_t* const levels = LevelsOf(task);
-            int64_t best = -kInfinity, second = -kInfinity;
-            uint32_t bestWorker = kNone, secondWorker = kNone;
-            for (size_t j = 0; j < workerCount; ++j) {
-                if (levels[j] < kAbleLevel)
-                    continue;
-                const int64_t gain = levels[j] - m_workerPotential[j];
-                if (gain > best) {
-                    second = best;
-                    secondWorker = bestWorker;
-                    best = gain;
-                    bestWorker = static_cast<uint32_t>(j);
-                } else if (gain > second) {
-                    second = gain;
-                    secondWorker = static_cast<uint32_t>(j);
-                }
-            }
-            if (bestWorker == kNone)
-                continue;
-            uint32_t worker = bestWorker;
-            if (secondWorker == kNone || best > second) {
-                if (secondWorker != kNone)
-                    m_workerPotential[worker] += best - second;
-                m_taskPotential[task] = secondWorker != kNone ? second : best;
-            } else {
-                if (m_place[worker] != freeNode)
-                    worker = secondWorker;
-                m_taskPotential[task] = best;
-            }
-            const uint32_t loser = m_place[worker];
-            m_place[worker] = task;
-            m_filled[task] = 1;
-            if (loser == freeNode)
-                continue;
-            --m_filled[loser];
-            if (m_demand[loser] != 1)
-                continue;  // left for Augment
-            if (best > second && k > 0)
-                m_remaining[--k] = loser;
-            else
-                m_queue.push_back(loser);
-        }
-    }
 }
 
 // One more worker for `source`: Dijkstra up to the nearest free worker, where reaching a placed
@@ -242,21 +177,12 @@ bool SlotSolver::Augment(uint32_t source) {
             m_remaining.push_back(static_cast<uint32_t>(j));
         m_slack[j] = kInfinity;
     }
-    // A task that lost its worker may hold a stale potential; its best gain restores the invariant.
-    int64_t bestGain = -kInfinity;
-    const int32_t* const sourceLevels = LevelsOf(source);
-    for (size_t j = 0; j < workerCount; ++j) {
-        if (sourceLevels[j] >= kAbleLevel)
-            bestGain = std::max(bestGain, sourceLevels[j] - m_workerPotential[j]);
-    }
-    if (bestGain == -kInfinity)
-        return false;
-    m_taskPotential[source] = bestGain;
     m_settledList.clear();
     m_distance[source] = 0;
     m_settled[source] = 1;
     m_settledList.push_back(source);
     uint32_t current = source;
+    bool lazyRemoval = false;
     uint32_t freeWorker = kNone;
     int64_t freeDistance = kInfinity;
     for (;;) {
@@ -265,25 +191,28 @@ bool SlotSolver::Augment(uint32_t source) {
         int64_t best = kInfinity;
         size_t bestIndex = 0;
         size_t end = m_remaining.size();
+        uint32_t* const remaining = m_remaining.data();
+        int64_t* const slack = m_slack.data();
+        uint32_t* const slackVia = m_slackVia.data();
+        const int64_t* const potential = m_workerPotential.data();
         for (size_t i = 0; i < end;) {
-            const uint32_t j = m_remaining[i];
-            const uint32_t place = m_place[j];
-            if (place != freeNode && m_settled[place]) {
-                m_remaining[i] = m_remaining[--end];
-                continue;
-            }
-            const int32_t level = levels[j];
-            if (level >= kAbleLevel) {
-                const int64_t distance = base + m_workerPotential[j] - level;
-                if (distance < m_slack[j]) {
-                    m_slack[j] = distance;
-                    m_slackVia[j] = current;
+            const uint32_t j = remaining[i];
+            if (lazyRemoval) {
+                const uint32_t place = m_place[j];
+                if (place != freeNode && m_settled[place]) {
+                    remaining[i] = remaining[--end];
+                    continue;
                 }
             }
-            if (m_slack[j] < best) {
-                best = m_slack[j];
-                bestIndex = i;
+            const int32_t level = levels[j];
+            const int64_t distance = base + potential[j] - level;
+            if (level >= kAbleLevel && distance < slack[j]) {
+                slack[j] = distance;
+                slackVia[j] = current;
             }
+            const bool better = slack[j] < best;
+            best = better ? slack[j] : best;
+            bestIndex = better ? i : bestIndex;
             ++i;
         }
         m_remaining.resize(end);
@@ -296,6 +225,14 @@ bool SlotSolver::Augment(uint32_t source) {
             break;
         }
         current = m_place[reached];
+        // The reached worker is the only one of a one-worker task, so it alone leaves the list;
+        // the other workers of a larger task leave as the scans meet them.
+        if (m_filled[current] == 1) {
+            m_remaining[bestIndex] = m_remaining.back();
+            m_remaining.pop_back();
+        } else {
+            lazyRemoval = true;
+        }
         m_distance[current] = best;
         m_viaTask[current] = m_slackVia[reached];
         m_viaWorker[current] = reached;

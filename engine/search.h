@@ -34,7 +34,6 @@ class SlotSolver {
   private:
     bool Prepare(const IntMatrix& aptitude, const std::vector<int32_t>& available, const std::vector<int32_t>& slots);
     bool Match();
-    void ReduceSingleTasks();
     bool Augment(uint32_t source);
     void BuildTightLists();
     void BuildMembers();
@@ -48,16 +47,16 @@ class SlotSolver {
     uint32_t FreeNode() const { return static_cast<uint32_t>(m_demand.size()); }
     const int32_t* LevelsOf(uint32_t task) const { return &m_levels[size_t{task} * m_workers.size()]; }
 
-    std::vector<int32_t> m_available;   // free worker positions of the row being solved
-    std::vector<int32_t> m_compactOf;   // task index -> index among the slot's tasks, or -1
-    std::vector<int32_t> m_taskIndex;   // index among the slot's tasks -> task index
-    std::vector<uint32_t> m_demand;     // positions per slot task
-    std::vector<int32_t> m_workers;     // positions of the workers able for some slot task
-    std::vector<int32_t> m_levels;      // slot task x worker, task-major
+    std::vector<int32_t> m_available;  // free worker positions of the row being solved
+    std::vector<int32_t> m_compactOf;  // task index -> index among the slot's tasks, or -1
+    std::vector<int32_t> m_taskIndex;  // index among the slot's tasks -> task index
+    std::vector<uint32_t> m_demand;    // positions per slot task
+    std::vector<int32_t> m_workers;    // positions of the workers able for some slot task
+    std::vector<int32_t> m_levels;     // slot task x worker, task-major
     std::vector<int64_t> m_taskPotential;
     std::vector<int64_t> m_workerPotential;
-    std::vector<uint32_t> m_place;      // per worker: its task, or FreeNode()
-    std::vector<uint32_t> m_filled;     // per task: workers placed there
+    std::vector<uint32_t> m_place;   // per worker: its task, or FreeNode()
+    std::vector<uint32_t> m_filled;  // per task: workers placed there
     // Shortest paths: distances of settled tasks, best reach of each worker so far.
     std::vector<int64_t> m_distance;
     std::vector<int64_t> m_slack;

@@ -234,9 +234,9 @@ class SlotSearch {
 }  // namespace
 
 bool ReferenceSearchAssignments(const IntMatrix& aptitude,
-                       const std::vector<int32_t>& available,
-                       const std::vector<int32_t>& slots,
-                       std::vector<int32_t>& assignment) {
+                                const std::vector<int32_t>& available,
+                                const std::vector<int32_t>& slots,
+                                std::vector<int32_t>& assignment) {
     assignment.clear();
     // Workers able for none of the slots can never be part of an assignment.
     std::vector<int32_t> workers;
