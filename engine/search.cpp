@@ -150,8 +150,6 @@ bool SlotSolver::Match() {
         }
     }
     m_distance.resize(taskCount);
-    m_slack.resize(workerCount);
-    m_slackVia.resize(workerCount);
     m_viaTask.resize(taskCount);
     m_viaWorker.resize(taskCount);
     m_settled.assign(taskCount, 0);
@@ -171,11 +169,16 @@ bool SlotSolver::Match() {
 bool SlotSolver::Augment(uint32_t source) {
     const size_t workerCount = m_workers.size();
     const uint32_t freeNode = FreeNode();
-    m_remaining.clear();
+    // Free workers first: among equally near workers the first wins, and a free one ends the search.
+    // Only placed workers leave the list, and always for one from its end, so the order holds.
+    m_frontier.clear();
     for (size_t j = 0; j < workerCount; ++j) {
-        if (m_place[j] != source)
-            m_remaining.push_back(static_cast<uint32_t>(j));
-        m_slack[j] = kInfinity;
+        if (m_place[j] == freeNode)
+            m_frontier.push_back({kInfinity, m_workerPotential[j], static_cast<uint32_t>(j), kNone});
+    }
+    for (size_t j = 0; j < workerCount; ++j) {
+        if (m_place[j] != source && m_place[j] != freeNode)
+            m_frontier.push_back({kInfinity, m_workerPotential[j], static_cast<uint32_t>(j), kNone});
     }
     m_settledList.clear();
     m_distance[source] = 0;
@@ -184,58 +187,57 @@ bool SlotSolver::Augment(uint32_t source) {
     uint32_t current = source;
     bool lazyRemoval = false;
     uint32_t freeWorker = kNone;
+    uint32_t freeVia = kNone;
     int64_t freeDistance = kInfinity;
     for (;;) {
         const int64_t base = m_distance[current] + m_taskPotential[current];
         const int32_t* const levels = LevelsOf(current);
         int64_t best = kInfinity;
         size_t bestIndex = 0;
-        size_t end = m_remaining.size();
-        uint32_t* const remaining = m_remaining.data();
-        int64_t* const slack = m_slack.data();
-        uint32_t* const slackVia = m_slackVia.data();
-        const int64_t* const potential = m_workerPotential.data();
+        size_t end = m_frontier.size();
+        FrontierWorker* const frontier = m_frontier.data();
         for (size_t i = 0; i < end;) {
-            const uint32_t j = remaining[i];
+            FrontierWorker& entry = frontier[i];
             if (lazyRemoval) {
-                const uint32_t place = m_place[j];
+                const uint32_t place = m_place[entry.worker];
                 if (place != freeNode && m_settled[place]) {
-                    remaining[i] = remaining[--end];
+                    entry = frontier[--end];
                     continue;
                 }
             }
-            const int32_t level = levels[j];
-            const int64_t distance = base + potential[j] - level;
-            if (level >= kAbleLevel && distance < slack[j]) {
-                slack[j] = distance;
-                slackVia[j] = current;
+            const int32_t level = levels[entry.worker];
+            const int64_t distance = base + entry.potential - level;
+            if (level >= kAbleLevel && distance < entry.slack) {
+                entry.slack = distance;
+                entry.via = current;
             }
-            const bool better = slack[j] < best;
-            best = better ? slack[j] : best;
+            const bool better = entry.slack < best;
+            best = better ? entry.slack : best;
             bestIndex = better ? i : bestIndex;
             ++i;
         }
-        m_remaining.resize(end);
+        m_frontier.resize(end);
         if (best == kInfinity)
             break;  // no free worker within reach
-        const uint32_t reached = m_remaining[bestIndex];
-        if (m_place[reached] == freeNode) {
-            freeWorker = reached;
+        const FrontierWorker reached = m_frontier[bestIndex];
+        if (m_place[reached.worker] == freeNode) {
+            freeWorker = reached.worker;
+            freeVia = reached.via;
             freeDistance = best;
             break;
         }
-        current = m_place[reached];
+        current = m_place[reached.worker];
         // The reached worker is the only one of a one-worker task, so it alone leaves the list;
         // the other workers of a larger task leave as the scans meet them.
         if (m_filled[current] == 1) {
-            m_remaining[bestIndex] = m_remaining.back();
-            m_remaining.pop_back();
+            m_frontier[bestIndex] = m_frontier.back();
+            m_frontier.pop_back();
         } else {
             lazyRemoval = true;
         }
         m_distance[current] = best;
-        m_viaTask[current] = m_slackVia[reached];
-        m_viaWorker[current] = reached;
+        m_viaTask[current] = reached.via;
+        m_viaWorker[current] = reached.worker;
         m_settled[current] = 1;
         m_settledList.push_back(current);
     }
@@ -248,7 +250,7 @@ bool SlotSolver::Augment(uint32_t source) {
             if (place != freeNode && m_settled[place])
                 m_workerPotential[j] += freeDistance - m_distance[place];
         }
-        uint32_t task = m_slackVia[freeWorker];
+        uint32_t task = freeVia;
         m_place[freeWorker] = task;
         for (; task != source; task = m_viaTask[task])
             m_place[m_viaWorker[task]] = m_viaTask[task];
@@ -307,9 +309,10 @@ void SlotSolver::BuildMembers() {
 }
 
 // Strongly connected components of the node graph (an edge for each unfixed worker's possible move)
-// before any slot is fixed. A worker can take a task in some best assignment only when its node and
-// the task share a component, and fixing only removes assignments, so a worker outside the task's
-// component is passed over without a search. Tarjan's method, with an explicit stack.
+// before any slot is fixed. Any two best assignments differ by cycles of moves in this graph, so a
+// move that leads to a best assignment, now or after some fixing, stays within one component: a
+// worker outside the task's component is passed over without a search, and the search never leaves
+// the component. Tarjan's method, with an explicit stack.
 void SlotSolver::FindComponents() {
     const uint32_t nodeCount = FreeNode() + 1;
     const uint32_t freeNode = FreeNode();
@@ -410,8 +413,9 @@ bool SlotSolver::Reach(uint32_t node) {
 
 void SlotSolver::Expand(uint32_t node) {
     const uint32_t freeNode = FreeNode();
-    const auto reach = [this](uint32_t next, uint32_t worker) {
-        if (m_seen[next] != m_stamp) {
+    const uint32_t component = m_component[m_queue.front()];
+    const auto reach = [this, component](uint32_t next, uint32_t worker) {
+        if (m_seen[next] != m_stamp && m_component[next] == component) {
             m_seen[next] = m_stamp;
             m_reachedVia[next] = worker;
             m_queue.push_back(next);

@@ -59,9 +59,13 @@ class SlotSolver {
     std::vector<uint32_t> m_filled;  // per task: workers placed there
     // Shortest paths: distances of settled tasks, best reach of each worker so far.
     std::vector<int64_t> m_distance;
-    std::vector<int64_t> m_slack;
-    std::vector<uint32_t> m_slackVia;
-    std::vector<uint32_t> m_remaining;
+    struct FrontierWorker {
+        int64_t slack;      // shortest distance found so far
+        int64_t potential;  // the worker's potential, kept beside it for the scans
+        uint32_t worker;
+        uint32_t via;  // the settled task it is reached from
+    };
+    std::vector<FrontierWorker> m_frontier;  // workers not yet reached, in no order
     std::vector<uint32_t> m_viaTask;
     std::vector<uint32_t> m_viaWorker;
     std::vector<char> m_settled;
