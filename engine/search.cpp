@@ -265,20 +265,26 @@ void SlotSolver::BuildTightLists() {
     const uint32_t taskCount = static_cast<uint32_t>(m_demand.size());
     const size_t workerCount = m_workers.size();
     m_taskTightStart.resize(taskCount + 1);
-    m_taskTight.clear();
+    m_taskTight.resize(size_t{taskCount} * workerCount);
     m_workerTightStart.assign(workerCount + 1, 0);
+    // Every pair is written and kept only when tight, which spares a branch that ties make random.
+    uint32_t* const tight = m_taskTight.data();
+    uint32_t* const degree = m_workerTightStart.data() + 1;
+    const int64_t* const workerPotential = m_workerPotential.data();
+    uint32_t size = 0;
     for (uint32_t c = 0; c < taskCount; ++c) {
-        m_taskTightStart[c] = static_cast<uint32_t>(m_taskTight.size());
+        m_taskTightStart[c] = size;
         const int32_t* const levels = LevelsOf(c);
         const int64_t potential = m_taskPotential[c];
         for (size_t j = 0; j < workerCount; ++j) {
-            if (levels[j] >= kAbleLevel && potential + m_workerPotential[j] == levels[j]) {
-                m_taskTight.push_back(static_cast<uint32_t>(j));
-                ++m_workerTightStart[j + 1];
-            }
+            const bool isTight = (levels[j] >= kAbleLevel) & (potential + workerPotential[j] == levels[j]);
+            tight[size] = static_cast<uint32_t>(j);
+            size += isTight ? 1 : 0;
+            degree[j] += isTight ? 1 : 0;
         }
     }
-    m_taskTightStart[taskCount] = static_cast<uint32_t>(m_taskTight.size());
+    m_taskTightStart[taskCount] = size;
+    m_taskTight.resize(size);
     for (size_t j = 0; j < workerCount; ++j)
         m_workerTightStart[j + 1] += m_workerTightStart[j];
     m_workerTight.resize(m_taskTight.size());
