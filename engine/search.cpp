@@ -389,6 +389,8 @@ void SlotSolver::FixInOrder(const std::vector<int32_t>& slots, std::vector<int32
     m_seen.assign(m_demand.size() + 1, 0);
     m_stamp = 0;
     m_reachedVia.resize(m_demand.size() + 1);
+    m_reachedFrom.resize(m_demand.size() + 1);
+    BuildCounts();
     assignment.assign(slots.size(), -1);
     for (size_t k = slots.size(); k-- > 0;) {
         const uint32_t task = static_cast<uint32_t>(m_compactOf[static_cast<size_t>(slots[k])]);
@@ -417,16 +419,53 @@ bool SlotSolver::Reach(uint32_t node) {
     return m_seen[node] == m_stamp;
 }
 
+// With few tasks, the moves between each pair of nodes are counted, and a node is expanded by one row
+// of counts; otherwise by the tight lists of its workers. Counting pays off once the tight pairs
+// outnumber the node pairs, as where many workers tie for few tasks.
+void SlotSolver::BuildCounts() {
+    const size_t nodeCount = FreeNode() + 1;
+    m_useCounts = nodeCount * nodeCount <= m_taskTight.size();
+    if (!m_useCounts)
+        return;
+    m_counts.assign(nodeCount * nodeCount, 0);
+    for (size_t j = 0; j < m_workers.size(); ++j)
+        CountMoves(static_cast<uint32_t>(j), m_place[j], 1);
+}
+
+void SlotSolver::CountMoves(uint32_t worker, uint32_t node, uint32_t change) {
+    uint32_t* const row = &m_counts[size_t{node} * (FreeNode() + 1)];
+    for (uint32_t e = m_workerTightStart[worker]; e < m_workerTightStart[worker + 1]; ++e)
+        row[m_workerTight[e]] += change;
+    if (m_freeable[worker])
+        row[FreeNode()] += change;
+}
+
+bool SlotSolver::CanMove(uint32_t worker, uint32_t node) const {
+    if (node == FreeNode())
+        return m_freeable[worker] != 0;
+    const int32_t level = LevelsOf(node)[worker];
+    return level >= kAbleLevel && m_taskPotential[node] + m_workerPotential[worker] == level;
+}
+
 void SlotSolver::Expand(uint32_t node) {
     const uint32_t freeNode = FreeNode();
     const uint32_t component = m_component[m_queue.front()];
-    const auto reach = [this, component](uint32_t next, uint32_t worker) {
+    const auto reach = [this, component, node](uint32_t next, uint32_t worker) {
         if (m_seen[next] != m_stamp && m_component[next] == component) {
             m_seen[next] = m_stamp;
+            m_reachedFrom[next] = node;
             m_reachedVia[next] = worker;
             m_queue.push_back(next);
         }
     };
+    if (m_useCounts) {
+        const uint32_t* const row = &m_counts[size_t{node} * (freeNode + 1)];
+        for (uint32_t next = 0; next <= freeNode; ++next) {
+            if (row[next] != 0 && next != node)
+                reach(next, kNone);
+        }
+        return;
+    }
     for (uint32_t x = m_firstMember[node]; x != kNone; x = m_nextMember[x]) {
         for (uint32_t e = m_workerTightStart[x]; e < m_workerTightStart[x + 1]; ++e)
             reach(m_workerTight[e], x);
@@ -437,6 +476,11 @@ void SlotSolver::Expand(uint32_t node) {
 
 // Moves `worker` to `node`'s list (kNone: out of every list).
 void SlotSolver::Move(uint32_t worker, uint32_t node) {
+    if (m_useCounts) {
+        CountMoves(worker, m_place[worker], static_cast<uint32_t>(-1));
+        if (node != kNone)
+            CountMoves(worker, node, 1);
+    }
     const uint32_t next = m_nextMember[worker];
     const uint32_t previous = m_previousMember[worker];
     if (previous != kNone)
@@ -457,16 +501,22 @@ void SlotSolver::Move(uint32_t worker, uint32_t node) {
 }
 
 // Gives `worker` to `task` and shifts one worker along each step of the search path from `task` to
-// the worker's old node, so that every head count stays as it was.
+// the worker's old node, so that every head count stays as it was. The steps run from the far end,
+// so a node gives up a worker before it receives one.
 void SlotSolver::Rotate(uint32_t worker, uint32_t task) {
-    uint32_t node = m_place[worker];
-    Move(worker, task);
-    while (node != task) {
-        const uint32_t mover = m_reachedVia[node];
-        const uint32_t from = m_place[mover];
+    const uint32_t start = m_place[worker];
+    for (uint32_t node = start; node != task;) {
+        const uint32_t from = m_reachedFrom[node];
+        uint32_t mover = m_reachedVia[node];
+        if (mover == kNone) {
+            mover = m_firstMember[from];
+            while (!CanMove(mover, node))
+                mover = m_nextMember[mover];
+        }
         Move(mover, node);
         node = from;
     }
+    Move(worker, task);
 }
 
 bool SearchAssignments(const IntMatrix& aptitude,

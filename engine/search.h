@@ -41,6 +41,9 @@ class SlotSolver {
     void FixInOrder(const std::vector<int32_t>& slots, std::vector<int32_t>& assignment);
     bool Reach(uint32_t node);
     void Expand(uint32_t node);
+    void BuildCounts();
+    void CountMoves(uint32_t worker, uint32_t node, uint32_t change);
+    bool CanMove(uint32_t worker, uint32_t node) const;
     void Move(uint32_t worker, uint32_t node);
     void Rotate(uint32_t worker, uint32_t task);
 
@@ -95,7 +98,10 @@ class SlotSolver {
     // Reachability search from the task being fixed.
     std::vector<uint32_t> m_seen;
     uint32_t m_stamp = 0;
-    std::vector<uint32_t> m_reachedVia;
+    std::vector<uint32_t> m_reachedFrom;
+    std::vector<uint32_t> m_reachedVia;  // the moving worker, or kNone when counts stand for them
+    bool m_useCounts = false;
+    std::vector<uint32_t> m_counts;  // node x node: unfixed workers at the first that may move to the second
     std::vector<uint32_t> m_queue;
     size_t m_queueHead = 0;
 };
