@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "bench/instances.h"
@@ -13,16 +15,38 @@
 namespace {
 
 constexpr uint64_t kSeed = 12345;
+size_t g_allocations = 0;
+
+}  // namespace
+
+// Counts every allocation, so that the slot benchmarks can show that a kept solver allocates none.
+void* operator new(size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
 
 // A solver kept across iterations, as a run keeps it from one slot to the next.
 void TimeSlot(benchmark::State& state, const SlotInstance& slot) {
     SlotSolver solver;
     SlotOutcome outcome;
+    solver.Solve(slot.aptitude, slot.required, slot.availability, 0, outcome);
+    const size_t allocationsBefore = g_allocations;
     for (auto _ : state) {
         solver.Solve(slot.aptitude, slot.required, slot.availability, 0, outcome);
         benchmark::DoNotOptimize(outcome.assignment.data());
     }
     state.counters["chosen"] = outcome.verdict == SlotVerdict::kChosen ? 1 : 0;
+    state.counters["allocations_in_loop"] = static_cast<double>(g_allocations - allocationsBefore);
 }
 
 void BM_TiedSlot(benchmark::State& state) {
