@@ -119,12 +119,17 @@ bool SlotSolver::Prepare(const IntMatrix& aptitude,
     const size_t workerCount = m_workers.size();
     if (slots.size() > workerCount)
         return false;
+    // Worker rows in blocks, so that both the reads and the task-major writes stay in cache lines.
+    constexpr size_t kBlock = 16;
     m_levels.resize(taskCount * workerCount);
-    for (size_t c = 0; c < taskCount; ++c) {
-        const uint32_t task = static_cast<uint32_t>(m_taskIndex[c]);
-        int32_t* const levels = &m_levels[c * workerCount];
-        for (size_t j = 0; j < workerCount; ++j)
-            levels[j] = aptitude.At(static_cast<uint32_t>(m_workers[j]), task);
+    for (size_t first = 0; first < workerCount; first += kBlock) {
+        const size_t last = std::min(first + kBlock, workerCount);
+        for (size_t c = 0; c < taskCount; ++c) {
+            const uint32_t task = static_cast<uint32_t>(m_taskIndex[c]);
+            int32_t* const levels = &m_levels[c * workerCount];
+            for (size_t j = first; j < last; ++j)
+                levels[j] = aptitude.At(static_cast<uint32_t>(m_workers[j]), task);
+        }
     }
     return true;
 }
@@ -265,7 +270,9 @@ void SlotSolver::BuildTightLists() {
     const uint32_t taskCount = static_cast<uint32_t>(m_demand.size());
     const size_t workerCount = m_workers.size();
     m_taskTightStart.resize(taskCount + 1);
-    m_taskTight.resize(size_t{taskCount} * workerCount);
+    // Only grows, so that no slot pays for clearing it.
+    if (m_taskTight.size() < size_t{taskCount} * workerCount)
+        m_taskTight.resize(size_t{taskCount} * workerCount);
     m_workerTightStart.assign(workerCount + 1, 0);
     // Every pair is written and kept only when tight, which spares a branch that ties make random.
     uint32_t* const tight = m_taskTight.data();
@@ -284,10 +291,9 @@ void SlotSolver::BuildTightLists() {
         }
     }
     m_taskTightStart[taskCount] = size;
-    m_taskTight.resize(size);
     for (size_t j = 0; j < workerCount; ++j)
         m_workerTightStart[j + 1] += m_workerTightStart[j];
-    m_workerTight.resize(m_taskTight.size());
+    m_workerTight.resize(size);
     // m_cursor serves as the fill position of each worker's list for now.
     m_cursor.assign(m_workerTightStart.begin(), m_workerTightStart.end() - 1);
     for (uint32_t c = 0; c < taskCount; ++c) {
@@ -424,7 +430,7 @@ bool SlotSolver::Reach(uint32_t node) {
 // outnumber the node pairs, as where many workers tie for few tasks.
 void SlotSolver::BuildCounts() {
     const size_t nodeCount = FreeNode() + 1;
-    m_useCounts = nodeCount * nodeCount <= m_taskTight.size();
+    m_useCounts = nodeCount * nodeCount <= m_workerTight.size();
     if (!m_useCounts)
         return;
     m_counts.assign(nodeCount * nodeCount, 0);
