@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <random>
@@ -148,7 +147,6 @@ TEST(SearchDifferential, MatchesTheEarlierSearchOnLargeRandomSlots) {
     // The random days must reach both verdicts often, or the comparison would prove little.
     EXPECT_GT(chosen, kDays / 4);
     EXPECT_GT(shortOfStaff, kDays / 40);
-    std::printf("chosen %d short %d\n", chosen, shortOfStaff);
 }
 
 TEST(SearchDifferential, OneCallMatchesTheReusedSolver) {
@@ -164,5 +162,32 @@ TEST(SearchDifferential, OneCallMatchesTheReusedSolver) {
             ASSERT_EQ(fresh.slots, reused.slots) << "day " << i << ", row " << row;
             ASSERT_EQ(fresh.assignment, reused.assignment) << "day " << i << ", row " << row;
         }
+    }
+}
+
+TEST(SearchDifferential, MatchesTheEarlierSearchOnDenseOneWorkerTasks) {
+    // Every task needs one worker and the levels seldom tie: long exchange paths, few tight pairs.
+    CaseRandom random(Seed() + 2);
+    SlotSolver solver;
+    SlotOutcome outcome;
+    for (int i = 0; i < 20; ++i) {
+        const int32_t tasks = 20 + random.Below(100);
+        const int32_t workers = tasks + random.Below(3) * random.Below(20);
+        Day day;
+        day.aptitude.Resize(static_cast<uint32_t>(workers), static_cast<uint32_t>(tasks));
+        for (int32_t w = 0; w < workers; ++w) {
+            for (int32_t t = 0; t < tasks; ++t)
+                day.aptitude.SetAt(static_cast<uint32_t>(w), static_cast<uint32_t>(t), 2 + random.Below(100));
+        }
+        day.required.Resize(1, static_cast<uint32_t>(tasks));
+        for (int32_t t = 0; t < tasks; ++t)
+            day.required.SetAt(0, static_cast<uint32_t>(t), 1);
+        day.availability.Resize(1, static_cast<uint32_t>(workers));
+        for (int32_t w = 0; w < workers; ++w)
+            day.availability.SetAt(0, static_cast<uint32_t>(w), 0);
+        const SlotOutcome expected = ReferenceOutcome(day, 0);
+        solver.Solve(day.aptitude, day.required, day.availability, 0, outcome);
+        ASSERT_EQ(outcome.verdict, SlotVerdict::kChosen) << "case " << i;
+        ASSERT_EQ(outcome.assignment, expected.assignment) << "case " << i;
     }
 }
