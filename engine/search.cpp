@@ -13,7 +13,7 @@
 //
 // 1. Matching. Each task starts at the potential of its best level, and a greedy pass gives every
 //    task the free workers at that level. Then, while a task lacks workers, a shortest path over the
-//    task nodes (reduced costs level - task potential - worker potential, O(tasks x workers)) leads
+//    task nodes (reduced cost task potential + worker potential - level, O(tasks x workers)) leads
 //    to a free worker, and the potentials are updated as in the Hungarian method. The invariant:
 //    every able pair has potential sum >= level, placed pairs are tight, worker potentials are >= 0
 //    and 0 for workers without a task. The optimal assignments are then exactly the complete ones
@@ -22,9 +22,10 @@
 //    admits such an assignment. For a slot of task t, worker w admits one when w is tight for t and
 //    its node (its task, or the free node) is reachable from t over moves of single unfixed workers
 //    along tight pairs (or to the free node at potential 0): the moves along the path, closed by w
-//    moving to t, keep every head count. The search visits only tight pairs, kept in lists, and
-//    stops once the candidate's node is reached. Within one task the chosen workers ascend, so each
-//    task walks its tight workers once.
+//    moving to t, keep every head count. The search visits only tight pairs, kept in lists (or, with
+//    few tasks, counts of the moves between each pair of nodes), stays within t's strongly connected
+//    component, and stops once the candidate's node is reached. Within one task the chosen workers
+//    ascend, so each task walks its tight workers once.
 //
 // A slot of S positions, T tasks and n able workers costs O(S x T x n) at most, and the working
 // lists live in the solver for the next slot.
