@@ -43,14 +43,18 @@ void FillTable(const CCsvReader& reader, std::vector<std::string>& header, TextM
     int32_t width = 0;
     for (int32_t r = 0; r < rows; ++r)
         width = std::max(width, reader.FieldCount(r));
-    cells.Resize(static_cast<uint32_t>(rows - 1), static_cast<uint32_t>(width));
+    // The cells refer to the fields inside the reader's text, which the matrix keeps alive.
+    cells.ResizeSharing(static_cast<uint32_t>(rows - 1), static_cast<uint32_t>(width), reader.SharedText(),
+                        static_cast<size_t>(reader.TextLength()) + 1);
     const int32_t named = reader.FieldCount(0);
     for (int32_t j = 0; j < width; ++j)
         header.emplace_back(j < named ? reader.Field(0, j) : "");
+    std::vector<const char*> texts(static_cast<size_t>(width));
     for (int32_t k = 1; k < rows; ++k) {
         const int32_t count = reader.FieldCount(k);
         for (int32_t j = 0; j < count; ++j)
-            cells.SetAt(static_cast<uint32_t>(k - 1), static_cast<uint32_t>(j), std::string_view(reader.Field(k, j)));
+            texts[static_cast<size_t>(j)] = reader.Field(k, j);
+        cells.SetSharedRow(static_cast<uint32_t>(k - 1), texts.data(), static_cast<uint32_t>(count));
     }
 }
 
@@ -69,17 +73,16 @@ bool SaveTable(const char* path, const std::vector<std::string>& header, const T
     }
     if (!WriteLine(file.get(), line))
         return false;
-    // A pointer in place of a copied cell, with GetAt's rule that a read outside the shape keeps the
+    // A view in place of a copied cell, with GetAt's rule that a read outside the shape keeps the
     // value read before; the header and the matrix have the same width, so it never applies.
-    const std::string empty;
-    const std::string* cell = &empty;
+    std::string_view cell;
     const uint32_t columns = static_cast<uint32_t>(header.size());
     for (uint32_t r = 0; r < cells.Rows(); ++r) {
         line.clear();
         for (uint32_t j = 0; j < columns; ++j) {
             if (j < cells.Columns())
-                cell = &cells.At(r, j);
-            line += *cell;
+                cell = cells.At(r, j);
+            line += cell;
             AppendSeparator(line, j + 1 == columns);
         }
         if (!WriteLine(file.get(), line))
