@@ -5,7 +5,7 @@
 namespace {
 
 constexpr size_t kFirstChunk = 4096;
-constexpr size_t kLargestChunk = 1 << 20;
+constexpr size_t kLargestChunk = size_t{8} << 20;
 constexpr size_t kLengthBytes = sizeof(uint32_t);
 
 }  // namespace
@@ -110,11 +110,12 @@ const char* CMatrix<std::string>::Store(std::string_view value, const char* repl
     return header + kLengthBytes;
 }
 
-// Chunks double from 4 KiB up to 1 MiB, so small matrices stay small and large ones hold few chunks.
+// Chunks double from 4 KiB up to 8 MiB, so small matrices stay small and large ones hold few chunks.
 void CMatrix<std::string>::AddChunk(size_t bytes) {
     m_nextChunk = std::clamp(m_nextChunk * 2, kFirstChunk, kLargestChunk);
     const size_t capacity = std::max(bytes, m_nextChunk);
     auto chunk = std::make_shared_for_overwrite<char[]>(capacity);
+    AdviseHugePages(chunk.get(), capacity);
     m_tail = chunk.get();
     m_tailRoom = capacity;
     m_chunks.push_back(std::move(chunk));
