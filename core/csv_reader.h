@@ -27,6 +27,8 @@ class CCsvReader {
     int32_t FieldCount(int32_t row) const;
     const char* Field(int32_t row, int32_t field) const { return m_text.get() + m_fields[m_rowStarts[row] + field]; }
 
+    // The start of each field of `row` as an offset into the text.
+    const int32_t* FieldOffsets(int32_t row) const { return m_fields.Data() + m_rowStarts[row]; }
     // The split text (TextLength bytes and a zero byte), for tables that refer to fields in place.
     std::shared_ptr<const char[]> SharedText() const { return m_text; }
     int32_t TextLength() const { return m_length; }

@@ -23,6 +23,7 @@
 template <typename T>
 class CMatrix {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>);
+    friend class CMatrix<std::string>;  // fills rows of its cell array directly
 
   public:
     CMatrix() = default;
@@ -150,20 +151,23 @@ class CMatrix<std::string> {
         return m_cells.SetAt(row, column, text);
     }
 
-    // SetShared for cells (row, 0) to (row, count - 1), one text each: a loader's way to fill a row
-    // with no call per cell when every text lies inside the shared text.
-    bool SetSharedRow(uint32_t row, const char* const* texts, uint32_t count) {
+    // Makes cells (row, 0) to (row, count - 1) refer to the texts that start offsets[0] to
+    // offsets[count - 1] bytes into the shared text: a loader's way to fill a row with no copy and no
+    // call per cell. False, changing nothing, when the row or the count exceeds the shape or an offset
+    // lies outside the shared text.
+    bool SetSharedRow(uint32_t row, const int32_t* offsets, uint32_t count) {
         if (row >= Rows() || count > Columns())
             return false;
-        bool shared = true;
+        const size_t size = static_cast<size_t>(m_sharedEnd - m_sharedBegin);
+        bool inside = true;
         for (uint32_t j = 0; j < count; ++j)
-            shared &= IsShared(texts[j]);
-        for (uint32_t j = 0; j < count; ++j) {
-            if (shared)
-                m_cells.SetAt(row, j, texts[j]);
-            else
-                SetShared(row, j, texts[j]);
-        }
+            inside &= static_cast<uint32_t>(offsets[j]) < size;
+        if (!inside)
+            return false;
+        const char* const base = m_sharedBegin;
+        const char** const cells = m_cells.m_data.get() + size_t{row} * Columns();
+        for (uint32_t j = 0; j < count; ++j)
+            cells[j] = base + offsets[j];
         return true;
     }
 

@@ -49,12 +49,13 @@ void FillTable(const CCsvReader& reader, std::vector<std::string>& header, TextM
     const int32_t named = reader.FieldCount(0);
     for (int32_t j = 0; j < width; ++j)
         header.emplace_back(j < named ? reader.Field(0, j) : "");
-    std::vector<const char*> texts(static_cast<size_t>(width));
     for (int32_t k = 1; k < rows; ++k) {
+        const uint32_t row = static_cast<uint32_t>(k - 1);
         const int32_t count = reader.FieldCount(k);
+        if (cells.SetSharedRow(row, reader.FieldOffsets(k), static_cast<uint32_t>(count)))
+            continue;
         for (int32_t j = 0; j < count; ++j)
-            texts[static_cast<size_t>(j)] = reader.Field(k, j);
-        cells.SetSharedRow(static_cast<uint32_t>(k - 1), texts.data(), static_cast<uint32_t>(count));
+            cells.SetShared(row, static_cast<uint32_t>(j), reader.Field(k, j));
     }
 }
 

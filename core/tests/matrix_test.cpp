@@ -225,23 +225,33 @@ TEST(TextMatrix, TextsOutsideTheSharedTextAreCopied) {
     EXPECT_EQ(Text(m, 0, 0), "ab");
 }
 
-TEST(TextMatrix, SetSharedRowFillsARowAndCopiesAStrayText) {
-    auto text = SplitBuffer("a\0b\0c\0"sv);
+TEST(TextMatrix, SetSharedRowRefersToTheTextsAtItsOffsets) {
+    auto text = SplitBuffer("a\0b\0\x83\x5c\0"sv);
     const char* const start = text.get();
-    const std::string stray = "stray";
     TextMatrix m;
-    m.ResizeSharing(2, 3, text, 7);
-    const char* const shared[] = {start, start + 2, start + 4};
-    const char* const mixed[] = {start + 4, stray.c_str()};
-    EXPECT_TRUE(m.SetSharedRow(0, shared, 3));
-    EXPECT_TRUE(m.SetSharedRow(1, mixed, 2));
-    EXPECT_FALSE(m.SetSharedRow(2, shared, 1));
-    EXPECT_FALSE(m.SetSharedRow(0, shared, 4));
+    m.ResizeSharing(2, 3, text, 8);
+    const int32_t all[] = {0, 2, 4};
+    const int32_t two[] = {4, 7};
+    EXPECT_TRUE(m.SetSharedRow(0, all, 3));
+    EXPECT_TRUE(m.SetSharedRow(1, two, 2));
+    EXPECT_EQ(Text(m, 0, 0), "a");
+    EXPECT_EQ(Text(m, 0, 2), "\x83\x5c");
     EXPECT_EQ(m.At(0, 2).data(), start + 4);
-    EXPECT_EQ(Text(m, 1, 0), "c");
-    EXPECT_EQ(Text(m, 1, 1), "stray");
-    EXPECT_NE(m.At(1, 1).data(), stray.c_str());
+    EXPECT_EQ(Text(m, 1, 0), "\x83\x5c");
+    EXPECT_EQ(Text(m, 1, 1), "");
     EXPECT_EQ(Text(m, 1, 2), "");
+
+    // Outside the shape or the shared text: false, and the row keeps its cells.
+    const int32_t outside[] = {2, 8};
+    const int32_t negative[] = {-1};
+    EXPECT_FALSE(m.SetSharedRow(2, all, 1));
+    EXPECT_FALSE(m.SetSharedRow(0, all, 4));
+    EXPECT_FALSE(m.SetSharedRow(1, outside, 2));
+    EXPECT_FALSE(m.SetSharedRow(1, negative, 1));
+    EXPECT_EQ(Text(m, 1, 0), "\x83\x5c");
+    TextMatrix unshared;
+    unshared.Resize(1, 1);
+    EXPECT_FALSE(unshared.SetSharedRow(0, all, 1));
 }
 
 TEST(TextMatrix, CopyIsIndependentAndOutlivesItsSource) {
