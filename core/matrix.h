@@ -26,6 +26,8 @@ class CMatrix {
     friend class CMatrix<std::string>;  // fills rows of its cell array directly
 
   public:
+    static constexpr size_t kCellBytes = sizeof(T);
+
     CMatrix() = default;
     CMatrix(const CMatrix& other) { CopyFrom(other); }
     CMatrix(CMatrix&& other) noexcept { MoveFrom(other); }
@@ -126,6 +128,8 @@ class CMatrix {
 template <>
 class CMatrix<std::string> {
   public:
+    static constexpr size_t kCellBytes = sizeof(const char*);  // texts aside
+
     CMatrix() = default;
     CMatrix(const CMatrix& other);
     CMatrix(CMatrix&& other) noexcept;
