@@ -188,7 +188,7 @@ class CMatrix<std::string> {
         const char* text = m_cells.At(row, column);
         if (text == nullptr)
             return {};
-        return {text, IsShared(text) ? std::strlen(text) : StoredSize(text)};
+        return {text, IsShared(text) ? SharedSize(text) : StoredSize(text)};
     }
 
     void Clear();
@@ -196,6 +196,15 @@ class CMatrix<std::string> {
   private:
     bool IsShared(const char* text) const {
         return std::less_equal<const char*>()(m_sharedBegin, text) && std::less<const char*>()(text, m_sharedEnd);
+    }
+    // Loaded fields are mostly a few bytes, for which a call to strlen costs more than the scan.
+    static size_t SharedSize(const char* text) {
+        constexpr size_t kScanned = 16;
+        for (size_t n = 0; n < kScanned; ++n) {
+            if (text[n] == 0)
+                return n;
+        }
+        return kScanned + std::strlen(text + kScanned);
     }
     static size_t StoredSize(const char* text) {
         uint32_t size = 0;
