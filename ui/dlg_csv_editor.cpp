@@ -78,6 +78,8 @@ BOOL CDlgCSVEditor::OnInitDialog() {
     // Check boxes first: turning them on reports every row unticked, before the ticks exist.
     m_grid.SetExtendedStyle(m_grid.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES);
     m_fieldList.SetExtendedStyle(m_fieldList.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    m_grid.SetRedraw(FALSE);
+    m_fieldList.SetRedraw(FALSE);
     m_fieldList.InsertColumn(0, "項目", LVCFMT_LEFT, 100);
     m_fieldList.InsertColumn(1, "値", LVCFMT_LEFT, 40);
     // Every name is inserted in front of this item, which therefore ends last: the extra empty field.
@@ -91,6 +93,8 @@ BOOL CDlgCSVEditor::OnInitDialog() {
     m_ticks.assign(m_cells.Rows(), 0);
     m_grid.KeepTicksIn(m_ticks);
     m_grid.SetItemCountEx(static_cast<int>(m_cells.Rows()));
+    m_grid.SetRedraw(TRUE);
+    m_fieldList.SetRedraw(TRUE);
     m_curRow = -1;
     m_curField = -1;
     return TRUE;

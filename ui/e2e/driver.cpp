@@ -160,7 +160,8 @@ bool TempFolder::WriteFile(const std::string& name, const std::string& bytes) co
            written == bytes.size();
 }
 
-bool Installation::Install(const std::string& program, const std::string& exeName,
+bool Installation::Install(const std::string& program,
+                           const std::string& exeName,
                            const std::vector<std::pair<std::string, std::string>>& files) {
     if (folder.Path().empty())
         return false;
@@ -346,7 +347,11 @@ bool ReadList(const ChildProcess& process, HWND list, ListContents& contents) {
     return true;
 }
 
-bool ReadListItem(const ChildProcess& process, HWND list, int item, int columns, std::vector<std::string>& texts,
+bool ReadListItem(const ChildProcess& process,
+                  HWND list,
+                  int item,
+                  int columns,
+                  std::vector<std::string>& texts,
                   bool& checked) {
     texts.clear();
     const RemoteBuffer remote(process.Handle(), kTextOffset + kTextSize);

@@ -51,7 +51,8 @@ struct Installation {
     TempFolder folder;
     std::string exePath;
 
-    bool Install(const std::string& program, const std::string& exeName,
+    bool Install(const std::string& program,
+                 const std::string& exeName,
                  const std::vector<std::pair<std::string, std::string>>& files);
 };
 
@@ -97,7 +98,11 @@ void PressButton(HWND dialog, int id);
 bool DismissMessageBox(const MessageBoxInfo& box);
 bool ReadList(const ChildProcess& process, HWND list, ListContents& contents);
 // The texts of one row's first `columns` columns and its check mark.
-bool ReadListItem(const ChildProcess& process, HWND list, int item, int columns, std::vector<std::string>& texts,
+bool ReadListItem(const ChildProcess& process,
+                  HWND list,
+                  int item,
+                  int columns,
+                  std::vector<std::string>& texts,
                   bool& checked);
 // LVM_SETITEMSTATE on one item (-1: every item); true when the list accepted it.
 bool SetListItemState(const ChildProcess& process, HWND list, int item, UINT state, UINT mask);

@@ -51,8 +51,9 @@ std::string LongBreakTable(int rows) {
 class ListAccess : public ::testing::Test {
   protected:
     void Start(const std::string& breaks) {
-        ASSERT_TRUE(installation.Install(e2e::g_programPath, "Kolvane.exe",
-                                         {{"tekisei.csv", kAptitude}, {"timeline.csv", kTimeline}, {"break.csv", breaks}}));
+        ASSERT_TRUE(
+            installation.Install(e2e::g_programPath, "Kolvane.exe",
+                                 {{"tekisei.csv", kAptitude}, {"timeline.csv", kTimeline}, {"break.csv", breaks}}));
         ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Path()));
         mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
         ASSERT_NE(mainWindow, nullptr);

@@ -1,8 +1,9 @@
 // Helper of scripts/time_windows.sh: times a Kolvane.exe from outside, as a user waits for it. Run under
 // Wine in the folder that holds the program and its tables.
 //
-// Usage: kolvane_timing start <Kolvane.exe>   from process start until the main window answers, then
-//                                              from 出力 until the completion box appears
+// Usage: kolvane_timing start <Kolvane.exe> [output]
+//                                              from process start until the main window answers, and
+//                                              with `output` from 出力 until the completion box appears
 //        kolvane_timing engine <folder>        the output command without windows, on that folder's tables
 //        kolvane_timing probe                  Wine's own start: a process with one plain window
 // Figures are printed as name=milliseconds, one a line.
@@ -59,8 +60,12 @@ std::string SelfPath() {
 }
 
 // Starts the program and waits until its window of that title is shown and handles messages.
-bool TimeUntilAnswering(const std::string& exe, const char* title, e2e::ChildProcess& process, HWND& window,
-                        const char* name, const std::string& arguments = {}) {
+bool TimeUntilAnswering(const std::string& exe,
+                        const char* title,
+                        e2e::ChildProcess& process,
+                        HWND& window,
+                        const char* name,
+                        const std::string& arguments = {}) {
     const std::string folder = exe.substr(0, exe.find_last_of('\\'));
     const auto start = Clock::now();
     if (!process.Start(exe, folder, arguments))
@@ -75,8 +80,8 @@ bool TimeUntilAnswering(const std::string& exe, const char* title, e2e::ChildPro
 }
 
 int Probe() {
-    const HWND window = CreateWindowA("STATIC", kProbeTitle, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
-                                      nullptr, nullptr);
+    const HWND window =
+        CreateWindowA("STATIC", kProbeTitle, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     MSG message;
     while (window && GetMessageA(&message, nullptr, 0, 0) > 0) {
         if (message.message == WM_CLOSE)
@@ -86,7 +91,7 @@ int Probe() {
     return 0;
 }
 
-int TimeProgram(const std::string& exe) {
+int TimeProgram(const std::string& exe, bool output) {
     e2e::ChildProcess probe;
     HWND probeWindow = nullptr;
     if (!TimeUntilAnswering(SelfPath(), kProbeTitle, probe, probeWindow, "wine_start_ms", "probe"))
@@ -98,15 +103,17 @@ int TimeProgram(const std::string& exe) {
     HWND mainWindow = nullptr;
     if (!TimeUntilAnswering(exe, kMainTitle, process, mainWindow, "startup_ms"))
         return 1;
-    const auto pressed = Clock::now();
-    e2e::PressButton(mainWindow, IDOK);
-    e2e::MessageBoxInfo box;
-    if (!PollUntil([&] { return e2e::FindMessageBox(process.Id(), box); }))
-        return 1;
-    std::printf("output_ms=%.0f\n", MillisecondsSince(pressed));
-    if (box.text != "完了しました。")
-        std::printf("message=%s\n", box.text.c_str());
-    e2e::DismissMessageBox(box);
+    if (output) {
+        const auto pressed = Clock::now();
+        e2e::PressButton(mainWindow, IDOK);
+        e2e::MessageBoxInfo box;
+        if (!PollUntil([&] { return e2e::FindMessageBox(process.Id(), box); }))
+            return 1;
+        std::printf("output_ms=%.0f\n", MillisecondsSince(pressed));
+        if (box.text != "完了しました。")
+            std::printf("unexpected message: %s\n", box.text.c_str());
+        e2e::DismissMessageBox(box);
+    }
     e2e::PressButton(mainWindow, IDCANCEL);
     process.WaitForExit(kLimitMs);
     return 0;
@@ -120,12 +127,15 @@ struct Table {
 int TimeEngine(const std::string& folder) {
     Table aptitude, timeline, breaks;
     const auto loading = Clock::now();
-    for (auto [table, name] : {std::pair{&aptitude, "tekisei.csv"}, {&timeline, "timeline.csv"}, {&breaks, "break.csv"}})
+    for (auto [table, name] :
+         {std::pair{&aptitude, "tekisei.csv"}, {&timeline, "timeline.csv"}, {&breaks, "break.csv"}})
         if (LoadTable((folder + "\\" + name).c_str(), table->header, table->cells) != LoadStatus::kLoaded)
             return 1;
     std::printf("load_ms=%.0f\n", MillisecondsSince(loading));
-    const OutputRequest request{{aptitude.header, aptitude.cells}, std::vector<char>(aptitude.cells.Rows(), 1),
-                                {timeline.header, timeline.cells}, std::vector<char>(timeline.cells.Rows(), 1),
+    const OutputRequest request{{aptitude.header, aptitude.cells},
+                                std::vector<char>(aptitude.cells.Rows(), 1),
+                                {timeline.header, timeline.cells},
+                                std::vector<char>(timeline.cells.Rows(), 1),
                                 {breaks.header, breaks.cells}};
     IntMatrix levels, required;
     const auto running = Clock::now();
@@ -139,10 +149,10 @@ int TimeEngine(const std::string& folder) {
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "probe") == 0)
         return Probe();
-    if (argc == 3 && std::strcmp(argv[1], "start") == 0)
-        return TimeProgram(e2e::WindowsPath(argv[2]));
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "start") == 0)
+        return TimeProgram(e2e::WindowsPath(argv[2]), argc == 4 && std::strcmp(argv[3], "output") == 0);
     if (argc == 3 && std::strcmp(argv[1], "engine") == 0)
         return TimeEngine(e2e::WindowsPath(argv[2]));
-    std::fprintf(stderr, "usage: kolvane_timing start <Kolvane.exe> | engine <folder> | probe\n");
+    std::fprintf(stderr, "usage: kolvane_timing start <Kolvane.exe> [output] | engine <folder> | probe\n");
     return 2;
 }

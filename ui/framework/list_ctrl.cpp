@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr UINT_PTR kTickSubclassId = 1;
 constexpr UINT kUnticked = INDEXTOSTATEIMAGEMASK(1);
 constexpr UINT kTicked = INDEXTOSTATEIMAGEMASK(2);
 
@@ -21,7 +20,7 @@ UINT TickState(bool ticked) {
 
 CListCtrl::~CListCtrl() {
     if (m_hWnd && ::IsWindow(m_hWnd)) {
-        ::RemoveWindowSubclass(m_hWnd, TickProc, kTickSubclassId);
+        Unsubclass();
         ::DestroyWindow(std::exchange(m_hWnd, nullptr));
     }
 }
@@ -101,6 +100,10 @@ BOOL CListCtrl::SetCheck(int item, BOOL check) {
     return static_cast<BOOL>(::SendMessageA(m_hWnd, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&info)));
 }
 
+void CListCtrl::SetRedraw(BOOL redraw) {
+    ::SendMessageA(m_hWnd, WM_SETREDRAW, redraw, 0);
+}
+
 void CListCtrl::SetItemCountEx(int count, DWORD flags) {
     ::SendMessageA(m_hWnd, LVM_SETITEMCOUNT, count, flags);
 }
@@ -119,7 +122,11 @@ void CListCtrl::RedrawItems(int first, int last) {
 void CListCtrl::KeepTicksIn(std::vector<char>& ticks) {
     m_ticks = &ticks;
     ::SendMessageA(m_hWnd, LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);
-    ::SetWindowSubclass(m_hWnd, TickProc, kTickSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    // The window's own slots, not SetWindowSubclass: under Wine that looks the chain up in a window
+    // property, a call to the server on every message.
+    ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    m_listProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CListCtrl::TickProc)));
 }
 
 void CListCtrl::FillTick(LVITEMA& item) const {
@@ -151,9 +158,21 @@ void CListCtrl::FollowSelection(const NMHDR& notification) {
     }
 }
 
-LRESULT CALLBACK
-CListCtrl::TickProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
-    auto& list = *reinterpret_cast<CListCtrl*>(self);
+// Put back before the control goes, so that no message reaches a list object that is gone.
+void CListCtrl::Unsubclass() {
+    if (!m_listProc)
+        return;
+    ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(std::exchange(m_listProc, nullptr)));
+    ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
+}
+
+LRESULT CListCtrl::CallList(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return ::CallWindowProcW(m_listProc, m_hWnd, message, wParam, lParam);
+}
+
+// A Unicode procedure, as the control's own is: no message is translated on its way through.
+LRESULT CALLBACK CListCtrl::TickProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto& list = *reinterpret_cast<CListCtrl*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     switch (message) {
         case LVM_SETITEMSTATE:
             if (lParam && (reinterpret_cast<const LVITEMA*>(lParam)->stateMask & LVIS_STATEIMAGEMASK))
@@ -181,13 +200,15 @@ CListCtrl::TickProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UIN
                 list.Toggle(
                     static_cast<int>(::SendMessageA(window, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED)));
             break;
-        case WM_NCDESTROY:
-            ::RemoveWindowSubclass(window, TickProc, kTickSubclassId);
-            break;
+        case WM_NCDESTROY: {
+            const WNDPROC listProc = list.m_listProc;
+            list.Unsubclass();
+            return ::CallWindowProcW(listProc, window, message, wParam, lParam);
+        }
         default:
             break;
     }
-    return ::DefSubclassProc(window, message, wParam, lParam);
+    return list.CallList(message, wParam, lParam);
 }
 
 // The tick is stored here; any other state bits (selection, focus) go on to the control.
@@ -199,14 +220,14 @@ LRESULT CListCtrl::OnSetItemState(int item, const LVITEMA& state) {
         return TRUE;
     LVITEMA rest = state;
     rest.stateMask &= ~LVIS_STATEIMAGEMASK;
-    return ::DefSubclassProc(m_hWnd, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&rest));
+    return CallList(LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&rest));
 }
 
 LRESULT CListCtrl::OnGetItemState(int item, UINT mask) {
     if (item < 0 || item >= static_cast<int>(m_ticks->size()))
         return 0;
     const UINT others = mask & ~LVIS_STATEIMAGEMASK;
-    const auto state = others ? static_cast<UINT>(::DefSubclassProc(m_hWnd, LVM_GETITEMSTATE, item, others)) : 0u;
+    const auto state = others ? static_cast<UINT>(CallList(LVM_GETITEMSTATE, static_cast<WPARAM>(item), others)) : 0u;
     return state | TickState((*m_ticks)[static_cast<size_t>(item)] != 0);
 }
 

@@ -26,6 +26,9 @@ class CListCtrl : public CWnd {
     int GetNextItem(int start, int flags) const;
     BOOL GetCheck(int item) const;
     BOOL SetCheck(int item, BOOL check = TRUE);
+    // Off while many columns or items go in: each would otherwise repaint and rescroll the list. Turned
+    // on again, the list repaints itself once.
+    void SetRedraw(BOOL redraw);
 
     // For an owner-data list (LVS_OWNERDATA), whose rows are texts that the parent supplies on demand.
     void SetItemCountEx(int count, DWORD flags = LVSICF_NOINVALIDATEALL);
@@ -47,8 +50,9 @@ class CListCtrl : public CWnd {
     int GetSelectedItem() const { return m_selected; }
 
   private:
-    static LRESULT CALLBACK
-    TickProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR self);
+    static LRESULT CALLBACK TickProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Unsubclass();
+    LRESULT CallList(UINT message, WPARAM wParam, LPARAM lParam) const;
     LRESULT OnSetItemState(int item, const LVITEMA& state);
     LRESULT OnGetItemState(int item, UINT mask);
     LRESULT OnSetItemText(int item, const LVITEMA& text);
@@ -56,5 +60,6 @@ class CListCtrl : public CWnd {
     void SetTick(int item, bool ticked);
 
     std::vector<char>* m_ticks = nullptr;
+    WNDPROC m_listProc = nullptr;
     int m_selected = -1;
 };
