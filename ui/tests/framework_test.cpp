@@ -7,6 +7,7 @@
 #include "ui/framework/app.h"
 #include "ui/framework/dialog.h"
 #include "ui/framework/list_ctrl.h"
+#include "ui/framework/wait_cursor.h"
 #include "ui/kolvane_dlg.h"
 #include "ui/resource.h"
 #include "ui/tests/ui_test_support.h"
@@ -154,4 +155,14 @@ TEST(FileDialog, TheSystemDialogCanBeCancelled) {
         EXPECT_EQ(shown, 1) << modern;
         EXPECT_TRUE(catcher.boxes.empty()) << modern;
     }
+}
+
+TEST(WaitCursor, ShowsTheWaitCursorWhileItLives) {
+    const HCURSOR arrow = ::LoadCursorA(nullptr, IDC_ARROW);
+    ::SetCursor(arrow);
+    {
+        const CWaitCursor wait;
+        EXPECT_EQ(::GetCursor(), ::LoadCursorA(nullptr, IDC_WAIT));
+    }
+    EXPECT_EQ(::GetCursor(), arrow);
 }
