@@ -39,18 +39,8 @@ bool CDlgCSVEditor::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
             OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
             return true;
         case WM_COMMAND:
-            if (IsCommand(wParam, IDC_EXPORT_CSV, BN_CLICKED)) {
-                OnExportCsv();
+            if (OnCommand(LOWORD(wParam), HIWORD(wParam)))
                 return true;
-            }
-            if (IsCommand(wParam, IDC_VALUE_EDIT, EN_CHANGE)) {
-                OnEditChange();
-                return true;
-            }
-            if (IsCommand(wParam, IDOK, BN_CLICKED)) {
-                OnIdOk();
-                return true;
-            }
             break;
         case WM_CLOSE:
             OnClose();
@@ -59,6 +49,27 @@ bool CDlgCSVEditor::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
             break;
     }
     return CDialogEx::OnMessage(message, wParam, lParam, result);
+}
+
+// One line per command; anything else, the Cancel command among them, goes on to the dialog base.
+bool CDlgCSVEditor::OnCommand(int id, int code) {
+    struct Command {
+        int id;
+        int code;
+        void (CDlgCSVEditor::*handler)();
+    };
+    static constexpr Command kCommands[] = {
+        {IDC_EXPORT_CSV, BN_CLICKED, &CDlgCSVEditor::OnExportCsv},
+        {IDC_VALUE_EDIT, EN_CHANGE, &CDlgCSVEditor::OnEditChange},
+        {IDOK, BN_CLICKED, &CDlgCSVEditor::OnIdOk},
+    };
+    for (const Command& command : kCommands) {
+        if (command.id == id && command.code == code) {
+            (this->*command.handler)();
+            return true;
+        }
+    }
+    return false;
 }
 
 void CDlgCSVEditor::DoDataExchange(CDataExchange* exchange) {

@@ -35,6 +35,7 @@ class CDlgCSVEditor : public CDialogEx {
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void DoDataExchange(CDataExchange* exchange) override;
+    bool OnCommand(int id, int code);
 
     void OnGridItemChanged();
     void FillCell(LVITEMA& item) const;
