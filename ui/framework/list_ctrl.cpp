@@ -236,14 +236,11 @@ LRESULT CListCtrl::OnSetItemText(int item, const LVITEMA& text) {
     if (item < 0 || item >= static_cast<int>(m_ticks->size()))
         return FALSE;
     NMLVDISPINFOA change = {};
-    change.hdr.hwndFrom = m_hWnd;
-    change.hdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(m_hWnd));
-    change.hdr.code = LVN_SETDISPINFOA;
     change.item.mask = LVIF_TEXT;
     change.item.iItem = item;
     change.item.iSubItem = text.iSubItem;
     change.item.pszText = text.pszText;
-    ::SendMessageA(::GetParent(m_hWnd), WM_NOTIFY, change.hdr.idFrom, reinterpret_cast<LPARAM>(&change));
+    NotifyParent(change.hdr, LVN_SETDISPINFOA);
     RedrawItems(item, item);
     return TRUE;
 }
@@ -271,12 +268,16 @@ void CListCtrl::SetTick(int item, bool ticked) {
         RedrawItems(item, item);
     }
     NMLISTVIEW change = {};
-    change.hdr.hwndFrom = m_hWnd;
-    change.hdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(m_hWnd));
-    change.hdr.code = LVN_ITEMCHANGED;
     change.iItem = item;
     change.uChanged = LVIF_STATE;
     change.uNewState = TickState(ticked);
     change.uOldState = TickState(wasTicked);
-    ::SendMessageA(::GetParent(m_hWnd), WM_NOTIFY, change.hdr.idFrom, reinterpret_cast<LPARAM>(&change));
+    NotifyParent(change.hdr, LVN_ITEMCHANGED);
+}
+
+void CListCtrl::NotifyParent(NMHDR& header, UINT code) const {
+    header.hwndFrom = m_hWnd;
+    header.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(m_hWnd));
+    header.code = code;
+    ::SendMessageA(::GetParent(m_hWnd), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
 }

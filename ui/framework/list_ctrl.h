@@ -58,6 +58,7 @@ class CListCtrl : public CWnd {
     LRESULT OnSetItemText(int item, const LVITEMA& text);
     void Toggle(int item);
     void SetTick(int item, bool ticked);
+    void NotifyParent(NMHDR& header, UINT code) const;
 
     std::vector<char>* m_ticks = nullptr;
     WNDPROC m_listProc = nullptr;
