@@ -3,7 +3,7 @@
 # main window answers, and from 出力 until 完了しました。 appears; for the output cases also the engine
 # alone (loading and the output command without windows) under Wine. Figures in milliseconds.
 # Tables are generated into build/timing/<case>/ once; delete that folder to make them again.
-#   usage: scripts/time_windows.sh [case...]   cases: day site timeline break (default: all)
+#   usage: scripts/time_windows.sh [case...]   cases: day site timeline break ragged (default: all)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -35,6 +35,10 @@ breaks() { # slots workers
     awk -v s="$1" -v w="$2" 'BEGIN { srand(3); printf "time"; for (i = 0; i < w; ++i) printf ",worker%d", i; printf "\r\n"
         for (r = 0; r < s; ++r) { printf "%d:%02d", int(r / 4), r % 4 * 15; for (i = 0; i < w; ++i) printf (rand() < 0.1 ? ",x" : ","); printf "\r\n" } }'
 }
+# A 2 KB table of 1,000 x 1,001 cells: one long line among short ones.
+ragged() {
+    awk 'BEGIN { printf "time\r\n"; for (i = 0; i < 1000; ++i) printf ","; printf "\r\n"; for (r = 1; r < 1000; ++r) printf "%d\r\n", r }'
+}
 # A 55 MB break table: 200,000 slots of 99 workers, cells of one or two bytes.
 big_breaks() {
     awk 'BEGIN { printf "time"; for (i = 0; i < 99; ++i) printf ",worker%d", i; printf "\r\n"
@@ -49,6 +53,7 @@ generate() {
         day) aptitude 60 12 >"$dir/tekisei.csv"; timeline 96 12 4 >"$dir/timeline.csv"; breaks 96 60 >"$dir/break.csv" ;;
         site) aptitude 300 30 >"$dir/tekisei.csv"; timeline 2000 30 4 >"$dir/timeline.csv"; breaks 2000 300 >"$dir/break.csv" ;;
         timeline) aptitude 60 10 >"$dir/tekisei.csv"; timeline 200000 10 2 >"$dir/timeline.csv"; breaks 96 60 >"$dir/break.csv" ;;
+        ragged) aptitude 60 12 >"$dir/tekisei.csv"; timeline 96 12 4 >"$dir/timeline.csv"; ragged >"$dir/break.csv" ;;
         break) aptitude 99 10 >"$dir/tekisei.csv"; timeline 96 10 2 >"$dir/timeline.csv"; big_breaks >"$dir/break.csv" ;;
         *) echo "unknown case: $name" >&2; exit 2 ;;
     esac
@@ -56,7 +61,7 @@ generate() {
 }
 
 cases=("$@")
-[ ${#cases[@]} -gt 0 ] || cases=(day site timeline break)
+[ ${#cases[@]} -gt 0 ] || cases=(day site timeline break ragged)
 for name in "${cases[@]}"; do
     generate "$name"
     dir="$root/build/timing/$name"

@@ -110,6 +110,12 @@ int TimeProgram(const std::string& exe, bool output) {
         if (!PollUntil([&] { return e2e::FindMessageBox(process.Id(), box); }))
             return 1;
         std::printf("output_ms=%.0f\n", MillisecondsSince(pressed));
+        // A thread that has computed for seconds counts as hung for a moment, and the first read of the
+        // text may come back empty.
+        for (int attempt = 0; attempt < 100 && box.text.empty(); ++attempt) {
+            Sleep(20);
+            box.text = e2e::WindowText(GetDlgItem(box.window, 0xFFFF));
+        }
         if (box.text != "完了しました。")
             std::printf("unexpected message: %s\n", box.text.c_str());
         e2e::DismissMessageBox(box);
