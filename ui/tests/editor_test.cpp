@@ -452,6 +452,25 @@ TEST_F(EditorTest, ClearingEverySelectionAtOnceKeepsTheCurrentRow) {
     EXPECT_EQ(Cells(), expected);
 }
 
+// A list of owner data may report a selection over a range of rows in one notification.
+TEST_F(EditorTest, ARangeReportOfTheSelectionIsFollowed) {
+    NMLVODSTATECHANGE change = {};
+    change.hdr = {grid, IDC_GRID, LVN_ODSTATECHANGED};
+    change.iFrom = 1;
+    change.iTo = 1;
+    change.uNewState = LVIS_SELECTED;
+    ::SendMessageA(editor->m_hWnd, WM_NOTIFY, IDC_GRID, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ(editor->m_grid.GetSelectedItem(), 1);
+    EXPECT_EQ(editor->m_curRow, 1);
+    EXPECT_EQ(Values(), (std::vector<std::string>{"p2", "2", "y", ""}));
+    change.iFrom = 0;
+    change.uNewState = 0;
+    change.uOldState = LVIS_SELECTED;
+    ::SendMessageA(editor->m_hWnd, WM_NOTIFY, IDC_GRID, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ(editor->m_grid.GetSelectedItem(), -1);
+    EXPECT_EQ(editor->m_curRow, 1);
+}
+
 TEST_F(EditorTest, TextSetOnTheGridBecomesTheCell) {
     Select(grid, 0);
     LVITEMA text = {};
