@@ -17,7 +17,6 @@ namespace {
 using e2e::ChildProcess;
 using e2e::MessageBoxInfo;
 using e2e::TempFolder;
-using e2e::UniqueHandle;
 using Files = std::vector<std::pair<std::string, std::string>>;
 
 std::string g_planExe;
@@ -147,9 +146,9 @@ struct PlanRun {
     std::string saved;
 };
 
-UniqueHandle InheritableFile(const std::string& path) {
+UniqueFileHandle InheritableFile(const std::string& path) {
     SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-    return UniqueHandle(
+    return UniqueFileHandle(
         CreateFileA(path.c_str(), GENERIC_WRITE, 0, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
@@ -161,28 +160,28 @@ bool RunPlanProgram(const Files& files, PlanRun& run) {
     const std::string outputPath = folder.Path() + "\\stdout.bin";
     const std::string savedPath = folder.Path() + "\\saved.csv";
     for (const bool toFile : {false, true}) {
-        UniqueHandle output = InheritableFile(outputPath);
-        UniqueHandle errors = InheritableFile(folder.Path() + "\\stderr.txt");
-        if (output.Get() == nullptr || errors.Get() == nullptr)
+        UniqueFileHandle output = InheritableFile(outputPath);
+        const UniqueFileHandle errors = InheritableFile(folder.Path() + "\\stderr.txt");
+        if (!output || !errors)
             return false;
         std::string commandLine = "\"" + g_planExe + "\"" + (toFile ? " -o \"" + savedPath + "\"" : "");
         STARTUPINFOA startup = {};
         startup.cb = sizeof(startup);
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        startup.hStdOutput = output.Get();
-        startup.hStdError = errors.Get();
+        startup.hStdOutput = output.get();
+        startup.hStdError = errors.get();
         PROCESS_INFORMATION info = {};
         if (!CreateProcessA(g_planExe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                             folder.Path().c_str(), &startup, &info))
             return false;
         CloseHandle(info.hThread);
         const UniqueHandle process(info.hProcess);
-        if (WaitForSingleObject(process.Get(), e2e::kWaitLimitMs) != WAIT_OBJECT_0)
+        if (WaitForSingleObject(process.get(), e2e::kWaitLimitMs) != WAIT_OBJECT_0)
             return false;
         DWORD status = 0;
-        GetExitCodeProcess(process.Get(), &status);
-        output = UniqueHandle();
+        GetExitCodeProcess(process.get(), &status);
+        output.reset();
         EXPECT_EQ(ReadFileBytes(folder.Path() + "\\stderr.txt"), "");
         if (toFile) {
             EXPECT_EQ(status, run.status);
