@@ -35,18 +35,13 @@ class CWinApp {
     CWnd* m_pMainWnd = nullptr;
     DWORD m_dwRestartManagerSupportFlags = 0;
 
-    // A start-up call that does little here; see the list below the class.
+    // A start-up call that does little here; see the list just below.
     void SetRegistryKey(const char* key);
     std::string m_registryKey;
     std::string m_profileName;
 };
 
-CWinApp* GetApp();
-
-// The application's main window, which owns a dialog that is given no parent; null when there is none.
-HWND MainWindowHandle();
-
-// The start-up calls of a program of this kind that do little here, kept together:
+// The start-up calls that do little here, kept together:
 // - SetRegistryKey (above) records where profile settings would live; none are kept, so nothing is written.
 // - CShellManager is held while the main window runs; no shell list or tree control is used, so it is empty.
 // - The visual manager names the look of frames and control bars; there are none, so only the choice is kept.
@@ -68,3 +63,8 @@ class CMFCVisualManagerWindows : public CMFCVisualManager {
 
 void AfxEnableControlContainer();
 void ControlBarCleanUp();
+
+CWinApp* GetApp();
+
+// The application's main window, which owns a dialog that is given no parent; null when there is none.
+HWND MainWindowHandle();
