@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by run.sh, screenshots.sh and test.sh: builds Windows targets with the windows preset and finds
 # what was built. KOLVANE_BUILD_DIR and KOLVANE_JOBS override the build folder and the parallel jobs.
 

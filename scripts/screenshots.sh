@@ -46,7 +46,7 @@ capture timeline "$(shot front '作業タイムライン')"
 capture break "$(shot front '休憩時間及び予約時間')"
 capture about "$(shot about)"
 shot close-about
-capture done "$(shot output)"
+capture "done" "$(shot output)"
 shot dismiss
 shot arrange
 capture result "$(shot front '出力結果')"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the other scripts: the Wine environment, Wine prefixes outside the repository, X displays.
 #
 # How to use: test and screenshot runs call kolvane_private_wine, which gives the run a prefix and an
@@ -81,7 +82,8 @@ kolvane_start_xvfb() {
         sleep 0.1
     done
     [ -s "$number_file" ] || { echo "Xvfb ${1:-} did not start in time" >&2; return 1; }
-    export DISPLAY=":$(tr -dc 0-9 <"$number_file")"
+    DISPLAY=":$(tr -dc 0-9 <"$number_file")"
+    export DISPLAY
 }
 
 # Wine's background services inherit stdout; start them detached so that ctest does not wait on them.
