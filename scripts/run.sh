@@ -27,7 +27,7 @@ done
 . "$root/scripts/wine.sh"
 trap kolvane_stop EXIT
 trap "exit 130" INT TERM
-kolvane_user_prefix
+kolvane_wine_prefix
 kolvane_display
 if [ -n "$kolvane_started_xvfb" ]; then
     echo "No display: Kolvane runs headless on $DISPLAY (Xvfb)."

@@ -23,7 +23,8 @@ esac
 "$root/scripts/deps.sh"
 . "$root/scripts/build.sh"
 
-step() { echo; echo "=== $* ==="; }
+# A step's heading, with the seconds since the start.
+step() { echo; echo "=== $* === (${SECONDS} s)"; }
 
 # Configures, builds and tests one native preset.
 native() {

@@ -2,9 +2,10 @@
 # Sourced by the other scripts: the Wine environment, Wine prefixes outside the repository, X displays.
 #
 # How to use: test and screenshot runs call kolvane_private_wine, which gives the run a prefix and an
-# Xvfb of its own; run.sh calls kolvane_user_prefix and kolvane_display. Every script traps
-# kolvane_stop, which ends only what this shell started: the Wine processes of its private prefix and
-# its own Xvfb. A prefix that someone else uses is never killed.
+# Xvfb of its own; run.sh calls kolvane_wine_prefix and kolvane_display. By hand, in a shell:
+#   . scripts/wine.sh; kolvane_wine_prefix; kolvane_display headless; kolvane_wine_services
+# Every script traps kolvane_stop, which ends only what this shell started: the Wine processes of its
+# private prefix and its own Xvfb. A prefix that someone else may use is never killed.
 
 export WINEARCH=win64
 export WINEDEBUG=-all
@@ -52,10 +53,14 @@ kolvane_wine_template() {
     ) 9>"$kolvane_template.lock"
 }
 
+# Copies the template to the folder $1, which must not exist. The copy is renamed into place, so that
+# of two scripts making the same prefix at once, one wins and the other uses its prefix.
 kolvane_copy_template() {
     kolvane_wine_template
     mkdir -p "$(dirname "$1")"
-    flock -s "$kolvane_template.lock" cp -a --reflink=auto "$kolvane_template" "$1"
+    local copy="$1.copy.$$"
+    flock -s "$kolvane_template.lock" cp -a --reflink=auto "$kolvane_template" "$copy"
+    mv -T "$copy" "$1" 2>/dev/null || rm -rf "$copy"
 }
 
 # The folder for this run's prefix, display number and files, removed by kolvane_stop.
@@ -87,7 +92,7 @@ kolvane_start_xvfb() {
 }
 
 # Wine's background services inherit stdout; start them detached so that ctest does not wait on them.
-# The server stays until kolvane_stop, so use this on a private prefix only.
+# The server then stays until wineserver -k: kolvane_stop does that for a private prefix only.
 kolvane_wine_services() {
     timeout 30 wineserver -p </dev/null >/dev/null 2>&1 || true
     timeout 120 wine wineboot </dev/null >/dev/null 2>&1 || true
@@ -102,8 +107,9 @@ kolvane_private_wine() {
     kolvane_wine_services
 }
 
-# run.sh's prefix, kept between runs: KOLVANE_WINEPREFIX, or one under the user's data folder.
-kolvane_user_prefix() {
+# The prefix of run.sh and of work by hand, kept between runs: KOLVANE_WINEPREFIX, or one under the
+# user's data folder.
+kolvane_wine_prefix() {
     export WINEPREFIX="${KOLVANE_WINEPREFIX:-$HOME/.local/share/kolvane/wineprefix}"
     if [ ! -e "$WINEPREFIX" ]; then
         kolvane_copy_template "$WINEPREFIX"
@@ -112,10 +118,11 @@ kolvane_user_prefix() {
     fi
 }
 
-# run.sh's display: the caller's DISPLAY; else KOLVANE_DISPLAY, used as it is when an X server answers
-# there, or given an Xvfb; else an Xvfb on a free display.
+# The display of run.sh and of work by hand: the caller's DISPLAY unless "headless" is asked for; else
+# KOLVANE_DISPLAY, used as it is when an X server answers there, or given an Xvfb; else an Xvfb on a
+# free display.
 kolvane_display() {
-    [ -n "${DISPLAY:-}" ] && return
+    [ -n "${DISPLAY:-}" ] && [ "${1:-}" != headless ] && return
     if [ -n "${KOLVANE_DISPLAY:-}" ] && DISPLAY="$KOLVANE_DISPLAY" xdpyinfo >/dev/null 2>&1; then
         export DISPLAY="$KOLVANE_DISPLAY"
         return
