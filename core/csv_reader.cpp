@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "core/csv_split.h"
 #include "core/file_access.h"
@@ -26,23 +27,26 @@ std::unique_ptr<char[]> AllocateText(size_t length) {
 }  // namespace
 
 // The file is opened twice: first without sharing to learn its size, which refuses a file that
-// another program holds open, then as a stream for the one read.
+// another program holds open, then as a stream for the one read. A read that brings fewer bytes than
+// the size, a read error among them, fails like an unreadable file rather than give part of it.
 bool CCsvReader::Load(const char* path) {
     uint64_t size = 0;
-    if (!QueryFileSize(path, size))
+    if (!FileCalls().queryFileSize(path, size))
         return false;
     if (size > kMaxLength)
         return false;
     Clear();
-    const StdioFile file(std::fopen(path, "rb"));
+    const StdioFile file(FileCalls().openStream(path, "rb"));
     if (!file)
         return false;
-    m_text = AllocateText(size);
-    if (!m_text)
+    std::unique_ptr<char[]> text = AllocateText(size);
+    if (!text)
         return false;
-    const size_t length = std::fread(m_text.get(), 1, size, file.get());
-    m_text[length] = 0;
-    Split(static_cast<int32_t>(length));
+    if (FileCalls().readStream(text.get(), size, file.get()) != size)
+        return false;
+    text[size] = 0;
+    m_text = std::move(text);
+    Split(static_cast<int32_t>(size));
     return true;
 }
 

@@ -1,8 +1,11 @@
-#include "core/file_access.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
+
+#include "core/file_access.h"
+#include "core/stdio_calls.h"
 
 namespace {
 
@@ -18,12 +21,15 @@ class CDescriptor {
 
     bool IsValid() const { return m_fd >= 0; }
     int Get() const { return m_fd; }
+    int Release() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
 
   private:
     int m_fd;
 };
-
-}  // namespace
 
 bool PathExists(const char* path) {
     struct stat info;
@@ -41,4 +47,45 @@ bool QueryFileSize(const char* path, uint64_t& size) {
         return false;
     size = static_cast<uint64_t>(info.st_size);
     return true;
+}
+
+std::FILE* CreateNewStream(const char* path) {
+    CDescriptor file(open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!file.IsValid())
+        return nullptr;
+    std::FILE* const stream = fdopen(file.Get(), "wb");
+    if (stream)
+        file.Release();
+    return stream;
+}
+
+bool CommitStream(std::FILE* stream) {
+    return std::fflush(stream) == 0 && fsync(fileno(stream)) == 0;
+}
+
+// rename would put the file in place of a device, a pipe or a link itself; only a regular file, or
+// none, is replaced.
+bool MoveOver(const char* from, const char* to) {
+    struct stat info;
+    if (lstat(to, &info) == 0 && !S_ISREG(info.st_mode))
+        return false;
+    return std::rename(from, to) == 0;
+}
+
+uint64_t AvailableMemory() {
+    const long pages = sysconf(_SC_AVPHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return UINT64_MAX;
+    return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+}
+
+constexpr FileAccess kPlatform = {PathExists,         QueryFileSize,      stdio_calls::Open,   CreateNewStream,
+                                  stdio_calls::Read,  stdio_calls::Write, stdio_calls::Flush,  CommitStream,
+                                  stdio_calls::Close, MoveOver,           stdio_calls::Remove, AvailableMemory};
+
+}  // namespace
+
+const FileAccess& PlatformFileAccess() {
+    return kPlatform;
 }

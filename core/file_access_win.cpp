@@ -1,8 +1,14 @@
-#include "core/file_access.h"
-
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
 #include <shlwapi.h>
+
+#include <cstdio>
+#include <utility>
+
+#include "core/file_access.h"
+#include "core/stdio_calls.h"
 
 namespace {
 
@@ -18,12 +24,11 @@ class CHandle {
 
     bool IsValid() const { return m_handle != INVALID_HANDLE_VALUE; }
     HANDLE Get() const { return m_handle; }
+    HANDLE Release() { return std::exchange(m_handle, INVALID_HANDLE_VALUE); }
 
   private:
     HANDLE m_handle;
 };
-
-}  // namespace
 
 bool PathExists(const char* path) {
     return PathFileExistsA(path) != FALSE;
@@ -39,4 +44,46 @@ bool QueryFileSize(const char* path, uint64_t& size) {
         return false;
     size = static_cast<uint64_t>(value.QuadPart);
     return true;
+}
+
+// The C runtime's fopen has no exclusive-create mode, so the file is created here and handed to a
+// stream. Once _open_osfhandle succeeds, the descriptor owns the handle, and the stream the descriptor.
+std::FILE* CreateNewStream(const char* path) {
+    CHandle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid())
+        return nullptr;
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file.Get()), _O_WRONLY | _O_BINARY);
+    if (descriptor < 0)
+        return nullptr;
+    file.Release();
+    std::FILE* const stream = _fdopen(descriptor, "wb");
+    if (!stream)
+        _close(descriptor);
+    return stream;
+}
+
+bool CommitStream(std::FILE* stream) {
+    return std::fflush(stream) == 0 && _commit(_fileno(stream)) == 0;
+}
+
+bool MoveOver(const char* from, const char* to) {
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+uint64_t AvailableMemory() {
+    MEMORYSTATUSEX status = {};
+    status.dwLength = sizeof(status);
+    if (!GlobalMemoryStatusEx(&status))
+        return UINT64_MAX;
+    return status.ullAvailPhys;
+}
+
+constexpr FileAccess kPlatform = {PathExists,         QueryFileSize,      stdio_calls::Open,   CreateNewStream,
+                                  stdio_calls::Read,  stdio_calls::Write, stdio_calls::Flush,  CommitStream,
+                                  stdio_calls::Close, MoveOver,           stdio_calls::Remove, AvailableMemory};
+
+}  // namespace
+
+const FileAccess& PlatformFileAccess() {
+    return kPlatform;
 }

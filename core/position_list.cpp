@@ -2,7 +2,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <new>
+
+namespace {
+
+// Entries are counted and indexed with signed 32-bit integers (a row start is an index into the
+// field list), so a longer list could not be addressed.
+constexpr size_t kMaxEntries = std::numeric_limits<int32_t>::max();
+
+}  // namespace
 
 // realloc, because the entries are plain integers: a large block then grows in place or is remapped
 // without copying, and its pages are not touched again. Exactly the capacity asked for, so that a
@@ -10,7 +19,7 @@
 void CPositionList::Reserve(size_t capacity) {
     if (capacity <= m_capacity)
         return;
-    if (capacity > SIZE_MAX / sizeof(int32_t))
+    if (capacity > kMaxEntries)
         throw std::bad_alloc();
     int32_t* const old = m_data.release();
     void* const data = std::realloc(old, capacity * sizeof(int32_t));
@@ -22,9 +31,11 @@ void CPositionList::Reserve(size_t capacity) {
     m_capacity = capacity;
 }
 
-// Doubles, so that filling a list costs amortised constant time per entry.
+// Doubles, so that filling a list costs amortised constant time per entry, but never past the
+// largest list, so that only a need beyond it fails.
 void CPositionList::MakeRoom(size_t count) {
     if (m_capacity - m_size >= count)
         return;
-    Reserve(std::max(m_size + count, std::max<size_t>(m_capacity * 2, 16)));
+    const size_t doubled = std::min(std::max<size_t>(m_capacity * 2, 16), kMaxEntries);
+    Reserve(std::max(m_size + count, doubled));
 }

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
-// A growable list of signed 32-bit positions. Hot loops fill it through a plain pointer into its
+// A growable list of signed 32-bit positions, of at most 2^31 - 1 entries: growing past that throws
+// std::bad_alloc. Hot loops fill it through a plain pointer into its
 // spare room (MakeRoom, Data, SetSize), which the compiler can keep in a register.
 class CPositionList {
   public:

@@ -145,5 +145,7 @@ OutputOutcome RunOutput(const OutputRequest& request, IntMatrix& aptitude, IntMa
         for (uint32_t w = 0; w < workerCount; ++w)
             out.cells.SetAt(j, w + 1, CellText(grid.At(j, w), request.aptitude.header));
     }
+    for (const uint32_t j : out.failedRows)
+        out.shortages.push_back(ExplainShortage(aptitude, required, availability, j));
     return out;
 }

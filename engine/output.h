@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/matrix.h"
+#include "engine/shortage.h"
 
 // Read-only view of one table held by a table editor.
 struct TableRef {
@@ -29,6 +30,8 @@ struct OutputOutcome {
     std::vector<std::string> header;   // result table: "" then the ticked workers' names
     TextMatrix cells;                  // ticked time slots x (1 + ticked workers)
     std::vector<uint32_t> failedRows;  // result rows that were short of staff, ascending
+    // Why each failed row is short, in the same order.
+    std::vector<SlotShortage> shortages;
 };
 
 // The whole output command short of the windows. `aptitude` and `required` are the main window's

@@ -48,6 +48,8 @@ capture about "$(shot about)"
 shot close-about
 capture "done" "$(shot output)"
 shot dismiss
+# The samples leave 11:30 short: the result window and the breakdown beside it, where the program put them.
+capture shortage "$(shot pair '出力結果' '人数不足の内訳')"
 shot arrange
 capture result "$(shot front '出力結果')"
 /usr/bin/import -window root "$out/screen.png"

@@ -152,8 +152,14 @@ void CDlgCSVEditor::OnSize(UINT, int, int) {
     ::SetWindowPos(GetDlgItem(IDC_EXPORT_CSV), nullptr, 0, barTop, kButtonWidth, kBarHeight, SWP_NOZORDER);
 }
 
+// A table that would read back changed is reported before the user picks a file for it. Should the
+// table change while the dialog, which has no owner, is open, SaveCsv still refuses it.
 void CDlgCSVEditor::OnExportCsv() {
-    CFileDialog dialog(TRUE, "*.csv", nullptr, 0, "CSVファイル(.csv)|*.csv||");
+    if (const auto unstorable = FindUnstorableCell(m_header, m_cells)) {
+        MessageBox(DescribeUnstorableCell(*unstorable, m_header).c_str());
+        return;
+    }
+    CFileDialog dialog(FALSE, "*.csv", nullptr, OFN_OVERWRITEPROMPT, "CSVファイル(.csv)|*.csv||");
     if (dialog.DoModal() != IDOK)
         return;
     MessageBox(SaveCsv(dialog.GetPathName().c_str()) ? "ファイルに保存しました" : "保存に失敗しました");

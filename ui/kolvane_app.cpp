@@ -1,9 +1,8 @@
 #include "ui/kolvane_app.h"
 
-#include <commctrl.h>
-
 #include <memory>
 
+#include "ui/framework/system_library.h"
 #include "ui/kolvane_dlg.h"
 
 CKolvaneApp theApp;
@@ -19,7 +18,7 @@ BOOL CKolvaneApp::InitInstance() {
     INITCOMMONCONTROLSEX controls = {};
     controls.dwSize = 8;
     controls.dwICC = ICC_WIN95_CLASSES;
-    ::InitCommonControlsEx(&controls);
+    InitSystemCommonControls(controls);
     CWinApp::InitInstance();
     AfxEnableControlContainer();
     auto shellManager = std::make_unique<CShellManager>();

@@ -1,8 +1,11 @@
 #include "ui/kolvane_dlg.h"
 
+#include <algorithm>
+#include <new>
 #include <vector>
 
 #include "ui/about_dlg.h"
+#include "ui/framework/app.h"
 #include "ui/framework/paint_dc.h"
 #include "ui/resource.h"
 
@@ -27,18 +30,8 @@ const char kInstructionText[] =
 namespace {
 
 constexpr UINT kSystemCommandMask = 0xFFF0;
-
-std::string LoadAnsiString(UINT id) {
-    const wchar_t* text = nullptr;
-    // A length of 0 asks for a read-only pointer into the resource itself.
-    const int length = ::LoadStringW(::GetModuleHandleA(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
-    if (length <= 0 || !text)
-        return {};
-    const int size = ::WideCharToMultiByte(CP_THREAD_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_THREAD_ACP, 0, text, length, ansi.data(), size, nullptr, nullptr);
-    return ansi;
-}
+// Narrower than this, a breakdown beside the result would show too little of its table to be worth it.
+constexpr LONG kNarrowestBeside = 300;
 
 std::vector<char> TicksOf(const CDlgCSVEditor& editor) {
     std::vector<char> ticks;
@@ -55,19 +48,22 @@ void TickAll(CDlgCSVEditor& editor) {
 
 }  // namespace
 
-// Walks the path a character at a time: the second byte of a two-byte character may be 0x5C, and
-// taking it for a backslash would cut a Japanese file or folder name in half.
-std::string FolderOf(const char* path) {
-    const char* lastBackslash = nullptr;
-    for (const char* p = path; *p; p = ::CharNextA(p)) {
-        if (*p == '\\')
-            lastBackslash = p;
-    }
-    return lastBackslash ? std::string(path, lastBackslash) : std::string(path);
-}
-
 POINT IconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight) {
     return {(clientWidth - iconWidth + 1) / 2, (clientHeight - iconHeight + 1) / 2};
+}
+
+// To the right of the anchor, else below it, else to its right narrowed to the room that is left; only
+// when there is no such room does it cover part of the anchor, as far right as the work area allows.
+RECT PlaceBeside(const RECT& anchor, SIZE size, const RECT& work) {
+    const auto at = [&size](LONG x, LONG y, LONG width) { return RECT{x, y, x + width, y + size.cy}; };
+    const LONG level = std::max(work.top, std::min(anchor.top, work.bottom - size.cy));
+    if (anchor.right + size.cx <= work.right)
+        return at(anchor.right, level, size.cx);
+    if (anchor.bottom + size.cy <= work.bottom)
+        return at(std::max(work.left, std::min(anchor.left, work.right - size.cx)), anchor.bottom, size.cx);
+    if (work.right - anchor.right >= kNarrowestBeside)
+        return at(anchor.right, level, work.right - anchor.right);
+    return at(std::max(work.left, work.right - size.cx), level, size.cx);
 }
 
 CKolvaneDlg::CKolvaneDlg(CWnd* parent)
@@ -89,10 +85,8 @@ bool CKolvaneDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
             result = reinterpret_cast<LRESULT>(OnQueryDragIcon());
             return true;
         case WM_COMMAND:
-            if (IsCommand(wParam, IDOK, BN_CLICKED)) {
-                OnOutput();
+            if (OnCommand(LOWORD(wParam), HIWORD(wParam)))
                 return true;
-            }
             break;
         case WM_DESTROY:
             OnDestroy();
@@ -101,6 +95,24 @@ bool CKolvaneDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
             break;
     }
     return CDialogEx::OnMessage(message, wParam, lParam, result);
+}
+
+// The window's own commands, one line each; any other goes on to the dialog's defaults (Cancel ends it).
+bool CKolvaneDlg::OnCommand(UINT id, UINT code) {
+    static constexpr struct {
+        UINT id;
+        UINT code;
+        void (CKolvaneDlg::*handler)();
+    } kCommands[] = {
+        {IDOK, BN_CLICKED, &CKolvaneDlg::OnOutput},
+    };
+    for (const auto& command : kCommands) {
+        if (command.id == id && command.code == code) {
+            (this->*command.handler)();
+            return true;
+        }
+    }
+    return false;
 }
 
 BOOL CKolvaneDlg::OnInitDialog() {
@@ -135,12 +147,25 @@ void CKolvaneDlg::AddAboutCommand() {
 // comes first: the editor builds its lists from the table when its window is created.
 void CKolvaneDlg::OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure) {
     editor = new CDlgCSVEditor(this);
-    if (!editor->LoadCsv((m_folder + suffix).c_str()))
+    if (!LoadEditor(*editor, (m_folder + suffix).c_str()))
         MessageBox(failure);
     editor->Create(IDD_CSV_EDITOR, this);
     editor->ShowWindow(SW_SHOWNORMAL);
     editor->SetWindowText(title);
     editor->m_canClose = FALSE;
+}
+
+// A table too large for the memory at hand fails like any other load, so that the other tables still
+// open and the output command goes on to report what is wanting. The editor is left empty.
+bool CKolvaneDlg::LoadEditor(CDlgCSVEditor& editor, const char* path) {
+    try {
+        return editor.LoadCsv(path);
+    } catch (const std::bad_alloc&) {
+        editor.m_header.clear();
+        editor.m_cells.Clear();
+        MessageBox(kOutOfMemoryText);
+        return false;
+    }
 }
 
 // The low four bits of a system command are the system's own, so ids 16 to 31 all open the About box.
@@ -187,7 +212,11 @@ void CKolvaneDlg::OnOutput() {
         MessageBox(outcome.message);
         return;
     }
+    // Built first: the result window takes over the outcome's names.
+    ShortageTable shortages = BuildShortageTable(outcome, m_pAptitudeEditor->m_header);
     ShowResult(outcome);
+    ShowShortages(std::move(shortages));
+    MessageBox("完了しました。");
 }
 
 // The old result window is deleted before the new one is made, so there are never two.
@@ -206,7 +235,30 @@ void CKolvaneDlg::ShowResult(OutputOutcome& outcome) {
     TickAll(*m_pResultEditor);
     for (const uint32_t row : outcome.failedRows)
         m_pResultEditor->m_grid.SetCheck(static_cast<int>(row), FALSE);
-    MessageBox("完了しました。");
+}
+
+// Replaces the previous breakdown, or only removes it when no slot was short. It opens before the
+// completion message, so that the message stays the last thing a run shows.
+void CKolvaneDlg::ShowShortages(ShortageTable table) {
+    delete m_pShortageEditor;
+    m_pShortageEditor = nullptr;
+    if (table.cells.Rows() == 0)
+        return;
+    m_pShortageEditor = new CDlgCSVEditor(this);
+    m_pShortageEditor->m_header = std::move(table.header);
+    m_pShortageEditor->m_cells = std::move(table.cells);
+    m_pShortageEditor->Create(IDD_CSV_EDITOR, this);
+    RECT result = {}, own = {};
+    ::GetWindowRect(m_pResultEditor->m_hWnd, &result);
+    ::GetWindowRect(m_pShortageEditor->m_hWnd, &own);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    ::GetMonitorInfoA(::MonitorFromWindow(m_pResultEditor->m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT place = PlaceBeside(result, {own.right - own.left, own.bottom - own.top}, monitor.rcWork);
+    ::SetWindowPos(m_pShortageEditor->m_hWnd, nullptr, place.left, place.top, place.right - place.left,
+                   place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pShortageEditor->ShowWindow(SW_SHOWNORMAL);
+    m_pShortageEditor->SetWindowText("人数不足の内訳");
 }
 
 void CKolvaneDlg::OnDestroy() {
@@ -215,7 +267,8 @@ void CKolvaneDlg::OnDestroy() {
         if (editor)
             editor->m_canClose = TRUE;
     }
-    for (CDlgCSVEditor** const editor : {&m_pAptitudeEditor, &m_pTimelineEditor, &m_pResultEditor, &m_pBreakEditor}) {
+    for (CDlgCSVEditor** const editor :
+         {&m_pAptitudeEditor, &m_pTimelineEditor, &m_pResultEditor, &m_pBreakEditor, &m_pShortageEditor}) {
         delete *editor;
         *editor = nullptr;
     }

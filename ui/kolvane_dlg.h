@@ -5,21 +5,23 @@
 #include <string>
 
 #include "core/matrix.h"
+#include "core/path.h"
 #include "engine/output.h"
+#include "engine/shortage.h"
 #include "ui/dlg_csv_editor.h"
 #include "ui/framework/dialog.h"
 
 // The instruction text of the main window.
 extern const char kInstructionText[];
 
-// The folder of an executable's path: everything before its last backslash, or the whole path.
-std::string FolderOf(const char* path);
-
 // Where an icon of the given size stands centred in a client area (halves rounded toward zero).
 POINT IconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight);
 
+// Where a window of `size` goes next to `anchor` without covering it, inside the work area `work`.
+RECT PlaceBeside(const RECT& anchor, SIZE size, const RECT& work);
+
 // The main window: instruction text, output and cancel buttons, the three input editors it opens and
-// the result editor that the output command leaves.
+// the result editor and shortage breakdown that the output command leaves.
 class CKolvaneDlg : public CDialogEx {
   public:
     explicit CKolvaneDlg(CWnd* parent = nullptr);
@@ -35,10 +37,12 @@ class CKolvaneDlg : public CDialogEx {
     CDlgCSVEditor* m_pBreakEditor = nullptr;
     CDlgCSVEditor* m_pResultEditor = nullptr;
     HICON m_hIcon;
+    CDlgCSVEditor* m_pShortageEditor = nullptr;
 
   protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
+    bool OnCommand(UINT id, UINT code);
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnPaint();
     HCURSOR OnQueryDragIcon();
@@ -47,6 +51,8 @@ class CKolvaneDlg : public CDialogEx {
 
   private:
     void AddAboutCommand();
+    bool LoadEditor(CDlgCSVEditor& editor, const char* path);
     void OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure);
     void ShowResult(OutputOutcome& outcome);
+    void ShowShortages(ShortageTable table);
 };

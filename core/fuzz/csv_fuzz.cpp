@@ -1,9 +1,11 @@
 // Fuzz target for the reader and for table loading and saving. Each input is split from memory and
 // from a file, compared with a plain byte-by-byte model of the scan rules, built into a table, saved
-// and, where that must give the same table back, loaded again.
+// and loaded again. The same input is also taken apart into a table of arbitrary texts, which must
+// either come back from its file unchanged or be refused with the old file kept.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -147,14 +149,62 @@ void WriteBytes(const std::string& path, std::string_view bytes) {
     Check(std::fclose(file) == 0, "temporary file closed");
 }
 
+// In memory where the system offers it: every save is flushed through to the disk.
 const std::filesystem::path& Folder() {
     static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("kolvane-fuzz-" + std::to_string(getpid()));
+        const std::filesystem::path shm = "/dev/shm";
+        const auto base = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
+        auto path = base / ("kolvane-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(path);
         std::atexit([] { std::filesystem::remove_all(Folder()); });
         return path;
     }();
     return folder;
+}
+
+// The first byte gives the column count (0 to 4); the texts, separated by 0xFF bytes (no code page
+// 932 character holds one), fill the names and then the rows, the last row padded with empty cells.
+Table TableOf(std::string_view input) {
+    Table table;
+    if (input.empty())
+        return table;
+    const uint32_t columns = static_cast<uint8_t>(input[0]) % 5;
+    std::vector<std::string> texts;
+    size_t start = 1;
+    while (start <= input.size()) {
+        const size_t end = std::min(input.find('\xFF', start), input.size());
+        texts.emplace_back(input.substr(start, end - start));
+        start = end + 1;
+    }
+    for (uint32_t j = 0; j < columns; ++j)
+        table.header.push_back(j < texts.size() ? texts[j] : "");
+    const size_t cellTexts = texts.size() > columns ? texts.size() - columns : 0;
+    const uint32_t rows = columns == 0 ? static_cast<uint32_t>(cellTexts % 3)
+                                       : static_cast<uint32_t>((cellTexts + columns - 1) / columns);
+    table.cells.Resize(rows, columns);
+    for (size_t i = 0; i < cellTexts && columns != 0; ++i)
+        table.cells.SetAt(static_cast<uint32_t>(i / columns), static_cast<uint32_t>(i % columns), texts[columns + i]);
+    return table;
+}
+
+// Saved means it reads back the same; refused means the old file is kept and that the bytes the writer
+// would have written really read back as another table.
+void CheckArbitraryTable(std::string_view input, const std::string& out) {
+    const Table table = TableOf(input);
+    WriteBytes(out, "old");
+    if (SaveTable(out.c_str(), table.header, table.cells)) {
+        Table again;
+        Check(LoadTable(out.c_str(), again.header, again.cells) == LoadStatus::kLoaded, "saved table loads");
+        Check(Same(again, table), "saved arbitrary table reads back unchanged");
+        return;
+    }
+    Check(ReadBytes(out) == "old", "refused save keeps the old file");
+    Check(FindUnstorableCell(table.header, table.cells).has_value(), "a refusal has a reason");
+    Table unchecked;
+    CCsvReader reader;
+    Check(reader.LoadBytes(Serialized(table)), "unchecked bytes load");
+    FillTable(reader, unchecked.header, unchecked.cells);
+    Check(!Same(unchecked, table), "a refused table would have read back changed");
 }
 
 }  // namespace
@@ -178,16 +228,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(LoadTable(in.c_str(), fromFile.header, fromFile.cells) == LoadStatus::kLoaded, "table loads");
     Check(Same(fromFile, fromBytes), "file table equals bytes table");
 
+    // A loaded table is refused only for a quote left open to the end of the file, whose field would
+    // run on past the final line break that the writer adds.
     const std::string out = (Folder() / "out.csv").string();
-    Check(SaveTable(out.c_str(), fromFile.header, fromFile.cells), "table saves");
-    const std::string saved = ReadBytes(out);
-    Check(saved == Serialized(fromFile), "saved bytes are the unquoted CRLF form");
-
-    // Without quotes no cell can hold a comma or a line feed, so the saved file reads back unchanged.
-    if (input.find('"') == std::string_view::npos) {
+    WriteBytes(out, "old");
+    if (!SaveTable(out.c_str(), fromFile.header, fromFile.cells)) {
+        const auto found = FindUnstorableCell(fromFile.header, fromFile.cells);
+        Check(found && (found->remove & kDoubleQuote) != 0, "only an open quote refuses a loaded table");
+        Check(ReadBytes(out) == "old", "refused save keeps the old file");
+    } else {
+        Check(ReadBytes(out) == Serialized(fromFile), "saved bytes are the unquoted CRLF form");
         Table again;
         Check(LoadTable(out.c_str(), again.header, again.cells) == LoadStatus::kLoaded, "saved table loads");
         Check(Same(again, fromFile), "saved table reads back unchanged");
     }
+
+    CheckArbitraryTable(input, out);
     return 0;
 }

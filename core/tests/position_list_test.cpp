@@ -42,3 +42,13 @@ TEST(PositionList, ImpossibleSizeFailsAsOutOfMemoryAndKeepsTheList) {
     EXPECT_EQ(list.Size(), 1u);
     EXPECT_EQ(list[0], 5);
 }
+
+// Row starts index the field list with signed 32-bit values, so 2^31 entries cannot be addressed:
+// a row of that many fields fails as out of memory instead of counting as a negative width.
+TEST(PositionList, MoreEntriesThanSigned32BitIndexesReachFailAsOutOfMemory) {
+    CPositionList list;
+    list.PushBack(5);
+    EXPECT_THROW(list.Reserve(size_t{1} << 31), std::bad_alloc);
+    EXPECT_EQ(list.Size(), 1u);
+    EXPECT_EQ(list[0], 5);
+}

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "core/tests/file_calls.h"
 #include "core/tests/table_grid.h"
 #include "core/tests/temp_folder.h"
 
@@ -91,4 +95,79 @@ TEST(TableLoad, PathInCodePage932WithBackslashTrailByte) {
     ASSERT_EQ(LoadTable(path.c_str(), header, cells), LoadStatus::kLoaded);
     EXPECT_EQ(header, Names{"a"});
     EXPECT_EQ(GridOf(cells), (Grid{{"1"}}));
+}
+
+namespace {
+
+struct FailingRead {
+    const char* name;
+    void (*install)(FileAccess& calls);
+};
+
+const FailingRead kFailingReads[] = {
+    {"stream open",
+     [](FileAccess& calls) { calls.openStream = [](const char*, const char*) -> std::FILE* { return nullptr; }; }},
+    {"one byte short",
+     [](FileAccess& calls) {
+         calls.readStream = [](void* buffer, size_t size, std::FILE* stream) {
+             return PlatformFileAccess().readStream(buffer, size - 1, stream);
+         };
+     }},
+    {"read error", [](FileAccess& calls) { calls.readStream = [](void*, size_t, std::FILE*) -> size_t { return 0; }; }},
+    {"size query", [](FileAccess& calls) { calls.queryFileSize = [](const char*, uint64_t&) { return false; }; }},
+};
+
+using Cell = std::remove_cvref_t<decltype(TextMatrix().At(0, 0))>;
+
+}  // namespace
+
+TEST(TableLoad, ReadThatBringsLessThanTheFileIsUnreadable) {
+    const CTempFolder folder;
+    const std::string path = folder.Write("table.csv", "a,b\r\n1,2\r\n");
+    for (const FailingRead& failing : kFailingReads) {
+        ScopedFileCalls calls;
+        failing.install(calls.Calls());
+        Names header;
+        TextMatrix cells;
+        EXPECT_EQ(LoadTable(path.c_str(), header, cells), LoadStatus::kUnreadable) << failing.name;
+        EXPECT_TRUE(header.empty()) << failing.name;
+        EXPECT_EQ(cells.Columns(), 0u) << failing.name;
+    }
+}
+
+// 1000 commas and 1000 line feeds make 999 rows of 1001 cells. The check counts the cell type's size,
+// so one byte less than those cells need is refused, as an allocation that fails would be.
+TEST(TableLoad, TableBeyondTheFreeMemoryIsRefusedBeforeItIsAllocated) {
+    const CTempFolder folder;
+    const std::string path = folder.Write("table.csv", std::string(1000, ',') + std::string(1000, '\n'));
+    static uint64_t available;
+    ScopedFileCalls calls;
+    calls.Calls().availableMemory = [] { return available; };
+    const uint64_t need = uint64_t{999} * 1001 * sizeof(Cell);
+
+    available = need - 1;
+    Names header;
+    TextMatrix cells;
+    EXPECT_THROW(LoadTable(path.c_str(), header, cells), std::bad_alloc);
+    EXPECT_TRUE(header.empty());
+    EXPECT_EQ(cells.Rows(), 0u);
+    EXPECT_EQ(cells.Columns(), 0u);
+
+    available = need;
+    ASSERT_EQ(LoadTable(path.c_str(), header, cells), LoadStatus::kLoaded);
+    EXPECT_EQ(cells.Rows(), 999u);
+    EXPECT_EQ(cells.Columns(), 1001u);
+}
+
+// 20 KB of commas and line feeds make 100 million cells, gigabytes of matrix: refused at once on a
+// machine with 1 GiB free, not allocated.
+TEST(TableLoad, SmallFileOfSeparatorsThatWouldNeedGigabytesIsRefused) {
+    const CTempFolder folder;
+    const std::string path = folder.Write("table.csv", std::string(10000, ',') + std::string(10000, '\n'));
+    ScopedFileCalls calls;
+    calls.Calls().availableMemory = [] { return uint64_t{1} << 30; };
+    Names header;
+    TextMatrix cells;
+    EXPECT_THROW(LoadTable(path.c_str(), header, cells), std::bad_alloc);
+    EXPECT_TRUE(header.empty());
 }

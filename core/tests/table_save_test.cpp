@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/stdio_file.h"
+#include "core/tests/file_calls.h"
 #include "core/tests/table_grid.h"
 #include "core/tests/temp_folder.h"
 
@@ -21,14 +25,11 @@ struct SaveCase {
 using namespace std::string_view_literals;
 
 const SaveCase kSaveCases[] = {
-    {"no names no rows", {}, {}, ""sv},
-    {"no names with rows", {}, {{}, {}, {}}, ""sv},
     {"names and no rows", {"a", "b"}, {}, "a,b\r\n"sv},
     {"one empty name", {""}, {}, "\r\n"sv},
     {"rows", {"id", "name"}, {{"1", "x"}, {"2", "y"}}, "id,name\r\n1,x\r\n2,y\r\n"sv},
-    {"comma cell bare", {"h"}, {{"a,b"}}, "h\r\na,b\r\n"sv},
-    {"quote cell bare", {"h", "i"}, {{"\"", "x"}, {"y", "z"}}, "h,i\r\n\",x\r\ny,z\r\n"sv},
-    {"line break in a cell bare", {"h"}, {{"a\r\nb"}}, "h\r\na\r\nb\r\n"sv},
+    {"quoted comma and line break bare", {"\"a,b\""}, {{"\"x\r\ny\""}}, "\"a,b\"\r\n\"x\r\ny\"\r\n"sv},
+    {"carriage returns bare", {"h\r", "i"}, {{"\r", "a\rb"}}, "h\r,i\r\n\r,a\rb\r\n"sv},
     {"empty cells", {"a", "b", "c"}, {{"", "", ""}, {"1", "", ""}}, "a,b,c\r\n,,\r\n1,,\r\n"sv},
     {"code page 932 and byte-order mark bytes unchanged",
      {"\x90\x6C\x90\x94", "\xEF\xBB\xBF"},
@@ -73,26 +74,28 @@ TEST(TableSave, LoadedTableIsWrittenBackByteForByte) {
     }
 }
 
-TEST(TableSave, CommaCellReadsBackAsTwoCells) {
+// A table that would read back as another one is refused before the target is touched.
+TEST(TableSave, TableThatWouldReadBackChangedIsRefusedAndTheTargetKept) {
+    const struct {
+        const char* name;
+        Names header;
+        Grid cells;
+    } cases[] = {
+        {"no names no rows", {}, {}},
+        {"no names with rows", {}, {{}, {}, {}}},
+        {"comma cell", {"h"}, {{"a,b"}}},
+        {"single quote cell", {"h", "i"}, {{"\"x", "y"}, {"z", "w"}}},
+        {"line break in a cell", {"h"}, {{"a\r\nb"}}},
+        {"line feed in a name", {"a\nb"}, {}},
+    };
     const CTempFolder folder;
-    const std::string path = folder.Path("out.csv");
-    ASSERT_TRUE(SaveTable(path.c_str(), {"h"}, MatrixOf(1, {{"a,b"}})));
-    Names header;
-    TextMatrix cells;
-    ASSERT_EQ(LoadTable(path.c_str(), header, cells), LoadStatus::kLoaded);
-    EXPECT_EQ(header, (Names{"h", ""}));
-    EXPECT_EQ(GridOf(cells), (Grid{{"a", "b"}}));
-}
-
-TEST(TableSave, SingleQuoteCellSwallowsTheRestOnReading) {
-    const CTempFolder folder;
-    const std::string path = folder.Path("out.csv");
-    ASSERT_TRUE(SaveTable(path.c_str(), {"h", "i"}, MatrixOf(2, {{"\"x", "y"}, {"z", "w"}})));
-    Names header;
-    TextMatrix cells;
-    ASSERT_EQ(LoadTable(path.c_str(), header, cells), LoadStatus::kLoaded);
-    EXPECT_EQ(header, (Names{"h", "i"}));
-    EXPECT_EQ(GridOf(cells), (Grid{{"\"x,y\r\nz,w\r\n", ""}}));
+    for (const auto& c : cases) {
+        const std::string path = folder.Write("out.csv", "old,file\r\n");
+        EXPECT_FALSE(SaveTable(path.c_str(), c.header, MatrixOf(static_cast<uint32_t>(c.header.size()), c.cells)))
+            << c.name;
+        EXPECT_EQ(ReadBytes(path), "old,file\r\n") << c.name;
+        EXPECT_EQ(FolderEntries(folder), Names{"out.csv"}) << c.name;
+    }
 }
 
 TEST(TableSave, OverwriteReplacesTheWholeFile) {
@@ -117,3 +120,102 @@ TEST(TableSave, WriteErrorsAreFailures) {
     EXPECT_FALSE(SaveTable("/dev/full", {std::string(100000, 'n')}, TextMatrix()));
 }
 #endif
+
+namespace {
+
+struct FailingCall {
+    const char* name;
+    void (*install)(FileAccess& calls);
+};
+
+// Each fake fails one call the save makes; those that fail after the work still do it, so that the
+// stream is closed and the half-written file exists, as after a real failure.
+const FailingCall kFailingCalls[] = {
+    {"create", [](FileAccess& calls) { calls.createNewStream = [](const char*) -> std::FILE* { return nullptr; }; }},
+    {"write part way",
+     [](FileAccess& calls) {
+         calls.writeStream = [](const void* data, size_t size, std::FILE* stream) {
+             return PlatformFileAccess().writeStream(data, size / 2, stream);
+         };
+     }},
+    {"flush", [](FileAccess& calls) { calls.flushStream = [](std::FILE*) { return false; }; }},
+    {"commit to disk", [](FileAccess& calls) { calls.commitStream = [](std::FILE*) { return false; }; }},
+    {"close",
+     [](FileAccess& calls) {
+         calls.closeStream = [](std::FILE* stream) {
+             PlatformFileAccess().closeStream(stream);
+             return false;
+         };
+     }},
+    {"replace", [](FileAccess& calls) { calls.replaceFile = [](const char*, const char*) { return false; }; }},
+};
+
+std::vector<std::string> g_created;
+std::vector<std::pair<std::string, std::string>> g_replaced;
+
+}  // namespace
+
+TEST(TableSave, AnyFailingCallLeavesTheTargetAsItWasAndNoTemporaryFile) {
+    const CTempFolder folder;
+    const TextMatrix cells = MatrixOf(1, Grid(100, {std::string(100, 'x')}));
+    for (const FailingCall& failing : kFailingCalls) {
+        const std::string path = folder.Write("out.csv", "old,file\r\n1,2\r\n");
+        ScopedFileCalls calls;
+        failing.install(calls.Calls());
+        EXPECT_FALSE(SaveTable(path.c_str(), {"a"}, cells)) << failing.name;
+        EXPECT_EQ(ReadBytes(path), "old,file\r\n1,2\r\n") << failing.name;
+        EXPECT_EQ(FolderEntries(folder), Names{"out.csv"}) << failing.name;
+    }
+}
+
+TEST(TableSave, FailedSaveWhoseCleanUpFailsStillKeepsTheTarget) {
+    const CTempFolder folder;
+    const std::string path = folder.Write("out.csv", "old\r\n");
+    ScopedFileCalls calls;
+    calls.Calls().flushStream = [](std::FILE*) { return false; };
+    calls.Calls().removeFile = [](const char*) { return false; };
+    EXPECT_FALSE(SaveTable(path.c_str(), {"a"}, MatrixOf(1, {{"1"}})));
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
+}
+
+// The new file is made beside the target, passing over a name that is taken, and then moved over it.
+TEST(TableSave, WritesANewFileBesideTheTargetAndMovesItOver) {
+    const CTempFolder folder;
+    const std::string path = folder.Write("out.csv", "old\r\n");
+    const std::string taken = folder.Write("out.csv.0.tmp", "someone else's");
+    g_created.clear();
+    g_replaced.clear();
+    ScopedFileCalls calls;
+    calls.Calls().createNewStream = [](const char* name) {
+        g_created.emplace_back(name);
+        return PlatformFileAccess().createNewStream(name);
+    };
+    calls.Calls().replaceFile = [](const char* from, const char* to) {
+        g_replaced.emplace_back(from, to);
+        return PlatformFileAccess().replaceFile(from, to);
+    };
+    ASSERT_TRUE(SaveTable(path.c_str(), {"a"}, MatrixOf(1, {{"1"}})));
+    EXPECT_EQ(ReadBytes(path), "a\r\n1\r\n");
+    EXPECT_EQ(ReadBytes(taken), "someone else's");
+    EXPECT_EQ(g_created, (Names{taken, folder.Path("out.csv.1.tmp")}));
+    ASSERT_EQ(g_replaced.size(), 1u);
+    EXPECT_EQ(g_replaced[0], std::make_pair(folder.Path("out.csv.1.tmp"), path));
+    EXPECT_EQ(FolderEntries(folder), (Names{"out.csv", "out.csv.0.tmp"}));
+}
+
+// The stream variant that standard output takes: the write and the flush calls of the table above.
+TEST(TableSave, WriteTableChecksEveryWriteAndTheFlush) {
+    const CTempFolder folder;
+    const std::string path = folder.Path("out.csv");
+    for (const FailingCall& failing : {kFailingCalls[1], kFailingCalls[2]}) {
+        StdioFile file(std::fopen(path.c_str(), "wb"));
+        ASSERT_TRUE(file);
+        ScopedFileCalls calls;
+        failing.install(calls.Calls());
+        EXPECT_FALSE(WriteTable(file.get(), {"a", "b"}, MatrixOf(2, {{"1", "2"}}))) << failing.name;
+    }
+    StdioFile file(std::fopen(path.c_str(), "wb"));
+    ASSERT_TRUE(WriteTable(file.get(), {"a", "b"}, MatrixOf(2, {{"1", "2"}})));
+    file.reset();
+    EXPECT_EQ(ReadBytes(path), "a,b\r\n1,2\r\n");
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end of
 // the test. Paths are plain byte strings, as the program passes them.
@@ -47,6 +49,15 @@ class CTempFolder {
   private:
     std::filesystem::path m_path;
 };
+
+// The names in the folder, sorted.
+inline std::vector<std::string> FolderEntries(const CTempFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Folder()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

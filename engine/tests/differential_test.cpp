@@ -4,11 +4,11 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/output.h"
+#include "engine/tests/case_random.h"
 #include "engine/tests/tables.h"
 
 namespace {
@@ -124,17 +124,6 @@ Expected Oracle(const Case& c) {
     return e;
 }
 
-class CaseRandom {
-  public:
-    explicit CaseRandom(uint64_t seed) : m_engine(seed) {}
-    // Plain modulo keeps the sequence the same with every standard library.
-    int32_t Below(int32_t n) { return static_cast<int32_t>(m_engine() % static_cast<uint64_t>(n)); }
-    bool Chance(int32_t percent) { return Below(100) < percent; }
-
-  private:
-    std::mt19937_64 m_engine;
-};
-
 Case RandomCase(CaseRandom& random) {
     Case c;
     const int32_t workers = 1 + random.Below(7);
@@ -185,17 +174,12 @@ OutputOutcome RunCase(const Case& c, CaseRandom& random) {
                      c.slotTicks, MakeTable(breakHeader, breakRows));
 }
 
-uint64_t Seed() {
-    const char* text = std::getenv("KOLVANE_ENGINE_SEED");
-    return text ? std::strtoull(text, nullptr, 0) : 20261221;
-}
-
 constexpr int kCases = 40000;
 
 }  // namespace
 
 TEST(EngineDifferential, MatchesTheExhaustiveEnumeratorOnRandomTables) {
-    const uint64_t seed = Seed();
+    const uint64_t seed = CaseSeed("KOLVANE_ENGINE_SEED");
     CaseRandom random(seed);
     for (int i = 0; i < kCases; ++i) {
         const Case c = RandomCase(random);

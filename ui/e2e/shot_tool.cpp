@@ -1,7 +1,8 @@
 // Helper of scripts/screenshots.sh: arranges a running Kolvane's windows, brings one to the front and
 // prints its geometry for cropping, and presses the output button. Run under Wine next to the program.
 //
-// Usage: kolvane_shot [--desktop <name>] arrange | front <title> | output | dismiss | about | close-about | close
+// Usage: kolvane_shot [--desktop <name>] arrange | front <title> | pair <title> <title> | output | dismiss |
+//        about | close-about | close
 // A program started in Wine's virtual desktop lives on a desktop of that name, and only a thread on the
 // same desktop finds its windows.
 
@@ -61,6 +62,25 @@ int Front(HWND mainWindow, const std::string& title) {
     SetForegroundWindow(window);
     Sleep(300);
     PrintGeometry(window);
+    return 0;
+}
+
+// Brings two windows to the front where they stand and prints the rectangle that holds both.
+int Pair(HWND mainWindow, const std::string& first, const std::string& second) {
+    RECT both = {};
+    for (const std::string& title : {first, second}) {
+        const HWND window = e2e::WaitForProcessWindow(ProcessOf(mainWindow), title);
+        if (window == nullptr) {
+            std::fprintf(stderr, "kolvane_shot: no window %s\n", title.c_str());
+            return 1;
+        }
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        RECT rect = {};
+        GetWindowRect(window, &rect);
+        UnionRect(&both, &both, &rect);
+    }
+    Sleep(300);
+    std::printf("%ldx%ld+%ld+%ld\n", both.right - both.left, both.bottom - both.top, both.left, both.top);
     return 0;
 }
 
@@ -136,6 +156,8 @@ int main(int argc, char** argv) {
         return Arrange(mainWindow);
     if (command == "front" && argc == 3)
         return Front(mainWindow, argv[2]);
+    if (command == "pair" && argc == 4)
+        return Pair(mainWindow, argv[2], argv[3]);
     if (command == "output")
         return Output(mainWindow);
     if (command == "dismiss")
@@ -147,7 +169,7 @@ int main(int argc, char** argv) {
     if (command == "close")
         return Close(mainWindow);
     std::fprintf(stderr,
-                 "usage: kolvane_shot [--desktop <name>] arrange | front <title> | output | dismiss | about | "
-                 "close-about | close\n");
+                 "usage: kolvane_shot [--desktop <name>] arrange | front <title> | pair <title> <title> | output | "
+                 "dismiss | about | close-about | close\n");
     return 2;
 }

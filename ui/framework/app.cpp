@@ -11,6 +11,8 @@ const CRuntimeClass* g_defaultVisualManager = nullptr;
 
 }  // namespace
 
+const char kOutOfMemoryText[] = "メモリが不足しました。";
+
 // Kept in a fixed buffer: the out-of-memory report needs the caption when nothing can be allocated.
 const char* ApplicationName() {
     static char name[MAX_PATH] = {};
@@ -24,6 +26,18 @@ const char* ApplicationName() {
         settled = true;
     }
     return name;
+}
+
+std::string LoadAnsiString(UINT id) {
+    const wchar_t* text = nullptr;
+    // A length of 0 asks for a read-only pointer into the resource itself.
+    const int length = ::LoadStringW(::GetModuleHandleA(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
+    if (length <= 0 || !text)
+        return {};
+    const int size = ::WideCharToMultiByte(CP_THREAD_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_THREAD_ACP, 0, text, length, ansi.data(), size, nullptr, nullptr);
+    return ansi;
 }
 
 CWinApp::CWinApp(const char* appName) : m_pszAppName(appName) {

@@ -10,6 +10,13 @@
 // Restart-manager support flags of the application object.
 constexpr DWORD AFX_RESTART_MANAGER_SUPPORT_RESTART = 0x01;
 
+// What the user is told when a command runs out of memory.
+extern const char kOutOfMemoryText[];
+
+// String resource `id` of the executable, converted into the thread's ANSI code page; empty when there
+// is no such string.
+std::string LoadAnsiString(UINT id);
+
 // The executable's file name without folder and extension; the caption of every message box.
 const char* ApplicationName();
 

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr char kOutOfMemory[] = "メモリが不足しました。";
 constexpr ATOM kDialogClassAtom = 32770;
 
 // These messages return their value from the dialog procedure itself, not through DWLP_MSGRESULT.
@@ -209,7 +208,7 @@ INT_PTR CDialog::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             handled = OnMessage(message, wParam, lParam, result);
         }
     } catch (const std::bad_alloc&) {
-        ::MessageBoxA(window, kOutOfMemory, ApplicationName(), MB_OK);
+        ::MessageBoxA(window, kOutOfMemoryText, ApplicationName(), MB_OK);
         handled = true;
         defaultRequested = false;
     } catch (...) {

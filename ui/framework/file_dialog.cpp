@@ -7,6 +7,7 @@
 
 #include "ui/framework/app.h"
 #include "ui/framework/handles.h"
+#include "ui/framework/system_library.h"
 
 namespace {
 
@@ -75,10 +76,23 @@ struct CoTaskMemDeleter {
     void operator()(wchar_t* text) const { ::CoTaskMemFree(text); }
 };
 
+// Mirrors one OFN_ flag of the settings onto the matching FOS_ option.
+FILEOPENDIALOGOPTIONS WithOption(FILEOPENDIALOGOPTIONS options, FILEOPENDIALOGOPTIONS option, bool wanted) {
+    return wanted ? options | option : options & ~option;
+}
+
+ComPtr<IFileDialog> CreateModernDialog(bool openDialog) {
+    ComPtr<IFileDialog> dialog;
+    const CLSID& kind = openDialog ? CLSID_FileOpenDialog : CLSID_FileSaveDialog;
+    if (FAILED(::CoCreateInstance(kind, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dialog.Put()))))
+        dialog.Reset();
+    return dialog;
+}
+
 // Empty when the system has no such dialog; then the classic one is used.
 std::optional<std::optional<std::string>> RunModernDialog(const FileDialogSettings& settings) {
-    ComPtr<IFileOpenDialog> dialog;
-    if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dialog.Put()))))
+    const ComPtr<IFileDialog> dialog = CreateModernDialog(settings.openDialog);
+    if (!dialog)
         return std::nullopt;
     std::vector<std::wstring> texts;
     for (const auto& [description, pattern] : settings.filters) {
@@ -97,10 +111,9 @@ std::optional<std::optional<std::string>> RunModernDialog(const FileDialogSettin
     FILEOPENDIALOGOPTIONS options = 0;
     dialog->GetOptions(&options);
     // Without OFN_FILEMUSTEXIST or OFN_PATHMUSTEXIST a name of a file that does not exist yet is fine.
-    if (!(settings.flags & OFN_FILEMUSTEXIST))
-        options &= ~FOS_FILEMUSTEXIST;
-    if (!(settings.flags & OFN_PATHMUSTEXIST))
-        options &= ~FOS_PATHMUSTEXIST;
+    options = WithOption(options, FOS_FILEMUSTEXIST, settings.flags & OFN_FILEMUSTEXIST);
+    options = WithOption(options, FOS_PATHMUSTEXIST, settings.flags & OFN_PATHMUSTEXIST);
+    options = WithOption(options, FOS_OVERWRITEPROMPT, settings.flags & OFN_OVERWRITEPROMPT);
     dialog->SetOptions(options | FOS_FORCEFILESYSTEM);
     if (FAILED(dialog->Show(OwnerOf(settings))))
         return std::optional<std::string>();
@@ -134,8 +147,12 @@ std::optional<std::string> RunClassicDialog(const FileDialogSettings& settings) 
     info.nMaxFile = MAX_PATH;
     info.lpstrDefExt = settings.defaultExtension.empty() ? nullptr : settings.defaultExtension.c_str();
     info.Flags = settings.flags | OFN_EXPLORER;
-    const BOOL chosen = settings.openDialog ? ::GetOpenFileNameA(&info) : ::GetSaveFileNameA(&info);
-    if (!chosen)
+    // Not imported: where these dialogs are not among the system's known DLLs (Wine), loading them at
+    // start-up would take their own comctl32 from beside the program.
+    static const auto openDialog = SystemProcedure<decltype(&::GetOpenFileNameA)>("comdlg32.dll", "GetOpenFileNameA");
+    static const auto saveDialog = SystemProcedure<decltype(&::GetSaveFileNameA)>("comdlg32.dll", "GetSaveFileNameA");
+    const auto run = settings.openDialog ? openDialog : saveDialog;
+    if (!run || !run(&info))
         return std::nullopt;
     path.resize(path.find('\0'));
     return path;
@@ -148,7 +165,7 @@ FileDialogRunner SetFileDialogRunner(FileDialogRunner runner) {
 }
 
 std::optional<std::string> RunSystemFileDialog(const FileDialogSettings& settings) {
-    if (settings.modernStyle && settings.openDialog) {
+    if (settings.modernStyle) {
         const ComApartment apartment;
         if (auto outcome = RunModernDialog(settings))
             return *outcome;

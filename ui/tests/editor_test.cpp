@@ -296,10 +296,10 @@ TEST_F(EditorTest, ExportWritesTheWholeTableAndSaysSo) {
 
     ASSERT_EQ(fileDialog.calls.size(), 1u);
     const FileDialogSettings& settings = fileDialog.calls[0];
-    EXPECT_TRUE(settings.openDialog);
+    EXPECT_FALSE(settings.openDialog);
     EXPECT_EQ(settings.defaultExtension, "*.csv");
     EXPECT_EQ(settings.fileName, "");
-    EXPECT_EQ(settings.flags, 0u);
+    EXPECT_EQ(settings.flags, static_cast<DWORD>(OFN_OVERWRITEPROMPT));
     ASSERT_EQ(settings.filters.size(), 1u);
     EXPECT_EQ(settings.filters[0].first, "CSVファイル(.csv)");
     EXPECT_EQ(settings.filters[0].second, "*.csv");
@@ -323,6 +323,38 @@ TEST_F(EditorTest, CancelledExportDoesNothing) {
     ::SendMessageA(::GetDlgItem(editor->m_hWnd, IDC_EXPORT_CSV), BM_CLICK, 0, 0);
     EXPECT_EQ(fileDialog.calls.size(), 1u);
     EXPECT_TRUE(catcher.boxes.empty());
+}
+
+// A comma typed into the last worker's name would shift the columns of the file written: the user is
+// told which cell and what to remove, before any file is asked for, and nothing is written.
+TEST_F(EditorTest, ExportOfACellThatWouldReadBackChangedSaysWhichAndWritesNothing) {
+    const std::string path = ExecutableFolder() + "\\editor_export.csv";
+    const ScopedFile old(path, "old\r\n");
+    Select(grid, 1);
+    Select(fields, 0);
+    Type("p2,x");
+    FakeFileDialog fileDialog(path);
+    MessageBoxCatcher catcher;
+    ::SendMessageA(::GetDlgItem(editor->m_hWnd, IDC_EXPORT_CSV), BM_CLICK, 0, 0);
+    ASSERT_EQ(catcher.boxes.size(), 1u);
+    EXPECT_EQ(catcher.boxes[0].text, "2行目の「name」の値は保存できません。カンマ（,）を取り除いてください。");
+    EXPECT_EQ(catcher.boxes[0].caption, "ui_tests");
+    EXPECT_EQ(catcher.boxes[0].owner, editor->m_hWnd);
+    EXPECT_TRUE(fileDialog.calls.empty());
+    EXPECT_EQ(ReadFileBytes(path), "old\r\n");
+    EXPECT_EQ(Cells(), (std::vector<std::vector<std::string>>{{"p1", "3", "x"}, {"p2,x", "2", "y"}}));
+    EXPECT_EQ(ItemText(grid, 1, 0), "p2,x");
+}
+
+TEST_F(EditorTest, ExportOfAnUnclosedQuoteInAColumnNameNamesTheColumnLine) {
+    Open({"name", "\"A"}, {{"p1", "3"}});
+    FakeFileDialog fileDialog(ExecutableFolder() + "\\editor_export.csv");
+    MessageBoxCatcher catcher;
+    ::SendMessageA(::GetDlgItem(editor->m_hWnd, IDC_EXPORT_CSV), BM_CLICK, 0, 0);
+    ASSERT_EQ(catcher.boxes.size(), 1u);
+    EXPECT_EQ(catcher.boxes[0].text,
+              "列名の行の「\"A」は保存できません。ダブルクォーテーション（\"）を取り除いてください。");
+    EXPECT_TRUE(fileDialog.calls.empty());
 }
 
 TEST(EditorLoad, MissingFileIsReportedWithoutOwnerAndLeavesTheTableEmpty) {

@@ -2,11 +2,13 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "ui/dlg_csv_editor.h"
 #include "ui/framework/app.h"
 #include "ui/framework/dialog.h"
 #include "ui/framework/list_ctrl.h"
+#include "ui/framework/system_library.h"
 #include "ui/kolvane_dlg.h"
 #include "ui/resource.h"
 #include "ui/tests/ui_test_support.h"
@@ -154,4 +156,104 @@ TEST(FileDialog, TheSystemDialogCanBeCancelled) {
         EXPECT_EQ(shown, 1) << modern;
         EXPECT_TRUE(catcher.boxes.empty()) << modern;
     }
+}
+
+// The export's dialog, as the system shows it: titled for saving, with the filter and extension asked
+// for, and a cancel that comes back as no path.
+TEST(FileDialog, TheSystemSaveDialogIsTitledForSavingAndCanBeCancelled) {
+    for (const bool modern : {true, false}) {
+        MessageBoxCatcher catcher;
+        std::vector<std::string> titles;
+        catcher.onDialog = [&](HWND window) {
+            titles.push_back(WindowText(window));
+            ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        };
+        FileDialogSettings settings;
+        settings.openDialog = false;
+        settings.defaultExtension = "*.csv";
+        settings.flags = OFN_OVERWRITEPROMPT;
+        settings.filters = {{"CSVファイル(.csv)", "*.csv"}};
+        settings.modernStyle = modern;
+        EXPECT_EQ(RunSystemFileDialog(settings), std::nullopt) << modern;
+        // Wine's own item dialog calls itself 保存; every other save dialog 名前を付けて保存.
+        ASSERT_EQ(titles.size(), 1u) << modern;
+        EXPECT_TRUE(titles[0] == "名前を付けて保存" || (modern && titles[0] == "保存")) << titles[0];
+        EXPECT_TRUE(catcher.boxes.empty()) << modern;
+    }
+}
+
+// Choosing a file that exists brings the system's question first; anything but yes leaves the file as it
+// was and the dialog open, whose cancel then ends it without a path.
+TEST(FileDialog, TheSaveDialogAsksBeforeReplacingAnExistingFile) {
+    const ScopedFile existing(ExecutableFolder() + "\\save_dialog_existing.csv", "keep\r\n");
+    for (const bool modern : {true, false}) {
+        MessageBoxCatcher catcher;
+        HWND fileDialog = nullptr;
+        catcher.onDialog = [&](HWND window) {
+            if (fileDialog)
+                return;
+            fileDialog = window;
+            ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        };
+        // Answered before the catcher's own OK arrives: No keeps the file and returns to the dialog.
+        catcher.onBox = [&](const CaughtBox& box) {
+            ::SendMessageA(box.window, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+            ::PostMessageA(fileDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        };
+        FileDialogSettings settings;
+        settings.openDialog = false;
+        settings.defaultExtension = "*.csv";
+        settings.fileName = existing.Path();
+        settings.flags = OFN_OVERWRITEPROMPT;
+        settings.filters = {{"CSVファイル(.csv)", "*.csv"}};
+        settings.modernStyle = modern;
+        EXPECT_EQ(RunSystemFileDialog(settings), std::nullopt) << modern;
+        ASSERT_EQ(catcher.boxes.size(), 1u) << modern;
+        EXPECT_EQ(catcher.boxes[0].owner, fileDialog) << modern;
+        EXPECT_EQ(ReadFileBytes(existing.Path()), "keep\r\n") << modern;
+    }
+}
+
+TEST(SystemLibrary, CommonControlsComeFromTheSystemFolder) {
+    EXPECT_NE(InitSystemCommonControls({sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES}), FALSE);
+    char system[MAX_PATH] = {};
+    ::GetSystemDirectoryA(system, MAX_PATH);
+    char loaded[MAX_PATH] = {};
+    ::GetModuleFileNameA(::GetModuleHandleA("comctl32.dll"), loaded, MAX_PATH);
+    EXPECT_EQ(::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, FolderOf(loaded).c_str(), -1, system, -1), CSTR_EQUAL)
+        << loaded;
+    WNDCLASSA listView = {};
+    EXPECT_TRUE(::GetClassInfoA(nullptr, WC_LISTVIEWA, &listView));
+}
+
+TEST(LoadAnsiString, ConvertsTheResourceIntoTheAnsiCodePage) {
+    EXPECT_EQ(LoadAnsiString(IDS_ABOUTBOX), "Kolvaneについて(&A)...");
+    EXPECT_EQ(LoadAnsiString(0xE000), "");
+}
+
+namespace {
+
+// Counts the messages that reach it and answers WM_GETTEXTLENGTH itself; everything else goes on.
+LRESULT CALLBACK CountingSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    ++*reinterpret_cast<int*>(data);
+    if (message == WM_GETTEXTLENGTH)
+        return 42;
+    return SystemDefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+TEST(SystemLibrary, SubclassingGoesThroughTheSystemFoldersCommonControls) {
+    CDialogEx dialog(IDD_CSV_EDITOR, nullptr);
+    ASSERT_TRUE(dialog.Create(IDD_CSV_EDITOR, nullptr));
+    const HWND button = ::GetDlgItem(dialog.m_hWnd, IDC_EXPORT_CSV);
+    int seen = 0;
+    ASSERT_TRUE(SystemSetWindowSubclass(button, CountingSubclass, 1, reinterpret_cast<DWORD_PTR>(&seen)));
+    EXPECT_EQ(::SendMessageA(button, WM_GETTEXTLENGTH, 0, 0), 42);
+    EXPECT_EQ(WindowText(button), "CSV出力");
+    EXPECT_GE(seen, 2);
+    ASSERT_TRUE(SystemRemoveWindowSubclass(button, CountingSubclass, 1));
+    const int before = seen;
+    EXPECT_EQ(::SendMessageA(button, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(std::string("CSV出力").size()));
+    EXPECT_EQ(seen, before);
 }

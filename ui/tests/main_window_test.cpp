@@ -443,12 +443,12 @@ LRESULT CALLBACK RecordDestroyed(int code, WPARAM wParam, LPARAM lParam) {
 
 // The system destroys owned windows before their owner gets WM_DESTROY, so the editors are set free of
 // the main window first: their windows then go only when OnDestroy deletes their objects.
-TEST_F(MainWindowTest, EditorsAreDeletedInTheOrderAptitudeTimelineResultBreak) {
+TEST_F(MainWindowTest, EditorsAreDeletedInTheOrderAptitudeTimelineResultBreakThenTheBreakdown) {
     WriteInputs(kAptitude, kTimeline, kBreaks);
     Open();
     Output();
-    for (CDlgCSVEditor* editor :
-         {dialog->m_pAptitudeEditor, dialog->m_pTimelineEditor, dialog->m_pResultEditor, dialog->m_pBreakEditor})
+    for (CDlgCSVEditor* editor : {dialog->m_pAptitudeEditor, dialog->m_pTimelineEditor, dialog->m_pResultEditor,
+                                  dialog->m_pBreakEditor, dialog->m_pShortageEditor})
         ::SetWindowLongPtrA(editor->m_hWnd, GWLP_HWNDPARENT, 0);
     std::vector<std::string> destroyed;
     g_destroyed = &destroyed;
@@ -459,5 +459,226 @@ TEST_F(MainWindowTest, EditorsAreDeletedInTheOrderAptitudeTimelineResultBreak) {
     }
     g_destroyed = nullptr;
     EXPECT_EQ(destroyed, (std::vector<std::string>{"Kolvane ver1.0", "技能表", "作業タイムライン", "出力結果",
-                                                   "休憩時間及び予約時間"}));
+                                                   "休憩時間及び予約時間", "人数不足の内訳"}));
+    EXPECT_EQ(dialog->m_pShortageEditor, nullptr);
+}
+
+namespace {
+
+constexpr char kShortageTitle[] = "人数不足の内訳";
+
+const std::vector<std::string> kShortageHeadings = {
+    "時間帯", "作業", "必要人数", "対応可能な空き", "不足", "休憩中で対応可能", "技能1で空き", "配置案",
+};
+
+// 10:00 of the worked example: A needs two, p1 is free and able, p2 able but on break, p3 free at level 1.
+const Rows kShortageRows = {{"10:00", "A", "2", "1人（p1）", "1", "p2", "p3", "A：p1・A：欠員"}};
+
+RECT WindowRect(HWND window) {
+    RECT rect = {};
+    ::GetWindowRect(window, &rect);
+    return rect;
+}
+
+int WindowsTitled(const char* title) {
+    struct Count {
+        const char* title;
+        int found;
+    } count{title, 0};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM data) {
+            auto& c = *reinterpret_cast<Count*>(data);
+            c.found += WindowText(window) == c.title;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.found;
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, AShortSlotOpensItsBreakdownBesideTheResultBeforeTheCompletionMessage) {
+    WriteInputs(kAptitude, kTimeline, kBreaks);
+    Open();
+    bool breakdownShownFirst = false;
+    catcher.onBox = [&](const CaughtBox&) {
+        breakdownShownFirst = dialog->m_pShortageEditor && ::IsWindowVisible(dialog->m_pShortageEditor->m_hWnd) &&
+                              WindowText(dialog->m_pShortageEditor->m_hWnd) == kShortageTitle;
+    };
+    Output();
+    catcher.onBox = nullptr;
+    EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。"}));
+    EXPECT_TRUE(breakdownShownFirst);
+
+    CDlgCSVEditor* const breakdown = dialog->m_pShortageEditor;
+    ASSERT_NE(breakdown, nullptr);
+    EXPECT_EQ(::GetWindow(breakdown->m_hWnd, GW_OWNER), dialog->m_hWnd);
+    EXPECT_EQ(breakdown->m_canClose, TRUE);
+    const HWND grid = GridOf(breakdown);
+    EXPECT_EQ(Headings(grid), kShortageHeadings);
+    EXPECT_EQ(GridRows(grid), kShortageRows);
+    const RECT result = WindowRect(dialog->m_pResultEditor->m_hWnd);
+    const RECT beside = WindowRect(breakdown->m_hWnd);
+    RECT overlap;
+    EXPECT_FALSE(::IntersectRect(&overlap, &result, &beside));
+    // The result window is the same as without a breakdown.
+    EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor)),
+              (Rows{{"9:00", "A", "B", ""}, {"10:00", "人数不足", "休憩", "人数不足"}}));
+    EXPECT_EQ(Ticks(GridOf(dialog->m_pResultEditor)), (std::vector<bool>{true, false}));
+}
+
+TEST_F(MainWindowTest, TheBreakdownExportsAsCsv) {
+    WriteInputs(kAptitude, kTimeline, kBreaks);
+    Open();
+    Output();
+    ASSERT_NE(dialog->m_pShortageEditor, nullptr);
+    const std::string path = InputPath("shortage_export.csv");
+    const ScopedFile cleanup(path, "");
+    FakeFileDialog fileDialog(path);
+    ::SendMessageA(::GetDlgItem(dialog->m_pShortageEditor->m_hWnd, IDC_EXPORT_CSV), BM_CLICK, 0, 0);
+    EXPECT_EQ(ReadFileBytes(path),
+              "時間帯,作業,必要人数,対応可能な空き,不足,休憩中で対応可能,技能1で空き,配置案\r\n"
+              "10:00,A,2,1人（p1）,1,p2,p3,A：p1・A：欠員\r\n");
+    EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。", "ファイルに保存しました"}));
+    EXPECT_EQ(catcher.boxes[1].owner, dialog->m_pShortageEditor->m_hWnd);
+}
+
+TEST_F(MainWindowTest, EachRunReplacesTheBreakdownAndARunWithoutShortSlotsRemovesIt) {
+    WriteInputs(kAptitude, kTimeline, kBreaks);
+    Open();
+    Output();
+    const HWND first = dialog->m_pShortageEditor->m_hWnd;
+    Output();
+    EXPECT_FALSE(::IsWindow(first));
+    ASSERT_NE(dialog->m_pShortageEditor, nullptr);
+    EXPECT_EQ(GridRows(GridOf(dialog->m_pShortageEditor)), kShortageRows);
+    EXPECT_EQ(WindowsTitled(kShortageTitle), 1);
+
+    // 10:00 now needs one worker for A, which p1 covers: no slot is short.
+    const HWND second = dialog->m_pShortageEditor->m_hWnd;
+    const HWND timeline = GridOf(dialog->m_pTimelineEditor);
+    Select(timeline, 1);
+    Select(::GetDlgItem(dialog->m_pTimelineEditor->m_hWnd, IDC_FIELD_LIST), 1);
+    ::SendMessageA(::GetDlgItem(dialog->m_pTimelineEditor->m_hWnd, IDC_VALUE_EDIT), WM_SETTEXT, 0,
+                   reinterpret_cast<LPARAM>("1"));
+    Output();
+    EXPECT_EQ(catcher.Texts(), (std::vector<std::string>(3, "完了しました。")));
+    EXPECT_EQ(dialog->m_pShortageEditor, nullptr);
+    EXPECT_FALSE(::IsWindow(second));
+    EXPECT_EQ(WindowsTitled(kShortageTitle), 0);
+    EXPECT_EQ(Ticks(GridOf(dialog->m_pResultEditor)), (std::vector<bool>{true, true}));
+}
+
+TEST_F(MainWindowTest, AFailedCheckLeavesTheBreakdownAlone) {
+    WriteInputs(kAptitude, kTimeline, kBreaks);
+    Open();
+    Output();
+    CDlgCSVEditor* const breakdown = dialog->m_pShortageEditor;
+    ASSERT_NE(breakdown, nullptr);
+    const RECT before = WindowRect(breakdown->m_hWnd);
+    for (int row = 0; row < 3; ++row)
+        SetTicked(GridOf(dialog->m_pAptitudeEditor), row, false);
+    Output();
+    EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。", "技能表にチェックが付いていません。"}));
+    EXPECT_EQ(dialog->m_pShortageEditor, breakdown);
+    ASSERT_TRUE(::IsWindow(breakdown->m_hWnd));
+    EXPECT_TRUE(::IsWindowVisible(breakdown->m_hWnd));
+    const RECT after = WindowRect(breakdown->m_hWnd);
+    EXPECT_TRUE(::EqualRect(&before, &after));
+    EXPECT_EQ(GridRows(GridOf(breakdown)), kShortageRows);
+}
+
+TEST(PlaceBeside, TakesTheFirstPlaceThatLeavesTheAnchorUncovered) {
+    const struct {
+        const char* what;
+        RECT anchor;
+        SIZE size;
+        RECT work;
+        RECT expected;
+    } cases[] = {
+        {"right", {0, 0, 800, 400}, {600, 300}, {0, 0, 1920, 1040}, {800, 0, 1400, 300}},
+        {"right, raised to stay on screen",
+         {0, 700, 800, 1000},
+         {600, 400},
+         {0, 0, 1920, 1040},
+         {800, 640, 1400, 1040}},
+        {"below", {20, 20, 880, 470}, {860, 450}, {0, 0, 1280, 1024}, {20, 470, 880, 920}},
+        {"below, kept on screen", {600, 20, 1200, 470}, {860, 450}, {0, 0, 1280, 1024}, {420, 470, 1280, 920}},
+        {"right, narrowed", {0, 20, 860, 470}, {860, 450}, {0, 0, 1366, 728}, {860, 20, 1366, 470}},
+        {"no room anywhere", {0, 0, 1280, 1024}, {860, 450}, {0, 0, 1280, 1024}, {420, 0, 1280, 450}},
+    };
+    for (const auto& c : cases) {
+        const RECT got = PlaceBeside(c.anchor, c.size, c.work);
+        EXPECT_EQ((std::vector<LONG>{got.left, got.top, got.right, got.bottom}),
+                  (std::vector<LONG>{c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}))
+            << c.what;
+    }
+}
+
+// Far more cells than any memory holds (70,001 columns by 70,000 rows) from 140 KB of commas and line
+// feeds: the load runs out of memory before the cells exist.
+std::string TableTooLargeForMemory() {
+    return std::string(70000, ',') + "\r\n" + std::string(70000, '\n');
+}
+
+TEST_F(MainWindowTest, ATableTooLargeForMemoryFailsAloneAndOutputStillAnswers) {
+    const std::string tooLarge = TableTooLargeForMemory();
+    const struct {
+        const char* name;
+        const char* failure;
+        const char* check;
+    } cases[] = {
+        {"tekisei.csv", "tekisei.csvの読み込みに失敗しました。",
+         "技能表の名簿行数と、休憩表の名簿列数が一致しません。"},
+        {"timeline.csv", "timeline.csvの読み込みに失敗しました。",
+         "技能表の工程数と、タイムラインの工程数が一致しません。"},
+        {"break.csv", "break.csvの読み込みに失敗しました。", "技能表の名簿行数と、休憩表の名簿列数が一致しません。"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.name;
+        WriteInputs(name == "tekisei.csv" ? tooLarge.c_str() : kAptitude,
+                    name == "timeline.csv" ? tooLarge.c_str() : kTimeline,
+                    name == "break.csv" ? tooLarge.c_str() : kBreaks);
+        Open();
+        ASSERT_EQ(catcher.Texts(), (std::vector<std::string>{"メモリが不足しました。", c.failure})) << c.name;
+        for (const CaughtBox& box : catcher.boxes) {
+            EXPECT_EQ(box.owner, dialog->m_hWnd) << c.name;
+            EXPECT_EQ(box.caption, "ui_tests") << c.name;
+        }
+        const struct {
+            CDlgCSVEditor* editor;
+            const char* file;
+            const char* title;
+            int rows;
+        } editors[] = {
+            {dialog->m_pAptitudeEditor, "tekisei.csv", "技能表", 3},
+            {dialog->m_pTimelineEditor, "timeline.csv", "作業タイムライン", 2},
+            {dialog->m_pBreakEditor, "break.csv", "休憩時間及び予約時間", 2},
+        };
+        for (const auto& e : editors) {
+            ASSERT_NE(e.editor, nullptr) << c.name << " " << e.title;
+            const bool failed = name == e.file;
+            EXPECT_EQ(ItemCount(GridOf(e.editor)), failed ? 0 : e.rows) << c.name << " " << e.title;
+            EXPECT_EQ(ColumnCount(GridOf(e.editor)) == 0, failed) << c.name << " " << e.title;
+            EXPECT_EQ(e.editor->m_header.empty(), failed) << c.name << " " << e.title;
+            EXPECT_EQ(e.editor->m_cells.Rows() == 0 && e.editor->m_cells.Columns() == 0, failed) << e.title;
+            EXPECT_EQ(WindowText(e.editor->m_hWnd), e.title) << c.name;
+            EXPECT_TRUE(::IsWindowVisible(e.editor->m_hWnd)) << c.name << " " << e.title;
+            EXPECT_EQ(e.editor->m_canClose, FALSE) << c.name << " " << e.title;
+        }
+        if (name != "tekisei.csv") {
+            EXPECT_EQ(Ticks(GridOf(dialog->m_pAptitudeEditor)), (std::vector<bool>{true, true, true})) << c.name;
+        }
+
+        catcher.boxes.clear();
+        Output();
+        EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{c.check})) << c.name;
+        EXPECT_EQ(dialog->m_pResultEditor, nullptr) << c.name;
+
+        TearDown();
+        dialog.reset();
+        files.clear();
+        catcher.boxes.clear();
+    }
 }

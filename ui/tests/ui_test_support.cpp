@@ -6,9 +6,13 @@
 #include <sstream>
 #include <utility>
 
+#include "ui/framework/system_library.h"
 #include "ui/kolvane_dlg.h"
 
 namespace {
+
+// The program registers the common controls in InitInstance; tests create its windows without it.
+const bool g_commonControls = InitSystemCommonControls({sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES}) != FALSE;
 
 MessageBoxCatcher* g_catcher = nullptr;
 FakeFileDialog* g_fileDialog = nullptr;
@@ -47,7 +51,7 @@ LRESULT CALLBACK MessageBoxCatcher::Hook(int code, WPARAM wParam, LPARAM lParam)
         const auto window = reinterpret_cast<HWND>(wParam);
         if (IsMessageBox(window)) {
             g_catcher->boxes.push_back(
-                {WindowText(::GetDlgItem(window, 0xFFFF)), WindowText(window), ::GetWindow(window, GW_OWNER)});
+                {WindowText(::GetDlgItem(window, 0xFFFF)), WindowText(window), ::GetWindow(window, GW_OWNER), window});
             ::PostMessageA(window, WM_COMMAND, IDOK, 0);
             if (g_catcher->onBox)
                 g_catcher->onBox(g_catcher->boxes.back());

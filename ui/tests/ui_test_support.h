@@ -16,6 +16,7 @@ struct CaughtBox {
     std::string text;
     std::string caption;
     HWND owner;
+    HWND window = nullptr;
 };
 
 // While it lives, every message box of this thread is recorded and answered with OK from a WH_CBT hook.

@@ -1,0 +1,146 @@
+// kolvane-plan against the engine alone on a large day (300 workers, 30 tasks, 2,000 time slots):
+// loading the three tables plus RunOutput, the whole of RunPlan in this process, and the real binary.
+// Run by hand: ./build/host/cli/plan_bench
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cli/plan_run.h"
+#include "core/table.h"
+#include "engine/output.h"
+
+namespace {
+
+constexpr uint32_t kWorkers = 300;
+constexpr uint32_t kTasks = 30;
+constexpr uint32_t kSlots = 2000;
+
+// Levels 0..4, head counts 0..2 (about 30 positions a slot), one break cell in ten.
+class CLargeDay {
+  public:
+    CLargeDay() : m_folder(std::filesystem::temp_directory_path() / "kolvane-plan-bench") {
+        std::filesystem::create_directories(m_folder);
+        std::mt19937_64 random(12345);
+        std::vector<std::string> taskHeader = {"name"}, timeHeader = {"time"}, breakHeader = {"time"};
+        for (uint32_t t = 0; t < kTasks; ++t) {
+            taskHeader.push_back("task" + std::to_string(t));
+            timeHeader.push_back("task" + std::to_string(t));
+        }
+        TextMatrix aptitude, timeline, breaks;
+        aptitude.Resize(kWorkers, kTasks + 1);
+        for (uint32_t w = 0; w < kWorkers; ++w) {
+            breakHeader.push_back("worker" + std::to_string(w));
+            aptitude.SetAt(w, 0, "worker" + std::to_string(w));
+            for (uint32_t t = 0; t < kTasks; ++t)
+                aptitude.SetAt(w, t + 1, std::to_string(random() % 5));
+        }
+        timeline.Resize(kSlots, kTasks + 1);
+        breaks.Resize(kSlots, kWorkers + 1);
+        for (uint32_t s = 0; s < kSlots; ++s) {
+            const std::string label = std::to_string(s / 4) + ":" + std::to_string(s % 4 * 15);
+            timeline.SetAt(s, 0, label);
+            breaks.SetAt(s, 0, label);
+            for (uint32_t t = 0; t < kTasks; ++t)
+                timeline.SetAt(s, t + 1, std::to_string(random() % 3));
+            for (uint32_t w = 0; w < kWorkers; ++w)
+                breaks.SetAt(s, w + 1, random() % 10 == 0 ? "x" : "");
+        }
+        SaveTable(Path("tekisei.csv").c_str(), taskHeader, aptitude);
+        SaveTable(Path("timeline.csv").c_str(), timeHeader, timeline);
+        SaveTable(Path("break.csv").c_str(), breakHeader, breaks);
+    }
+    CLargeDay(const CLargeDay&) = delete;
+    CLargeDay& operator=(const CLargeDay&) = delete;
+    ~CLargeDay() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    std::string Folder() const { return m_folder.string(); }
+    std::string Path(const char* name) const { return (m_folder / name).string(); }
+
+  private:
+    std::filesystem::path m_folder;
+};
+
+const CLargeDay& Day() {
+    static const CLargeDay day;
+    return day;
+}
+
+struct Table {
+    std::vector<std::string> header;
+    TextMatrix cells;
+};
+
+void LoadDay(const CLargeDay& day, Table& aptitude, Table& timeline, Table& breaks) {
+    LoadTable(day.Path("tekisei.csv").c_str(), aptitude.header, aptitude.cells);
+    LoadTable(day.Path("timeline.csv").c_str(), timeline.header, timeline.cells);
+    LoadTable(day.Path("break.csv").c_str(), breaks.header, breaks.cells);
+}
+
+void BM_LoadTables(benchmark::State& state) {
+    const CLargeDay& day = Day();
+    for (auto _ : state) {
+        Table aptitude, timeline, breaks;
+        LoadDay(day, aptitude, timeline, breaks);
+        benchmark::DoNotOptimize(breaks.cells.Rows());
+    }
+}
+BENCHMARK(BM_LoadTables)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAndRunOutput(benchmark::State& state) {
+    const CLargeDay& day = Day();
+    for (auto _ : state) {
+        Table aptitude, timeline, breaks;
+        LoadDay(day, aptitude, timeline, breaks);
+        const std::vector<char> workerTicks(kWorkers, 1), slotTicks(kSlots, 1);
+        const OutputRequest request{
+            {aptitude.header, aptitude.cells}, workerTicks, {timeline.header, timeline.cells}, slotTicks,
+            {breaks.header, breaks.cells},
+        };
+        IntMatrix levels, required;
+        const OutputOutcome outcome = RunOutput(request, levels, required);
+        benchmark::DoNotOptimize(outcome.cells.Rows());
+    }
+}
+BENCHMARK(BM_LoadAndRunOutput)->Unit(benchmark::kMillisecond)->MinTime(5);
+
+void BM_RunPlanInProcess(benchmark::State& state) {
+    const CLargeDay& day = Day();
+    std::FILE* sink = std::fopen("/dev/null", "wb");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RunPlan({day.Folder()}, sink, stderr));
+    std::fclose(sink);
+}
+BENCHMARK(BM_RunPlanInProcess)->Unit(benchmark::kMillisecond)->MinTime(5);
+
+void BM_RunPlanInProcessWithJson(benchmark::State& state) {
+    const CLargeDay& day = Day();
+    std::FILE* sink = std::fopen("/dev/null", "wb");
+    const std::string json = day.Path("plan.json");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RunPlan({day.Folder(), "--json", json}, sink, stderr));
+    std::fclose(sink);
+}
+BENCHMARK(BM_RunPlanInProcessWithJson)->Unit(benchmark::kMillisecond)->MinTime(5);
+
+// The binary as a script starts it, standard output to a file.
+void BM_PlanBinary(benchmark::State& state) {
+    const CLargeDay& day = Day();
+    const std::string command =
+        std::string(KOLVANE_PLAN_EXE) + " '" + day.Folder() + "' > '" + day.Path("out.csv") + "'";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::system(command.c_str()));
+}
+BENCHMARK(BM_PlanBinary)->Unit(benchmark::kMillisecond)->MinTime(5)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

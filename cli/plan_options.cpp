@@ -1,0 +1,191 @@
+#include "cli/plan_options.h"
+
+#include <limits>
+#include <string_view>
+
+#include "cli/text_encoding.h"
+
+namespace {
+
+enum class Target {
+    kAptitude,
+    kTimeline,
+    kBreak,
+    kSkipWorker,
+    kSkipWorkerRow,
+    kSkipSlot,
+    kSkipSlotRow,
+    kOutput,
+    kJson,
+    kShortages,
+};
+
+struct OptionName {
+    const char* longName;
+    const char* shortName;
+    Target target;
+};
+
+constexpr OptionName kValueOptions[] = {
+    {"--tekisei", nullptr, Target::kAptitude},
+    {"--timeline", nullptr, Target::kTimeline},
+    {"--break", nullptr, Target::kBreak},
+    {"--skip-worker", nullptr, Target::kSkipWorker},
+    {"--skip-worker-row", nullptr, Target::kSkipWorkerRow},
+    {"--skip-slot", nullptr, Target::kSkipSlot},
+    {"--skip-slot-row", nullptr, Target::kSkipSlotRow},
+    {"--output", "-o", Target::kOutput},
+    {"--json", nullptr, Target::kJson},
+    {"--shortages", nullptr, Target::kShortages},
+};
+
+const OptionName* FindOption(std::string_view name) {
+    for (const OptionName& option : kValueOptions) {
+        if (name == option.longName || (option.shortName && name == option.shortName))
+            return &option;
+    }
+    return nullptr;
+}
+
+// Digits only, at least 1, no sign or blank: "3" but not "+3", " 3" or "0".
+bool ParseRowNumber(std::string_view text, uint32_t& row) {
+    if (text.empty())
+        return false;
+    uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+        if (value > std::numeric_limits<uint32_t>::max())
+            return false;
+    }
+    row = static_cast<uint32_t>(value);
+    return row != 0;
+}
+
+bool Store(Target target, const std::string& value, PlanOptions& options, std::string& error) {
+    RowChoice choice;
+    switch (target) {
+        case Target::kAptitude:
+            options.aptitudePath = value;
+            return true;
+        case Target::kTimeline:
+            options.timelinePath = value;
+            return true;
+        case Target::kBreak:
+            options.breakPath = value;
+            return true;
+        case Target::kOutput:
+            options.outputPath = value;
+            return true;
+        case Target::kJson:
+            options.jsonPath = value;
+            return true;
+        case Target::kShortages:
+            options.shortagesPath = value;
+            return true;
+        case Target::kSkipWorker:
+        case Target::kSkipSlot:
+            choice.name = value;
+            (target == Target::kSkipWorker ? options.skippedWorkers : options.skippedSlots).push_back(choice);
+            return true;
+        case Target::kSkipWorkerRow:
+        case Target::kSkipSlotRow:
+            if (!ParseRowNumber(value, choice.row)) {
+                error = Cp932ToUtf8("行番号は1以上の整数で指定してください: ") + value +
+                        " (a row number is a whole number from 1)";
+                return false;
+            }
+            (target == Target::kSkipWorkerRow ? options.skippedWorkers : options.skippedSlots).push_back(choice);
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Options take their value as the next argument or after "=" (--json=out.json); "--" ends the options.
+bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& options, std::string& error) {
+    bool folderGiven = false;
+    bool optionsEnded = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+            if (folderGiven) {
+                error = Cp932ToUtf8("フォルダーは1つだけ指定できます: ") + argument + " (only one folder may be given)";
+                return false;
+            }
+            options.folder = argument;
+            folderGiven = true;
+            continue;
+        }
+        if (argument == "-h" || argument == "--help") {
+            options.help = true;
+            continue;
+        }
+        const size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
+        const std::string name = argument.substr(0, equals);
+        const OptionName* option = FindOption(name);
+        if (!option) {
+            error = Cp932ToUtf8("不明なオプションです: ") + name + " (unknown option; see --help)";
+            return false;
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            error = Cp932ToUtf8("オプションに値がありません: ") + name + " (the option needs a value)";
+            return false;
+        }
+        if (!Store(option->target, value, options, error))
+            return false;
+    }
+    return true;
+}
+
+std::string PlanUsage() {
+    return Cp932ToUtf8(
+        "使い方: kolvane-plan [オプション] [フォルダー]\n"
+        "フォルダー (既定は現在のフォルダー) の tekisei.csv, timeline.csv, break.csv から配置表を作り、\n"
+        "出力結果と同じCSVを標準出力に書きます。技能表とタイムラインの行はすべてチェック付きとして扱います。\n"
+        "\n"
+        "  --tekisei ファイル         技能表のファイル\n"
+        "  --timeline ファイル        タイムラインのファイル\n"
+        "  --break ファイル           休憩表のファイル\n"
+        "  --skip-worker 名前         この作業者を外す (技能表の1列目の名前)\n"
+        "  --skip-worker-row 番号     技能表のこの行の作業者を外す\n"
+        "  --skip-slot 時刻           この時間帯を外す (タイムラインの1列目)\n"
+        "  --skip-slot-row 番号       タイムラインのこの行の時間帯を外す\n"
+        "  -o, --output ファイル      出力結果CSVをこのファイルに保存する\n"
+        "  --json ファイル            結果をJSON (UTF-8) で書く。- は標準出力 (そのときCSVは -o のみ)\n"
+        "  -h, --help                 この説明\n"
+        "行番号は1から数えます。1は列名の行の次の行 (ファイルの2行目) です。外すオプションは繰り返せます。\n"
+        "終了コード: 0 すべての時間帯に配置済み / 1 人数不足の時間帯あり / 2 表の不一致・使えないオプション /\n"
+        "3 ファイルの読み書きの失敗\n"
+        "\n"
+        "Usage: kolvane-plan [options] [folder]\n"
+        "Plans from tekisei.csv, timeline.csv and break.csv in the folder (default: the current one) and\n"
+        "writes the result table as CSV to standard output, byte for byte as the window program exports it.\n"
+        "Every aptitude and timeline row counts unless left out.\n"
+        "\n"
+        "  --tekisei FILE             the aptitude table\n"
+        "  --timeline FILE            the timeline table\n"
+        "  --break FILE               the break table\n"
+        "  --skip-worker NAME         leave out this worker (name in column 1 of tekisei.csv)\n"
+        "  --skip-worker-row N        leave out the worker in row N of tekisei.csv\n"
+        "  --skip-slot LABEL          leave out this time slot (column 1 of timeline.csv)\n"
+        "  --skip-slot-row N          leave out the time slot in row N of timeline.csv\n"
+        "  -o, --output FILE          save the result CSV to FILE\n"
+        "  --json FILE                write the result as JSON (UTF-8); - is standard output (CSV then only with -o)\n"
+        "  -h, --help                 this text\n"
+        "Rows count from 1: row 1 is the first row under the column names (line 2 of the file).\n"
+        "The leave-out options may be repeated. Names are matched exactly as they stand in the table.\n"
+        "Exit status: 0 every slot staffed, 1 some slot short of staff, 2 tables do not fit or an option\n"
+        "cannot be used, 3 a file could not be read or written.\n");
+}

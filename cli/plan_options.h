@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A worker or time slot to leave out: a row number as the user counts rows (1 is the first row under
+// the column names), or a name as it stands in column 0 of the table.
+struct RowChoice {
+    uint32_t row = 0;  // 0 when chosen by name
+    std::string name;  // UTF-8, as typed
+};
+
+// Every text is UTF-8 as typed; empty paths mean "not given".
+struct PlanOptions {
+    bool help = false;
+    std::string folder = ".";
+    std::string aptitudePath;
+    std::string timelinePath;
+    std::string breakPath;
+    std::vector<RowChoice> skippedWorkers;
+    std::vector<RowChoice> skippedSlots;
+    std::string outputPath;     // the result CSV; standard output when empty or "-"
+    std::string jsonPath;       // the JSON document; "-" for standard output
+    std::string shortagesPath;  // the shortage breakdown CSV
+};
+
+// False with a UTF-8 message in `error` when the arguments cannot be used.
+bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& options, std::string& error);
+
+// The usage text in Japanese and English, UTF-8.
+std::string PlanUsage();

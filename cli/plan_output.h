@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/matrix.h"
+#include "engine/output.h"
+
+// The table's CSV bytes, exactly as SaveTable writes them, to an open stream. False when any write or
+// the flush fails.
+// TODO(merge): WriteTable
+bool WriteTableToStream(std::FILE* stream, const std::vector<std::string>& header, const TextMatrix& cells);
+
+// One JSON document in UTF-8: the result table's columns and rows, and the short time slots with their
+// timeline row numbers (`slotRows`, counted from 1, one per result row).
+std::string PlanJson(const OutputOutcome& outcome, const std::vector<uint32_t>& slotRows);
+
+// A JSON string literal of a code page 932 text.
+std::string JsonString(std::string_view cp932);
+
+// Writes bytes to a new or emptied file. False when the open, a write or the close fails.
+bool WriteFileBytes(const char* path, std::string_view bytes);

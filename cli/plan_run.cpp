@@ -1,0 +1,143 @@
+#include "cli/plan_run.h"
+
+#include "cli/plan_options.h"
+#include "cli/plan_output.h"
+#include "cli/plan_selection.h"
+#include "cli/text_encoding.h"
+#include "core/table.h"
+#include "engine/output.h"
+
+namespace {
+
+struct LoadedTable {
+    std::vector<std::string> header;
+    TextMatrix cells;
+};
+
+void Report(std::FILE* errors, const std::string& utf8) {
+    WriteTerminal(errors, utf8 + "\n");
+}
+
+bool ReportedOutputFailure(std::FILE* errors) {
+    Report(errors, Cp932ToUtf8("標準出力への書き込みに失敗しました。") + " (could not write to standard output)");
+    return false;
+}
+
+bool ReportedSaveFailure(std::FILE* errors, const std::string& typedPath) {
+    Report(errors, Cp932ToUtf8("保存に失敗しました: ") + typedPath + " (could not save)");
+    return false;
+}
+
+// The window's two messages: the not-found text for a missing file, then the load failure.
+bool LoadInput(const std::string& typedPath, const char* fileName, LoadedTable& table, std::FILE* errors, int& status) {
+    std::string path;
+    if (!Utf8ToPath(typedPath, path)) {
+        Report(errors, Cp932ToUtf8("このパスは使えません: ") + typedPath + " (the path cannot be used here)");
+        status = kPlanUnusable;
+        return false;
+    }
+    const LoadStatus loaded = LoadTable(path.c_str(), table.header, table.cells);
+    if (loaded == LoadStatus::kLoaded)
+        return true;
+    if (loaded == LoadStatus::kMissing)
+        Report(errors, PathToUtf8(path) + Cp932ToUtf8("が見つかりません。"));
+    Report(errors, Cp932ToUtf8(std::string(fileName) + "の読み込みに失敗しました。"));
+    if (status == kPlanAllStaffed)
+        status = kPlanFileFailed;
+    return false;
+}
+
+std::string InputPath(const std::string& given, const PlanOptions& options, const char* fileName) {
+    return given.empty() ? JoinPath(options.folder, fileName) : given;
+}
+
+bool IsStandardOutput(const std::string& path) {
+    return path.empty() || path == "-";
+}
+
+bool SaveResult(const PlanOptions& options, const OutputOutcome& outcome, std::FILE* output, std::FILE* errors) {
+    if (IsStandardOutput(options.outputPath)) {
+        if (options.jsonPath == "-")
+            return true;
+        return WriteTableToStream(output, outcome.header, outcome.cells) || ReportedOutputFailure(errors);
+    }
+    std::string path;
+    return (Utf8ToPath(options.outputPath, path) && SaveTable(path.c_str(), outcome.header, outcome.cells)) ||
+           ReportedSaveFailure(errors, options.outputPath);
+}
+
+bool SaveJson(const PlanOptions& options,
+              const OutputOutcome& outcome,
+              const std::vector<uint32_t>& slotRows,
+              std::FILE* output,
+              std::FILE* errors) {
+    if (options.jsonPath.empty())
+        return true;
+    const std::string json = PlanJson(outcome, slotRows);
+    if (options.jsonPath == "-") {
+        const bool written =
+            std::fwrite(json.data(), 1, json.size(), output) == json.size() && std::fflush(output) == 0;
+        return written || ReportedOutputFailure(errors);
+    }
+    std::string path;
+    return (Utf8ToPath(options.jsonPath, path) && WriteFileBytes(path.c_str(), json)) ||
+           ReportedSaveFailure(errors, options.jsonPath);
+}
+
+}  // namespace
+
+// Order: options, the three tables (every failure reported), the leave-out choices, the engine's checks,
+// then the outputs. Nothing is written unless the plan exists.
+int RunPlan(const std::vector<std::string>& arguments, std::FILE* output, std::FILE* errors) {
+    PlanOptions options;
+    std::string error;
+    if (!ParsePlanOptions(arguments, options, error)) {
+        Report(errors, error);
+        return kPlanUnusable;
+    }
+    if (options.help) {
+        return WriteTerminal(output, PlanUsage()) ? kPlanAllStaffed : kPlanFileFailed;
+    }
+    // TODO(merge): the shortage breakdown CSV, once the engine reports the breakdown.
+    if (!options.shortagesPath.empty()) {
+        Report(errors, Cp932ToUtf8("--shortages はまだ使えません。") + " (--shortages is not available yet)");
+        return kPlanUnusable;
+    }
+    if (options.jsonPath == "-" && options.outputPath == "-") {
+        Report(errors, Cp932ToUtf8("CSVとJSONを両方とも標準出力には書けません。") +
+                           " (CSV and JSON cannot both go to standard output)");
+        return kPlanUnusable;
+    }
+
+    int status = kPlanAllStaffed;
+    LoadedTable aptitude, timeline, breaks;
+    bool loaded =
+        LoadInput(InputPath(options.aptitudePath, options, "tekisei.csv"), "tekisei.csv", aptitude, errors, status);
+    loaded &=
+        LoadInput(InputPath(options.timelinePath, options, "timeline.csv"), "timeline.csv", timeline, errors, status);
+    loaded &= LoadInput(InputPath(options.breakPath, options, "break.csv"), "break.csv", breaks, errors, status);
+    if (!loaded)
+        return status;
+
+    std::vector<char> workerTicks, slotTicks;
+    if (!TickRows(aptitude.cells, options.skippedWorkers, "--skip-worker-row", workerTicks, error) ||
+        !TickRows(timeline.cells, options.skippedSlots, "--skip-slot-row", slotTicks, error)) {
+        Report(errors, error);
+        return kPlanUnusable;
+    }
+
+    const OutputRequest request{
+        {aptitude.header, aptitude.cells}, workerTicks, {timeline.header, timeline.cells}, slotTicks,
+        {breaks.header, breaks.cells},
+    };
+    IntMatrix aptitudeLevels, required;
+    const OutputOutcome outcome = RunOutput(request, aptitudeLevels, required);
+    if (outcome.message) {
+        Report(errors, Cp932ToUtf8(outcome.message));
+        return kPlanUnusable;
+    }
+    if (!SaveResult(options, outcome, output, errors) ||
+        !SaveJson(options, outcome, TickedRowNumbers(slotTicks), output, errors))
+        return kPlanFileFailed;
+    return outcome.failedRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
+}

@@ -1,0 +1,72 @@
+#include "cli/plan_selection.h"
+
+#include "cli/text_encoding.h"
+
+namespace {
+
+bool FindNamedRow(const TextMatrix& cells,
+                  const std::string& typed,
+                  const char* rowOption,
+                  uint32_t& found,
+                  std::string& error) {
+    std::string name;
+    if (!Utf8ToCp932Strict(typed, name)) {
+        error = Cp932ToUtf8("表にない名前です (CP932にない文字を含みます): ") + typed +
+                " (not in the table: the name has characters outside code page 932)";
+        return false;
+    }
+    uint32_t matches = 0;
+    std::string cell;
+    for (uint32_t r = 0; r < cells.Rows(); ++r) {
+        cell.clear();
+        cells.GetAt(r, 0, cell);
+        if (cell == name) {
+            found = r;
+            ++matches;
+        }
+    }
+    if (matches == 0) {
+        error = Cp932ToUtf8("表にない名前です: ") + typed + " (not in the table)";
+        return false;
+    }
+    if (matches > 1) {
+        error = Cp932ToUtf8("同じ名前が複数の行にあります。行番号で指定してください (") + rowOption + "): " + typed +
+                " (the name stands in several rows; give the row number with " + rowOption + ")";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TickRows(const TextMatrix& cells,
+              const std::vector<RowChoice>& skipped,
+              const char* rowOption,
+              std::vector<char>& ticks,
+              std::string& error) {
+    ticks.assign(cells.Rows(), 1);
+    for (const RowChoice& choice : skipped) {
+        uint32_t index = 0;
+        if (choice.row == 0) {
+            if (!FindNamedRow(cells, choice.name, rowOption, index, error))
+                return false;
+        } else if (choice.row > cells.Rows()) {
+            error = Cp932ToUtf8("行番号が表の行数を超えています: ") + rowOption + " " + std::to_string(choice.row) +
+                    " > " + std::to_string(cells.Rows()) + " (no such row)";
+            return false;
+        } else {
+            index = choice.row - 1;
+        }
+        ticks[index] = 0;
+    }
+    return true;
+}
+
+std::vector<uint32_t> TickedRowNumbers(const std::vector<char>& ticks) {
+    std::vector<uint32_t> rows;
+    for (size_t r = 0; r < ticks.size(); ++r) {
+        if (ticks[r] != 0)
+            rows.push_back(static_cast<uint32_t>(r + 1));
+    }
+    return rows;
+}

@@ -1,0 +1,242 @@
+// Runs Kolvane.exe and kolvane-plan.exe on the same tables: the window program's CSV export, driven
+// from outside through its result window and file dialog, must equal the plan program's CSV byte for
+// byte, on standard output and in a saved file; and the exit status must say whether a row is short.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/e2e/driver.h"
+#include "ui/resource.h"
+
+namespace {
+
+using e2e::ChildProcess;
+using e2e::MessageBoxInfo;
+using e2e::TempFolder;
+using e2e::UniqueHandle;
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+std::string g_planExe;
+std::string g_kolvaneExe;
+std::string g_samplesFolder;
+
+constexpr char kMainTitle[] = "Kolvane ver1.0";
+constexpr char kResultTitle[] = "出力結果";
+constexpr char kSavedText[] = "ファイルに保存しました";
+
+std::string ReadFileBytes(const std::string& path) {
+    std::string bytes;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return bytes;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, got);
+    std::fclose(file);
+    return bytes;
+}
+
+bool WriteAll(const TempFolder& folder, const Files& files) {
+    for (const auto& [name, bytes] : files)
+        if (!folder.WriteFile(name, bytes))
+            return false;
+    return !folder.Path().empty();
+}
+
+// The first visible edit box among the dialog's descendants: the file name field.
+HWND FindEditBox(HWND dialog) {
+    HWND found = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM data) -> BOOL {
+            char name[64] = {};
+            GetClassNameA(child, name, sizeof name);
+            if (lstrcmpiA(name, "Edit") != 0 || !IsWindowVisible(child))
+                return TRUE;
+            *reinterpret_cast<HWND*>(data) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// A visible dialog of the process that has a file name box: the file dialog, whatever its title.
+HWND WaitForFileDialog(DWORD processId) {
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        struct Search {
+            DWORD processId;
+            HWND found;
+        } search{processId, nullptr};
+        EnumWindows(
+            [](HWND window, LPARAM data) -> BOOL {
+                auto& s = *reinterpret_cast<Search*>(data);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (owner != s.processId || !IsWindowVisible(window) || FindEditBox(window) == nullptr)
+                    return TRUE;
+                char title[256] = {};
+                GetWindowTextA(window, title, sizeof title);
+                if (lstrcmpA(title, kMainTitle) == 0 || GetDlgItem(window, IDC_GRID) != nullptr)
+                    return TRUE;  // the main window and the table editors have edit boxes too
+                s.found = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (search.found)
+            return search.found;
+        Sleep(20);
+    }
+    return nullptr;
+}
+
+// Starts Kolvane.exe beside the tables, presses 出力, then CSV出力 in the result window, and saves the
+// export as `exportPath`. Returns whether any result row was left unticked (a short slot).
+bool ExportWithWindowProgram(const Files& files, const std::string& exportPath, bool& someShort) {
+    const TempFolder folder;
+    const std::string exe = folder.Path() + "\\Kolvane.exe";
+    if (!WriteAll(folder, files) || !CopyFileA(g_kolvaneExe.c_str(), exe.c_str(), FALSE))
+        return false;
+    ChildProcess process;
+    if (!process.Start(exe, folder.Path()))
+        return false;
+    const HWND mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
+    EXPECT_NE(mainWindow, nullptr);
+    if (mainWindow == nullptr || !e2e::WaitForVisible(mainWindow))
+        return false;
+    e2e::PressButton(mainWindow, IDOK);
+    MessageBoxInfo done;
+    if (!e2e::WaitForMessageBox(process.Id(), done) || !e2e::DismissMessageBox(done))
+        return false;
+    const HWND result = e2e::WaitForProcessWindow(process.Id(), kResultTitle);
+    EXPECT_NE(result, nullptr);
+    if (result == nullptr)
+        return false;
+    e2e::ListContents contents;
+    if (!e2e::ReadList(process, GetDlgItem(result, IDC_GRID), contents))
+        return false;
+    someShort = false;
+    for (const bool ticked : contents.checks)
+        someShort = someShort || !ticked;
+
+    e2e::PressButton(result, IDC_EXPORT_CSV);
+    const HWND dialog = WaitForFileDialog(process.Id());
+    EXPECT_NE(dialog, nullptr) << "no file dialog";
+    if (dialog == nullptr)
+        return false;
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(FindEditBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(exportPath.c_str()),
+                        SMTO_ABORTIFHUNG, 5000, &ignored);
+    e2e::PressButton(dialog, IDOK);
+    MessageBoxInfo saved;
+    if (!e2e::WaitForMessageBox(process.Id(), saved))
+        return false;
+    EXPECT_EQ(saved.text, kSavedText);
+    e2e::DismissMessageBox(saved);
+    e2e::PressButton(mainWindow, IDCANCEL);
+    return process.WaitForExit(e2e::kWaitLimitMs);
+}
+
+struct PlanRun {
+    DWORD status = 0xFFFFFFFF;
+    std::string output;
+    std::string saved;
+};
+
+UniqueHandle InheritableFile(const std::string& path) {
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    return UniqueHandle(
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// kolvane-plan.exe in a folder holding the tables: once with standard output in a file, once with -o.
+bool RunPlanProgram(const Files& files, PlanRun& run) {
+    const TempFolder folder;
+    if (!WriteAll(folder, files))
+        return false;
+    const std::string outputPath = folder.Path() + "\\stdout.bin";
+    const std::string savedPath = folder.Path() + "\\saved.csv";
+    for (const bool toFile : {false, true}) {
+        UniqueHandle output = InheritableFile(outputPath);
+        UniqueHandle errors = InheritableFile(folder.Path() + "\\stderr.txt");
+        if (output.Get() == nullptr || errors.Get() == nullptr)
+            return false;
+        std::string commandLine = "\"" + g_planExe + "\"" + (toFile ? " -o \"" + savedPath + "\"" : "");
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = output.Get();
+        startup.hStdError = errors.Get();
+        PROCESS_INFORMATION info = {};
+        if (!CreateProcessA(g_planExe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                            folder.Path().c_str(), &startup, &info))
+            return false;
+        CloseHandle(info.hThread);
+        const UniqueHandle process(info.hProcess);
+        if (WaitForSingleObject(process.Get(), e2e::kWaitLimitMs) != WAIT_OBJECT_0)
+            return false;
+        DWORD status = 0;
+        GetExitCodeProcess(process.Get(), &status);
+        output = UniqueHandle();
+        EXPECT_EQ(ReadFileBytes(folder.Path() + "\\stderr.txt"), "");
+        if (toFile) {
+            EXPECT_EQ(status, run.status);
+            EXPECT_EQ(ReadFileBytes(outputPath), "");
+            run.saved = ReadFileBytes(savedPath);
+        } else {
+            run.status = status;
+            run.output = ReadFileBytes(outputPath);
+        }
+    }
+    return true;
+}
+
+void ExpectSameExport(const Files& files) {
+    const TempFolder exports;
+    const std::string exportPath = exports.Path() + "\\export.csv";
+    bool someShort = false;
+    ASSERT_TRUE(ExportWithWindowProgram(files, exportPath, someShort));
+    const std::string exported = ReadFileBytes(exportPath);
+    ASSERT_FALSE(exported.empty());
+    PlanRun plan;
+    ASSERT_TRUE(RunPlanProgram(files, plan));
+    EXPECT_EQ(plan.output, exported);
+    EXPECT_EQ(plan.saved, exported);
+    EXPECT_EQ(plan.status, someShort ? 1u : 0u);
+}
+
+TEST(ExportMatch, WholeRunExample) {
+    const Files files = {{"tekisei.csv", "name,A,B\r\np1,3,0\r\np2,2,4\r\np3,1,2\r\n"},
+                         {"timeline.csv", "time,A,B\r\n9:00,1,1\r\n10:00,2,0\r\n"},
+                         {"break.csv", "time,p1,p2,p3\r\n9:00,,,\r\n10:00,,x,\r\n"}};
+    ExpectSameExport(files);
+}
+
+TEST(ExportMatch, Samples) {
+    Files files;
+    for (const char* name : {"tekisei.csv", "timeline.csv", "break.csv"}) {
+        files.emplace_back(name, ReadFileBytes(g_samplesFolder + "\\" + name));
+        ASSERT_FALSE(files.back().second.empty()) << name;
+    }
+    ExpectSameExport(files);
+}
+
+}  // namespace
+
+// Usage: cli_export_match_test <kolvane-plan.exe> <Kolvane.exe> <samples folder> [GoogleTest options]
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: cli_export_match_test <kolvane-plan.exe> <Kolvane.exe> <samples folder>\n");
+        return 2;
+    }
+    g_planExe = e2e::WindowsPath(argv[1]);
+    g_kolvaneExe = e2e::WindowsPath(argv[2]);
+    g_samplesFolder = e2e::WindowsPath(argv[3]);
+    return RUN_ALL_TESTS();
+}

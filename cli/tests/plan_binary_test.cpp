@@ -1,0 +1,87 @@
+// The real kolvane-plan binary on every case of the shared table, and on the samples: exit status,
+// standard output and standard error as a shell sees them, and no crash.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/tests/plan_cases.h"
+#include "core/tests/temp_folder.h"
+
+namespace {
+
+using plan_cases::Finished;
+
+// Starts the binary in `folder` with standard output going to `outputPath`.
+Finished RunBinary(const std::string& folder,
+                   const std::vector<std::string>& arguments,
+                   const std::string& outputPath) {
+    const CTempFolder streams;
+    const std::string errorPath = streams.Path("err");
+    std::vector<std::string> words = {KOLVANE_PLAN_EXE};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int errors = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (chdir(folder.c_str()) != 0 || output < 0 || errors < 0 || dup2(output, 1) < 0 || dup2(errors, 2) < 0)
+            _exit(127);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    Finished finished;
+    int wait = 0;
+    if (child < 0 || waitpid(child, &wait, 0) != child)
+        return finished;
+    finished.exited = WIFEXITED(wait);
+    finished.status = finished.exited ? WEXITSTATUS(wait) : -1;
+    if (std::filesystem::is_regular_file(outputPath))  // not /dev/full, which reads as endless zeros
+        finished.output = ReadBytes(outputPath);
+    finished.errors = ReadBytes(errorPath);
+    return finished;
+}
+
+TEST(PlanBinary, EveryCaseGivesItsStatusOutputAndMessages) {
+    const auto run = [](const std::string& folder, const std::vector<std::string>& arguments) {
+        const CTempFolder streams;
+        return RunBinary(folder, arguments, streams.Path("out"));
+    };
+    plan_cases::ExpectEveryCase(run, [](const std::string& utf8) { return utf8; });
+}
+
+// A write that fails on standard output is a file failure, not a success.
+TEST(PlanBinary, FullStandardOutputIsReported) {
+    const CTempFolder folder;
+    for (const auto& [name, bytes] : plan_cases::WholeRun())
+        folder.Write(name, bytes);
+    const Finished run = RunBinary(folder.Folder(), {}, "/dev/full");
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.errors, Cp932ToUtf8("標準出力への書き込みに失敗しました。 (could not write to standard output)\n"));
+}
+
+// The samples' result as a CSV file and on standard output, the same bytes both ways.
+TEST(PlanBinary, SamplesGiveTheSameBytesOnStandardOutputAndInAFile) {
+    const CTempFolder folder;
+    const Finished toFile = RunBinary(KOLVANE_SAMPLES, {"-o", folder.Path("plan.csv")}, folder.Path("out"));
+    ASSERT_TRUE(toFile.exited);
+    const Finished toOutput = RunBinary(KOLVANE_SAMPLES, {}, folder.Path("out2"));
+    ASSERT_TRUE(toOutput.exited);
+    EXPECT_EQ(toFile.status, toOutput.status);
+    EXPECT_LE(toFile.status, 1);
+    EXPECT_EQ(toFile.output, "");
+    EXPECT_EQ(ReadBytes(folder.Path("plan.csv")), toOutput.output);
+    EXPECT_GT(toOutput.output.size(), 100u);
+}
+
+}  // namespace

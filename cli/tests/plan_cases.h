@@ -1,0 +1,238 @@
+#pragma once
+
+// Runs of kolvane-plan as a table of cases: the files in a fresh folder, the arguments, and what must
+// come out. Shared by the in-process test of RunPlan and the test of the real binary. Literals are
+// code page 932, as the tables hold them; expected messages are converted to UTF-8 when compared.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/text_encoding.h"
+#include "core/tests/temp_folder.h"
+
+namespace plan_cases {
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+constexpr char kAptitude[] = "name,A,B\r\np1,3,0\r\np2,2,4\r\np3,1,2\r\n";
+constexpr char kTimeline[] = "time,A,B\r\n9:00,1,1\r\n10:00,2,0\r\n";
+constexpr char kBreak[] = "time,p1,p2,p3\r\n9:00,,,\r\n10:00,,x,\r\n";
+constexpr char kResult[] = ",p1,p2,p3\r\n9:00,A,B,\r\n10:00,人数不足,休憩,人数不足\r\n";
+
+inline Files WholeRun() {
+    return {{"tekisei.csv", kAptitude}, {"timeline.csv", kTimeline}, {"break.csv", kBreak}};
+}
+
+inline Files With(Files files, const std::string& name, const std::string& bytes) {
+    for (auto& [fileName, content] : files) {
+        if (fileName == name) {
+            content = bytes;
+            return files;
+        }
+    }
+    files.emplace_back(name, bytes);
+    return files;
+}
+
+inline Files Without(Files files, const std::string& name) {
+    std::erase_if(files, [&](const auto& file) { return file.first == name; });
+    return files;
+}
+
+struct PlanCase {
+    const char* name;
+    Files files;
+    // "{dir}" stands for the case's folder, in arguments and in expected texts; the run starts there.
+    std::vector<std::string> arguments;
+    int status;
+    std::string output;  // standard output, byte for byte (code page 932 for CSV, UTF-8 for JSON)
+    std::string errors;  // standard error as code page 932 text, one message a line
+    std::pair<std::string, std::string> savedFile = {};  // a file the run must have written, if named
+    bool outputContainsOnly = false;                     // `output` need only be part of standard output
+};
+
+// Typed arguments are UTF-8; a CP932 literal becomes one through this.
+inline std::string Typed(const char* cp932) {
+    return Cp932ToUtf8(cp932);
+}
+
+inline std::vector<PlanCase> Cases() {
+    const Files whole = WholeRun();
+    const std::string notInTable = "表にない名前です: ";
+    return {
+        {"FolderArgument", whole, {"{dir}"}, 1, kResult, ""},
+        {"CurrentFolderByDefault", whole, {}, 1, kResult, ""},
+        {"EverySlotStaffed", whole, {"--skip-slot", "10:00"}, 0, ",p1,p2,p3\r\n9:00,A,B,\r\n", ""},
+        {"SkipSlotByRow", whole, {"--skip-slot-row", "2"}, 0, ",p1,p2,p3\r\n9:00,A,B,\r\n", ""},
+        {"SkipWorkerByRow", whole, {"--skip-worker-row", "3"}, 1, ",p1,p2\r\n9:00,A,B\r\n10:00,人数不足,休憩\r\n", ""},
+        {"SkipWorkerByCp932Name",
+         With(With(whole, "tekisei.csv", "name,A,B\r\n山田,3,0\r\np2,2,4\r\n表,1,2\r\n"), "break.csv",
+              "time,a,b,c\r\n9:00,,,\r\n10:00,,x,\r\n"),
+         {"--skip-worker", Typed("表")},
+         1,
+         ",山田,p2\r\n9:00,A,B\r\n10:00,人数不足,休憩\r\n",
+         ""},
+        {"ThreePathsOneByOne",
+         {{"a.csv", kAptitude}, {"t.csv", kTimeline}, {"b.csv", kBreak}},
+         {"--tekisei", "a.csv", "--timeline={dir}/t.csv", "--break", "b.csv"},
+         1,
+         kResult,
+         ""},
+        {"OutputFile", whole, {"-o", "out.csv"}, 1, "", "", {"out.csv", kResult}},
+        {"OutputDash", whole, {"-o", "-"}, 1, kResult, ""},
+        {"JsonToStandardOutput",
+         whole,
+         {"--json", "-"},
+         1,
+         "{\"columns\":[\"\",\"p1\",\"p2\",\"p3\"],\"rows\":[[\"9:00\",\"A\",\"B\",\"\"],\n"
+         "[\"10:00\",\"\xE4\xBA\xBA\xE6\x95\xB0\xE4\xB8\x8D\xE8\xB6\xB3\",\"\xE4\xBC\x91\xE6\x86\xA9\",\"\xE4\xBA\xBA"
+         "\xE6\x95\xB0\xE4\xB8\x8D\xE8\xB6\xB3\"]],\"short\":[{\"resultRow\":1,\"timelineRow\":2,\"slot\":\"10:00\"}]}"
+         "\n",
+         ""},
+        {"JsonFileBesideCsv",
+         whole,
+         {"--json", "plan.json", "--skip-slot-row", "2"},
+         0,
+         ",p1,p2,p3\r\n9:00,A,B,\r\n",
+         "",
+         {"plan.json",
+          "{\"columns\":[\"\",\"p1\",\"p2\",\"p3\"],\"rows\":[[\"9:00\",\"A\",\"B\",\"\"]],\"short\":[]}\n"}},
+        {"Help", whole, {"--help"}, 0, "Usage: kolvane-plan", "", {}, true},
+        {"NameNotInTable", whole, {"--skip-worker", "p9"}, 2, "", notInTable + "p9 (not in the table)\n"},
+        {"SlotNotInTable", whole, {"--skip-slot", "9:30"}, 2, "", notInTable + "9:30 (not in the table)\n"},
+        {"RowOutOfRange",
+         whole,
+         {"--skip-slot-row", "3"},
+         2,
+         "",
+         "行番号が表の行数を超えています: --skip-slot-row 3 > 2 (no such row)\n"},
+        {"UnknownOption", whole, {"--fast"}, 2, "", "不明なオプションです: --fast (unknown option; see --help)\n"},
+        {"MissingArgument",
+         whole,
+         {"--skip-worker"},
+         2,
+         "",
+         "オプションに値がありません: --skip-worker (the option needs a value)\n"},
+        {"TwoFolders", whole, {"a", "b"}, 2, "", "フォルダーは1つだけ指定できます: b (only one folder may be given)\n"},
+        {"BothOutputsOnStandardOutput",
+         whole,
+         {"-o", "-", "--json", "-"},
+         2,
+         "",
+         "CSVとJSONを両方とも標準出力には書けません。 (CSV and JSON cannot both go to standard output)\n"},
+        {"ShortagesNotYetAvailable",
+         whole,
+         {"--shortages", "s.csv"},
+         2,
+         "",
+         "--shortages はまだ使えません。 (--shortages is not available yet)\n"},
+        {"WorkersMismatch",
+         With(whole, "break.csv", "time,p1,p2\r\n9:00,,\r\n10:00,,x\r\n"),
+         {},
+         2,
+         "",
+         "技能表の名簿行数と、休憩表の名簿列数が一致しません。\n"},
+        {"TasksMismatch",
+         With(whole, "timeline.csv", "time,A,B,C\r\n9:00,1,1,0\r\n10:00,2,0,0\r\n"),
+         {},
+         2,
+         "",
+         "技能表の工程数と、タイムラインの工程数が一致しません。\n"},
+        {"SlotsMismatch",
+         With(whole, "break.csv", "time,p1,p2,p3\r\n9:00,,,\r\n"),
+         {},
+         2,
+         "",
+         "休憩表の行数と、タイムラインの行数が一致しません。\n"},
+        {"NoWorkerLeft",
+         whole,
+         {"--skip-worker", "p1", "--skip-worker", "p2", "--skip-worker-row", "3"},
+         2,
+         "",
+         "技能表にチェックが付いていません。\n"},
+        {"NoSlotLeft",
+         whole,
+         {"--skip-slot", "9:00", "--skip-slot", "10:00"},
+         2,
+         "",
+         "タイムラインにチェックが付いていません。\n"},
+        {"MissingFile",
+         Without(whole, "tekisei.csv"),
+         {"{dir}"},
+         3,
+         "",
+         "{dir}/tekisei.csvが見つかりません。\ntekisei.csvの読み込みに失敗しました。\n"},
+        {"FolderInPlaceOfAFile", whole, {"--break", "{dir}"}, 3, "", "break.csvの読み込みに失敗しました。\n"},
+        {"FolderThatDoesNotExist",
+         whole,
+         {"{dir}/nowhere"},
+         3,
+         "",
+         "{dir}/nowhere/tekisei.csvが見つかりません。\ntekisei.csvの読み込みに失敗しました。\n"
+         "{dir}/nowhere/timeline.csvが見つかりません。\ntimeline.csvの読み込みに失敗しました。\n"
+         "{dir}/nowhere/break.csvが見つかりません。\nbreak.csvの読み込みに失敗しました。\n"},
+        {"OutputFolderThatDoesNotExist",
+         whole,
+         {"-o", "{dir}/nowhere/out.csv"},
+         3,
+         "",
+         "保存に失敗しました: {dir}/nowhere/out.csv (could not save)\n"},
+        {"JsonFolderThatDoesNotExist",
+         whole,
+         {"--json", "nowhere/plan.json"},
+         3,
+         kResult,
+         "保存に失敗しました: nowhere/plan.json (could not save)\n"},
+    };
+}
+
+// Replaces every "{dir}" with the folder and every "/" with the platform's separator, as JoinPath joins.
+inline std::string Expand(std::string text, const std::string& folder) {
+    const std::string separator = JoinPath("x", "").substr(1);
+    for (size_t at = text.find('/'); at != std::string::npos; at = text.find('/', at + separator.size()))
+        text.replace(at, 1, separator);
+    for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}"))
+        text.replace(at, 5, folder);
+    return text;
+}
+
+struct Finished {
+    bool exited = false;  // false when the run crashed or could not start
+    int status = -1;
+    std::string output;
+    std::string errors;
+};
+
+// Runs the program with the arguments in the folder, which is also the current folder.
+using Runner = std::function<Finished(const std::string& folder, const std::vector<std::string>& arguments)>;
+
+// Every case in a fresh folder; `terminal` turns expected UTF-8 messages into the bytes of standard error.
+inline void ExpectEveryCase(const Runner& run, const std::function<std::string(const std::string&)>& terminal) {
+    for (const PlanCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const CTempFolder folder;
+        for (const auto& [name, bytes] : c.files)
+            folder.Write(name, bytes);
+        std::vector<std::string> arguments;
+        for (const std::string& argument : c.arguments)
+            arguments.push_back(Expand(argument, folder.Folder()));
+        const Finished finished = run(folder.Folder(), arguments);
+        ASSERT_TRUE(finished.exited);
+        EXPECT_EQ(finished.status, c.status);
+        if (c.outputContainsOnly) {
+            EXPECT_NE(finished.output.find(c.output), std::string::npos);
+        } else {
+            EXPECT_EQ(finished.output, c.output);
+        }
+        EXPECT_EQ(finished.errors, terminal(Cp932ToUtf8(Expand(c.errors, folder.Folder()))));
+        if (!c.savedFile.first.empty()) {
+            EXPECT_EQ(ReadBytes(folder.Path(c.savedFile.first)), c.savedFile.second);
+        }
+    }
+}
+
+}  // namespace plan_cases

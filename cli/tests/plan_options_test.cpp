@@ -1,0 +1,100 @@
+#include "cli/plan_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/text_encoding.h"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+PlanOptions Parse(const Arguments& arguments) {
+    PlanOptions options;
+    std::string error;
+    EXPECT_TRUE(ParsePlanOptions(arguments, options, error)) << error;
+    return options;
+}
+
+TEST(PlanOptions, DefaultsToTheCurrentFolderAndStandardOutput) {
+    const PlanOptions options = Parse({});
+    EXPECT_EQ(options.folder, ".");
+    EXPECT_TRUE(options.aptitudePath.empty());
+    EXPECT_TRUE(options.outputPath.empty());
+    EXPECT_TRUE(options.jsonPath.empty());
+    EXPECT_FALSE(options.help);
+}
+
+TEST(PlanOptions, ReadsEveryOptionInBothForms) {
+    const PlanOptions options = Parse({"site", "--tekisei", "a.csv", "--timeline=t.csv", "--break", "b.csv", "-o",
+                                       "out.csv", "--json=-", "--skip-worker", "p1", "--skip-worker-row", "3",
+                                       "--skip-slot", "9:00", "--skip-slot-row=2", "--shortages", "s.csv"});
+    EXPECT_EQ(options.folder, "site");
+    EXPECT_EQ(options.aptitudePath, "a.csv");
+    EXPECT_EQ(options.timelinePath, "t.csv");
+    EXPECT_EQ(options.breakPath, "b.csv");
+    EXPECT_EQ(options.outputPath, "out.csv");
+    EXPECT_EQ(options.jsonPath, "-");
+    EXPECT_EQ(options.shortagesPath, "s.csv");
+    ASSERT_EQ(options.skippedWorkers.size(), 2u);
+    EXPECT_EQ(options.skippedWorkers[0].name, "p1");
+    EXPECT_EQ(options.skippedWorkers[0].row, 0u);
+    EXPECT_EQ(options.skippedWorkers[1].row, 3u);
+    ASSERT_EQ(options.skippedSlots.size(), 2u);
+    EXPECT_EQ(options.skippedSlots[0].name, "9:00");
+    EXPECT_EQ(options.skippedSlots[1].row, 2u);
+}
+
+// A value is taken as it stands, even when it looks like an option or is a digit string.
+TEST(PlanOptions, ValuesAreTakenLiterally) {
+    const PlanOptions options = Parse({"--skip-worker", "--help", "--skip-slot", "12", "--", "-folder"});
+    ASSERT_EQ(options.skippedWorkers.size(), 1u);
+    EXPECT_EQ(options.skippedWorkers[0].name, "--help");
+    EXPECT_FALSE(options.help);
+    ASSERT_EQ(options.skippedSlots.size(), 1u);
+    EXPECT_EQ(options.skippedSlots[0].name, "12");
+    EXPECT_EQ(options.skippedSlots[0].row, 0u);
+    EXPECT_EQ(options.folder, "-folder");
+}
+
+TEST(PlanOptions, HelpInEitherSpelling) {
+    EXPECT_TRUE(Parse({"-h"}).help);
+    EXPECT_TRUE(Parse({"--help"}).help);
+}
+
+TEST(PlanOptions, UnusableArgumentsAreRefusedWithTheirReason) {
+    struct Case {
+        Arguments arguments;
+        std::string inMessage;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "unknown option"},
+        {{"-x"}, "unknown option"},
+        {{"--help=yes"}, "unknown option"},
+        {{"--tekisei"}, "needs a value"},
+        {{"site", "-o"}, "needs a value"},
+        {{"a", "b"}, "only one folder"},
+        {{"--skip-worker-row", "0"}, "whole number from 1"},
+        {{"--skip-slot-row", "x"}, "whole number from 1"},
+        {{"--skip-slot-row", "-1"}, "whole number from 1"},
+        {{"--skip-slot-row", "99999999999"}, "whole number from 1"},
+        {{"--skip-worker-row="}, "whole number from 1"},
+    };
+    for (const Case& c : cases) {
+        PlanOptions options;
+        std::string error;
+        EXPECT_FALSE(ParsePlanOptions(c.arguments, options, error)) << c.arguments[0];
+        EXPECT_NE(error.find(c.inMessage), std::string::npos) << error;
+    }
+}
+
+TEST(PlanOptions, UsageIsInJapaneseAndEnglish) {
+    const std::string usage = PlanUsage();
+    EXPECT_NE(usage.find(Cp932ToUtf8("使い方")), std::string::npos);
+    EXPECT_NE(usage.find("Usage: kolvane-plan"), std::string::npos);
+    EXPECT_NE(usage.find("row 1 is the first row under the column names"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include "cli/plan_output.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/stdio_file.h"
+#include "core/table.h"
+#include "core/tests/table_grid.h"
+#include "core/tests/temp_folder.h"
+
+namespace {
+
+std::string StreamBytes(const Names& header, const TextMatrix& cells, bool& written) {
+    StdioFile stream(std::tmpfile());
+    written = WriteTableToStream(stream.get(), header, cells);
+    std::rewind(stream.get());
+    std::string bytes;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0)
+        bytes.append(buffer, got);
+    return bytes;
+}
+
+// The stream writer and SaveTable must give the same bytes, every edge of the format included.
+TEST(PlanOutput, StreamBytesEqualSavedFileBytes) {
+    struct Case {
+        Names header;
+        Grid rows;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {{}, {}, ""},
+        {{}, {{}, {}}, ""},
+        {{""}, {}, "\r\n"},
+        {{"", "p1", "p2", "p3"},
+         {{"9:00", "A", "B", ""}, {"10:00", "人数不足", "休憩", "人数不足"}},
+         ",p1,p2,p3\r\n9:00,A,B,\r\n10:00,人数不足,休憩,人数不足\r\n"},
+        {{"a", "b"}, {{"x,y", "\"q"}, {"line\r\nbreak", ""}}, "a,b\r\nx,y,\"q\r\nline\r\nbreak,\r\n"},
+    };
+    const CTempFolder folder;
+    for (const Case& c : cases) {
+        const TextMatrix cells = MatrixOf(static_cast<uint32_t>(c.header.size()), c.rows);
+        bool written = false;
+        EXPECT_EQ(StreamBytes(c.header, cells, written), c.bytes);
+        EXPECT_TRUE(written);
+        const std::string path = folder.Path("saved.csv");
+        ASSERT_TRUE(SaveTable(path.c_str(), c.header, cells));
+        EXPECT_EQ(ReadBytes(path), c.bytes);
+    }
+}
+
+#ifndef _WIN32
+TEST(PlanOutput, FullDeviceIsAFailedWrite) {
+    const StdioFile full(std::fopen("/dev/full", "wb"));
+    ASSERT_TRUE(full);
+    const TextMatrix cells = MatrixOf(1, {{"x"}});
+    EXPECT_FALSE(WriteTableToStream(full.get(), {"a"}, cells));
+    EXPECT_FALSE(WriteFileBytes("/dev/full", "{}"));
+}
+#endif
+
+TEST(PlanOutput, JsonStringsAreUtf8WithEscapes) {
+    struct Case {
+        std::string cp932;
+        std::string json;
+    };
+    const Case cases[] = {
+        {"", "\"\""},
+        {"休憩", "\"\xE4\xBC\x91\xE6\x86\xA9\""},
+        {"a\"b\\c", "\"a\\\"b\\\\c\""},
+        {"x\r\ny\t", "\"x\\u000d\\u000ay\\u0009\""},
+        {"\xFF", "\"\\\\xFF\""},  // an undecodable byte stays readable
+        {"表", "\"\xE8\xA1\xA8\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JsonString(c.cp932), c.json);
+}
+
+TEST(PlanOutput, JsonHoldsColumnsRowsAndShortSlots) {
+    OutputOutcome outcome;
+    outcome.header = {"", "p1", "p2"};
+    outcome.cells = MatrixOf(3, {{"9:00", "A", ""}, {"10:00", "人数不足", "休憩"}});
+    outcome.failedRows = {1};
+    const std::string json = PlanJson(outcome, {2, 4});
+    EXPECT_EQ(json,
+              "{\"columns\":[\"\",\"p1\",\"p2\"],\"rows\":[[\"9:00\",\"A\",\"\"],\n"
+              "[\"10:00\",\"\xE4\xBA\xBA\xE6\x95\xB0\xE4\xB8\x8D\xE8\xB6\xB3\",\"\xE4\xBC\x91\xE6\x86\xA9\"]],"
+              "\"short\":[{\"resultRow\":1,\"timelineRow\":4,\"slot\":\"10:00\"}]}\n");
+}
+
+TEST(PlanOutput, JsonOfAPlanWithoutRows) {
+    OutputOutcome outcome;
+    outcome.header = {"", "p1"};
+    outcome.cells = MatrixOf(2, {});
+    EXPECT_EQ(PlanJson(outcome, {}), "{\"columns\":[\"\",\"p1\"],\"rows\":[],\"short\":[]}\n");
+}
+
+TEST(PlanOutput, WriteFileBytesReplacesTheFileAndFailsOnAMissingFolder) {
+    const CTempFolder folder;
+    const std::string path = folder.Write("out.json", "old content that is longer");
+    ASSERT_TRUE(WriteFileBytes(path.c_str(), "{}"));
+    EXPECT_EQ(ReadBytes(path), "{}");
+    EXPECT_FALSE(WriteFileBytes(folder.Path("no-such-folder/x.json").c_str(), "{}"));
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include <errno.h>
+#include <iconv.h>
+
+#include "cli/text_encoding.h"
+
+namespace {
+
+// One conversion descriptor per direction, opened once: opening costs far more than a short text.
+class CIconv {
+  public:
+    CIconv(const char* to, const char* from) : m_handle(iconv_open(to, from)) {}
+    CIconv(const CIconv&) = delete;
+    CIconv& operator=(const CIconv&) = delete;
+    ~CIconv() {
+        if (m_handle != kInvalid)
+            iconv_close(m_handle);
+    }
+
+    bool Convert(std::string_view in, std::string& out) {
+        out.clear();
+        if (m_handle == kInvalid)
+            return false;
+        iconv(m_handle, nullptr, nullptr, nullptr, nullptr);
+        char* input = const_cast<char*>(in.data());
+        size_t inputLeft = in.size();
+        out.resize(in.size() * 3 / 2 + 8);
+        size_t used = 0;
+        for (;;) {
+            char* output = out.data() + used;
+            size_t outputLeft = out.size() - used;
+            const size_t done = iconv(m_handle, inputLeft ? &input : nullptr, &inputLeft, &output, &outputLeft);
+            used = out.size() - outputLeft;
+            if (done != static_cast<size_t>(-1) && inputLeft == 0)
+                break;
+            if (done == static_cast<size_t>(-1) && errno != E2BIG)
+                return false;
+            out.resize(out.size() * 2);
+        }
+        out.resize(used);
+        return true;
+    }
+
+  private:
+    static inline const iconv_t kInvalid = reinterpret_cast<iconv_t>(-1);
+    iconv_t m_handle;
+};
+
+}  // namespace
+
+bool Cp932ToUtf8Strict(std::string_view cp932, std::string& utf8) {
+    thread_local CIconv converter("UTF-8", "CP932");
+    return converter.Convert(cp932, utf8);
+}
+
+bool Utf8ToCp932Strict(std::string_view utf8, std::string& cp932) {
+    thread_local CIconv converter("CP932", "UTF-8");
+    return converter.Convert(utf8, cp932);
+}
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+bool Utf8ToPath(std::string_view utf8, std::string& path) {
+    path.assign(utf8);
+    return true;
+}
+
+std::string PathToUtf8(std::string_view path) {
+    return std::string(path);
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path + std::string(name);
+}
+
+bool WriteTerminal(std::FILE* stream, std::string_view utf8) {
+    return std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size() && std::fflush(stream) == 0;
+}
+
+void UseBinaryStdout() {}

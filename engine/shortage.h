@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/matrix.h"
+
+struct OutputOutcome;
+
+// Tasks of a short time slot that together need more positions than there are free workers able for
+// any of them, and that share no able free worker with the slot's other bottlenecks.
+struct ShortGroup {
+    std::vector<int32_t> tasks;          // ascending task indexes
+    int64_t positions = 0;               // their head counts together
+    std::vector<int32_t> freeAble;       // free workers able for one of the tasks, by position
+    int64_t missing = 0;                 // positions that these workers cannot fill
+    std::vector<int32_t> onBreakAble;    // workers able for one of the tasks but unavailable in the slot
+    std::vector<int32_t> unskilledFree;  // free workers at level 1 for one of the tasks and able for none
+};
+
+// The workers that the suggested partial staffing gives to one task, and how many of its positions stay
+// open.
+struct TaskStaffing {
+    int32_t task = 0;
+    std::vector<int32_t> workers;  // ascending worker positions
+    int64_t open = 0;
+};
+
+// Why one time slot cannot be staffed completely, and the best staffing it can have.
+struct SlotShortage {
+    uint32_t row = 0;                    // result row
+    int64_t positions = 0;               // the slot's head count
+    int64_t fillable = 0;                // positions that distinct able free workers can fill at once
+    std::vector<ShortGroup> groups;      // ordered by their first task
+    std::vector<TaskStaffing> staffing;  // one entry per task with a positive head count, ascending
+};
+
+// Result row `row` from the same matrices as SolveTimeSlot. `staffing` fills the most positions, then
+// has the greatest total level, and is the first such staffing in the order of the full search.
+SlotShortage ExplainShortage(const IntMatrix& aptitude,
+                             const IntMatrix& required,
+                             const IntMatrix& availability,
+                             uint32_t row);
+
+struct ShortageTable {
+    std::vector<std::string> header;
+    TextMatrix cells;
+};
+
+// One row per bottleneck of `outcome.shortages`, in slot order, with the names of `outcome`'s result
+// table; `taskNames` is the aptitude table's header (task t at index t + 1).
+ShortageTable BuildShortageTable(const OutputOutcome& outcome, const std::vector<std::string>& taskNames);
