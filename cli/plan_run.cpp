@@ -55,11 +55,17 @@ bool IsStandardOutput(const std::string& path) {
     return path.empty() || path == "-";
 }
 
+// A name or time label that the file format cannot hold is reported as the window reports it, before
+// anything is written.
 bool SaveResult(const PlanOptions& options, const OutputOutcome& outcome, std::FILE* output, std::FILE* errors) {
+    if (const auto unstorable = FindUnstorableCell(outcome.header, outcome.cells)) {
+        Report(errors, Cp932ToUtf8(DescribeUnstorableCell(*unstorable, outcome.header)));
+        return false;
+    }
     if (IsStandardOutput(options.outputPath)) {
         if (options.jsonPath == "-")
             return true;
-        return WriteTableToStream(output, outcome.header, outcome.cells) || ReportedOutputFailure(errors);
+        return WriteTable(output, outcome.header, outcome.cells) || ReportedOutputFailure(errors);
     }
     std::string path;
     return (Utf8ToPath(options.outputPath, path) && SaveTable(path.c_str(), outcome.header, outcome.cells)) ||
