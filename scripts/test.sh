@@ -1,8 +1,8 @@
 #!/bin/bash
-# Runs every check: formatting, the native tests (plain and under ASan/UBSan), the fuzzer, the Windows
-# build's tests under Wine, and the scripts' own test. Installs what it needs first. Fails if anything
-# fails or no test ran. The Wine tests get a prefix and an X display of their own, removed at the end,
-# so a Kolvane that run.sh opened keeps running.
+# Runs every check: formatting, the native tests (plain and under ASan/UBSan), the fuzzer, and the
+# Windows build's tests under Wine beside a Kolvane that run.sh opened. Installs what it needs first.
+# Fails if anything fails or no test ran. The Wine tests get a prefix and an X display of their own,
+# removed at the end, so a Kolvane that run.sh opened keeps running.
 #
 # Usage: scripts/test.sh [--wine-only]
 #   --wine-only   only the Windows build and its tests under Wine
@@ -45,6 +45,14 @@ if [ -z "$wine_only" ]; then
 
     step "fuzz"
     "$root/scripts/fuzz.sh"
+
+    # The scripts' test runs the Wine part below (test.sh --wine-only) beside a Kolvane that run.sh
+    # opened, so the Windows tests run once and show that they leave such a Kolvane alone.
+    step "windows tests beside run.sh"
+    "$root/scripts/tests/run_survives_test.sh"
+
+    step "all tests passed"
+    exit 0
 fi
 
 step "windows build"
@@ -58,9 +66,4 @@ kolvane_private_wine
 ctest --preset windows --test-dir "$kolvane_build_dir"
 kolvane_stop
 
-if [ -z "$wine_only" ]; then
-    step "scripts"
-    "$root/scripts/tests/run_survives_test.sh"
-fi
-
-step "all tests passed"
+step "windows tests passed"

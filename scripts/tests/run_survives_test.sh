@@ -1,8 +1,8 @@
 #!/bin/bash
-# A Kolvane that run.sh opened keeps running while test.sh's Wine part runs beside it, and opens in
-# Wine's virtual desktop because its display has no window manager. run.sh gets a display, a prefix and
-# a tables folder of this test's own; the test closes the Kolvane at the end as a user would, and run.sh
-# must then end by itself. Run by test.sh after the Windows build; alone: scripts/tests/run_survives_test.sh
+# A Kolvane that run.sh opened keeps running while test.sh's Wine part (the Windows build and its tests)
+# runs beside it, and opens in Wine's virtual desktop because its display has no window manager. run.sh
+# gets a display, a prefix and a tables folder of this test's own; the test closes the Kolvane at the
+# end as a user would, and run.sh must then end by itself. test.sh runs it as its Windows step.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
@@ -54,10 +54,8 @@ kolvane_copy_template "$KOLVANE_WINEPREFIX"
 run_pid=$!
 check "run.sh shows Kolvane in the virtual desktop" main_window_shown
 
-if ! "$root/scripts/test.sh" --wine-only </dev/null >"$log/test.txt" 2>&1; then
-    tail -n 40 "$log/test.txt"
-    check "test.sh --wine-only passes beside run.sh" false
-fi
+# Its output is the Windows tests' report, so it is shown as it comes.
+check "test.sh --wine-only passes beside run.sh" "$root/scripts/test.sh" --wine-only </dev/null
 check "run.sh still runs after test.sh" run_alive
 check "Kolvane still shows its main window after test.sh" main_window_shown
 
