@@ -7,13 +7,6 @@
 
 namespace {
 
-void AppendSeparator(std::string& line, bool last) {
-    if (last)
-        line.append("\r\n", 2);
-    else
-        line.push_back(',');
-}
-
 bool WriteAll(std::FILE* stream, std::string_view bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
 }
@@ -77,29 +70,6 @@ std::string BreakdownJson(const SlotShortage& shortage,
 }
 
 }  // namespace
-
-// TODO(merge): WriteTable. The same lines as SaveTable, to a stream that is already open.
-bool WriteTableToStream(std::FILE* stream, const std::vector<std::string>& header, const TextMatrix& cells) {
-    std::string line;
-    for (size_t i = 0; i < header.size(); ++i) {
-        line += header[i];
-        AppendSeparator(line, i + 1 == header.size());
-    }
-    if (!WriteAll(stream, line))
-        return false;
-    const uint32_t columns = static_cast<uint32_t>(header.size());
-    for (uint32_t r = 0; r < cells.Rows(); ++r) {
-        line.clear();
-        for (uint32_t j = 0; j < columns; ++j) {
-            if (j < cells.Columns())
-                line += cells.At(r, j);
-            AppendSeparator(line, j + 1 == columns);
-        }
-        if (!WriteAll(stream, line))
-            return false;
-    }
-    return std::fflush(stream) == 0;
-}
 
 std::string JsonString(std::string_view cp932) {
     constexpr char kDigits[] = "0123456789abcdef";

@@ -9,11 +9,6 @@
 #include "core/matrix.h"
 #include "engine/output.h"
 
-// The table's CSV bytes, exactly as SaveTable writes them, to an open stream. False when any write or
-// the flush fails.
-// TODO(merge): WriteTable
-bool WriteTableToStream(std::FILE* stream, const std::vector<std::string>& header, const TextMatrix& cells);
-
 // One JSON document in UTF-8: the result table's columns and rows, and the short time slots with their
 // timeline row numbers (`slotRows`, counted from 1, one per result row) and their shortage breakdown.
 // `taskNames` is the aptitude table's header (task t at index t + 1).

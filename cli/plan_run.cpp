@@ -56,6 +56,14 @@ bool IsStandardOutput(const std::string& path) {
     return path.empty() || path == "-";
 }
 
+// A name or time label that the file format cannot hold is reported as the window reports it.
+bool Storable(const OutputOutcome& outcome, std::FILE* errors) {
+    const auto unstorable = FindUnstorableCell(outcome.header, outcome.cells);
+    if (unstorable)
+        Report(errors, Cp932ToUtf8(DescribeUnstorableCell(*unstorable, outcome.header)));
+    return !unstorable;
+}
+
 // A table to standard output ("-") or saved as the window program saves its tables.
 bool SaveCsv(const std::string& typedPath,
              const std::vector<std::string>& header,
@@ -63,7 +71,7 @@ bool SaveCsv(const std::string& typedPath,
              std::FILE* output,
              std::FILE* errors) {
     if (typedPath == "-")
-        return WriteTableToStream(output, header, cells) || ReportedOutputFailure(errors);
+        return WriteTable(output, header, cells) || ReportedOutputFailure(errors);
     std::string path;
     return (Utf8ToPath(typedPath, path) && SaveTable(path.c_str(), header, cells)) ||
            ReportedSaveFailure(errors, typedPath);
@@ -75,19 +83,6 @@ bool SaveResult(const PlanOptions& options, const OutputOutcome& outcome, std::F
         return true;
     return SaveCsv(IsStandardOutput(options.outputPath) ? "-" : options.outputPath, outcome.header, outcome.cells,
                    output, errors);
-}
-
-// A run without a short slot still writes the table's column names, so that the file never holds the
-// breakdown of an earlier run.
-bool SaveShortages(const PlanOptions& options,
-                   const OutputOutcome& outcome,
-                   const std::vector<std::string>& taskNames,
-                   std::FILE* output,
-                   std::FILE* errors) {
-    if (options.shortagesPath.empty())
-        return true;
-    const ShortageTable table = BuildShortageTable(outcome, taskNames);
-    return SaveCsv(options.shortagesPath, table.header, table.cells, output, errors);
 }
 
 bool SaveJson(const PlanOptions& options,
@@ -161,8 +156,14 @@ int RunPlan(const std::vector<std::string>& arguments, std::FILE* output, std::F
         Report(errors, Cp932ToUtf8(outcome.message));
         return kPlanUnusable;
     }
+    // Checked before anything is written. A run without a short slot still writes the breakdown's column
+    // names, so that the file never holds the breakdown of an earlier run.
+    if (!Storable(outcome, errors))
+        return kPlanFileFailed;
+    const ShortageTable shortages = BuildShortageTable(outcome, aptitude.header);
     if (!SaveResult(options, outcome, output, errors) ||
-        !SaveShortages(options, outcome, aptitude.header, output, errors) ||
+        (!options.shortagesPath.empty() &&
+         !SaveCsv(options.shortagesPath, shortages.header, shortages.cells, output, errors)) ||
         !SaveJson(options, outcome, TickedRowNumbers(slotTicks), aptitude.header, output, errors))
         return kPlanFileFailed;
     return outcome.failedRows.empty() ? kPlanAllStaffed : kPlanSomeShort;

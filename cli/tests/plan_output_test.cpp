@@ -16,7 +16,7 @@ namespace {
 
 std::string StreamBytes(const Names& header, const TextMatrix& cells, bool& written) {
     StdioFile stream(std::tmpfile());
-    written = WriteTableToStream(stream.get(), header, cells);
+    written = WriteTable(stream.get(), header, cells);
     std::rewind(stream.get());
     std::string bytes;
     char buffer[4096];
@@ -26,7 +26,7 @@ std::string StreamBytes(const Names& header, const TextMatrix& cells, bool& writ
     return bytes;
 }
 
-// The stream writer and SaveTable must give the same bytes, every edge of the format included.
+// Standard output and a saved file must get the same bytes, every edge of the format included.
 TEST(PlanOutput, StreamBytesEqualSavedFileBytes) {
     struct Case {
         Names header;
@@ -34,13 +34,14 @@ TEST(PlanOutput, StreamBytesEqualSavedFileBytes) {
         std::string bytes;
     };
     const Case cases[] = {
-        {{}, {}, ""},
-        {{}, {{}, {}}, ""},
         {{""}, {}, "\r\n"},
+        {{""}, {{""}, {""}}, "\r\n\r\n\r\n"},
         {{"", "p1", "p2", "p3"},
          {{"9:00", "A", "B", ""}, {"10:00", "人数不足", "休憩", "人数不足"}},
          ",p1,p2,p3\r\n9:00,A,B,\r\n10:00,人数不足,休憩,人数不足\r\n"},
-        {{"a", "b"}, {{"x,y", "\"q"}, {"line\r\nbreak", ""}}, "a,b\r\nx,y,\"q\r\nline\r\nbreak,\r\n"},
+        {{"a", "b"},
+         {{"\"x,y\"", "\"q\""}, {"\"line\r\nbreak\"", ""}},
+         "a,b\r\n\"x,y\",\"q\"\r\n\"line\r\nbreak\",\r\n"},
     };
     const CTempFolder folder;
     for (const Case& c : cases) {
@@ -48,12 +49,7 @@ TEST(PlanOutput, StreamBytesEqualSavedFileBytes) {
         bool written = false;
         EXPECT_EQ(StreamBytes(c.header, cells, written), c.bytes);
         EXPECT_TRUE(written);
-        // SaveTable refuses a table that would not read back as itself; the stream writes what it is given.
         const std::string path = folder.Path("saved.csv");
-        if (FindUnstorableCell(c.header, cells)) {
-            EXPECT_FALSE(SaveTable(path.c_str(), c.header, cells));
-            continue;
-        }
         ASSERT_TRUE(SaveTable(path.c_str(), c.header, cells));
         EXPECT_EQ(ReadBytes(path), c.bytes);
     }
@@ -64,7 +60,7 @@ TEST(PlanOutput, FullDeviceIsAFailedWrite) {
     const StdioFile full(std::fopen("/dev/full", "wb"));
     ASSERT_TRUE(full);
     const TextMatrix cells = MatrixOf(1, {{"x"}});
-    EXPECT_FALSE(WriteTableToStream(full.get(), {"a"}, cells));
+    EXPECT_FALSE(WriteTable(full.get(), {"a"}, cells));
     EXPECT_FALSE(WriteFileBytes("/dev/full", "{}"));
 }
 #endif
