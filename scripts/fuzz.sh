@@ -11,6 +11,7 @@ clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
     -I"$root" \
     "$root/core/csv_reader.cpp" "$root/core/csv_split.cpp" "$root/core/position_list.cpp" "$root/core/table.cpp" "$root/core/file_access_posix.cpp" \
+    "$root/core/matrix.cpp" "$root/core/memory_pages_posix.cpp" \
     "$root/core/fuzz/csv_fuzz.cpp" \
     -o "$out/csv_fuzz"
 
