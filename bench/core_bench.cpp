@@ -1,7 +1,8 @@
 // Table reading and writing on a generated file of about 100 MB: 2 million rows of 10 short fields.
-// Run one benchmark per process for a meaningful peak memory figure, for example
-//   core_bench --benchmark_filter=LoadTable
-// (peak_rss_MB is the process's high-water mark, so it includes the file's generation).
+// Run one benchmark per process, on one core, for a meaningful peak memory figure, for example
+//   taskset -c 2 core_bench --benchmark_filter=LoadTable
+// (peak_rss_MB is the process's high-water mark, so it includes the file's generation; budget_MB is
+// the file's size plus 16 bytes for each of its 20 million cells, the most a loaded table may take).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -73,6 +74,9 @@ void ReportMemory(benchmark::State& state) {
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     state.counters["file_MB"] = static_cast<double>(FileBytes()) / (1024.0 * 1024.0);
+    constexpr double kCellBytes = 16.0;
+    state.counters["budget_MB"] =
+        (static_cast<double>(FileBytes()) + kCellBytes * kRows * kColumns) / (1024.0 * 1024.0);
 }
 
 // The scan alone: each round splits a fresh copy of the file's bytes, made outside the timing.
@@ -120,8 +124,8 @@ void BM_SaveTable(benchmark::State& state) {
     ReportMemory(state);
 }
 
-// The floor under LoadTable: the text matrix for the same table, 20 million empty string cells, whose
-// first touch of every page costs more than the split.
+// The text matrix for the same table, 20 million empty cells: fresh zero pages, which cost their first
+// touch only when the cells are set.
 void BM_TextMatrixResize(benchmark::State& state) {
     for (auto _ : state) {
         TextMatrix cells;
@@ -135,11 +139,48 @@ void BM_TextMatrixResize(benchmark::State& state) {
     ReportMemory(state);
 }
 
+// Cells set one by one from short texts, as the engine builds its tables: the same 20 million cells,
+// each a copy into the matrix's own storage.
+void BM_TextMatrixSetAt(benchmark::State& state) {
+    const std::string texts[] = {"0", "-3", "休憩", "人数不足"};
+    for (auto _ : state) {
+        TextMatrix cells;
+        cells.Resize(kRows, kColumns);
+        for (uint32_t r = 0; r < kRows; ++r)
+            for (uint32_t c = 0; c < kColumns; ++c)
+                cells.SetAt(r, c, texts[(r + c) % std::size(texts)]);
+        benchmark::DoNotOptimize(cells.Rows());
+        state.PauseTiming();
+        cells.Clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+    ReportMemory(state);
+}
+
+// A whole loaded table copied, as an editor's table would be to run the engine on it.
+void BM_TextMatrixCopy(benchmark::State& state) {
+    std::vector<std::string> header;
+    TextMatrix cells;
+    LoadTable(InputPath().c_str(), header, cells);
+    for (auto _ : state) {
+        TextMatrix copy(cells);
+        benchmark::DoNotOptimize(copy.Rows());
+        state.PauseTiming();
+        copy.Clear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * FileBytes());
+    ReportMemory(state);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Split)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SaveTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TextMatrixResize)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TextMatrixSetAt)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TextMatrixCopy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

@@ -1,96 +1,92 @@
-// The slot search on large time slots, and a whole day from text tables to the result table.
+// The slot search on large time slots, and whole days from text tables to the result table.
+// Run on one core: taskset -c 0 ./build/host/bench/engine_bench
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <random>
-#include <string>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
-#include "core/matrix.h"
+#include "bench/instances.h"
 #include "engine/output.h"
 #include "engine/search.h"
 
 namespace {
 
 constexpr uint64_t kSeed = 12345;
+size_t g_allocations = 0;
 
-// Levels 0..4 so that ties are common.
-IntMatrix RandomLevels(std::mt19937_64& random, uint32_t workers, uint32_t tasks) {
-    IntMatrix levels;
-    levels.Resize(workers, tasks);
-    for (uint32_t w = 0; w < workers; ++w) {
-        for (uint32_t t = 0; t < tasks; ++t)
-            levels.SetAt(w, t, static_cast<int32_t>(random() % 5));
-    }
-    return levels;
+}  // namespace
+
+// Counts every allocation, so that the slot benchmarks can show that a kept solver allocates none.
+void* operator new(size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
 }
 
-void BM_OneTimeSlot(benchmark::State& state) {
-    const uint32_t positions = static_cast<uint32_t>(state.range(0));
-    const uint32_t workers = static_cast<uint32_t>(state.range(1));
-    const uint32_t tasks = static_cast<uint32_t>(state.range(2));
-    std::mt19937_64 random(kSeed);
-    const IntMatrix aptitude = RandomLevels(random, workers, tasks);
-    IntMatrix required;
-    required.Resize(1, tasks);
-    for (uint32_t t = 0; t < tasks; ++t)
-        required.SetAt(0, t, static_cast<int32_t>(positions / tasks + (t < positions % tasks ? 1 : 0)));
-    IntMatrix availability;
-    availability.Resize(1, workers);
-    for (uint32_t w = 0; w < workers; ++w)
-        availability.SetAt(0, w, 0);
-    bool chosen = false;
+namespace {
+
+// A solver kept across iterations, as a run keeps it from one slot to the next.
+void TimeSlot(benchmark::State& state, const SlotInstance& slot) {
+    SlotSolver solver;
+    SlotOutcome outcome;
+    solver.Solve(slot.aptitude, slot.required, slot.availability, 0, outcome);
+    const size_t allocationsBefore = g_allocations;
     for (auto _ : state) {
-        const SlotOutcome outcome = SolveTimeSlot(aptitude, required, availability, 0);
-        chosen = outcome.verdict == SlotVerdict::kChosen;
+        solver.Solve(slot.aptitude, slot.required, slot.availability, 0, outcome);
         benchmark::DoNotOptimize(outcome.assignment.data());
     }
-    state.counters["chosen"] = chosen ? 1 : 0;
-}
-BENCHMARK(BM_OneTimeSlot)->Args({40, 80, 8})->Args({200, 400, 10})->Unit(benchmark::kMicrosecond);
-
-struct Tables {
-    std::vector<std::string> aptitudeHeader, timelineHeader, breakHeader;
-    TextMatrix aptitude, timeline, breaks;
-};
-
-Tables RandomDay(uint32_t slots, uint32_t workers, uint32_t tasks) {
-    std::mt19937_64 random(kSeed);
-    Tables t;
-    t.aptitudeHeader = {"name"};
-    t.timelineHeader = {"time"};
-    t.breakHeader = {"time"};
-    for (uint32_t k = 0; k < tasks; ++k) {
-        t.aptitudeHeader.push_back("task" + std::to_string(k));
-        t.timelineHeader.push_back("task" + std::to_string(k));
-    }
-    t.aptitude.Resize(workers, tasks + 1);
-    for (uint32_t w = 0; w < workers; ++w) {
-        t.breakHeader.push_back("worker" + std::to_string(w));
-        t.aptitude.SetAt(w, 0, "worker" + std::to_string(w));
-        for (uint32_t k = 0; k < tasks; ++k)
-            t.aptitude.SetAt(w, k + 1, std::to_string(random() % 5));
-    }
-    t.timeline.Resize(slots, tasks + 1);
-    t.breaks.Resize(slots, workers + 1);
-    for (uint32_t r = 0; r < slots; ++r) {
-        const std::string label = std::to_string(r / 4) + ":" + std::to_string(r % 4 * 15);
-        t.timeline.SetAt(r, 0, label);
-        t.breaks.SetAt(r, 0, label);
-        for (uint32_t k = 0; k < tasks; ++k)
-            t.timeline.SetAt(r, k + 1, std::to_string(random() % 5));  // about 24 positions a slot
-        for (uint32_t w = 0; w < workers; ++w)
-            t.breaks.SetAt(r, w + 1, random() % 10 == 0 ? "x" : "");
-    }
-    return t;
+    state.counters["chosen"] = outcome.verdict == SlotVerdict::kChosen ? 1 : 0;
+    state.counters["allocations_in_loop"] = static_cast<double>(g_allocations - allocationsBefore);
 }
 
+void BM_TiedSlot(benchmark::State& state) {
+    const SlotInstance slot = TiedSlot(static_cast<uint32_t>(state.range(0)), static_cast<uint32_t>(state.range(1)),
+                                       static_cast<uint32_t>(state.range(2)), kSeed);
+    TimeSlot(state, slot);
+}
+BENCHMARK(BM_TiedSlot)
+    ->Args({10, 20, 4})
+    ->Args({40, 80, 8})
+    ->Args({100, 300, 10})
+    ->Args({200, 400, 10})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_DenseSlot(benchmark::State& state) {
+    TimeSlot(state, DenseSlot(static_cast<uint32_t>(state.range(0)), kSeed));
+}
+BENCHMARK(BM_DenseSlot)->Arg(500)->Arg(600)->Arg(700)->Unit(benchmark::kMillisecond);
+
+void BM_OneTaskSlot(benchmark::State& state) {
+    TimeSlot(state, OneTaskSlot(static_cast<uint32_t>(state.range(0)), kSeed));
+}
+BENCHMARK(BM_OneTaskSlot)->Arg(3200)->Unit(benchmark::kMillisecond);
+
+// A fresh solver per call, as other programs call the one-slot entry.
+void BM_SolveTimeSlot(benchmark::State& state) {
+    const SlotInstance slot = TiedSlot(200, 400, 10, kSeed);
+    for (auto _ : state) {
+        const SlotOutcome outcome = SolveTimeSlot(slot.aptitude, slot.required, slot.availability, 0);
+        benchmark::DoNotOptimize(outcome.assignment.data());
+    }
+}
+BENCHMARK(BM_SolveTimeSlot)->Unit(benchmark::kMicrosecond);
+
+// slots, workers, tasks
 void BM_WholeDay(benchmark::State& state) {
-    const Tables t = RandomDay(96, 60, 12);
-    const std::vector<char> workerTicks(60, 1), slotTicks(96, 1);
+    const DayTables t = RandomDay(static_cast<uint32_t>(state.range(0)), static_cast<uint32_t>(state.range(1)),
+                                  static_cast<uint32_t>(state.range(2)), kSeed);
     const OutputRequest request{
-        {t.aptitudeHeader, t.aptitude}, workerTicks, {t.timelineHeader, t.timeline}, slotTicks,
+        {t.aptitudeHeader, t.aptitude}, t.workerTicks, {t.timelineHeader, t.timeline}, t.slotTicks,
         {t.breakHeader, t.breaks},
     };
     IntMatrix aptitude, required;
@@ -102,7 +98,7 @@ void BM_WholeDay(benchmark::State& state) {
     }
     state.counters["short_rows"] = static_cast<double>(failed);
 }
-BENCHMARK(BM_WholeDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeDay)->Args({96, 60, 12})->Args({2000, 300, 30})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

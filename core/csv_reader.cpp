@@ -7,6 +7,7 @@
 
 #include "core/csv_split.h"
 #include "core/file_access.h"
+#include "core/memory_pages.h"
 #include "core/stdio_file.h"
 
 namespace {
@@ -18,7 +19,9 @@ constexpr uint64_t kMaxLength = 0x7FFFFFFF;
 
 std::unique_ptr<char[]> AllocateText(size_t length) {
     try {
-        return std::make_unique_for_overwrite<char[]>(length + 1);
+        auto text = std::make_unique_for_overwrite<char[]>(length + 1);
+        AdviseHugePages(text.get(), length + 1);
+        return text;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -74,6 +77,7 @@ void CCsvReader::Adopt(std::unique_ptr<char[]> text, int32_t length) {
 // A list keeps its room for the next file; one below 4096 entries gets exactly 4096.
 void CCsvReader::Clear() {
     m_text.reset();
+    m_length = 0;
     m_fields.Clear();
     m_rowStarts.Clear();
     m_fields.Reserve(kReservedEntries);
@@ -90,6 +94,7 @@ int32_t CCsvReader::FieldCount(int32_t row) const {
 void CCsvReader::Split(int32_t length) {
     try {
         SplitText(m_text.get(), length, m_fields, m_rowStarts);
+        m_length = length;
     } catch (...) {
         m_text.reset();
         m_fields.Clear();

@@ -9,7 +9,8 @@
 
 // Reads a whole CSV file into one buffer and splits it in place: separators become zero bytes, and
 // fields are zero-terminated texts inside the buffer. Quotes protect commas and line breaks but stay
-// in the text. Field texts are valid until the next Load, LoadBytes, Adopt or Clear.
+// in the text. Field texts are valid until the next Load, LoadBytes, Adopt or Clear, or for as long as
+// a holder of SharedText keeps it.
 class CCsvReader {
   public:
     CCsvReader() = default;
@@ -26,13 +27,20 @@ class CCsvReader {
     int32_t FieldCount(int32_t row) const;
     const char* Field(int32_t row, int32_t field) const { return m_text.get() + m_fields[m_rowStarts[row] + field]; }
 
+    // The start of each field of `row` as an offset into the text.
+    const int32_t* FieldOffsets(int32_t row) const { return m_fields.Data() + m_rowStarts[row]; }
+    // The split text (TextLength bytes and a zero byte), for tables that refer to fields in place.
+    std::shared_ptr<const char[]> SharedText() const { return m_text; }
+    int32_t TextLength() const { return m_length; }
+
     size_t FieldCapacity() const { return m_fields.Capacity(); }
     size_t RowCapacity() const { return m_rowStarts.Capacity(); }
 
   private:
     void Split(int32_t length);
 
-    std::unique_ptr<char[]> m_text;
+    std::shared_ptr<char[]> m_text;
     CPositionList m_fields;
     CPositionList m_rowStarts;
+    int32_t m_length = 0;
 };

@@ -1,5 +1,6 @@
 #include "core/csv_split.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #if defined(__SSE2__)
@@ -93,14 +94,55 @@ bool SplitBlock(char*, int32_t, int32_t, Cursor&, Cursor&) {
 }
 #endif
 
+struct ListBounds {
+    size_t fields;
+    size_t rows;
+};
+
+// Every field but the first starts after a comma or a line feed, and every row but the first after a
+// line feed, so counting those bytes, quoted or not, bounds both lists. Reserving that much once spares
+// the lists' doubling, whose copies of a large list cost several times this pass over the text.
+ListBounds CountSeparators(const char* text, int32_t length) {
+    size_t commas = 0;
+    size_t breaks = 0;
+    int32_t i = 0;
+#if defined(__SSE2__)
+    // Byte-wide counters, summed before any of them can pass 255.
+    constexpr int32_t kBlocksPerSum = 255;
+    const auto sum = [](__m128i counts) {
+        alignas(16) uint64_t halves[2];
+        _mm_store_si128(reinterpret_cast<__m128i*>(halves), _mm_sad_epu8(counts, _mm_setzero_si128()));
+        return static_cast<size_t>(halves[0] + halves[1]);
+    };
+    while (length - i >= kBlock) {
+        const int32_t end = i + kBlock * std::min(kBlocksPerSum, (length - i) / kBlock);
+        __m128i commaCounts = _mm_setzero_si128();
+        __m128i breakCounts = _mm_setzero_si128();
+        for (; i < end; i += kBlock) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            commaCounts = _mm_sub_epi8(commaCounts, _mm_cmpeq_epi8(bytes, Splat(',')));
+            breakCounts = _mm_sub_epi8(breakCounts, _mm_cmpeq_epi8(bytes, Splat('\n')));
+        }
+        commas += sum(commaCounts);
+        breaks += sum(breakCounts);
+    }
+#endif
+    for (; i < length; ++i) {
+        commas += text[i] == ',' ? 1 : 0;
+        breaks += text[i] == '\n' ? 1 : 0;
+    }
+    return {commas + breaks + 1, breaks + 1};
+}
+
 }  // namespace
 
 // text[length] is zero, so looking one byte ahead never leaves the buffer.
 void SplitText(char* text, int32_t length, CPositionList& fieldList, CPositionList& rowList) {
+    const ListBounds bounds = CountSeparators(text, length);
     Cursor fields(fieldList);
     Cursor rows(rowList);
-    fields.Reserve(1);
-    rows.Reserve(1);
+    fields.Reserve(bounds.fields + kBlock);
+    rows.Reserve(bounds.rows + kBlock);
     fields.Push(0);
     rows.Push(0);
     int32_t i = 0;

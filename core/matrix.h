@@ -1,17 +1,33 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
+#include <vector>
+
+#include "core/cell_view.h"
+#include "core/memory_pages.h"
 
 // A row-major grid of cells in one contiguous allocation. Resize always starts from scratch, and
 // out-of-range accesses are refused rather than undefined: callers routinely probe past the shape.
+// Cells are plain values (integers, pointers), allocated zeroed: a large array then comes as fresh
+// zero pages that are touched first when the cells are written, not once more to clear them.
 template <typename T>
 class CMatrix {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>);
+    friend class CMatrix<std::string>;  // fills rows of its cell array directly
+
   public:
+    static constexpr size_t kCellBytes = sizeof(T);
+
     CMatrix() = default;
     CMatrix(const CMatrix& other) { CopyFrom(other); }
     CMatrix(CMatrix&& other) noexcept { MoveFrom(other); }
@@ -63,19 +79,30 @@ class CMatrix {
     }
 
   private:
-    static std::unique_ptr<T[]> Allocate(uint32_t rows, uint32_t columns) {
+    struct Free {
+        void operator()(T* data) const { std::free(data); }
+    };
+    using Cells = std::unique_ptr<T[], Free>;
+
+    static Cells Allocate(uint32_t rows, uint32_t columns) {
         const uint64_t count = uint64_t{rows} * columns;
         constexpr uint64_t kLimit = std::numeric_limits<uint32_t>::max();
         if (count > kLimit || count * sizeof(T) > kLimit)
             throw std::bad_alloc();
-        return std::make_unique<T[]>(static_cast<size_t>(count));
+        if (count == 0)
+            return nullptr;
+        Cells cells(static_cast<T*>(std::calloc(static_cast<size_t>(count), sizeof(T))));
+        if (!cells)
+            throw std::bad_alloc();
+        AdviseHugePages(cells.get(), static_cast<size_t>(count) * sizeof(T));
+        return cells;
     }
 
     void CopyFrom(const CMatrix& other) {
         auto data = Allocate(other.m_rows, other.m_columns);
         const uint64_t count = uint64_t{other.m_rows} * other.m_columns;
-        for (uint64_t i = 0; i < count; ++i)
-            data[i] = other.m_data[i];
+        if (count != 0)
+            std::memcpy(data.get(), other.m_data.get(), static_cast<size_t>(count) * sizeof(T));
         m_data = std::move(data);
         m_rows = other.m_rows;
         m_columns = other.m_columns;
@@ -89,7 +116,114 @@ class CMatrix {
 
     uint32_t m_rows = 0;
     uint32_t m_columns = 0;
-    std::unique_ptr<T[]> m_data;
+    Cells m_data;
+};
+
+// The text matrix keeps a cell in one pointer and its text once: a cell is null (empty), points into a
+// shared text that a loader split into zero-terminated fields, or points into the matrix's own
+// append-only text storage, where SetAt puts each new value as a 32-bit length, the bytes and a zero.
+// Copies share both kinds of storage (nothing in them is ever overwritten while shared) and own their
+// cell arrays, so a copy is independent of its source. A text that SetAt replaces stays stored until
+// Resize or Clear, except that the latest stored text is reused when its own cell is set again.
+template <>
+class CMatrix<std::string> {
+  public:
+    static constexpr size_t kCellBytes = sizeof(const char*);  // texts aside
+
+    CMatrix() = default;
+    CMatrix(const CMatrix& other);
+    CMatrix(CMatrix&& other) noexcept;
+    CMatrix& operator=(CMatrix&& other) noexcept;
+    CMatrix& operator=(const CMatrix&) = delete;
+    ~CMatrix() = default;
+
+    uint32_t Rows() const { return m_cells.Rows(); }
+    uint32_t Columns() const { return m_cells.Columns(); }
+
+    void Resize(uint32_t rows, uint32_t columns);
+
+    // Resize, and keep `text` alive for SetShared. Its `size` bytes must end with a zero byte; a text
+    // that does not is not shared, and SetShared then copies.
+    void ResizeSharing(uint32_t rows, uint32_t columns, std::shared_ptr<const char[]> text, size_t size);
+
+    bool SetAt(uint32_t row, uint32_t column, std::string_view value);
+
+    // As SetAt, for a zero-terminated text; one inside the shared text is referred to, not copied.
+    bool SetShared(uint32_t row, uint32_t column, const char* text) {
+        if (!IsShared(text))
+            return SetAt(row, column, text);
+        return m_cells.SetAt(row, column, text);
+    }
+
+    // Makes cells (row, 0) to (row, count - 1) refer to the texts that start offsets[0] to
+    // offsets[count - 1] bytes into the shared text: a loader's way to fill a row with no copy and no
+    // call per cell. False, changing nothing, when the row or the count exceeds the shape or an offset
+    // lies outside the shared text.
+    bool SetSharedRow(uint32_t row, const int32_t* offsets, uint32_t count) {
+        if (row >= Rows() || count > Columns())
+            return false;
+        const size_t size = static_cast<size_t>(m_sharedEnd - m_sharedBegin);
+        bool inside = true;
+        for (uint32_t j = 0; j < count; ++j)
+            inside &= static_cast<uint32_t>(offsets[j]) < size;
+        if (!inside)
+            return false;
+        const char* const base = m_sharedBegin;
+        const char** const cells = m_cells.m_data.get() + size_t{row} * Columns();
+        for (uint32_t j = 0; j < count; ++j)
+            cells[j] = base + offsets[j];
+        return true;
+    }
+
+    // Leaves `value` untouched when the position is outside the shape.
+    bool GetAt(uint32_t row, uint32_t column, std::string& value) const {
+        if (row >= Rows() || column >= Columns())
+            return false;
+        value.assign(At(row, column));
+        return true;
+    }
+
+    // Unchecked read for hot loops that have already tested the shape.
+    CellView At(uint32_t row, uint32_t column) const {
+        const char* text = m_cells.At(row, column);
+        if (text == nullptr)
+            return {};
+        return {text, IsShared(text) ? SharedSize(text) : StoredSize(text)};
+    }
+
+    void Clear();
+
+  private:
+    bool IsShared(const char* text) const {
+        return std::less_equal<const char*>()(m_sharedBegin, text) && std::less<const char*>()(text, m_sharedEnd);
+    }
+    // Loaded fields are mostly a few bytes, for which a call to strlen costs more than the scan.
+    static size_t SharedSize(const char* text) {
+        constexpr size_t kScanned = 16;
+        for (size_t n = 0; n < kScanned; ++n) {
+            if (text[n] == 0)
+                return n;
+        }
+        return kScanned + std::strlen(text + kScanned);
+    }
+    static size_t StoredSize(const char* text) {
+        uint32_t size = 0;
+        std::memcpy(&size, text - sizeof size, sizeof size);
+        return size;
+    }
+    void TakeFrom(CMatrix& other) noexcept;
+    const char* Store(std::string_view value, const char* replaced);
+    void AddChunk(size_t bytes);
+
+    CMatrix<const char*> m_cells;
+    std::shared_ptr<const char[]> m_shared;
+    const char* m_sharedBegin = nullptr;
+    const char* m_sharedEnd = nullptr;
+    std::vector<std::shared_ptr<const char[]>> m_chunks;
+    char* m_tail = nullptr;  // free room at the end of the last chunk, which this matrix made
+    size_t m_tailRoom = 0;
+    char* m_latest = nullptr;  // the last text stored in that room, while it can be taken back
+    size_t m_nextChunk = 0;
 };
 
 using TextMatrix = CMatrix<std::string>;

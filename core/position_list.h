@@ -19,6 +19,7 @@ class CPositionList {
     size_t Capacity() const { return m_capacity; }
     int32_t operator[](size_t index) const { return m_data.get()[index]; }
     int32_t* Data() { return m_data.get(); }
+    const int32_t* Data() const { return m_data.get(); }
 
     void Clear() { m_size = 0; }
     void Reserve(size_t capacity);

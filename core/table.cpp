@@ -51,7 +51,7 @@ bool WriteLine(std::FILE* file, const std::string& line) {
 // before the machine starts paging for it. The cell type is deduced so that the need follows it.
 template <typename Cell>
 void RequireMemoryFor(const CMatrix<Cell>&, uint64_t rows, uint64_t columns) {
-    const uint64_t affordable = FileCalls().availableMemory() / sizeof(Cell);
+    const uint64_t affordable = FileCalls().availableMemory() / CMatrix<Cell>::kCellBytes;
     if (rows * columns > affordable)
         throw std::bad_alloc();
 }
@@ -169,14 +169,19 @@ void FillTable(const CCsvReader& reader, std::vector<std::string>& header, TextM
     for (int32_t r = 0; r < rows; ++r)
         width = std::max(width, reader.FieldCount(r));
     RequireMemoryFor(cells, static_cast<uint64_t>(rows - 1), static_cast<uint64_t>(width));
-    cells.Resize(static_cast<uint32_t>(rows - 1), static_cast<uint32_t>(width));
+    // The cells refer to the fields inside the reader's text, which the matrix keeps alive.
+    cells.ResizeSharing(static_cast<uint32_t>(rows - 1), static_cast<uint32_t>(width), reader.SharedText(),
+                        static_cast<size_t>(reader.TextLength()) + 1);
     const int32_t named = reader.FieldCount(0);
     for (int32_t j = 0; j < width; ++j)
         header.emplace_back(j < named ? reader.Field(0, j) : "");
     for (int32_t k = 1; k < rows; ++k) {
+        const uint32_t row = static_cast<uint32_t>(k - 1);
         const int32_t count = reader.FieldCount(k);
+        if (cells.SetSharedRow(row, reader.FieldOffsets(k), static_cast<uint32_t>(count)))
+            continue;
         for (int32_t j = 0; j < count; ++j)
-            cells.SetAt(static_cast<uint32_t>(k - 1), static_cast<uint32_t>(j), std::string_view(reader.Field(k, j)));
+            cells.SetShared(row, static_cast<uint32_t>(j), reader.Field(k, j));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/output.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/cell_codes.h"
@@ -129,8 +130,20 @@ OutputOutcome RunOutput(const OutputRequest& request, IntMatrix& aptitude, IntMa
     const uint32_t slotCount = static_cast<uint32_t>(tickedSlots.size());
     IntMatrix grid;
     grid.Resize(slotCount, workerCount);
+    // A time slot with the same free workers and head counts as an earlier one has its outcome.
+    const std::vector<uint32_t> firstEqual = FirstEqualRows(required, availability);
+    SlotSolver solver;
+    SlotOutcome outcome;
     for (uint32_t j = 0; j < slotCount; ++j) {
-        const SlotOutcome outcome = SolveTimeSlot(aptitude, required, availability, j);
+        const uint32_t earlier = firstEqual[j];
+        if (earlier != j) {
+            for (uint32_t w = 0; w < workerCount; ++w)
+                grid.SetAt(j, w, grid.At(earlier, w));
+            if (!out.failedRows.empty() && std::binary_search(out.failedRows.begin(), out.failedRows.end(), earlier))
+                out.failedRows.push_back(j);
+            continue;
+        }
+        solver.Solve(aptitude, required, availability, j, outcome);
         WriteOutcome(outcome, availability, j, grid);
         if (outcome.verdict == SlotVerdict::kShortOfStaff)
             out.failedRows.push_back(j);

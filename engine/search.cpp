@@ -7,267 +7,52 @@
 
 // The assignment wanted is, among all complete assignments of greatest total level, the first in the
 // order of an enumeration that fills slots from the last to the first and tries workers in ascending
-// position. Enumerating is exponential, so it is found in polynomial time instead:
+// position. Enumerating is exponential, so it is found in polynomial time instead. The positions of
+// one task are interchangeable, so the slot is a transportation problem: tasks with head counts on
+// one side, workers of capacity 1 on the other.
 //
-// 1. A maximum-weight assignment of slots to workers by shortest augmenting paths with potentials
-//    (the Hungarian method) gives one optimal assignment and an optimal dual. By complementary
-//    slackness, the optimal assignments are exactly the complete matchings that use only tight
-//    edges (level = slot potential + worker potential) and leave only workers of potential 0 free.
-// 2. The slots are then fixed from the last to the first, each to the lowest worker that still
-//    admits such a matching. Whether worker w admits one is a reachability question: the current
-//    matching can be turned into one that gives slot k to w exactly when an alternating path leads
-//    from w back to k's current worker. One reverse search from that worker answers it for all w.
+// 1. Matching. Each task starts at the potential of its best level, and a greedy pass gives every
+//    task the free workers at that level. Then, while a task lacks workers, a shortest path over the
+//    task nodes (reduced cost task potential + worker potential - level, O(tasks x workers)) leads
+//    to a free worker, and the potentials are updated as in the Hungarian method. The invariant:
+//    every able pair has potential sum >= level, placed pairs are tight, worker potentials are >= 0
+//    and 0 for workers without a task. The optimal assignments are then exactly the complete ones
+//    that use only tight pairs and leave only workers of potential 0 without a task.
+// 2. Fixing. The slots are fixed from the last to the first, each to the lowest worker that still
+//    admits such an assignment. For a slot of task t, worker w admits one when w is tight for t and
+//    its node (its task, or the free node) is reachable from t over moves of single unfixed workers
+//    along tight pairs (or to the free node at potential 0): the moves along the path, closed by w
+//    moving to t, keep every head count. The search visits only tight pairs, kept in lists (or, with
+//    few tasks, counts of the moves between each pair of nodes), stays within t's strongly connected
+//    component, and stops once the candidate's node is reached. Within one task the chosen workers
+//    ascend, so each task walks its tight workers once.
 //
-// Both steps cost O(S * S * n) for S slots and n workers. Memory holds the n workers' levels and a
-// few lists of length S + n, never anything per assignment.
+// A slot of S positions, T tasks and n able workers costs O(S x T x n) at most, and the working
+// lists live in the solver for the next slot.
 
 namespace {
 
 constexpr int64_t kInfinity = std::numeric_limits<int64_t>::max() / 4;
 constexpr int32_t kAbleLevel = 2;
-constexpr int32_t kNone = -1;
-
-class SlotSearch {
-  public:
-    SlotSearch(const IntMatrix& aptitude, const std::vector<int32_t>& workers, const std::vector<int32_t>& slots)
-        : m_workers(workers), m_slots(slots), m_levels(CopyLevels(aptitude, workers, slots)) {}
-
-    bool Run(std::vector<int32_t>& assignment) {
-        if (!Match())
-            return false;
-        FixInOrder(assignment);
-        return true;
-    }
-
-  private:
-    // The levels of the searched workers, task by task, so that the inner loops over workers read
-    // consecutive memory; its size is bounded by the aptitude matrix.
-    static std::vector<int32_t> CopyLevels(const IntMatrix& aptitude,
-                                           const std::vector<int32_t>& workers,
-                                           const std::vector<int32_t>& slots) {
-        size_t tasks = 0;
-        for (const int32_t t : slots)
-            tasks = std::max(tasks, static_cast<size_t>(t) + 1);
-        std::vector<int32_t> levels(tasks * workers.size());
-        for (size_t t = 0; t < tasks; ++t) {
-            for (size_t j = 0; j < workers.size(); ++j)
-                levels[t * workers.size() + j] =
-                    aptitude.At(static_cast<uint32_t>(workers[j]), static_cast<uint32_t>(t));
-        }
-        return levels;
-    }
-
-    int32_t Level(size_t slot, size_t worker) const {
-        return m_levels[static_cast<size_t>(m_slots[slot]) * m_workers.size() + worker];
-    }
-
-    bool Tight(size_t slot, size_t worker) const {
-        const int32_t level = Level(slot, worker);
-        return level >= kAbleLevel && m_slotPotential[slot] + m_workerPotential[worker] == level;
-    }
-
-    // Minimum-cost assignment of every slot (cost -level, unable pairs missing). Rows and columns are
-    // 1-based so that column 0 can stand for the row being added in each phase.
-    bool Match() {
-        const size_t slotCount = m_slots.size();
-        const size_t workerCount = m_workers.size();
-        std::vector<int64_t> u(slotCount + 1, 0), v(workerCount + 1, 0), minv(workerCount + 1);
-        std::vector<size_t> p(workerCount + 1, 0), way(workerCount + 1, 0);
-        std::vector<char> used(workerCount + 1);
-        for (size_t i = 1; i <= slotCount; ++i) {
-            p[0] = i;
-            size_t j0 = 0;
-            std::fill(minv.begin(), minv.end(), kInfinity);
-            std::fill(used.begin(), used.end(), 0);
-            do {
-                used[j0] = 1;
-                const size_t i0 = p[j0];
-                int64_t delta = kInfinity;
-                size_t j1 = 0;
-                const int32_t* const levels = &m_levels[static_cast<size_t>(m_slots[i0 - 1]) * workerCount];
-                const int64_t rowPotential = u[i0];
-                for (size_t j = 1; j <= workerCount; ++j) {
-                    if (used[j])
-                        continue;
-                    const int32_t level = levels[j - 1];
-                    if (level >= kAbleLevel) {
-                        const int64_t reduced = -int64_t{level} - rowPotential - v[j];
-                        if (reduced < minv[j]) {
-                            minv[j] = reduced;
-                            way[j] = j0;
-                        }
-                    }
-                    if (minv[j] < delta) {
-                        delta = minv[j];
-                        j1 = j;
-                    }
-                }
-                if (delta == kInfinity)
-                    return false;  // no augmenting path: some slot set outnumbers its able workers
-                for (size_t j = 0; j <= workerCount; ++j) {
-                    if (used[j]) {
-                        u[p[j]] += delta;
-                        v[j] -= delta;
-                    } else if (minv[j] != kInfinity) {
-                        minv[j] -= delta;
-                    }
-                }
-                j0 = j1;
-            } while (p[j0] != 0);
-            do {
-                const size_t j1 = way[j0];
-                p[j0] = p[j1];
-                j0 = j1;
-            } while (j0 != 0);
-        }
-        // The costs were negated levels, so the potentials of the maximisation are the negated ones.
-        // Workers never reached keep potential 0, which is what lets them stay free.
-        m_slotPotential.resize(slotCount);
-        m_workerPotential.resize(workerCount);
-        m_slotWorker.assign(slotCount, kNone);
-        m_workerSlot.assign(workerCount, kNone);
-        for (size_t i = 0; i < slotCount; ++i)
-            m_slotPotential[i] = -u[i + 1];
-        for (size_t j = 0; j < workerCount; ++j) {
-            m_workerPotential[j] = -v[j + 1];
-            if (p[j + 1] != 0) {
-                m_workerSlot[j] = static_cast<int32_t>(p[j + 1] - 1);
-                m_slotWorker[p[j + 1] - 1] = static_cast<int32_t>(j);
-            }
-        }
-        return true;
-    }
-
-    // Nodes of the alternating graph: slots, then workers, then one node for "free". A worker points
-    // to its partner (its slot, or free), which would have to take another worker if it lost this one;
-    // a partner points to every worker it could take over a tight edge.
-    size_t WorkerNode(size_t worker) const { return m_slots.size() + worker; }
-    size_t FreeNode() const { return m_slots.size() + m_workers.size(); }
-
-    // Marks every node from which an alternating path leads to `target`, recording the next step.
-    void ReachTarget(size_t target) {
-        const size_t slotCount = m_slots.size();
-        const size_t workerCount = m_workers.size();
-        std::fill(m_next.begin(), m_next.end(), kUnreached);
-        m_queue.clear();
-        m_next[WorkerNode(target)] = WorkerNode(target);
-        m_queue.push_back(WorkerNode(target));
-        const auto reach = [this](size_t node, size_t next) {
-            if (m_next[node] == kUnreached) {
-                m_next[node] = next;
-                m_queue.push_back(node);
-            }
-        };
-        for (size_t head = 0; head < m_queue.size(); ++head) {
-            const size_t node = m_queue[head];
-            if (node < slotCount) {
-                reach(WorkerNode(static_cast<size_t>(m_slotWorker[node])), node);
-            } else if (node < FreeNode()) {
-                const size_t worker = node - slotCount;
-                for (size_t s = 0; s < slotCount; ++s) {
-                    if (m_next[s] == kUnreached && !m_slotFixed[s] && static_cast<int32_t>(s) != m_workerSlot[worker] &&
-                        Tight(s, worker))
-                        reach(s, node);
-                }
-                if (m_workerSlot[worker] != kNone && m_workerPotential[worker] == 0)
-                    reach(FreeNode(), node);
-            } else {
-                for (size_t w = 0; w < workerCount; ++w) {
-                    if (!m_workerFixed[w] && m_workerSlot[w] == kNone)
-                        reach(WorkerNode(w), node);
-                }
-            }
-        }
-    }
-
-    void FixInOrder(std::vector<int32_t>& assignment) {
-        const size_t slotCount = m_slots.size();
-        const size_t workerCount = m_workers.size();
-        m_slotFixed.assign(slotCount, 0);
-        m_workerFixed.assign(workerCount, 0);
-        m_next.resize(slotCount + workerCount + 1);
-        assignment.assign(slotCount, kNone);
-        for (size_t k = slotCount; k-- > 0;) {
-            const size_t target = static_cast<size_t>(m_slotWorker[k]);
-            m_slotFixed[k] = 1;
-            ReachTarget(target);
-            size_t chosen = 0;
-            while (m_workerFixed[chosen] || m_next[WorkerNode(chosen)] == kUnreached || !Tight(k, chosen))
-                ++chosen;  // stops at the latest at target, which is k's own tight partner
-            Rotate(k, chosen, target);
-            m_workerFixed[chosen] = 1;
-            assignment[k] = m_workers[chosen];
-        }
-    }
-
-    // Gives `worker` to slot k and shifts every partner along the path to k's old worker `target`.
-    void Rotate(size_t k, size_t worker, size_t target) {
-        size_t partner = k;
-        size_t current = worker;
-        for (;;) {
-            if (partner == FreeNode()) {
-                m_workerSlot[current] = kNone;
-            } else {
-                m_slotWorker[partner] = static_cast<int32_t>(current);
-                m_workerSlot[current] = static_cast<int32_t>(partner);
-            }
-            if (current == target)
-                return;
-            partner = m_next[WorkerNode(current)];
-            current = m_next[partner] - m_slots.size();
-        }
-    }
-
-    static constexpr size_t kUnreached = std::numeric_limits<size_t>::max();
-
-    const std::vector<int32_t>& m_workers;
-    const std::vector<int32_t>& m_slots;
-    const std::vector<int32_t> m_levels;
-    std::vector<int64_t> m_slotPotential;
-    std::vector<int64_t> m_workerPotential;
-    std::vector<int32_t> m_slotWorker;  // index into m_workers
-    std::vector<int32_t> m_workerSlot;  // index into m_slots, or kNone when free
-    std::vector<char> m_slotFixed;
-    std::vector<char> m_workerFixed;
-    std::vector<size_t> m_next;
-    std::vector<size_t> m_queue;
-};
+constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 
 }  // namespace
 
-bool SearchAssignments(const IntMatrix& aptitude,
-                       const std::vector<int32_t>& available,
-                       const std::vector<int32_t>& slots,
-                       std::vector<int32_t>& assignment) {
-    assignment.clear();
-    // Workers able for none of the slots can never be part of an assignment.
-    std::vector<int32_t> workers;
-    for (const int32_t w : available) {
-        for (const int32_t t : slots) {
-            if (aptitude.At(static_cast<uint32_t>(w), static_cast<uint32_t>(t)) >= kAbleLevel) {
-                workers.push_back(w);
-                break;
-            }
-        }
-    }
-    if (slots.size() > workers.size())
-        return false;
-    SlotSearch search(aptitude, workers, slots);
-    return search.Run(assignment);
-}
-
-SlotOutcome SolveTimeSlot(const IntMatrix& aptitude,
-                          const IntMatrix& required,
-                          const IntMatrix& availability,
-                          uint32_t row) {
-    SlotOutcome outcome;
+void SlotSolver::Solve(const IntMatrix& aptitude,
+                       const IntMatrix& required,
+                       const IntMatrix& availability,
+                       uint32_t row,
+                       SlotOutcome& outcome) {
+    outcome.verdict = SlotVerdict::kNothingToStaff;
+    outcome.slots.clear();
+    outcome.assignment.clear();
     const uint32_t tasks = required.Columns();
-    std::vector<int32_t> available;
+    m_available.clear();
     for (uint32_t w = 0; w < aptitude.Rows(); ++w) {
         int32_t mark = CELL_BREAK;
         availability.GetAt(row, w, mark);
         if (mark == 0)
-            available.push_back(static_cast<int32_t>(w));
+            m_available.push_back(static_cast<int32_t>(w));
     }
     // The slot count is summed in 64 bits and compared with the free workers before any slot list is
     // built, so that a huge head count is short of staff at once instead of exhausting memory.
@@ -275,16 +60,530 @@ SlotOutcome SolveTimeSlot(const IntMatrix& aptitude,
     for (uint32_t t = 0; t < tasks; ++t)
         slotCount += std::max(required.At(row, t), 0);
     if (slotCount == 0)
-        return outcome;
+        return;
     outcome.verdict = SlotVerdict::kShortOfStaff;
-    if (slotCount > static_cast<int64_t>(available.size()))
-        return outcome;
+    if (slotCount > static_cast<int64_t>(m_available.size()))
+        return;
     for (uint32_t t = 0; t < tasks; ++t)
         outcome.slots.insert(outcome.slots.end(), static_cast<size_t>(std::max(required.At(row, t), 0)),
                              static_cast<int32_t>(t));
-    if (SearchAssignments(aptitude, available, outcome.slots, outcome.assignment))
+    if (Search(aptitude, m_available, outcome.slots, outcome.assignment))
         outcome.verdict = SlotVerdict::kChosen;
     else
         outcome.slots.clear();
+}
+
+bool SlotSolver::Search(const IntMatrix& aptitude,
+                        const std::vector<int32_t>& available,
+                        const std::vector<int32_t>& slots,
+                        std::vector<int32_t>& assignment) {
+    assignment.clear();
+    if (!Prepare(aptitude, available, slots) || !Match())
+        return false;
+    BuildTightLists();
+    BuildMembers();
+    FindComponents();
+    FixInOrder(slots, assignment);
+    return true;
+}
+
+// Gathers the slot's tasks with their head counts, the workers able for one of them and their levels.
+bool SlotSolver::Prepare(const IntMatrix& aptitude,
+                         const std::vector<int32_t>& available,
+                         const std::vector<int32_t>& slots) {
+    int32_t lastTask = -1;
+    for (const int32_t t : slots)
+        lastTask = std::max(lastTask, t);
+    m_compactOf.assign(static_cast<size_t>(lastTask + 1), -1);
+    m_taskIndex.clear();
+    m_demand.clear();
+    for (const int32_t t : slots) {
+        int32_t& compact = m_compactOf[static_cast<size_t>(t)];
+        if (compact < 0) {
+            compact = static_cast<int32_t>(m_taskIndex.size());
+            m_taskIndex.push_back(t);
+            m_demand.push_back(0);
+        }
+        ++m_demand[static_cast<size_t>(compact)];
+    }
+    const size_t taskCount = m_taskIndex.size();
+    // Workers able for none of the slot's tasks can never be part of an assignment.
+    m_workers.clear();
+    for (const int32_t w : available) {
+        for (const int32_t t : m_taskIndex) {
+            if (aptitude.At(static_cast<uint32_t>(w), static_cast<uint32_t>(t)) >= kAbleLevel) {
+                m_workers.push_back(w);
+                break;
+            }
+        }
+    }
+    const size_t workerCount = m_workers.size();
+    if (slots.size() > workerCount)
+        return false;
+    // Worker rows in blocks, so that both the reads and the task-major writes stay in cache lines.
+    constexpr size_t kBlock = 16;
+    m_levels.resize(taskCount * workerCount);
+    for (size_t first = 0; first < workerCount; first += kBlock) {
+        const size_t last = std::min(first + kBlock, workerCount);
+        for (size_t c = 0; c < taskCount; ++c) {
+            const uint32_t task = static_cast<uint32_t>(m_taskIndex[c]);
+            int32_t* const levels = &m_levels[c * workerCount];
+            for (size_t j = first; j < last; ++j)
+                levels[j] = aptitude.At(static_cast<uint32_t>(m_workers[j]), task);
+        }
+    }
+    return true;
+}
+
+bool SlotSolver::Match() {
+    const uint32_t taskCount = static_cast<uint32_t>(m_demand.size());
+    const size_t workerCount = m_workers.size();
+    m_taskPotential.assign(taskCount, 0);
+    m_workerPotential.assign(workerCount, 0);
+    m_place.assign(workerCount, FreeNode());
+    m_filled.assign(taskCount, 0);
+    for (uint32_t c = 0; c < taskCount; ++c) {
+        const int32_t* const levels = LevelsOf(c);
+        const int32_t best = *std::max_element(levels, levels + workerCount);
+        if (best < kAbleLevel)
+            return false;
+        m_taskPotential[c] = best;
+        for (size_t j = 0; j < workerCount && m_filled[c] < m_demand[c]; ++j) {
+            if (levels[j] == best && m_place[j] == FreeNode()) {
+                m_place[j] = c;
+                ++m_filled[c];
+            }
+        }
+    }
+    m_distance.resize(taskCount);
+    m_viaTask.resize(taskCount);
+    m_viaWorker.resize(taskCount);
+    m_settled.assign(taskCount, 0);
+    for (uint32_t c = 0; c < taskCount; ++c) {
+        while (m_filled[c] < m_demand[c]) {
+            if (!Augment(c))
+                return false;  // some set of tasks needs more workers than are able for it
+        }
+    }
+    return true;
+}
+
+// One more worker for `source`: Dijkstra up to the nearest free worker, where reaching a placed
+// worker settles its task. Then the potentials move so that the path is tight, and the workers along
+// it shift by one task. Workers of settled tasks leave the scanned list, so each step costs only the
+// workers still out of reach.
+bool SlotSolver::Augment(uint32_t source) {
+    const size_t workerCount = m_workers.size();
+    const uint32_t freeNode = FreeNode();
+    // Free workers first: among equally near workers the first wins, and a free one ends the search.
+    // Only placed workers leave the list, and always for one from its end, so the order holds.
+    m_frontier.clear();
+    for (size_t j = 0; j < workerCount; ++j) {
+        if (m_place[j] == freeNode)
+            m_frontier.push_back({kInfinity, m_workerPotential[j], static_cast<uint32_t>(j), kNone});
+    }
+    for (size_t j = 0; j < workerCount; ++j) {
+        if (m_place[j] != source && m_place[j] != freeNode)
+            m_frontier.push_back({kInfinity, m_workerPotential[j], static_cast<uint32_t>(j), kNone});
+    }
+    m_settledList.clear();
+    m_distance[source] = 0;
+    m_settled[source] = 1;
+    m_settledList.push_back(source);
+    uint32_t current = source;
+    bool lazyRemoval = false;
+    uint32_t freeWorker = kNone;
+    uint32_t freeVia = kNone;
+    int64_t freeDistance = kInfinity;
+    for (;;) {
+        const int64_t base = m_distance[current] + m_taskPotential[current];
+        const int32_t* const levels = LevelsOf(current);
+        int64_t best = kInfinity;
+        size_t bestIndex = 0;
+        size_t end = m_frontier.size();
+        FrontierWorker* const frontier = m_frontier.data();
+        for (size_t i = 0; i < end;) {
+            FrontierWorker& entry = frontier[i];
+            if (lazyRemoval) {
+                const uint32_t place = m_place[entry.worker];
+                if (place != freeNode && m_settled[place]) {
+                    entry = frontier[--end];
+                    continue;
+                }
+            }
+            const int32_t level = levels[entry.worker];
+            const int64_t distance = base + entry.potential - level;
+            if (level >= kAbleLevel && distance < entry.slack) {
+                entry.slack = distance;
+                entry.via = current;
+            }
+            const bool better = entry.slack < best;
+            best = better ? entry.slack : best;
+            bestIndex = better ? i : bestIndex;
+            ++i;
+        }
+        m_frontier.resize(end);
+        if (best == kInfinity)
+            break;  // no free worker within reach
+        const FrontierWorker reached = m_frontier[bestIndex];
+        if (m_place[reached.worker] == freeNode) {
+            freeWorker = reached.worker;
+            freeVia = reached.via;
+            freeDistance = best;
+            break;
+        }
+        current = m_place[reached.worker];
+        // The reached worker is the only one of a one-worker task, so it alone leaves the list;
+        // the other workers of a larger task leave as the scans meet them.
+        if (m_filled[current] == 1) {
+            m_frontier[bestIndex] = m_frontier.back();
+            m_frontier.pop_back();
+        } else {
+            lazyRemoval = true;
+        }
+        m_distance[current] = best;
+        m_viaTask[current] = reached.via;
+        m_viaWorker[current] = reached.worker;
+        m_settled[current] = 1;
+        m_settledList.push_back(current);
+    }
+    const bool found = freeWorker != kNone;
+    if (found) {
+        for (const uint32_t c : m_settledList)
+            m_taskPotential[c] -= freeDistance - m_distance[c];
+        for (size_t j = 0; j < workerCount; ++j) {
+            const uint32_t place = m_place[j];
+            if (place != freeNode && m_settled[place])
+                m_workerPotential[j] += freeDistance - m_distance[place];
+        }
+        uint32_t task = freeVia;
+        m_place[freeWorker] = task;
+        for (; task != source; task = m_viaTask[task])
+            m_place[m_viaWorker[task]] = m_viaTask[task];
+        ++m_filled[source];
+    }
+    for (const uint32_t c : m_settledList)
+        m_settled[c] = 0;
+    return found;
+}
+
+void SlotSolver::BuildTightLists() {
+    const uint32_t taskCount = static_cast<uint32_t>(m_demand.size());
+    const size_t workerCount = m_workers.size();
+    m_taskTightStart.resize(taskCount + 1);
+    // Only grows, so that no slot pays for clearing it.
+    if (m_taskTight.size() < size_t{taskCount} * workerCount)
+        m_taskTight.resize(size_t{taskCount} * workerCount);
+    m_workerTightStart.assign(workerCount + 1, 0);
+    // Every pair is written and kept only when tight, which spares a branch that ties make random.
+    uint32_t* const tight = m_taskTight.data();
+    uint32_t* const degree = m_workerTightStart.data() + 1;
+    const int64_t* const workerPotential = m_workerPotential.data();
+    uint32_t size = 0;
+    for (uint32_t c = 0; c < taskCount; ++c) {
+        m_taskTightStart[c] = size;
+        const int32_t* const levels = LevelsOf(c);
+        const int64_t potential = m_taskPotential[c];
+        for (size_t j = 0; j < workerCount; ++j) {
+            const bool isTight = (levels[j] >= kAbleLevel) & (potential + workerPotential[j] == levels[j]);
+            tight[size] = static_cast<uint32_t>(j);
+            size += isTight ? 1 : 0;
+            degree[j] += isTight ? 1 : 0;
+        }
+    }
+    m_taskTightStart[taskCount] = size;
+    for (size_t j = 0; j < workerCount; ++j)
+        m_workerTightStart[j + 1] += m_workerTightStart[j];
+    m_workerTight.resize(size);
+    // m_cursor serves as the fill position of each worker's list for now.
+    m_cursor.assign(m_workerTightStart.begin(), m_workerTightStart.end() - 1);
+    for (uint32_t c = 0; c < taskCount; ++c) {
+        for (uint32_t e = m_taskTightStart[c]; e < m_taskTightStart[c + 1]; ++e)
+            m_workerTight[m_cursor[m_taskTight[e]]++] = c;
+    }
+    m_freeable.resize(workerCount);
+    for (size_t j = 0; j < workerCount; ++j)
+        m_freeable[j] = m_workerPotential[j] == 0;
+}
+
+void SlotSolver::BuildMembers() {
+    const size_t workerCount = m_workers.size();
+    m_firstMember.assign(m_demand.size() + 1, kNone);
+    m_nextMember.resize(workerCount);
+    m_previousMember.resize(workerCount);
+    for (size_t j = workerCount; j-- > 0;) {
+        const uint32_t first = m_firstMember[m_place[j]];
+        m_nextMember[j] = first;
+        m_previousMember[j] = kNone;
+        if (first != kNone)
+            m_previousMember[first] = static_cast<uint32_t>(j);
+        m_firstMember[m_place[j]] = static_cast<uint32_t>(j);
+    }
+}
+
+// Strongly connected components of the node graph (an edge for each unfixed worker's possible move)
+// before any slot is fixed. Any two best assignments differ by cycles of moves in this graph, so a
+// move that leads to a best assignment, now or after some fixing, stays within one component: a
+// worker outside the task's component is passed over without a search, and the search never leaves
+// the component. Tarjan's method, with an explicit stack.
+void SlotSolver::FindComponents() {
+    const uint32_t nodeCount = FreeNode() + 1;
+    const uint32_t freeNode = FreeNode();
+    m_edgeStart.assign(nodeCount + 1, 0);
+    for (size_t j = 0; j < m_workers.size(); ++j)
+        m_edgeStart[m_place[j] + 1] += m_workerTightStart[j + 1] - m_workerTightStart[j] + (m_freeable[j] ? 1 : 0);
+    for (uint32_t v = 0; v < nodeCount; ++v)
+        m_edgeStart[v + 1] += m_edgeStart[v];
+    m_edges.resize(m_edgeStart[nodeCount]);
+    m_queue.assign(m_edgeStart.begin(), m_edgeStart.end() - 1);  // fill positions
+    for (size_t j = 0; j < m_workers.size(); ++j) {
+        uint32_t& fill = m_queue[m_place[j]];
+        for (uint32_t e = m_workerTightStart[j]; e < m_workerTightStart[j + 1]; ++e)
+            m_edges[fill++] = m_workerTight[e];
+        if (m_freeable[j])
+            m_edges[fill++] = freeNode;
+    }
+    m_component.assign(nodeCount, kNone);
+    m_order.assign(nodeCount, kNone);
+    m_low.resize(nodeCount);
+    m_nextEdge.resize(nodeCount);
+    m_sccStack.clear();
+    m_callStack.clear();
+    uint32_t counter = 0;
+    uint32_t components = 0;
+    for (uint32_t root = 0; root < nodeCount; ++root) {
+        if (m_order[root] != kNone)
+            continue;
+        m_callStack.push_back(root);
+        while (!m_callStack.empty()) {
+            const uint32_t v = m_callStack.back();
+            if (m_order[v] == kNone) {
+                m_order[v] = m_low[v] = counter++;
+                m_nextEdge[v] = m_edgeStart[v];
+                m_sccStack.push_back(v);
+            }
+            if (m_nextEdge[v] < m_edgeStart[v + 1]) {
+                const uint32_t next = m_edges[m_nextEdge[v]++];
+                if (m_order[next] == kNone)
+                    m_callStack.push_back(next);
+                else if (m_component[next] == kNone)
+                    m_low[v] = std::min(m_low[v], m_order[next]);
+                continue;
+            }
+            m_callStack.pop_back();
+            if (!m_callStack.empty())
+                m_low[m_callStack.back()] = std::min(m_low[m_callStack.back()], m_low[v]);
+            if (m_low[v] == m_order[v]) {
+                uint32_t member;
+                do {
+                    member = m_sccStack.back();
+                    m_sccStack.pop_back();
+                    m_component[member] = components;
+                } while (member != v);
+                ++components;
+            }
+        }
+    }
+    m_workerComponent.resize(m_workers.size());
+    for (size_t j = 0; j < m_workers.size(); ++j)
+        m_workerComponent[j] = m_component[m_place[j]];
+}
+
+void SlotSolver::FixInOrder(const std::vector<int32_t>& slots, std::vector<int32_t>& assignment) {
+    const size_t workerCount = m_workers.size();
+    m_cursor.assign(m_taskTightStart.begin(), m_taskTightStart.end() - 1);
+    m_fixed.assign(workerCount, 0);
+    m_seen.assign(m_demand.size() + 1, 0);
+    m_stamp = 0;
+    m_reachedVia.resize(m_demand.size() + 1);
+    m_reachedFrom.resize(m_demand.size() + 1);
+    BuildCounts();
+    assignment.assign(slots.size(), -1);
+    for (size_t k = slots.size(); k-- > 0;) {
+        const uint32_t task = static_cast<uint32_t>(m_compactOf[static_cast<size_t>(slots[k])]);
+        ++m_stamp;
+        m_seen[task] = m_stamp;
+        m_queue.assign(1, task);
+        m_queueHead = 0;
+        // Stops at the latest at the lowest unfixed worker placed at `task`, which is tight for it.
+        uint32_t chosen = m_taskTight[m_cursor[task]];
+        while (m_fixed[chosen] ||
+               (m_place[chosen] != task && (m_workerComponent[chosen] != m_component[task] || !Reach(m_place[chosen]))))
+            chosen = m_taskTight[++m_cursor[task]];
+        ++m_cursor[task];
+        if (m_place[chosen] != task)
+            Rotate(chosen, task);
+        m_fixed[chosen] = 1;
+        Move(chosen, kNone);
+        assignment[k] = m_workers[chosen];
+    }
+}
+
+// Widens the search from the task being fixed until `node` is reached or nothing more is reachable.
+bool SlotSolver::Reach(uint32_t node) {
+    while (m_seen[node] != m_stamp && m_queueHead < m_queue.size())
+        Expand(m_queue[m_queueHead++]);
+    return m_seen[node] == m_stamp;
+}
+
+// With few tasks, the moves between each pair of nodes are counted, and a node is expanded by one row
+// of counts; otherwise by the tight lists of its workers. Counting pays off once the tight pairs
+// outnumber the node pairs, as where many workers tie for few tasks.
+void SlotSolver::BuildCounts() {
+    const size_t nodeCount = FreeNode() + 1;
+    m_useCounts = nodeCount * nodeCount <= m_workerTight.size();
+    if (!m_useCounts)
+        return;
+    m_counts.assign(nodeCount * nodeCount, 0);
+    for (size_t j = 0; j < m_workers.size(); ++j)
+        CountMoves(static_cast<uint32_t>(j), m_place[j], 1);
+}
+
+void SlotSolver::CountMoves(uint32_t worker, uint32_t node, uint32_t change) {
+    uint32_t* const row = &m_counts[size_t{node} * (FreeNode() + 1)];
+    for (uint32_t e = m_workerTightStart[worker]; e < m_workerTightStart[worker + 1]; ++e)
+        row[m_workerTight[e]] += change;
+    if (m_freeable[worker])
+        row[FreeNode()] += change;
+}
+
+bool SlotSolver::CanMove(uint32_t worker, uint32_t node) const {
+    if (node == FreeNode())
+        return m_freeable[worker] != 0;
+    const int32_t level = LevelsOf(node)[worker];
+    return level >= kAbleLevel && m_taskPotential[node] + m_workerPotential[worker] == level;
+}
+
+void SlotSolver::Expand(uint32_t node) {
+    const uint32_t freeNode = FreeNode();
+    const uint32_t component = m_component[m_queue.front()];
+    const auto reach = [this, component, node](uint32_t next, uint32_t worker) {
+        if (m_seen[next] != m_stamp && m_component[next] == component) {
+            m_seen[next] = m_stamp;
+            m_reachedFrom[next] = node;
+            m_reachedVia[next] = worker;
+            m_queue.push_back(next);
+        }
+    };
+    if (m_useCounts) {
+        const uint32_t* const row = &m_counts[size_t{node} * (freeNode + 1)];
+        for (uint32_t next = 0; next <= freeNode; ++next) {
+            if (row[next] != 0 && next != node)
+                reach(next, kNone);
+        }
+        return;
+    }
+    for (uint32_t x = m_firstMember[node]; x != kNone; x = m_nextMember[x]) {
+        for (uint32_t e = m_workerTightStart[x]; e < m_workerTightStart[x + 1]; ++e)
+            reach(m_workerTight[e], x);
+        if (node != freeNode && m_freeable[x])
+            reach(freeNode, x);
+    }
+}
+
+// Moves `worker` to `node`'s list (kNone: out of every list).
+void SlotSolver::Move(uint32_t worker, uint32_t node) {
+    if (m_useCounts) {
+        CountMoves(worker, m_place[worker], static_cast<uint32_t>(-1));
+        if (node != kNone)
+            CountMoves(worker, node, 1);
+    }
+    const uint32_t next = m_nextMember[worker];
+    const uint32_t previous = m_previousMember[worker];
+    if (previous != kNone)
+        m_nextMember[previous] = next;
+    else
+        m_firstMember[m_place[worker]] = next;
+    if (next != kNone)
+        m_previousMember[next] = previous;
+    if (node == kNone)
+        return;
+    const uint32_t first = m_firstMember[node];
+    m_nextMember[worker] = first;
+    m_previousMember[worker] = kNone;
+    if (first != kNone)
+        m_previousMember[first] = worker;
+    m_firstMember[node] = worker;
+    m_place[worker] = node;
+}
+
+// Gives `worker` to `task` and shifts one worker along each step of the search path from `task` to
+// the worker's old node, so that every head count stays as it was. The steps run from the far end,
+// so a node gives up a worker before it receives one.
+void SlotSolver::Rotate(uint32_t worker, uint32_t task) {
+    const uint32_t start = m_place[worker];
+    for (uint32_t node = start; node != task;) {
+        const uint32_t from = m_reachedFrom[node];
+        uint32_t mover = m_reachedVia[node];
+        if (mover == kNone) {
+            mover = m_firstMember[from];
+            while (!CanMove(mover, node))
+                mover = m_nextMember[mover];
+        }
+        Move(mover, node);
+        node = from;
+    }
+    Move(worker, task);
+}
+
+bool SearchAssignments(const IntMatrix& aptitude,
+                       const std::vector<int32_t>& available,
+                       const std::vector<int32_t>& slots,
+                       std::vector<int32_t>& assignment) {
+    SlotSolver solver;
+    return solver.Search(aptitude, available, slots, assignment);
+}
+
+SlotOutcome SolveTimeSlot(const IntMatrix& aptitude,
+                          const IntMatrix& required,
+                          const IntMatrix& availability,
+                          uint32_t row) {
+    SlotOutcome outcome;
+    SlotSolver solver;
+    solver.Solve(aptitude, required, availability, row, outcome);
     return outcome;
+}
+
+std::vector<uint32_t> FirstEqualRows(const IntMatrix& required, const IntMatrix& availability) {
+    const uint32_t rows = required.Rows();
+    const auto same = [&](uint32_t a, uint32_t b) {
+        for (uint32_t t = 0; t < required.Columns(); ++t) {
+            if (required.At(a, t) != required.At(b, t))
+                return false;
+        }
+        for (uint32_t w = 0; w < availability.Columns(); ++w) {
+            if (availability.At(a, w) != availability.At(b, w))
+                return false;
+        }
+        return true;
+    };
+    const auto hash = [&](uint32_t r) {
+        uint64_t h = 1469598103934665603u;
+        const auto mix = [&h](int32_t value) { h = (h ^ static_cast<uint32_t>(value)) * 1099511628211u; };
+        for (uint32_t t = 0; t < required.Columns(); ++t)
+            mix(required.At(r, t));
+        for (uint32_t w = 0; w < availability.Columns(); ++w)
+            mix(availability.At(r, w));
+        return h;
+    };
+    // Open addressing over at least twice as many buckets as rows; each holds a first row or kNone.
+    size_t bucketCount = 1;
+    while (bucketCount < size_t{rows} * 2)
+        bucketCount *= 2;
+    std::vector<uint32_t> buckets(bucketCount, kNone);
+    std::vector<uint32_t> first(rows);
+    for (uint32_t r = 0; r < rows; ++r) {
+        first[r] = r;
+        for (size_t b = hash(r) & (bucketCount - 1);; b = (b + 1) & (bucketCount - 1)) {
+            if (buckets[b] == kNone) {
+                buckets[b] = r;
+                break;
+            }
+            if (same(buckets[b], r)) {
+                first[r] = buckets[b];
+                break;
+            }
+        }
+    }
+    return first;
 }

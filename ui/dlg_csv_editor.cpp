@@ -1,5 +1,8 @@
 #include "ui/dlg_csv_editor.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "core/table.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/resource.h"
@@ -36,18 +39,8 @@ bool CDlgCSVEditor::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
             OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
             return true;
         case WM_COMMAND:
-            if (IsCommand(wParam, IDC_EXPORT_CSV, BN_CLICKED)) {
-                OnExportCsv();
+            if (OnCommand(LOWORD(wParam), HIWORD(wParam)))
                 return true;
-            }
-            if (IsCommand(wParam, IDC_VALUE_EDIT, EN_CHANGE)) {
-                OnEditChange();
-                return true;
-            }
-            if (IsCommand(wParam, IDOK, BN_CLICKED)) {
-                OnIdOk();
-                return true;
-            }
             break;
         case WM_CLOSE:
             OnClose();
@@ -58,17 +51,46 @@ bool CDlgCSVEditor::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     return CDialogEx::OnMessage(message, wParam, lParam, result);
 }
 
+// One line per command; anything else, the Cancel command among them, goes on to the dialog base.
+bool CDlgCSVEditor::OnCommand(int id, int code) {
+    struct Command {
+        int id;
+        int code;
+        void (CDlgCSVEditor::*handler)();
+    };
+    static constexpr Command kCommands[] = {
+        {IDC_EXPORT_CSV, BN_CLICKED, &CDlgCSVEditor::OnExportCsv},
+        {IDC_VALUE_EDIT, EN_CHANGE, &CDlgCSVEditor::OnEditChange},
+        {IDOK, BN_CLICKED, &CDlgCSVEditor::OnIdOk},
+    };
+    for (const Command& command : kCommands) {
+        if (command.id == id && command.code == code) {
+            (this->*command.handler)();
+            return true;
+        }
+    }
+    return false;
+}
+
 void CDlgCSVEditor::DoDataExchange(CDataExchange* exchange) {
     CDialogEx::DoDataExchange(exchange);
     DDX_Control(exchange, IDC_GRID, m_grid);
     DDX_Control(exchange, IDC_FIELD_LIST, m_fieldList);
 }
 
-// The lists are built once, here, from the table filled before the window was created.
+// The lists are built once, here, from the table filled before the window was created. The grid is an
+// owner-data list: it asks for the cells and ticks of the rows it shows, so a table of any size opens at
+// once.
 BOOL CDlgCSVEditor::OnInitDialog() {
     CDialogEx::OnInitDialog();
+    const HICON icon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    // Check boxes first: turning them on reports every row unticked, before the ticks exist.
     m_grid.SetExtendedStyle(m_grid.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES);
     m_fieldList.SetExtendedStyle(m_fieldList.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    m_grid.SetRedraw(FALSE);
+    m_fieldList.SetRedraw(FALSE);
     m_fieldList.InsertColumn(0, "項目", LVCFMT_LEFT, 100);
     m_fieldList.InsertColumn(1, "値", LVCFMT_LEFT, 40);
     // Every name is inserted in front of this item, which therefore ends last: the extra empty field.
@@ -79,15 +101,11 @@ BOOL CDlgCSVEditor::OnInitDialog() {
         m_grid.InsertColumn(static_cast<int>(i), name.c_str(), LVCFMT_LEFT, width);
         m_fieldList.InsertItem(static_cast<int>(i), name.c_str());
     }
-    std::string cell;
-    for (uint32_t r = 0; r < m_cells.Rows(); ++r) {
-        m_grid.InsertItem(static_cast<int>(r), "");
-        for (uint32_t c = 0; c < m_header.size(); ++c) {
-            cell.clear();
-            m_cells.GetAt(r, c, cell);
-            m_grid.SetItemText(static_cast<int>(r), static_cast<int>(c), cell.c_str());
-        }
-    }
+    m_ticks.assign(m_cells.Rows(), 0);
+    m_grid.KeepTicksIn(m_ticks);
+    m_grid.SetItemCountEx(static_cast<int>(m_cells.Rows()));
+    m_grid.SetRedraw(TRUE);
+    m_fieldList.SetRedraw(TRUE);
     m_curRow = -1;
     m_curField = -1;
     return TRUE;
@@ -95,29 +113,67 @@ BOOL CDlgCSVEditor::OnInitDialog() {
 
 // Every item change of the grid (selection, tick, text) refreshes the field list from the selected row.
 BOOL CDlgCSVEditor::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const auto* const header = reinterpret_cast<const NMHDR*>(lParam);
-    if (wParam == IDC_GRID && header->code == LVN_ITEMCHANGED) {
-        const int selected = m_grid.GetNextItem(-1, LVNI_SELECTED);
-        if (selected >= 0) {
-            std::string cell;
-            for (uint32_t c = 0; c < m_cells.Columns(); ++c) {
-                cell.clear();
-                m_cells.GetAt(static_cast<uint32_t>(selected), c, cell);
-                m_fieldList.SetItemText(static_cast<int>(c), 1, cell.c_str());
-            }
-            m_curRow = selected;
-        }
-        ShowSelectedField();
-    } else if (wParam == IDC_FIELD_LIST && header->code == LVN_ITEMCHANGED) {
-        ShowSelectedField();
+    const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+    if (wParam == IDC_GRID) {
+        m_grid.FollowSelection(header);
+        if (header.code == LVN_ITEMCHANGED || header.code == LVN_ODSTATECHANGED)
+            OnGridItemChanged();
+        else if (header.code == LVN_GETDISPINFOA)
+            FillCell(reinterpret_cast<NMLVDISPINFOA*>(lParam)->item);
+        else if (header.code == LVN_SETDISPINFOA)
+            StoreCell(reinterpret_cast<const NMLVDISPINFOA*>(lParam)->item);
+    } else if (wParam == IDC_FIELD_LIST) {
+        m_fieldList.FollowSelection(header);
+        if (header.code == LVN_ITEMCHANGED)
+            ShowSelectedField();
     }
     return CDialogEx::OnNotify(wParam, lParam, result);
+}
+
+// The work is that of one row, whatever the table's size: the selected row is followed, not searched.
+void CDlgCSVEditor::OnGridItemChanged() {
+    const int selected = m_grid.GetSelectedItem();
+    if (selected >= 0) {
+        for (uint32_t c = 0; c < m_cells.Columns(); ++c)
+            m_fieldList.SetItemText(static_cast<int>(c), 1, m_cells.At(static_cast<uint32_t>(selected), c).c_str());
+        m_curRow = selected;
+    }
+    ShowSelectedField();
+}
+
+// The text is copied, cut to the buffer the list offers, rather than pointed to: a reader in another
+// process gets it through that buffer.
+void CDlgCSVEditor::FillCell(LVITEMA& item) const {
+    if (item.iItem < 0 || static_cast<uint32_t>(item.iItem) >= m_cells.Rows())
+        return;
+    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+        std::string_view text;
+        if (item.iSubItem >= 0 && static_cast<uint32_t>(item.iSubItem) < m_cells.Columns())
+            text = m_cells.At(static_cast<uint32_t>(item.iItem), static_cast<uint32_t>(item.iSubItem));
+        const size_t length = std::min(text.size(), static_cast<size_t>(item.cchTextMax) - 1);
+        std::copy_n(text.data(), length, item.pszText);
+        item.pszText[length] = '\0';
+    }
+    m_grid.FillTick(item);
+}
+
+// A text set on the grid is the cell's new value; the field list shows it at once if its row is shown
+// there, so that the edit box never writes back the old one.
+void CDlgCSVEditor::StoreCell(const LVITEMA& item) {
+    if (!item.pszText || item.iItem < 0 || item.iSubItem < 0)
+        return;
+    const auto row = static_cast<uint32_t>(item.iItem);
+    const auto column = static_cast<uint32_t>(item.iSubItem);
+    if (!m_cells.SetAt(row, column, std::string(item.pszText)))
+        return;
+    if (item.iItem == m_curRow)
+        m_fieldList.SetItemText(item.iSubItem, 1, item.pszText);
 }
 
 // The current field is set before the edit box is written: writing it runs OnEditChange at once, which
 // must store the value back into the cell it came from.
 void CDlgCSVEditor::ShowSelectedField() {
-    const int field = m_fieldList.GetNextItem(-1, LVNI_SELECTED);
+    const int field = m_fieldList.GetSelectedItem();
     if (field < 0)
         return;
     m_curField = field;

@@ -26,6 +26,8 @@ class CDlgCSVEditor : public CDialogEx {
     int32_t m_curRow = -1;
     int32_t m_curField = -1;
     BOOL m_canClose = TRUE;
+    // One tick per row, shown and kept by m_grid; declared first so that it outlives the control.
+    std::vector<char> m_ticks;
     CListCtrl m_grid;
     CListCtrl m_fieldList;
 
@@ -33,7 +35,11 @@ class CDlgCSVEditor : public CDialogEx {
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void DoDataExchange(CDataExchange* exchange) override;
+    bool OnCommand(int id, int code);
 
+    void OnGridItemChanged();
+    void FillCell(LVITEMA& item) const;
+    void StoreCell(const LVITEMA& item);
     void ShowSelectedField();
     void OnEditChange();
     void OnSize(UINT type, int cx, int cy);

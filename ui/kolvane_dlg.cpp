@@ -7,6 +7,7 @@
 #include "ui/about_dlg.h"
 #include "ui/framework/app.h"
 #include "ui/framework/paint_dc.h"
+#include "ui/framework/wait_cursor.h"
 #include "ui/resource.h"
 
 const char kInstructionText[] =
@@ -116,6 +117,7 @@ bool CKolvaneDlg::OnCommand(UINT id, UINT code) {
 }
 
 BOOL CKolvaneDlg::OnInitDialog() {
+    const CWaitCursor wait;
     CDialogEx::OnInitDialog();
     AddAboutCommand();
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
@@ -199,6 +201,7 @@ HCURSOR CKolvaneDlg::OnQueryDragIcon() {
 // Reads the three tables as they stand, with every edit and tick, and either reports the engine's
 // message or replaces the result window.
 void CKolvaneDlg::OnOutput() {
+    const CWaitCursor wait;
     // Only a start-up cut short by lack of memory leaves an input editor missing.
     if (!m_pAptitudeEditor || !m_pTimelineEditor || !m_pBreakEditor)
         return;

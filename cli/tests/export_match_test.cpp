@@ -1,6 +1,7 @@
 // Runs Kolvane.exe and kolvane-plan.exe on the same tables: the window program's CSV export, driven
 // from outside through its result window and file dialog, must equal the plan program's CSV byte for
-// byte, on standard output and in a saved file; and the exit status must say whether a row is short.
+// byte, on standard output and in a saved file; so must the shortage breakdown window's export and the
+// plan program's breakdown CSV; and the exit status must say whether a row is short.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ std::string g_samplesFolder;
 
 constexpr char kMainTitle[] = "Kolvane ver1.0";
 constexpr char kResultTitle[] = "出力結果";
+constexpr char kShortageTitle[] = "人数不足の内訳";
 constexpr char kSavedText[] = "ファイルに保存しました";
 
 std::string ReadFileBytes(const std::string& path) {
@@ -94,9 +96,35 @@ HWND WaitForFileDialog(DWORD processId) {
     return nullptr;
 }
 
+// Presses CSV出力 in the process's table window titled `title` and saves the export as `exportPath`.
+bool ExportTableWindow(const ChildProcess& process, const char* title, const std::string& exportPath) {
+    const HWND window = e2e::WaitForProcessWindow(process.Id(), title);
+    EXPECT_NE(window, nullptr) << title;
+    if (window == nullptr)
+        return false;
+    e2e::PressButton(window, IDC_EXPORT_CSV);
+    const HWND dialog = WaitForFileDialog(process.Id());
+    EXPECT_NE(dialog, nullptr) << "no file dialog";
+    if (dialog == nullptr)
+        return false;
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(FindEditBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(exportPath.c_str()),
+                        SMTO_ABORTIFHUNG, 5000, &ignored);
+    e2e::PressButton(dialog, IDOK);
+    MessageBoxInfo saved;
+    if (!e2e::WaitForMessageBox(process.Id(), saved))
+        return false;
+    EXPECT_EQ(saved.text, kSavedText);
+    return e2e::DismissMessageBox(saved);
+}
+
 // Starts Kolvane.exe beside the tables, presses 出力, then CSV出力 in the result window, and saves the
-// export as `exportPath`. Returns whether any result row was left unticked (a short slot).
-bool ExportWithWindowProgram(const Files& files, const std::string& exportPath, bool& someShort) {
+// export as `exportPath`; when a slot is short (a result row left unticked), the breakdown window's
+// export too, as `shortagesPath`.
+bool ExportWithWindowProgram(const Files& files,
+                             const std::string& exportPath,
+                             const std::string& shortagesPath,
+                             bool& someShort) {
     const TempFolder folder;
     const std::string exe = folder.Path() + "\\Kolvane.exe";
     if (!WriteAll(folder, files) || !CopyFileA(g_kolvaneExe.c_str(), exe.c_str(), FALSE))
@@ -123,20 +151,9 @@ bool ExportWithWindowProgram(const Files& files, const std::string& exportPath, 
     for (const bool ticked : contents.checks)
         someShort = someShort || !ticked;
 
-    e2e::PressButton(result, IDC_EXPORT_CSV);
-    const HWND dialog = WaitForFileDialog(process.Id());
-    EXPECT_NE(dialog, nullptr) << "no file dialog";
-    if (dialog == nullptr)
+    if (!ExportTableWindow(process, kResultTitle, exportPath) ||
+        (someShort && !ExportTableWindow(process, kShortageTitle, shortagesPath)))
         return false;
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutA(FindEditBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(exportPath.c_str()),
-                        SMTO_ABORTIFHUNG, 5000, &ignored);
-    e2e::PressButton(dialog, IDOK);
-    MessageBoxInfo saved;
-    if (!e2e::WaitForMessageBox(process.Id(), saved))
-        return false;
-    EXPECT_EQ(saved.text, kSavedText);
-    e2e::DismissMessageBox(saved);
     e2e::PressButton(mainWindow, IDCANCEL);
     return process.WaitForExit(e2e::kWaitLimitMs);
 }
@@ -145,6 +162,7 @@ struct PlanRun {
     DWORD status = 0xFFFFFFFF;
     std::string output;
     std::string saved;
+    std::string shortages;  // the breakdown CSV saved beside the result file
 };
 
 UniqueHandle InheritableFile(const std::string& path) {
@@ -160,12 +178,14 @@ bool RunPlanProgram(const Files& files, PlanRun& run) {
         return false;
     const std::string outputPath = folder.Path() + "\\stdout.bin";
     const std::string savedPath = folder.Path() + "\\saved.csv";
+    const std::string shortagesPath = folder.Path() + "\\shortages.csv";
     for (const bool toFile : {false, true}) {
         UniqueHandle output = InheritableFile(outputPath);
         UniqueHandle errors = InheritableFile(folder.Path() + "\\stderr.txt");
         if (output.Get() == nullptr || errors.Get() == nullptr)
             return false;
-        std::string commandLine = "\"" + g_planExe + "\"" + (toFile ? " -o \"" + savedPath + "\"" : "");
+        std::string commandLine =
+            "\"" + g_planExe + "\"" + (toFile ? " -o \"" + savedPath + "\" --shortages \"" + shortagesPath + "\"" : "");
         STARTUPINFOA startup = {};
         startup.cb = sizeof(startup);
         startup.dwFlags = STARTF_USESTDHANDLES;
@@ -188,6 +208,7 @@ bool RunPlanProgram(const Files& files, PlanRun& run) {
             EXPECT_EQ(status, run.status);
             EXPECT_EQ(ReadFileBytes(outputPath), "");
             run.saved = ReadFileBytes(savedPath);
+            run.shortages = ReadFileBytes(shortagesPath);
         } else {
             run.status = status;
             run.output = ReadFileBytes(outputPath);
@@ -199,8 +220,9 @@ bool RunPlanProgram(const Files& files, PlanRun& run) {
 void ExpectSameExport(const Files& files) {
     const TempFolder exports;
     const std::string exportPath = exports.Path() + "\\export.csv";
+    const std::string shortagesPath = exports.Path() + "\\shortages.csv";
     bool someShort = false;
-    ASSERT_TRUE(ExportWithWindowProgram(files, exportPath, someShort));
+    ASSERT_TRUE(ExportWithWindowProgram(files, exportPath, shortagesPath, someShort));
     const std::string exported = ReadFileBytes(exportPath);
     ASSERT_FALSE(exported.empty());
     PlanRun plan;
@@ -208,6 +230,11 @@ void ExpectSameExport(const Files& files) {
     EXPECT_EQ(plan.output, exported);
     EXPECT_EQ(plan.saved, exported);
     EXPECT_EQ(plan.status, someShort ? 1u : 0u);
+    // Both examples have a short slot, so the window has a breakdown to export.
+    ASSERT_TRUE(someShort);
+    const std::string shortages = ReadFileBytes(shortagesPath);
+    ASSERT_FALSE(shortages.empty());
+    EXPECT_EQ(plan.shortages, shortages);
 }
 
 TEST(ExportMatch, WholeRunExample) {

@@ -133,7 +133,7 @@ std::string Serialized(const Table& table) {
         bytes += table.header[i] + (i + 1 == table.header.size() ? "\r\n" : ",");
     for (uint32_t r = 0; r < table.cells.Rows(); ++r)
         for (uint32_t c = 0; c < table.cells.Columns(); ++c)
-            bytes += table.cells.At(r, c) + (c + 1 == table.cells.Columns() ? "\r\n" : ",");
+            bytes += std::string(table.cells.At(r, c)) + (c + 1 == table.cells.Columns() ? "\r\n" : ",");
     return bytes;
 }
 

@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <new>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/csv_reader.h"
+#include "core/table.h"
 
 TEST(Matrix, NewMatrixIsEmptyAndRefusesEveryAccess) {
     TextMatrix m;
@@ -94,12 +102,274 @@ TEST(Matrix, ShapesBeyondThirtyTwoBitsFailAsOutOfMemoryAndLeaveTheMatrixEmpty) {
     struct Case {
         uint32_t rows, columns;
     };
-    // The first overflows the cell count, the second only the byte size of string cells.
-    for (const Case c : {Case{65536, 65536}, Case{1u << 16, 1u << 12}}) {
+    // The first overflows the cell count, the second only the byte size of the text cells.
+    for (const Case c : {Case{65536, 65536}, Case{1u << 16, 1u << 13}}) {
         TextMatrix m;
         m.Resize(2, 2);
         EXPECT_THROW(m.Resize(c.rows, c.columns), std::bad_alloc);
         EXPECT_EQ(m.Rows(), 0u);
         EXPECT_EQ(m.Columns(), 0u);
     }
+}
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// A loader's text: the bytes as given, already split into zero-terminated fields, and one zero after.
+std::shared_ptr<char[]> SplitBuffer(std::string_view bytes) {
+    auto text = std::make_shared<char[]>(bytes.size() + 1);
+    std::copy(bytes.begin(), bytes.end(), text.get());
+    return text;
+}
+
+std::string Text(const TextMatrix& m, uint32_t row, uint32_t column) {
+    return std::string(m.At(row, column));
+}
+
+// CP932 characters whose trail byte is 0x5C, the backslash: 表, ソ, 能.
+constexpr std::string_view kBackslashTrails = "\x95\x5c\x83\x5c\x94\x5c";
+
+}  // namespace
+
+TEST(TextMatrix, CellsReadAsZeroTerminatedViews) {
+    TextMatrix m;
+    m.Resize(1, 4);
+    m.SetAt(0, 0, std::string("string"));
+    m.SetAt(0, 1, "view"sv);
+    m.SetAt(0, 2, "chars");
+    for (uint32_t c = 0; c < 4; ++c) {
+        const CellView cell = m.At(0, c);
+        ASSERT_NE(cell.c_str(), nullptr);
+        EXPECT_EQ(cell.c_str()[cell.size()], '\0');
+        EXPECT_EQ(std::string_view(cell), std::string_view(cell.c_str()));
+    }
+    EXPECT_EQ(Text(m, 0, 0), "string");
+    EXPECT_EQ(Text(m, 0, 1), "view");
+    EXPECT_EQ(Text(m, 0, 2), "chars");
+    EXPECT_TRUE(m.At(0, 3).empty());
+    EXPECT_TRUE(m.At(0, 2) == "chars");
+}
+
+TEST(TextMatrix, SetAtKeepsEveryByte) {
+    const std::string values[] = {
+        std::string(kBackslashTrails),
+        std::string("a\0b\0"sv),
+        "\"quoted, with comma\"\r\n",
+        std::string(100000, '\x82'),
+        "",
+    };
+    TextMatrix m;
+    m.Resize(1, static_cast<uint32_t>(std::size(values)));
+    for (uint32_t c = 0; c < std::size(values); ++c)
+        ASSERT_TRUE(m.SetAt(0, c, values[c]));
+    for (uint32_t c = 0; c < std::size(values); ++c) {
+        std::string read = "old";
+        ASSERT_TRUE(m.GetAt(0, c, read));
+        EXPECT_EQ(read, values[c]);
+        EXPECT_EQ(m.At(0, c).size(), values[c].size());
+    }
+}
+
+TEST(TextMatrix, SharedCellsReferToTheTextAndKeepItAlive) {
+    auto text = SplitBuffer("x\0\x95\x5c\0\0tail"sv);
+    const char* const start = text.get();
+    const std::weak_ptr<char[]> watch = text;
+    TextMatrix m;
+    m.ResizeSharing(1, 3, std::move(text), 11);
+    EXPECT_TRUE(m.SetShared(0, 0, start));
+    EXPECT_TRUE(m.SetShared(0, 1, start + 2));
+    EXPECT_TRUE(m.SetShared(0, 2, start + 5));
+    EXPECT_FALSE(m.SetShared(1, 0, start));
+    EXPECT_FALSE(watch.expired());
+    EXPECT_EQ(Text(m, 0, 0), "x");
+    EXPECT_EQ(Text(m, 0, 1), "\x95\x5c");
+    EXPECT_EQ(Text(m, 0, 2), "");
+    EXPECT_EQ(m.At(0, 1).data(), start + 2);
+    m.Clear();
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST(TextMatrix, EditingASharedCellLeavesTheTextAndTheOtherCells) {
+    auto text = SplitBuffer("one\0two\0"sv);
+    const char* const start = text.get();
+    TextMatrix m;
+    m.ResizeSharing(1, 2, text, 9);
+    m.SetShared(0, 0, start);
+    m.SetShared(0, 1, start + 4);
+    ASSERT_TRUE(m.SetAt(0, 0, std::string(kBackslashTrails)));
+    EXPECT_EQ(Text(m, 0, 0), kBackslashTrails);
+    EXPECT_EQ(Text(m, 0, 1), "two");
+    EXPECT_EQ(std::string_view(start, 8), "one\0two\0"sv);
+    // Writing back the text a cell holds stores no copy.
+    m.SetAt(0, 1, "two");
+    EXPECT_EQ(m.At(0, 1).data(), start + 4);
+    m.SetAt(0, 1, "");
+    EXPECT_EQ(Text(m, 0, 1), "");
+}
+
+TEST(TextMatrix, TextsOutsideTheSharedTextAreCopied) {
+    std::string elsewhere = "outside";
+    auto text = SplitBuffer("in"sv);
+    TextMatrix m;
+    m.ResizeSharing(1, 2, text, 3);
+    m.SetShared(0, 0, elsewhere.c_str());
+    elsewhere.assign("changed");
+    EXPECT_EQ(Text(m, 0, 0), "outside");
+
+    // A text that does not end in a zero byte is not shared: its fields are copied.
+    auto unterminated = SplitBuffer("ab\0cd"sv);
+    m.ResizeSharing(1, 2, unterminated, 5);
+    m.SetShared(0, 0, unterminated.get());
+    EXPECT_NE(m.At(0, 0).data(), unterminated.get());
+    EXPECT_EQ(Text(m, 0, 0), "ab");
+}
+
+TEST(TextMatrix, SetSharedRowRefersToTheTextsAtItsOffsets) {
+    auto text = SplitBuffer("a\0b\0\x83\x5c\0"sv);
+    const char* const start = text.get();
+    TextMatrix m;
+    m.ResizeSharing(2, 3, text, 8);
+    const int32_t all[] = {0, 2, 4};
+    const int32_t two[] = {4, 7};
+    EXPECT_TRUE(m.SetSharedRow(0, all, 3));
+    EXPECT_TRUE(m.SetSharedRow(1, two, 2));
+    EXPECT_EQ(Text(m, 0, 0), "a");
+    EXPECT_EQ(Text(m, 0, 2), "\x83\x5c");
+    EXPECT_EQ(m.At(0, 2).data(), start + 4);
+    EXPECT_EQ(Text(m, 1, 0), "\x83\x5c");
+    EXPECT_EQ(Text(m, 1, 1), "");
+    EXPECT_EQ(Text(m, 1, 2), "");
+
+    // Outside the shape or the shared text: false, and the row keeps its cells.
+    const int32_t outside[] = {2, 8};
+    const int32_t negative[] = {-1};
+    EXPECT_FALSE(m.SetSharedRow(2, all, 1));
+    EXPECT_FALSE(m.SetSharedRow(0, all, 4));
+    EXPECT_FALSE(m.SetSharedRow(1, outside, 2));
+    EXPECT_FALSE(m.SetSharedRow(1, negative, 1));
+    EXPECT_EQ(Text(m, 1, 0), "\x83\x5c");
+    TextMatrix unshared;
+    unshared.Resize(1, 1);
+    EXPECT_FALSE(unshared.SetSharedRow(0, all, 1));
+}
+
+TEST(TextMatrix, CopyIsIndependentAndOutlivesItsSource) {
+    auto text = SplitBuffer("s0\0s1\0"sv);
+    const std::weak_ptr<char[]> watch = text;
+    auto source = std::make_unique<TextMatrix>();
+    source->ResizeSharing(1, 3, text, 7);
+    source->SetShared(0, 0, text.get());
+    source->SetShared(0, 1, text.get() + 3);
+    source->SetAt(0, 2, "stored");
+    text.reset();
+    TextMatrix copy(*source);
+    copy.SetAt(0, 0, "copy edit");
+    source->SetAt(0, 1, "source edit");
+    EXPECT_EQ(Text(*source, 0, 0), "s0");
+    EXPECT_EQ(Text(copy, 0, 1), "s1");
+    source.reset();
+    EXPECT_FALSE(watch.expired());
+    EXPECT_EQ(Text(copy, 0, 0), "copy edit");
+    EXPECT_EQ(Text(copy, 0, 1), "s1");
+    EXPECT_EQ(Text(copy, 0, 2), "stored");
+    copy.Clear();
+    EXPECT_TRUE(watch.expired());
+}
+
+// The source reuses the room of the text it stored last when that cell is set again, which must not
+// happen while a copy may still read it.
+TEST(TextMatrix, SettingACellAgainAfterACopyLeavesTheCopysText) {
+    TextMatrix source;
+    source.Resize(1, 2);
+    source.SetAt(0, 0, "first");
+    const TextMatrix copy(source);
+    source.SetAt(0, 0, "second");
+    source.SetAt(0, 1, "other");
+    EXPECT_EQ(Text(copy, 0, 0), "first");
+    EXPECT_EQ(Text(copy, 0, 1), "");
+    EXPECT_EQ(Text(source, 0, 0), "second");
+}
+
+TEST(TextMatrix, TypingIntoOneCellKeepsEveryOtherCell) {
+    TextMatrix m;
+    m.Resize(2, 2);
+    m.SetAt(1, 1, "neighbour");
+    std::string typed;
+    for (int i = 0; i < 3000; ++i) {
+        typed.push_back(static_cast<char>('a' + i % 26));
+        m.SetAt(0, 0, typed);
+        if (i % 1000 == 0)
+            m.SetAt(0, 1, std::to_string(i));
+    }
+    EXPECT_EQ(Text(m, 0, 0), typed);
+    EXPECT_EQ(Text(m, 0, 1), "2000");
+    EXPECT_EQ(Text(m, 1, 1), "neighbour");
+    // A value taken from the text it replaces.
+    m.SetAt(0, 0, std::string_view(m.At(0, 0)).substr(1));
+    EXPECT_EQ(Text(m, 0, 0), typed.substr(1));
+}
+
+TEST(TextMatrix, ManySmallAndSomeLargeTextsReadBack) {
+    TextMatrix m;
+    m.Resize(100, 50);
+    for (uint32_t r = 0; r < 100; ++r)
+        for (uint32_t c = 0; c < 50; ++c)
+            m.SetAt(r, c, (r == 7 && c == 3) ? std::string(3 << 20, 'L') : std::to_string(r * 50 + c));
+    for (uint32_t r = 0; r < 100; ++r)
+        for (uint32_t c = 0; c < 50; ++c)
+            ASSERT_EQ(Text(m, r, c), (r == 7 && c == 3) ? std::string(3 << 20, 'L') : std::to_string(r * 50 + c));
+}
+
+TEST(TextMatrix, MoveLeavesTheSourceEmptyAndReusable) {
+    auto text = SplitBuffer("kept\0"sv);
+    TextMatrix source;
+    source.ResizeSharing(1, 2, text, 6);
+    source.SetShared(0, 0, text.get());
+    source.SetAt(0, 1, "stored");
+    TextMatrix moved(std::move(source));
+    EXPECT_EQ(source.Rows(), 0u);
+    EXPECT_EQ(source.Columns(), 0u);
+    EXPECT_FALSE(source.SetAt(0, 0, "x"));
+    source.Resize(1, 1);
+    source.SetAt(0, 0, "again");
+    EXPECT_EQ(Text(source, 0, 0), "again");
+    EXPECT_EQ(Text(moved, 0, 0), "kept");
+    EXPECT_EQ(Text(moved, 0, 1), "stored");
+
+    const std::weak_ptr<char[]> watch = text;
+    text.reset();
+    moved = std::move(source);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(Text(moved, 0, 0), "again");
+}
+
+TEST(TextMatrix, ResizeReleasesTheSharedTextAndEmptiesEveryCell) {
+    auto text = SplitBuffer("a\0"sv);
+    const std::weak_ptr<char[]> watch = text;
+    TextMatrix m;
+    m.ResizeSharing(1, 1, std::move(text), 3);
+    m.SetShared(0, 0, watch.lock().get());
+    m.Resize(1, 1);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(Text(m, 0, 0), "");
+}
+
+TEST(TextMatrix, ALoadedTableOutlivesItsReaderAndStaysEditable) {
+    std::vector<std::string> header;
+    TextMatrix cells;
+    {
+        CCsvReader reader;
+        ASSERT_TRUE(reader.LoadBytes("h1,h2\r\n\x95\x5c,\"a,b\"\r\nonly\r\n"));
+        FillTable(reader, header, cells);
+    }
+    ASSERT_EQ(cells.Rows(), 2u);
+    EXPECT_EQ(Text(cells, 0, 0), "\x95\x5c");
+    EXPECT_EQ(Text(cells, 0, 1), "\"a,b\"");
+    EXPECT_EQ(Text(cells, 1, 1), "");
+    cells.SetAt(1, 1, "filled");
+    TextMatrix copy(cells);
+    cells.Clear();
+    EXPECT_EQ(Text(copy, 1, 0), "only");
+    EXPECT_EQ(Text(copy, 1, 1), "filled");
 }

@@ -6,7 +6,6 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "core/tests/file_calls.h"
@@ -117,7 +116,7 @@ const FailingRead kFailingReads[] = {
     {"size query", [](FileAccess& calls) { calls.queryFileSize = [](const char*, uint64_t&) { return false; }; }},
 };
 
-using Cell = std::remove_cvref_t<decltype(TextMatrix().At(0, 0))>;
+constexpr uint64_t kCellBytes = TextMatrix::kCellBytes;
 
 }  // namespace
 
@@ -143,7 +142,7 @@ TEST(TableLoad, TableBeyondTheFreeMemoryIsRefusedBeforeItIsAllocated) {
     static uint64_t available;
     ScopedFileCalls calls;
     calls.Calls().availableMemory = [] { return available; };
-    const uint64_t need = uint64_t{999} * 1001 * sizeof(Cell);
+    const uint64_t need = uint64_t{999} * 1001 * kCellBytes;
 
     available = need - 1;
     Names header;
@@ -159,11 +158,11 @@ TEST(TableLoad, TableBeyondTheFreeMemoryIsRefusedBeforeItIsAllocated) {
     EXPECT_EQ(cells.Columns(), 1001u);
 }
 
-// 20 KB of commas and line feeds make 100 million cells, gigabytes of matrix: refused at once on a
+// 40 KB of commas and line feeds make 400 million cells, gigabytes of matrix: refused at once on a
 // machine with 1 GiB free, not allocated.
 TEST(TableLoad, SmallFileOfSeparatorsThatWouldNeedGigabytesIsRefused) {
     const CTempFolder folder;
-    const std::string path = folder.Write("table.csv", std::string(10000, ',') + std::string(10000, '\n'));
+    const std::string path = folder.Write("table.csv", std::string(20000, ',') + std::string(20000, '\n'));
     ScopedFileCalls calls;
     calls.Calls().availableMemory = [] { return uint64_t{1} << 30; };
     Names header;

@@ -16,7 +16,7 @@ std::vector<std::vector<std::string>> RowsOf(const TextMatrix& cells) {
     std::vector<std::vector<std::string>> rows(cells.Rows());
     for (uint32_t r = 0; r < cells.Rows(); ++r) {
         for (uint32_t c = 0; c < cells.Columns(); ++c)
-            rows[r].push_back(cells.At(r, c));
+            rows[r].emplace_back(cells.At(r, c));
     }
     return rows;
 }

@@ -160,6 +160,20 @@ bool TempFolder::WriteFile(const std::string& name, const std::string& bytes) co
            written == bytes.size();
 }
 
+bool Installation::Install(const std::string& program,
+                           const std::string& exeName,
+                           const std::vector<std::pair<std::string, std::string>>& files) {
+    if (folder.Path().empty())
+        return false;
+    exePath = folder.Path() + "\\" + exeName;
+    if (!CopyFileA(program.c_str(), exePath.c_str(), FALSE))
+        return false;
+    for (const auto& [name, bytes] : files)
+        if (!folder.WriteFile(name, bytes))
+            return false;
+    return true;
+}
+
 ChildProcess::~ChildProcess() {
     if (m_process.Get() != nullptr && WaitForSingleObject(m_process.Get(), 0) == WAIT_TIMEOUT) {
         TerminateProcess(m_process.Get(), 1);
@@ -167,8 +181,10 @@ ChildProcess::~ChildProcess() {
     }
 }
 
-bool ChildProcess::Start(const std::string& exePath, const std::string& folder) {
+bool ChildProcess::Start(const std::string& exePath, const std::string& folder, const std::string& arguments) {
     std::string commandLine = "\"" + exePath + "\"";
+    if (!arguments.empty())
+        commandLine += " " + arguments;
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
@@ -241,30 +257,26 @@ bool WaitForVisible(HWND window) {
 }
 
 // A message box is a visible dialog whose text sits in a static control with the id 0xFFFF.
-bool WaitForMessageBox(DWORD processId, MessageBoxInfo& box) {
+bool FindMessageBox(DWORD processId, MessageBoxInfo& box) {
     struct Search {
         DWORD processId;
         HWND found;
     } search{processId, nullptr};
-    auto find = [&] {
-        search.found = nullptr;
-        EnumWindows(
-            [](HWND window, LPARAM data) -> BOOL {
-                auto& s = *reinterpret_cast<Search*>(data);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(window, &owner);
-                if (owner != s.processId || !IsWindowVisible(window) || ClassName(window) != "#32770")
-                    return TRUE;
-                const HWND text = GetDlgItem(window, 0xFFFF);
-                if (text == nullptr || ClassName(text) != "Static" || GetDlgItem(window, IDOK) == nullptr)
-                    return TRUE;
-                s.found = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr;
-    };
-    if (!WaitUntil(find))
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner != s.processId || !IsWindowVisible(window) || ClassName(window) != "#32770")
+                return TRUE;
+            const HWND text = GetDlgItem(window, 0xFFFF);
+            if (text == nullptr || ClassName(text) != "Static" || GetDlgItem(window, IDOK) == nullptr)
+                return TRUE;
+            s.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr)
         return false;
     box.window = search.found;
     box.owner = GetWindow(box.window, GW_OWNER);
@@ -273,6 +285,15 @@ bool WaitForMessageBox(DWORD processId, MessageBoxInfo& box) {
     box.caption = caption;
     box.text = WindowText(GetDlgItem(box.window, 0xFFFF));
     return true;
+}
+
+bool WaitForMessageBox(DWORD processId, MessageBoxInfo& box) {
+    return WaitUntil([&] { return FindMessageBox(processId, box); });
+}
+
+bool Answers(HWND window, UINT limitMs) {
+    DWORD_PTR value = 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, limitMs, &value) != 0;
 }
 
 void PressButton(HWND dialog, int id) {
@@ -324,6 +345,45 @@ bool ReadList(const ChildProcess& process, HWND list, ListContents& contents) {
         contents.checks.push_back(((state & LVIS_STATEIMAGEMASK) >> 12) == 2);
     }
     return true;
+}
+
+bool ReadListItem(const ChildProcess& process,
+                  HWND list,
+                  int item,
+                  int columns,
+                  std::vector<std::string>& texts,
+                  bool& checked) {
+    texts.clear();
+    const RemoteBuffer remote(process.Handle(), kTextOffset + kTextSize);
+    if (list == nullptr || remote.Address() == nullptr)
+        return false;
+    for (int c = 0; c < columns; ++c) {
+        LVITEMA request = {};
+        request.iSubItem = c;
+        request.pszText = remote.Address() + kTextOffset;
+        request.cchTextMax = kTextSize;
+        std::string text;
+        if (!RemoteTextQuery(remote, list, LVM_GETITEMTEXTA, static_cast<WPARAM>(item), request, text))
+            return false;
+        texts.push_back(text);
+    }
+    LRESULT state = 0;
+    if (!SendBounded(list, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_STATEIMAGEMASK, state))
+        return false;
+    checked = ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
+    return true;
+}
+
+bool SetListItemState(const ChildProcess& process, HWND list, int item, UINT state, UINT mask) {
+    const RemoteBuffer remote(process.Handle(), sizeof(LVITEMA));
+    LVITEMA request = {};
+    request.state = state;
+    request.stateMask = mask;
+    LRESULT result = 0;
+    return list != nullptr && remote.Address() != nullptr && remote.Write(0, &request, sizeof(request)) &&
+           SendBounded(list, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(remote.Address()),
+                       result) &&
+           result != 0;
 }
 
 std::string WindowsPath(const std::string& path) {

@@ -6,9 +6,13 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
+
+// The Kolvane.exe under test, as a Windows path; set by the test program's main from its command line.
+inline std::string g_programPath;
 
 // Every wait for the other process ends after this many milliseconds.
 constexpr DWORD kWaitLimitMs = 10000;
@@ -42,6 +46,16 @@ class TempFolder {
     std::string m_path;
 };
 
+// A copy of the program in a fresh folder, with the given files beside it.
+struct Installation {
+    TempFolder folder;
+    std::string exePath;
+
+    bool Install(const std::string& program,
+                 const std::string& exeName,
+                 const std::vector<std::pair<std::string, std::string>>& files);
+};
+
 // A started program; terminated on destruction unless it has ended by then.
 class ChildProcess {
   public:
@@ -49,7 +63,7 @@ class ChildProcess {
     ChildProcess(ChildProcess&&) = default;
     ChildProcess& operator=(ChildProcess&&) = default;
     ~ChildProcess();
-    bool Start(const std::string& exePath, const std::string& folder);
+    bool Start(const std::string& exePath, const std::string& folder, const std::string& arguments = {});
     DWORD Id() const;
     HANDLE Handle() const;
     bool WaitForExit(DWORD limitMs) const;
@@ -76,10 +90,22 @@ std::string WindowText(HWND window);
 HWND FindProcessWindow(DWORD processId, const std::string& title, const char* className = nullptr);
 HWND WaitForProcessWindow(DWORD processId, const std::string& title, const char* className = nullptr);
 bool WaitForVisible(HWND window);
+bool FindMessageBox(DWORD processId, MessageBoxInfo& box);
 bool WaitForMessageBox(DWORD processId, MessageBoxInfo& box);
+// True when the window's thread handles a message within the limit.
+bool Answers(HWND window, UINT limitMs);
 void PressButton(HWND dialog, int id);
 bool DismissMessageBox(const MessageBoxInfo& box);
 bool ReadList(const ChildProcess& process, HWND list, ListContents& contents);
+// The texts of one row's first `columns` columns and its check mark.
+bool ReadListItem(const ChildProcess& process,
+                  HWND list,
+                  int item,
+                  int columns,
+                  std::vector<std::string>& texts,
+                  bool& checked);
+// LVM_SETITEMSTATE on one item (-1: every item); true when the list accepted it.
+bool SetListItemState(const ChildProcess& process, HWND list, int item, UINT state, UINT mask);
 std::string WindowsPath(const std::string& path);
 
 }  // namespace e2e

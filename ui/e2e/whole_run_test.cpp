@@ -18,8 +18,6 @@ using e2e::MessageBoxInfo;
 using e2e::TempFolder;
 using Rows = std::vector<std::vector<std::string>>;
 
-std::string g_kolvaneExe;
-
 constexpr char kAptitude[] = "name,A,B\r\np1,3,0\r\np2,2,4\r\np3,1,2\r\n";
 constexpr char kTimeline[] = "time,A,B\r\n9:00,1,1\r\n10:00,2,0\r\n";
 constexpr char kBreak[] = "time,p1,p2,p3\r\n9:00,,,\r\n10:00,,x,\r\n";
@@ -31,20 +29,9 @@ constexpr char kBreakTitle[] = "休憩時間及び予約時間";
 constexpr char kResultTitle[] = "出力結果";
 
 // Copies the program into a fresh folder as exeName, with the given tables beside it.
-struct Installation {
-    TempFolder folder;
-    std::string exePath;
-
+struct Installation : e2e::Installation {
     bool Install(const std::string& exeName, const std::vector<std::pair<std::string, std::string>>& files) {
-        if (folder.Path().empty())
-            return false;
-        exePath = folder.Path() + "\\" + exeName;
-        if (!CopyFileA(g_kolvaneExe.c_str(), exePath.c_str(), FALSE))
-            return false;
-        for (const auto& [name, bytes] : files)
-            if (!folder.WriteFile(name, bytes))
-                return false;
-        return true;
+        return e2e::Installation::Install(e2e::g_programPath, exeName, files);
     }
 };
 
@@ -151,6 +138,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kolvane_e2e <Kolvane.exe>\n");
         return 2;
     }
-    g_kolvaneExe = e2e::WindowsPath(argv[1]);
+    e2e::g_programPath = e2e::WindowsPath(argv[1]);
     return RUN_ALL_TESTS();
 }

@@ -1,10 +1,28 @@
 #include "ui/framework/list_ctrl.h"
 
+#include <algorithm>
 #include <utility>
 
+namespace {
+
+constexpr UINT kUnticked = INDEXTOSTATEIMAGEMASK(1);
+constexpr UINT kTicked = INDEXTOSTATEIMAGEMASK(2);
+
+bool IsTickedState(UINT state) {
+    return (state & LVIS_STATEIMAGEMASK) == kTicked;
+}
+
+UINT TickState(bool ticked) {
+    return ticked ? kTicked : kUnticked;
+}
+
+}  // namespace
+
 CListCtrl::~CListCtrl() {
-    if (m_hWnd && ::IsWindow(m_hWnd))
+    if (m_hWnd && ::IsWindow(m_hWnd)) {
+        Unsubclass();
         ::DestroyWindow(std::exchange(m_hWnd, nullptr));
+    }
 }
 
 DWORD CListCtrl::GetExtendedStyle() const {
@@ -80,4 +98,186 @@ BOOL CListCtrl::SetCheck(int item, BOOL check) {
     info.stateMask = LVIS_STATEIMAGEMASK;
     info.state = INDEXTOSTATEIMAGEMASK(check ? 2 : 1);
     return static_cast<BOOL>(::SendMessageA(m_hWnd, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&info)));
+}
+
+void CListCtrl::SetRedraw(BOOL redraw) {
+    ::SendMessageA(m_hWnd, WM_SETREDRAW, redraw, 0);
+}
+
+void CListCtrl::SetItemCountEx(int count, DWORD flags) {
+    ::SendMessageA(m_hWnd, LVM_SETITEMCOUNT, count, flags);
+}
+
+void CListCtrl::RedrawItems(int first, int last) {
+    const auto top = static_cast<int>(::SendMessageA(m_hWnd, LVM_GETTOPINDEX, 0, 0));
+    const auto page = static_cast<int>(::SendMessageA(m_hWnd, LVM_GETCOUNTPERPAGE, 0, 0));
+    // One more than a page: a partly visible row at the bottom is not counted in the page.
+    if (last < top || first > top + page)
+        return;
+    ::SendMessageA(m_hWnd, LVM_REDRAWITEMS, std::max(first, top), std::min(last, top + page));
+}
+
+// The list keeps no state image of its own rows: it asks the parent for it (the callback mask), and the
+// state messages are answered here from the ticks.
+void CListCtrl::KeepTicksIn(std::vector<char>& ticks) {
+    m_ticks = &ticks;
+    ::SendMessageA(m_hWnd, LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);
+    // The window's own slots, not SetWindowSubclass: under Wine that looks the chain up in a window
+    // property, a call to the server on every message.
+    ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    m_listProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CListCtrl::TickProc)));
+}
+
+void CListCtrl::FillTick(LVITEMA& item) const {
+    if (!(item.mask & LVIF_STATE) || !m_ticks || item.iItem < 0 || static_cast<size_t>(item.iItem) >= m_ticks->size())
+        return;
+    item.state = (item.state & ~LVIS_STATEIMAGEMASK) | TickState((*m_ticks)[static_cast<size_t>(item.iItem)] != 0);
+    item.stateMask |= LVIS_STATEIMAGEMASK;
+}
+
+// With LVS_SINGLESEL at most one item is selected; a change that takes the selection away from every item
+// comes with the item -1.
+void CListCtrl::FollowSelection(const NMHDR& notification) {
+    if (notification.code == LVN_ITEMCHANGED) {
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(notification);
+        if (!(change.uChanged & LVIF_STATE) || !((change.uNewState ^ change.uOldState) & LVIS_SELECTED))
+            return;
+        if (change.uNewState & LVIS_SELECTED)
+            m_selected = change.iItem;
+        else if (change.iItem == -1 || change.iItem == m_selected)
+            m_selected = -1;
+    } else if (notification.code == LVN_ODSTATECHANGED) {
+        const auto& change = reinterpret_cast<const NMLVODSTATECHANGE&>(notification);
+        if (!((change.uNewState ^ change.uOldState) & LVIS_SELECTED))
+            return;
+        if (change.uNewState & LVIS_SELECTED)
+            m_selected = change.iFrom;
+        else if (m_selected >= change.iFrom && m_selected <= change.iTo)
+            m_selected = -1;
+    }
+}
+
+// Put back before the control goes, so that no message reaches a list object that is gone.
+void CListCtrl::Unsubclass() {
+    if (!m_listProc)
+        return;
+    ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(std::exchange(m_listProc, nullptr)));
+    ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
+}
+
+LRESULT CListCtrl::CallList(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return ::CallWindowProcW(m_listProc, m_hWnd, message, wParam, lParam);
+}
+
+// A Unicode procedure, as the control's own is: no message is translated on its way through.
+LRESULT CALLBACK CListCtrl::TickProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto& list = *reinterpret_cast<CListCtrl*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (message) {
+        case LVM_SETITEMSTATE:
+            if (lParam && (reinterpret_cast<const LVITEMA*>(lParam)->stateMask & LVIS_STATEIMAGEMASK))
+                return list.OnSetItemState(static_cast<int>(wParam), *reinterpret_cast<const LVITEMA*>(lParam));
+            break;
+        case LVM_GETITEMSTATE:
+            if (static_cast<UINT>(lParam) & LVIS_STATEIMAGEMASK)
+                return list.OnGetItemState(static_cast<int>(wParam), static_cast<UINT>(lParam));
+            break;
+        case LVM_SETITEMTEXTA:
+            if (lParam)
+                return list.OnSetItemText(static_cast<int>(wParam), *reinterpret_cast<const LVITEMA*>(lParam));
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            LVHITTESTINFO hit = {};
+            hit.pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            const auto item = static_cast<int>(::SendMessageA(window, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+            if (item >= 0 && (hit.flags & LVHT_ONITEMSTATEICON))
+                list.Toggle(item);
+            break;
+        }
+        case WM_KEYDOWN:
+            if (wParam == VK_SPACE)
+                list.Toggle(
+                    static_cast<int>(::SendMessageA(window, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED)));
+            break;
+        case WM_NCDESTROY: {
+            const WNDPROC listProc = list.m_listProc;
+            list.Unsubclass();
+            return ::CallWindowProcW(listProc, window, message, wParam, lParam);
+        }
+        default:
+            break;
+    }
+    return list.CallList(message, wParam, lParam);
+}
+
+// The tick is stored here; any other state bits (selection, focus) go on to the control.
+LRESULT CListCtrl::OnSetItemState(int item, const LVITEMA& state) {
+    if (item < -1 || item >= static_cast<int>(m_ticks->size()))
+        return FALSE;
+    SetTick(item, IsTickedState(state.state));
+    if (!(state.stateMask & ~LVIS_STATEIMAGEMASK))
+        return TRUE;
+    LVITEMA rest = state;
+    rest.stateMask &= ~LVIS_STATEIMAGEMASK;
+    return CallList(LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&rest));
+}
+
+LRESULT CListCtrl::OnGetItemState(int item, UINT mask) {
+    if (item < 0 || item >= static_cast<int>(m_ticks->size()))
+        return 0;
+    const UINT others = mask & ~LVIS_STATEIMAGEMASK;
+    const auto state = others ? static_cast<UINT>(CallList(LVM_GETITEMSTATE, static_cast<WPARAM>(item), others)) : 0u;
+    return state | TickState((*m_ticks)[static_cast<size_t>(item)] != 0);
+}
+
+// An owner-data list keeps no texts, so a text set on it goes to the parent, which holds them.
+LRESULT CListCtrl::OnSetItemText(int item, const LVITEMA& text) {
+    if (item < 0 || item >= static_cast<int>(m_ticks->size()))
+        return FALSE;
+    NMLVDISPINFOA change = {};
+    change.item.mask = LVIF_TEXT;
+    change.item.iItem = item;
+    change.item.iSubItem = text.iSubItem;
+    change.item.pszText = text.pszText;
+    NotifyParent(change.hdr, LVN_SETDISPINFOA);
+    RedrawItems(item, item);
+    return TRUE;
+}
+
+void CListCtrl::Toggle(int item) {
+    if (item >= 0 && item < static_cast<int>(m_ticks->size()))
+        SetTick(item, !(*m_ticks)[static_cast<size_t>(item)]);
+}
+
+// Reported only when the tick changes, as an ordinary list reports a state change; item -1 is every row.
+void CListCtrl::SetTick(int item, bool ticked) {
+    std::vector<char>& ticks = *m_ticks;
+    bool wasTicked = false;
+    if (item == -1) {
+        if (std::all_of(ticks.begin(), ticks.end(), [&](char t) { return (t != 0) == ticked; }))
+            return;
+        std::fill(ticks.begin(), ticks.end(), static_cast<char>(ticked));
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        wasTicked = !ticked;
+    } else {
+        wasTicked = ticks[static_cast<size_t>(item)] != 0;
+        if (wasTicked == ticked)
+            return;
+        ticks[static_cast<size_t>(item)] = static_cast<char>(ticked);
+        RedrawItems(item, item);
+    }
+    NMLISTVIEW change = {};
+    change.iItem = item;
+    change.uChanged = LVIF_STATE;
+    change.uNewState = TickState(ticked);
+    change.uOldState = TickState(wasTicked);
+    NotifyParent(change.hdr, LVN_ITEMCHANGED);
+}
+
+void CListCtrl::NotifyParent(NMHDR& header, UINT code) const {
+    header.hwndFrom = m_hWnd;
+    header.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(m_hWnd));
+    header.code = code;
+    ::SendMessageA(::GetParent(m_hWnd), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
 }

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 #include "ui/framework/wnd.h"
 
@@ -25,4 +26,41 @@ class CListCtrl : public CWnd {
     int GetNextItem(int start, int flags) const;
     BOOL GetCheck(int item) const;
     BOOL SetCheck(int item, BOOL check = TRUE);
+    // Off while many columns or items go in: each would otherwise repaint and rescroll the list. Turned
+    // on again, the list repaints itself once.
+    void SetRedraw(BOOL redraw);
+
+    // For an owner-data list (LVS_OWNERDATA), whose rows are texts that the parent supplies on demand.
+    void SetItemCountEx(int count, DWORD flags = LVSICF_NOINVALIDATEALL);
+    // Repaints the rows from first to last if any of them is on screen; off-screen rows cost nothing.
+    void RedrawItems(int first, int last);
+
+    // Makes the check boxes of this owner-data list show `ticks`, one per row, which must outlive the
+    // control. The standard state messages then read and write them, from this process or another, and
+    // a click on a box or Space toggles them; each change reaches the parent as LVN_ITEMCHANGED, as
+    // from an ordinary list. The parent shows them when it answers LVN_GETDISPINFOA (FillTick). A text
+    // set with LVM_SETITEMTEXTA reaches the parent as LVN_SETDISPINFOA.
+    void KeepTicksIn(std::vector<char>& ticks);
+    // Answers the state part of an LVN_GETDISPINFOA for a list set up with KeepTicksIn.
+    void FillTick(LVITEMA& item) const;
+
+    // The selected item of a single-selection list, followed from the notifications the parent passes to
+    // FollowSelection, so that nobody walks the items to find it. -1 when none is selected.
+    void FollowSelection(const NMHDR& notification);
+    int GetSelectedItem() const { return m_selected; }
+
+  private:
+    static LRESULT CALLBACK TickProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Unsubclass();
+    LRESULT CallList(UINT message, WPARAM wParam, LPARAM lParam) const;
+    LRESULT OnSetItemState(int item, const LVITEMA& state);
+    LRESULT OnGetItemState(int item, UINT mask);
+    LRESULT OnSetItemText(int item, const LVITEMA& text);
+    void Toggle(int item);
+    void SetTick(int item, bool ticked);
+    void NotifyParent(NMHDR& header, UINT code) const;
+
+    std::vector<char>* m_ticks = nullptr;
+    WNDPROC m_listProc = nullptr;
+    int m_selected = -1;
 };

@@ -325,6 +325,203 @@ TEST_F(EditorTest, CancelledExportDoesNothing) {
     EXPECT_TRUE(catcher.boxes.empty());
 }
 
+namespace {
+
+// The point of row `item`'s check box, found by the list's own hit test.
+POINT CheckBoxPoint(HWND list, int item) {
+    RECT bounds = {};
+    bounds.left = LVIR_BOUNDS;
+    ::SendMessageA(list, LVM_GETITEMRECT, item, reinterpret_cast<LPARAM>(&bounds));
+    for (int x = bounds.left; x < bounds.left + 40; ++x) {
+        LVHITTESTINFO hit = {};
+        hit.pt = {x, (bounds.top + bounds.bottom) / 2};
+        if (::SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) == item &&
+            (hit.flags & LVHT_ONITEMSTATEICON))
+            return hit.pt;
+    }
+    ADD_FAILURE() << "no check box found in row " << item;
+    return {};
+}
+
+void Click(HWND window, POINT point) {
+    ::SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    ::SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+}
+
+void PressSpace(HWND window) {
+    ::SendMessageA(window, WM_KEYDOWN, VK_SPACE, 0x00390001);
+    ::SendMessageA(window, WM_KEYUP, VK_SPACE, 0xC0390001);
+}
+
+// Records the grid's item changes as the dialog receives them.
+class NotedEditor : public CDlgCSVEditor {
+  public:
+    using CDlgCSVEditor::CDlgCSVEditor;
+    std::vector<NMLISTVIEW> changes;
+
+  protected:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        const auto* const header = reinterpret_cast<const NMHDR*>(lParam);
+        if (wParam == IDC_GRID && header->code == LVN_ITEMCHANGED)
+            changes.push_back(*reinterpret_cast<const NMLISTVIEW*>(lParam));
+        return CDlgCSVEditor::OnNotify(wParam, lParam, result);
+    }
+};
+
+}  // namespace
+
+TEST_F(EditorTest, AClickOnABoxTogglesItsRow) {
+    Select(grid, 0);
+    const POINT box = CheckBoxPoint(grid, 1);
+    Click(grid, box);
+    EXPECT_NE(editor->m_grid.GetCheck(1), 0);
+    EXPECT_FALSE(IsTicked(grid, 0));
+    EXPECT_EQ(Values(), (std::vector<std::string>{"p1", "3", "x", ""}));
+    Click(grid, box);
+    EXPECT_EQ(editor->m_grid.GetCheck(1), 0);
+    EXPECT_EQ(Cells(), kRows);
+}
+
+TEST_F(EditorTest, SpaceTogglesTheFocusedRow) {
+    Select(grid, 1);
+    PressSpace(grid);
+    EXPECT_TRUE(IsTicked(grid, 1));
+    EXPECT_FALSE(IsTicked(grid, 0));
+    PressSpace(grid);
+    EXPECT_FALSE(IsTicked(grid, 1));
+    EXPECT_EQ(Cells(), kRows);
+}
+
+TEST_F(EditorTest, ItemMinusOneTicksEveryRowAndRowsOutsideAreRefused) {
+    SetTicked(grid, -1, true);
+    EXPECT_TRUE(IsTicked(grid, 0));
+    EXPECT_TRUE(IsTicked(grid, 1));
+    editor->m_grid.SetCheck(0, FALSE);
+    EXPECT_EQ(editor->m_grid.GetCheck(0), 0);
+    EXPECT_NE(editor->m_grid.GetCheck(1), 0);
+    EXPECT_FALSE(editor->m_grid.SetCheck(2, TRUE));
+    EXPECT_FALSE(editor->m_grid.SetCheck(-2, TRUE));
+    EXPECT_EQ(ItemCount(grid), 2);
+}
+
+// Selection and focus go on to the control with the tick in the same message, as on an ordinary list.
+TEST_F(EditorTest, ATickAndASelectionInOneMessageBothTakeEffect) {
+    LVITEMA both = {};
+    both.state = INDEXTOSTATEIMAGEMASK(2) | LVIS_SELECTED | LVIS_FOCUSED;
+    both.stateMask = LVIS_STATEIMAGEMASK | LVIS_SELECTED | LVIS_FOCUSED;
+    ::SendMessageA(grid, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&both));
+    EXPECT_TRUE(IsTicked(grid, 1));
+    EXPECT_EQ(::SendMessageA(grid, LVM_GETITEMSTATE, 1, LVIS_SELECTED | LVIS_STATEIMAGEMASK),
+              static_cast<LRESULT>(LVIS_SELECTED | INDEXTOSTATEIMAGEMASK(2)));
+    EXPECT_EQ(editor->m_curRow, 1);
+    EXPECT_EQ(Values(), (std::vector<std::string>{"p2", "2", "y", ""}));
+}
+
+TEST(EditorTicks, EachChangeOfATickIsReportedOnce) {
+    NotedEditor editor(nullptr);
+    editor.m_header = {"a"};
+    editor.m_cells.Resize(3, 1);
+    ASSERT_TRUE(editor.Create(IDD_CSV_EDITOR, nullptr));
+    editor.changes.clear();
+    editor.m_grid.SetCheck(2, TRUE);
+    editor.m_grid.SetCheck(2, TRUE);
+    ASSERT_EQ(editor.changes.size(), 1u);
+    EXPECT_EQ(editor.changes[0].iItem, 2);
+    EXPECT_EQ(editor.changes[0].uChanged, static_cast<UINT>(LVIF_STATE));
+    EXPECT_EQ(editor.changes[0].uOldState, static_cast<UINT>(INDEXTOSTATEIMAGEMASK(1)));
+    EXPECT_EQ(editor.changes[0].uNewState, static_cast<UINT>(INDEXTOSTATEIMAGEMASK(2)));
+    editor.m_grid.SetCheck(2, FALSE);
+    ASSERT_EQ(editor.changes.size(), 2u);
+    EXPECT_EQ(editor.changes[1].uNewState, static_cast<UINT>(INDEXTOSTATEIMAGEMASK(1)));
+}
+
+// Clearing the selection of every row at once is reported with item -1; the current row stays.
+TEST_F(EditorTest, ClearingEverySelectionAtOnceKeepsTheCurrentRow) {
+    Select(grid, 1);
+    Select(fields, 1);
+    Deselect(grid, -1);
+    EXPECT_EQ(::SendMessageA(grid, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), -1);
+    EXPECT_EQ(editor->m_grid.GetSelectedItem(), -1);
+    Type("5");
+    auto expected = kRows;
+    expected[1][1] = "5";
+    EXPECT_EQ(Cells(), expected);
+    Select(grid, 0);
+    EXPECT_EQ(editor->m_grid.GetSelectedItem(), 0);
+    EXPECT_EQ(WindowText(edit), "3");
+    EXPECT_EQ(Cells(), expected);
+}
+
+// A list of owner data may report a selection over a range of rows in one notification.
+TEST_F(EditorTest, ARangeReportOfTheSelectionIsFollowed) {
+    NMLVODSTATECHANGE change = {};
+    change.hdr = {grid, IDC_GRID, LVN_ODSTATECHANGED};
+    change.iFrom = 1;
+    change.iTo = 1;
+    change.uNewState = LVIS_SELECTED;
+    ::SendMessageA(editor->m_hWnd, WM_NOTIFY, IDC_GRID, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ(editor->m_grid.GetSelectedItem(), 1);
+    EXPECT_EQ(editor->m_curRow, 1);
+    EXPECT_EQ(Values(), (std::vector<std::string>{"p2", "2", "y", ""}));
+    change.iFrom = 0;
+    change.uNewState = 0;
+    change.uOldState = LVIS_SELECTED;
+    ::SendMessageA(editor->m_hWnd, WM_NOTIFY, IDC_GRID, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ(editor->m_grid.GetSelectedItem(), -1);
+    EXPECT_EQ(editor->m_curRow, 1);
+}
+
+TEST_F(EditorTest, TextSetOnTheGridBecomesTheCell) {
+    Select(grid, 0);
+    LVITEMA text = {};
+    text.iSubItem = 1;
+    text.pszText = const_cast<char*>("9");
+    EXPECT_TRUE(::SendMessageA(grid, LVM_SETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&text)));
+    auto expected = kRows;
+    expected[0][1] = "9";
+    EXPECT_EQ(Cells(), expected);
+    EXPECT_EQ(GridTexts(), expected);
+    EXPECT_EQ(Values(), (std::vector<std::string>{"p1", "9", "x", ""}));
+    text.iSubItem = 3;
+    ::SendMessageA(grid, LVM_SETITEMTEXTA, 1, reinterpret_cast<LPARAM>(&text));
+    EXPECT_EQ(Cells(), expected);
+}
+
+// The grid asks for the cells it shows, so every row of a long table is there at once and reads the same.
+TEST_F(EditorTest, ALongTableShowsEveryRow) {
+    constexpr uint32_t kLongRows = 100000;
+    editor = std::make_unique<CDlgCSVEditor>(nullptr);
+    editor->m_header = {"time", "n"};
+    editor->m_cells.Resize(kLongRows, 2);
+    for (uint32_t r = 0; r < kLongRows; ++r) {
+        std::string label = "t";
+        label += std::to_string(r);
+        editor->m_cells.SetAt(r, 0, label);
+    }
+    editor->m_cells.SetAt(kLongRows - 1, 1, "最後");
+    ASSERT_TRUE(editor->Create(IDD_CSV_EDITOR, nullptr));
+    editor->ShowWindow(SW_SHOWNORMAL);
+    grid = ::GetDlgItem(editor->m_hWnd, IDC_GRID);
+    fields = ::GetDlgItem(editor->m_hWnd, IDC_FIELD_LIST);
+    ASSERT_EQ(ItemCount(grid), static_cast<int>(kLongRows));
+    EXPECT_EQ(ItemText(grid, 0, 0), "t0");
+    EXPECT_EQ(ItemText(grid, kLongRows - 1, 0), "t99999");
+    EXPECT_EQ(ItemText(grid, kLongRows - 1, 1), "最後");
+    EXPECT_EQ(ItemText(grid, kLongRows, 0), "");
+    Select(grid, kLongRows - 1);
+    EXPECT_EQ(Values(), (std::vector<std::string>{"t99999", "最後", ""}));
+    SetTicked(grid, kLongRows - 1, true);
+    EXPECT_NE(editor->m_grid.GetCheck(kLongRows - 1), 0);
+    EXPECT_EQ(editor->m_grid.GetCheck(kLongRows - 2), 0);
+}
+
+TEST_F(EditorTest, ShowsTheProgramIcon) {
+    const HICON icon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(reinterpret_cast<HICON>(::SendMessageA(editor->m_hWnd, WM_GETICON, ICON_BIG, 0)), icon);
+    EXPECT_EQ(reinterpret_cast<HICON>(::SendMessageA(editor->m_hWnd, WM_GETICON, ICON_SMALL, 0)), icon);
+}
+
 // A comma typed into the last worker's name would shift the columns of the file written: the user is
 // told which cell and what to remove, before any file is asked for, and nothing is written.
 TEST_F(EditorTest, ExportOfACellThatWouldReadBackChangedSaysWhichAndWritesNothing) {

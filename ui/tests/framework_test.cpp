@@ -9,6 +9,7 @@
 #include "ui/framework/dialog.h"
 #include "ui/framework/list_ctrl.h"
 #include "ui/framework/system_library.h"
+#include "ui/framework/wait_cursor.h"
 #include "ui/kolvane_dlg.h"
 #include "ui/resource.h"
 #include "ui/tests/ui_test_support.h"
@@ -156,6 +157,16 @@ TEST(FileDialog, TheSystemDialogCanBeCancelled) {
         EXPECT_EQ(shown, 1) << modern;
         EXPECT_TRUE(catcher.boxes.empty()) << modern;
     }
+}
+
+TEST(WaitCursor, ShowsTheWaitCursorWhileItLives) {
+    const HCURSOR arrow = ::LoadCursorA(nullptr, IDC_ARROW);
+    ::SetCursor(arrow);
+    {
+        const CWaitCursor wait;
+        EXPECT_EQ(::GetCursor(), ::LoadCursorA(nullptr, IDC_WAIT));
+    }
+    EXPECT_EQ(::GetCursor(), arrow);
 }
 
 // The export's dialog, as the system shows it: titled for saving, with the filter and extension asked

@@ -1,0 +1,62 @@
+#!/bin/bash
+# Times the engine's slot search and SciPy's linear_sum_assignment side by side on the same slots,
+# one core each, and prints engine time / SciPy time per slot. SciPy gets the positions x able-workers
+# matrix (maximising; unable pairs carry a penalty no assignment can make up) and breaks no ties.
+# Usage: bench/compare_slots.sh   (builds build/host's slot_driver, installs python3-scipy if missing)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+python=/usr/bin/python3
+
+if ! "$python" -c "import scipy.optimize" 2>/dev/null; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends python3-scipy >/dev/null ||
+        { $sudo apt-get update >/dev/null && $sudo env DEBIAN_FRONTEND=noninteractive \
+            apt-get install -y --no-install-recommends python3-scipy >/dev/null; }
+fi
+
+cmake -S "$root" -B "$root/build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build/host" --target slot_driver -j "$(nproc)" >/dev/null
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+taskset -c 0 "$root/build/host/bench/slot_driver" "$work/slots.txt" >"$work/engine.tsv"
+
+taskset -c 0 "$python" - "$work/slots.txt" "$work/engine.tsv" <<'PY'
+import sys, time
+import numpy as np
+from scipy.optimize import linear_sum_assignment
+
+def slots(path):
+    with open(path) as f:
+        lines = iter(f.read().splitlines())
+    for head in lines:
+        name = head[len("slot "):]
+        tasks, workers = map(int, next(lines).split())
+        counts = np.array(next(lines).split(), dtype=np.int64)
+        levels = np.array([next(lines).split() for _ in range(tasks)], dtype=np.float64).reshape(tasks, workers)
+        rows = np.repeat(levels, np.maximum(counts, 0), axis=0)
+        rows[rows < 2] = -1e9
+        yield name, rows
+
+def seconds_per_call(matrix):
+    linear_sum_assignment(matrix, maximize=True)
+    calls, best, batches = 1, float("inf"), 0
+    while batches < 7:
+        start = time.perf_counter()
+        for _ in range(calls):
+            linear_sum_assignment(matrix, maximize=True)
+        elapsed = time.perf_counter() - start
+        if elapsed < 0.02:
+            calls *= 2
+            continue
+        best = min(best, elapsed / calls)
+        batches += 1
+    return best
+
+engine = dict(line.split("\t") for line in open(sys.argv[2]).read().splitlines())
+print(f"{'slot':<22}{'engine':>12}{'SciPy':>12}{'ratio':>8}")
+for name, matrix in slots(sys.argv[1]):
+    ours, theirs = float(engine[name]), seconds_per_call(matrix)
+    print(f"{name:<22}{ours * 1e6:>10.1f}us{theirs * 1e6:>10.1f}us{ours / theirs:>8.2f}")
+PY

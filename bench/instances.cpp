@@ -1,0 +1,98 @@
+#include "bench/instances.h"
+
+#include <random>
+
+namespace {
+
+SlotInstance EmptySlot(std::string name, uint32_t workers, uint32_t tasks) {
+    SlotInstance slot;
+    slot.name = std::move(name);
+    slot.aptitude.Resize(workers, tasks);
+    slot.required.Resize(1, tasks);
+    slot.availability.Resize(1, workers);
+    for (uint32_t w = 0; w < workers; ++w)
+        slot.availability.SetAt(0, w, 0);
+    return slot;
+}
+
+void RandomLevels(SlotInstance& slot, std::mt19937_64& random, int32_t lowest, int32_t count) {
+    for (uint32_t w = 0; w < slot.aptitude.Rows(); ++w) {
+        for (uint32_t t = 0; t < slot.aptitude.Columns(); ++t)
+            slot.aptitude.SetAt(w, t, lowest + static_cast<int32_t>(random() % static_cast<uint64_t>(count)));
+    }
+}
+
+}  // namespace
+
+SlotInstance TiedSlot(uint32_t positions, uint32_t workers, uint32_t tasks, uint64_t seed) {
+    SlotInstance slot =
+        EmptySlot(std::to_string(positions) + "x" + std::to_string(workers) + " (" + std::to_string(tasks) + " tasks)",
+                  workers, tasks);
+    std::mt19937_64 random(seed);
+    RandomLevels(slot, random, 0, 5);
+    for (uint32_t t = 0; t < tasks; ++t)
+        slot.required.SetAt(0, t, static_cast<int32_t>(positions / tasks + (t < positions % tasks ? 1 : 0)));
+    return slot;
+}
+
+SlotInstance DenseSlot(uint32_t size, uint64_t seed) {
+    SlotInstance slot = EmptySlot("dense " + std::to_string(size), size, size);
+    std::mt19937_64 random(seed);
+    RandomLevels(slot, random, 2, 100);
+    for (uint32_t t = 0; t < size; ++t)
+        slot.required.SetAt(0, t, 1);
+    return slot;
+}
+
+SlotInstance OneTaskSlot(uint32_t size, uint64_t seed) {
+    SlotInstance slot = EmptySlot("one task " + std::to_string(size), size, 1);
+    std::mt19937_64 random(seed);
+    RandomLevels(slot, random, 2, 3);
+    slot.required.SetAt(0, 0, static_cast<int32_t>(size));
+    return slot;
+}
+
+std::vector<SlotInstance> ComparedSlots() {
+    constexpr uint64_t kSeed = 12345;
+    std::vector<SlotInstance> slots;
+    slots.push_back(TiedSlot(10, 20, 4, kSeed));
+    slots.push_back(TiedSlot(40, 80, 8, kSeed));
+    slots.push_back(TiedSlot(100, 300, 10, kSeed));
+    slots.push_back(TiedSlot(200, 400, 10, kSeed));
+    for (const uint32_t size : {500u, 600u, 700u})
+        slots.push_back(DenseSlot(size, kSeed));
+    return slots;
+}
+
+DayTables RandomDay(uint32_t slots, uint32_t workers, uint32_t tasks, uint64_t seed) {
+    std::mt19937_64 random(seed);
+    DayTables t;
+    t.aptitudeHeader = {"name"};
+    t.timelineHeader = {"time"};
+    t.breakHeader = {"time"};
+    for (uint32_t k = 0; k < tasks; ++k) {
+        t.aptitudeHeader.push_back("task" + std::to_string(k));
+        t.timelineHeader.push_back("task" + std::to_string(k));
+    }
+    t.aptitude.Resize(workers, tasks + 1);
+    for (uint32_t w = 0; w < workers; ++w) {
+        t.breakHeader.push_back("worker" + std::to_string(w));
+        t.aptitude.SetAt(w, 0, "worker" + std::to_string(w));
+        for (uint32_t k = 0; k < tasks; ++k)
+            t.aptitude.SetAt(w, k + 1, std::to_string(random() % 5));
+    }
+    t.timeline.Resize(slots, tasks + 1);
+    t.breaks.Resize(slots, workers + 1);
+    for (uint32_t r = 0; r < slots; ++r) {
+        const std::string label = std::to_string(r / 4) + ":" + std::to_string(r % 4 * 15);
+        t.timeline.SetAt(r, 0, label);
+        t.breaks.SetAt(r, 0, label);
+        for (uint32_t k = 0; k < tasks; ++k)
+            t.timeline.SetAt(r, k + 1, std::to_string(random() % 5));
+        for (uint32_t w = 0; w < workers; ++w)
+            t.breaks.SetAt(r, w + 1, random() % 10 == 0 ? "x" : "");
+    }
+    t.workerTicks.assign(workers, 1);
+    t.slotTicks.assign(slots, 1);
+    return t;
+}

@@ -1,0 +1,5 @@
+#include "core/memory_pages.h"
+
+// Windows gives huge pages only to processes that hold the lock-pages privilege, which a desktop tool
+// does not ask for.
+void AdviseHugePages(void*, size_t) {}

@@ -1,0 +1,104 @@
+// Time slots that repeat an earlier one take its outcome; the result must be what solving each slot
+// on its own gives.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/output.h"
+#include "engine/search.h"
+#include "engine/tests/tables.h"
+
+namespace {
+
+IntMatrix MakeInts(const std::vector<std::vector<int32_t>>& rows) {
+    IntMatrix m;
+    m.Resize(static_cast<uint32_t>(rows.size()), rows.empty() ? 0 : static_cast<uint32_t>(rows[0].size()));
+    for (uint32_t r = 0; r < rows.size(); ++r) {
+        for (uint32_t c = 0; c < rows[r].size(); ++c)
+            m.SetAt(r, c, rows[r][c]);
+    }
+    return m;
+}
+
+}  // namespace
+
+TEST(FirstEqualRows, PointsEachRowAtTheFirstWithTheSameCountsAndFreeWorkers) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int32_t>> required;
+        std::vector<std::vector<int32_t>> availability;
+        std::vector<uint32_t> expected;
+    };
+    const Case cases[] = {
+        {"no rows", {}, {}, {}},
+        {"all different", {{1, 0}, {0, 1}, {1, 1}}, {{0, 0}, {0, 0}, {0, 0}}, {0, 1, 2}},
+        {"repeats",
+         {{1, 2}, {3, 0}, {1, 2}, {3, 0}, {1, 2}},
+         {{0, -3}, {0, 0}, {0, -3}, {0, 0}, {0, -3}},
+         {0, 1, 0, 1, 0}},
+        {"same counts, another break", {{2}, {2}, {2}}, {{0, 0}, {0, -3}, {0, 0}}, {0, 1, 0}},
+        {"same breaks, another count", {{2, 1}, {2, 0}, {2, 1}}, {{0}, {0}, {0}}, {0, 1, 0}},
+        {"counts alike in effect but not in value", {{0}, {-1}}, {{0}, {0}}, {0, 1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FirstEqualRows(MakeInts(c.required), MakeInts(c.availability)), c.expected) << c.what;
+}
+
+TEST(FirstEqualRows, ManyRowsFromAFewPatterns) {
+    std::mt19937_64 random(7);
+    std::vector<std::vector<int32_t>> required, availability;
+    for (int r = 0; r < 5000; ++r) {
+        const int32_t pattern = static_cast<int32_t>(random() % 37);
+        required.push_back({pattern % 5, pattern / 5});
+        availability.push_back({0, pattern % 2 == 0 ? 0 : -3});
+    }
+    const std::vector<uint32_t> first = FirstEqualRows(MakeInts(required), MakeInts(availability));
+    for (uint32_t r = 0; r < first.size(); ++r) {
+        uint32_t expected = 0;
+        while (required[expected] != required[r] || availability[expected] != availability[r])
+            ++expected;
+        ASSERT_EQ(first[r], expected) << "row " << r;
+    }
+}
+
+TEST(RunOutput, RepeatedSlotsGiveWhatEachSlotGivesOnItsOwn) {
+    // Rows drawn from a few patterns of head counts and breaks, some of them short of staff.
+    const std::vector<std::vector<std::string>> counts = {{"1", "1"}, {"2", "0"}, {"0", "3"}, {"0", "0"}, {"1", "2"}};
+    const std::vector<std::vector<std::string>> breaks = {{"", "", "", ""}, {"", "x", "", ""}, {"x", "", "", "x"}};
+    const TestTable aptitude =
+        MakeTable({"name", "A", "B"}, {{"p1", "3", "0"}, {"p2", "2", "4"}, {"p3", "4", "2"}, {"p4", "2", "3"}});
+    std::mt19937_64 random(11);
+    std::vector<std::vector<std::string>> timelineRows, breakRows;
+    for (int r = 0; r < 60; ++r) {
+        const std::string label = "t" + std::to_string(r);
+        std::vector<std::string> row{label};
+        const auto& c = counts[random() % counts.size()];
+        row.insert(row.end(), c.begin(), c.end());
+        timelineRows.push_back(row);
+        row = {label};
+        const auto& b = breaks[random() % breaks.size()];
+        row.insert(row.end(), b.begin(), b.end());
+        breakRows.push_back(row);
+    }
+    const TestTable timeline = MakeTable({"time", "A", "B"}, timelineRows);
+    const TestTable breakTable = MakeTable({"time", "p1", "p2", "p3", "p4"}, breakRows);
+    const std::vector<char> workerTicks(4, 1);
+    const OutputOutcome whole = RunTables(aptitude, workerTicks, timeline, std::vector<char>(60, 1), breakTable);
+    ASSERT_EQ(whole.message, nullptr);
+    const std::vector<std::vector<std::string>> wholeRows = RowsOf(whole.cells);
+    std::vector<uint32_t> failed;
+    for (uint32_t r = 0; r < 60; ++r) {
+        std::vector<char> onlyThis(60, 0);
+        onlyThis[r] = 1;
+        const OutputOutcome alone = RunTables(aptitude, workerTicks, timeline, onlyThis, breakTable);
+        ASSERT_EQ(RowsOf(alone.cells).at(0), wholeRows.at(r)) << "row " << r;
+        if (!alone.failedRows.empty())
+            failed.push_back(r);
+    }
+    EXPECT_EQ(whole.failedRows, failed);
+    EXPECT_FALSE(failed.empty());  // the patterns include slots short of staff
+}

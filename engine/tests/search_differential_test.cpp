@@ -1,0 +1,193 @@
+// The slot search against the earlier, slot-by-slot search on large random time slots made to tie
+// often: slots no enumeration can reach, and one solver reused across all of them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/cell_codes.h"
+#include "engine/search.h"
+#include "engine/tests/reference_search.h"
+
+namespace {
+
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+
+class CaseRandom {
+  public:
+    explicit CaseRandom(uint64_t seed) : m_engine(seed) {}
+    // Plain modulo keeps the sequence the same with every standard library.
+    int32_t Below(int32_t n) { return static_cast<int32_t>(m_engine() % static_cast<uint64_t>(n)); }
+    bool Chance(int32_t percent) { return Below(100) < percent; }
+
+  private:
+    std::mt19937_64 m_engine;
+};
+
+// Several time slots over one set of workers and tasks.
+struct Day {
+    IntMatrix aptitude;      // workers x tasks
+    IntMatrix required;      // rows x tasks
+    IntMatrix availability;  // rows x workers
+};
+
+int32_t RandomLevel(CaseRandom& random, int32_t style) {
+    switch (style) {
+        case 0:
+            return random.Below(5);  // the levels of the tables, many ties
+        case 1:
+            return random.Chance(30) ? 0 : 2 + random.Below(2);  // two able levels, ties everywhere
+        case 2:
+            return 2 + random.Below(100);  // few ties
+        default: {
+            const int32_t levels[] = {0, 1, 2, 9, kMax - 1, kMax};  // sums past 32 bits
+            return levels[random.Below(6)];
+        }
+    }
+}
+
+Day RandomDay(CaseRandom& random) {
+    // Mostly moderate sizes, so that the earlier search keeps the test quick; now and then the largest.
+    const bool large = random.Chance(15);
+    const int32_t workers = 1 + random.Below(large ? 400 : 120);
+    const int32_t tasks = 1 + random.Below(large ? 30 : 12);
+    const int32_t rows = 1 + random.Below(3);
+    const int32_t style = random.Below(4);
+    Day day;
+    day.aptitude.Resize(static_cast<uint32_t>(workers), static_cast<uint32_t>(tasks));
+    for (int32_t w = 0; w < workers; ++w) {
+        for (int32_t t = 0; t < tasks; ++t)
+            day.aptitude.SetAt(static_cast<uint32_t>(w), static_cast<uint32_t>(t), RandomLevel(random, style));
+    }
+    day.required.Resize(static_cast<uint32_t>(rows), static_cast<uint32_t>(tasks));
+    day.availability.Resize(static_cast<uint32_t>(rows), static_cast<uint32_t>(workers));
+    for (int32_t r = 0; r < rows; ++r) {
+        const int32_t breakPercent = random.Below(30);
+        int32_t free = 0;
+        for (int32_t w = 0; w < workers; ++w) {
+            const bool onBreak = random.Chance(breakPercent);
+            free += onBreak ? 0 : 1;
+            day.availability.SetAt(static_cast<uint32_t>(r), static_cast<uint32_t>(w), onBreak ? CELL_BREAK : 0);
+        }
+        // Up to all free workers (at most 200 positions), sometimes one more, so that some slots are
+        // just short and others need long exchange paths to be filled.
+        int32_t positions = random.Below(std::min(free, 200) + 2);
+        const int32_t shape = random.Below(3);
+        for (int32_t t = 0; t < tasks; ++t)
+            day.required.SetAt(static_cast<uint32_t>(r), static_cast<uint32_t>(t), random.Chance(10) ? -1 : 0);
+        for (; positions > 0; --positions) {
+            // Shapes: a few tasks take many positions each, one position per task, or an even spread.
+            const int32_t t = random.Below(shape == 0 ? std::min(tasks, 3) : tasks);
+            const int32_t count = day.required.At(static_cast<uint32_t>(r), static_cast<uint32_t>(t));
+            day.required.SetAt(static_cast<uint32_t>(r), static_cast<uint32_t>(t),
+                               shape == 1 ? 1 : std::max(count, 0) + 1);
+        }
+    }
+    return day;
+}
+
+// The outcome the earlier search gives, with the slot list and verdicts built as the engine builds them.
+SlotOutcome ReferenceOutcome(const Day& day, uint32_t row) {
+    SlotOutcome outcome;
+    std::vector<int32_t> available;
+    for (uint32_t w = 0; w < day.aptitude.Rows(); ++w) {
+        if (day.availability.At(row, w) == 0)
+            available.push_back(static_cast<int32_t>(w));
+    }
+    for (uint32_t t = 0; t < day.required.Columns(); ++t)
+        outcome.slots.insert(outcome.slots.end(), static_cast<size_t>(std::max(day.required.At(row, t), 0)),
+                             static_cast<int32_t>(t));
+    if (outcome.slots.empty())
+        return outcome;
+    outcome.verdict = SlotVerdict::kShortOfStaff;
+    if (outcome.slots.size() <= available.size() &&
+        ReferenceSearchAssignments(day.aptitude, available, outcome.slots, outcome.assignment))
+        outcome.verdict = SlotVerdict::kChosen;
+    else
+        outcome.slots.clear();
+    return outcome;
+}
+
+uint64_t Seed() {
+    const char* text = std::getenv("KOLVANE_ENGINE_SEED");
+    return text ? std::strtoull(text, nullptr, 0) : 20261221;
+}
+
+constexpr int kDays = 400;
+
+}  // namespace
+
+TEST(SearchDifferential, MatchesTheEarlierSearchOnLargeRandomSlots) {
+    const uint64_t seed = Seed();
+    CaseRandom random(seed);
+    SlotSolver solver;
+    SlotOutcome outcome;
+    int chosen = 0;
+    int shortOfStaff = 0;
+    for (int i = 0; i < kDays; ++i) {
+        const Day day = RandomDay(random);
+        for (uint32_t row = 0; row < day.required.Rows(); ++row) {
+            const std::string where = "seed " + std::to_string(seed) + " (KOLVANE_ENGINE_SEED), day " +
+                                      std::to_string(i) + ", row " + std::to_string(row);
+            const SlotOutcome expected = ReferenceOutcome(day, row);
+            solver.Solve(day.aptitude, day.required, day.availability, row, outcome);
+            ASSERT_EQ(outcome.verdict, expected.verdict) << where;
+            ASSERT_EQ(outcome.slots, expected.slots) << where;
+            ASSERT_EQ(outcome.assignment, expected.assignment) << where;
+            chosen += outcome.verdict == SlotVerdict::kChosen ? 1 : 0;
+            shortOfStaff += outcome.verdict == SlotVerdict::kShortOfStaff ? 1 : 0;
+        }
+    }
+    // The random days must reach both verdicts often, or the comparison would prove little.
+    EXPECT_GT(chosen, kDays / 4);
+    EXPECT_GT(shortOfStaff, kDays / 40);
+}
+
+TEST(SearchDifferential, OneCallMatchesTheReusedSolver) {
+    CaseRandom random(Seed() + 1);
+    SlotSolver solver;
+    SlotOutcome reused;
+    for (int i = 0; i < 40; ++i) {
+        const Day day = RandomDay(random);
+        for (uint32_t row = 0; row < day.required.Rows(); ++row) {
+            solver.Solve(day.aptitude, day.required, day.availability, row, reused);
+            const SlotOutcome fresh = SolveTimeSlot(day.aptitude, day.required, day.availability, row);
+            ASSERT_EQ(fresh.verdict, reused.verdict) << "day " << i << ", row " << row;
+            ASSERT_EQ(fresh.slots, reused.slots) << "day " << i << ", row " << row;
+            ASSERT_EQ(fresh.assignment, reused.assignment) << "day " << i << ", row " << row;
+        }
+    }
+}
+
+TEST(SearchDifferential, MatchesTheEarlierSearchOnDenseOneWorkerTasks) {
+    // Every task needs one worker and the levels seldom tie: long exchange paths, few tight pairs.
+    CaseRandom random(Seed() + 2);
+    SlotSolver solver;
+    SlotOutcome outcome;
+    for (int i = 0; i < 20; ++i) {
+        const int32_t tasks = 20 + random.Below(100);
+        const int32_t workers = tasks + random.Below(3) * random.Below(20);
+        Day day;
+        day.aptitude.Resize(static_cast<uint32_t>(workers), static_cast<uint32_t>(tasks));
+        for (int32_t w = 0; w < workers; ++w) {
+            for (int32_t t = 0; t < tasks; ++t)
+                day.aptitude.SetAt(static_cast<uint32_t>(w), static_cast<uint32_t>(t), 2 + random.Below(100));
+        }
+        day.required.Resize(1, static_cast<uint32_t>(tasks));
+        for (int32_t t = 0; t < tasks; ++t)
+            day.required.SetAt(0, static_cast<uint32_t>(t), 1);
+        day.availability.Resize(1, static_cast<uint32_t>(workers));
+        for (int32_t w = 0; w < workers; ++w)
+            day.availability.SetAt(0, static_cast<uint32_t>(w), 0);
+        const SlotOutcome expected = ReferenceOutcome(day, 0);
+        solver.Solve(day.aptitude, day.required, day.availability, 0, outcome);
+        ASSERT_EQ(outcome.verdict, SlotVerdict::kChosen) << "case " << i;
+        ASSERT_EQ(outcome.assignment, expected.assignment) << "case " << i;
+    }
+}

@@ -1,0 +1,164 @@
+// Helper of scripts/time_windows.sh: times a Kolvane.exe from outside, as a user waits for it. Run under
+// Wine in the folder that holds the program and its tables.
+//
+// Usage: kolvane_timing start <Kolvane.exe> [output]
+//                                              from process start until the main window answers, and
+//                                              with `output` from 出力 until the completion box appears
+//        kolvane_timing engine <folder>        the output command without windows, on that folder's tables
+//        kolvane_timing probe                  Wine's own start: a process with one plain window
+// Figures are printed as name=milliseconds, one a line.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../resource.h"
+#include "core/table.h"
+#include "driver.h"
+#include "engine/output.h"
+
+namespace {
+
+constexpr char kMainTitle[] = "Kolvane ver1.0";
+constexpr char kProbeTitle[] = "kolvane timing probe";
+constexpr DWORD kLimitMs = 600000;
+
+// <chrono> does not compile with the program's execution character set, so the counter is read directly.
+struct Clock {
+    using time_point = LONGLONG;
+    static time_point now() {
+        LARGE_INTEGER count;
+        QueryPerformanceCounter(&count);
+        return count.QuadPart;
+    }
+};
+
+double MillisecondsSince(Clock::time_point start) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(Clock::now() - start) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+template <typename Predicate>
+bool PollUntil(Predicate done) {
+    const auto start = Clock::now();
+    while (!done()) {
+        if (MillisecondsSince(start) > kLimitMs)
+            return false;
+        Sleep(1);
+    }
+    return true;
+}
+
+std::string SelfPath() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
+// Starts the program and waits until its window of that title is shown and handles messages.
+bool TimeUntilAnswering(const std::string& exe,
+                        const char* title,
+                        e2e::ChildProcess& process,
+                        HWND& window,
+                        const char* name,
+                        const std::string& arguments = {}) {
+    const std::string folder = exe.substr(0, exe.find_last_of('\\'));
+    const auto start = Clock::now();
+    if (!process.Start(exe, folder, arguments))
+        return false;
+    if (!PollUntil([&] {
+            window = e2e::FindProcessWindow(process.Id(), title);
+            return window && IsWindowVisible(window) && e2e::Answers(window, 10);
+        }))
+        return false;
+    std::printf("%s=%.0f\n", name, MillisecondsSince(start));
+    return true;
+}
+
+int Probe() {
+    const HWND window =
+        CreateWindowA("STATIC", kProbeTitle, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    MSG message;
+    while (window && GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_CLOSE)
+            break;
+        DispatchMessageA(&message);
+    }
+    return 0;
+}
+
+int TimeProgram(const std::string& exe, bool output) {
+    e2e::ChildProcess probe;
+    HWND probeWindow = nullptr;
+    if (!TimeUntilAnswering(SelfPath(), kProbeTitle, probe, probeWindow, "wine_start_ms", "probe"))
+        return 1;
+    PostMessageA(probeWindow, WM_CLOSE, 0, 0);
+    probe.WaitForExit(e2e::kWaitLimitMs);
+
+    e2e::ChildProcess process;
+    HWND mainWindow = nullptr;
+    if (!TimeUntilAnswering(exe, kMainTitle, process, mainWindow, "startup_ms"))
+        return 1;
+    if (output) {
+        const auto pressed = Clock::now();
+        e2e::PressButton(mainWindow, IDOK);
+        e2e::MessageBoxInfo box;
+        if (!PollUntil([&] { return e2e::FindMessageBox(process.Id(), box); }))
+            return 1;
+        std::printf("output_ms=%.0f\n", MillisecondsSince(pressed));
+        // A thread that has computed for seconds counts as hung for a moment, and the first read of the
+        // text may come back empty.
+        for (int attempt = 0; attempt < 100 && box.text.empty(); ++attempt) {
+            Sleep(20);
+            box.text = e2e::WindowText(GetDlgItem(box.window, 0xFFFF));
+        }
+        if (box.text != "完了しました。")
+            std::printf("unexpected message: %s\n", box.text.c_str());
+        e2e::DismissMessageBox(box);
+    }
+    e2e::PressButton(mainWindow, IDCANCEL);
+    process.WaitForExit(kLimitMs);
+    return 0;
+}
+
+struct Table {
+    std::vector<std::string> header;
+    TextMatrix cells;
+};
+
+int TimeEngine(const std::string& folder) {
+    Table aptitude, timeline, breaks;
+    const auto loading = Clock::now();
+    for (auto [table, name] :
+         {std::pair{&aptitude, "tekisei.csv"}, {&timeline, "timeline.csv"}, {&breaks, "break.csv"}})
+        if (LoadTable((folder + "\\" + name).c_str(), table->header, table->cells) != LoadStatus::kLoaded)
+            return 1;
+    std::printf("load_ms=%.0f\n", MillisecondsSince(loading));
+    const OutputRequest request{{aptitude.header, aptitude.cells},
+                                std::vector<char>(aptitude.cells.Rows(), 1),
+                                {timeline.header, timeline.cells},
+                                std::vector<char>(timeline.cells.Rows(), 1),
+                                {breaks.header, breaks.cells}};
+    IntMatrix levels, required;
+    const auto running = Clock::now();
+    const OutputOutcome outcome = RunOutput(request, levels, required);
+    std::printf("engine_ms=%.0f\n", MillisecondsSince(running));
+    return outcome.message ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "probe") == 0)
+        return Probe();
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "start") == 0)
+        return TimeProgram(e2e::WindowsPath(argv[2]), argc == 4 && std::strcmp(argv[3], "output") == 0);
+    if (argc == 3 && std::strcmp(argv[1], "engine") == 0)
+        return TimeEngine(e2e::WindowsPath(argv[2]));
+    std::fprintf(stderr, "usage: kolvane_timing start <Kolvane.exe> [output] | engine <folder> | probe\n");
+    return 2;
+}
