@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cli/text_encoding.h"
-#include "core/tests/temp_folder.h"
+#include "test_support/temp_folder.h"
 
 namespace plan_cases {
 

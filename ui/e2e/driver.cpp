@@ -19,17 +19,6 @@ bool SendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     return true;
 }
 
-template <typename Predicate>
-bool WaitUntil(Predicate done, DWORD limitMs = kWaitLimitMs) {
-    const ULONGLONG deadline = GetTickCount64() + limitMs;
-    while (!done()) {
-        if (GetTickCount64() >= deadline)
-            return false;
-        Sleep(20);
-    }
-    return true;
-}
-
 std::string ClassName(HWND window) {
     char name[256] = {};
     GetClassNameA(window, name, sizeof(name));
@@ -160,18 +149,28 @@ bool TempFolder::WriteFile(const std::string& name, const std::string& bytes) co
            written == bytes.size();
 }
 
-bool Installation::Install(const std::string& program,
-                           const std::string& exeName,
-                           const std::vector<std::pair<std::string, std::string>>& files) {
+bool TempFolder::WriteFiles(const Files& files) const {
+    if (m_path.empty())
+        return false;
+    for (const auto& [name, bytes] : files)
+        if (!WriteFile(name, bytes))
+            return false;
+    return true;
+}
+
+bool Installation::Install(const std::string& program, const std::string& exeName, const Files& files) {
     if (folder.Path().empty())
         return false;
     exePath = folder.Path() + "\\" + exeName;
-    if (!CopyFileA(program.c_str(), exePath.c_str(), FALSE))
-        return false;
-    for (const auto& [name, bytes] : files)
-        if (!folder.WriteFile(name, bytes))
-            return false;
-    return true;
+    return CopyIn(program, exeName) && folder.WriteFiles(files);
+}
+
+bool Installation::CopyIn(const std::string& from, const std::string& name) const {
+    return !folder.Path().empty() && CopyFileA(from.c_str(), (folder.Path() + "\\" + name).c_str(), FALSE) != FALSE;
+}
+
+bool Installation::Exists(const std::string& name) const {
+    return GetFileAttributesA((folder.Path() + "\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 ChildProcess::~ChildProcess() {

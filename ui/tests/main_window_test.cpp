@@ -331,7 +331,7 @@ TEST_F(MainWindowTest, TheResultExportsAsCsv) {
     const ScopedFile cleanup(path, "");
     FakeFileDialog fileDialog(path);
     ::SendMessageA(::GetDlgItem(dialog->m_pResultEditor->m_hWnd, IDC_EXPORT_CSV), BM_CLICK, 0, 0);
-    EXPECT_EQ(ReadFileBytes(path), ",p1,p2,p3\r\n9:00,A,B,\r\n10:00,人数不足,休憩,人数不足\r\n");
+    EXPECT_EQ(ReadBytes(path), ",p1,p2,p3\r\n9:00,A,B,\r\n10:00,人数不足,休憩,人数不足\r\n");
     EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。", "ファイルに保存しました"}));
     EXPECT_EQ(catcher.boxes[1].owner, dialog->m_pResultEditor->m_hWnd);
 }
@@ -537,7 +537,7 @@ TEST_F(MainWindowTest, TheBreakdownExportsAsCsv) {
     const ScopedFile cleanup(path, "");
     FakeFileDialog fileDialog(path);
     ::SendMessageA(::GetDlgItem(dialog->m_pShortageEditor->m_hWnd, IDC_EXPORT_CSV), BM_CLICK, 0, 0);
-    EXPECT_EQ(ReadFileBytes(path),
+    EXPECT_EQ(ReadBytes(path),
               "時間帯,作業,必要人数,対応可能な空き,不足,休憩中で対応可能,技能1で空き,配置案\r\n"
               "10:00,A,2,1人（p1）,1,p2,p3,A：p1・A：欠員\r\n");
     EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。", "ファイルに保存しました"}));
