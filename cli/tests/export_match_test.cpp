@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "test_support/example_day.h"
 #include "test_support/temp_folder.h"
 #include "ui/e2e/driver.h"
 #include "ui/e2e/test_main.h"
@@ -52,27 +53,16 @@ HWND FindEditBox(HWND dialog) {
 // A visible dialog of the process that has a file name box: the file dialog, whatever its title.
 HWND WaitForFileDialog(DWORD processId) {
     for (int attempt = 0; attempt < 500; ++attempt) {
-        struct Search {
-            DWORD processId;
-            HWND found;
-        } search{processId, nullptr};
-        EnumWindows(
-            [](HWND window, LPARAM data) -> BOOL {
-                auto& s = *reinterpret_cast<Search*>(data);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(window, &owner);
-                if (owner != s.processId || !IsWindowVisible(window) || FindEditBox(window) == nullptr)
-                    return TRUE;
-                char title[256] = {};
-                GetWindowTextA(window, title, sizeof title);
-                if (lstrcmpA(title, kMainTitle) == 0 || GetDlgItem(window, IDC_GRID) != nullptr)
-                    return TRUE;  // the main window and the table editors have edit boxes too
-                s.found = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        if (search.found)
-            return search.found;
+        const HWND found = e2e::FindProcessWindowIf(processId, [](HWND window) {
+            if (!IsWindowVisible(window) || FindEditBox(window) == nullptr)
+                return false;
+            char title[256] = {};
+            GetWindowTextA(window, title, sizeof title);
+            // The main window and the table editors have edit boxes too.
+            return lstrcmpA(title, kMainTitle) != 0 && GetDlgItem(window, IDC_GRID) == nullptr;
+        });
+        if (found)
+            return found;
         Sleep(20);
     }
     return nullptr;
@@ -219,9 +209,9 @@ void ExpectSameExport(const Files& files) {
 }
 
 TEST(ExportMatch, WholeRunExample) {
-    const Files files = {{"tekisei.csv", "name,A,B\r\np1,3,0\r\np2,2,4\r\np3,1,2\r\n"},
-                         {"timeline.csv", "time,A,B\r\n9:00,1,1\r\n10:00,2,0\r\n"},
-                         {"break.csv", "time,p1,p2,p3\r\n9:00,,,\r\n10:00,,x,\r\n"}};
+    const Files files = {{"tekisei.csv", example_day::kAptitude},
+                         {"timeline.csv", example_day::kTimeline},
+                         {"break.csv", example_day::kBreak}};
     ExpectSameExport(files);
 }
 

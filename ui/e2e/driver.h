@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +105,8 @@ struct ListContents {
 };
 
 std::string WindowText(HWND window);
+// The first top-level window of the process for which `accepted` holds; null when there is none.
+HWND FindProcessWindowIf(DWORD processId, const std::function<bool(HWND)>& accepted);
 HWND FindProcessWindow(DWORD processId, const std::string& title, const char* className = nullptr);
 HWND WaitForProcessWindow(DWORD processId, const std::string& title, const char* className = nullptr);
 bool WaitForVisible(HWND window);

@@ -13,6 +13,7 @@
 #include "../resource.h"
 #include "driver.h"
 #include "test_main.h"
+#include "test_support/example_day.h"
 #include "test_support/temp_folder.h"
 
 namespace {
@@ -24,9 +25,9 @@ using e2e::MessageBoxInfo;
 std::string g_kolvaneExe;
 std::string g_plantedLibrary;
 
-constexpr char kAptitude[] = "name,A,B\r\np1,3,0\r\np2,2,4\r\np3,1,2\r\n";
-constexpr char kTimeline[] = "time,A,B\r\n9:00,1,1\r\n10:00,2,0\r\n";
-constexpr char kBreak[] = "time,p1,p2,p3\r\n9:00,,,\r\n10:00,,x,\r\n";
+using example_day::kAptitude;
+using example_day::kBreak;
+using example_day::kTimeline;
 constexpr char kMainTitle[] = "Kolvane ver1.0";
 // A name of its own, so that what Wine is told for this copy touches no other.
 constexpr char kPlantedExe[] = "planted_beside.exe";

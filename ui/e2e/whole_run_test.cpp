@@ -10,6 +10,7 @@
 #include "../resource.h"
 #include "driver.h"
 #include "test_main.h"
+#include "test_support/example_day.h"
 
 namespace {
 
@@ -19,9 +20,9 @@ using e2e::ListContents;
 using e2e::MessageBoxInfo;
 using Rows = std::vector<std::vector<std::string>>;
 
-constexpr char kAptitude[] = "name,A,B\r\np1,3,0\r\np2,2,4\r\np3,1,2\r\n";
-constexpr char kTimeline[] = "time,A,B\r\n9:00,1,1\r\n10:00,2,0\r\n";
-constexpr char kBreak[] = "time,p1,p2,p3\r\n9:00,,,\r\n10:00,,x,\r\n";
+using example_day::kAptitude;
+using example_day::kBreak;
+using example_day::kTimeline;
 
 constexpr char kMainTitle[] = "Kolvane ver1.0";
 constexpr char kAptitudeTitle[] = "技能表";
