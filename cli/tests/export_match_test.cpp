@@ -10,16 +10,19 @@
 #include <utility>
 #include <vector>
 
+#include "test_support/example_day.h"
+#include "test_support/temp_folder.h"
 #include "ui/e2e/driver.h"
+#include "ui/e2e/test_main.h"
 #include "ui/resource.h"
 
 namespace {
 
 using e2e::ChildProcess;
+using e2e::Files;
 using e2e::MessageBoxInfo;
 using e2e::TempFolder;
 using e2e::UniqueHandle;
-using Files = std::vector<std::pair<std::string, std::string>>;
 
 std::string g_planExe;
 std::string g_kolvaneExe;
@@ -29,26 +32,6 @@ constexpr char kMainTitle[] = "Kolvane ver1.0";
 constexpr char kResultTitle[] = "出力結果";
 constexpr char kShortageTitle[] = "人数不足の内訳";
 constexpr char kSavedText[] = "ファイルに保存しました";
-
-std::string ReadFileBytes(const std::string& path) {
-    std::string bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return bytes;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    std::fclose(file);
-    return bytes;
-}
-
-bool WriteAll(const TempFolder& folder, const Files& files) {
-    for (const auto& [name, bytes] : files)
-        if (!folder.WriteFile(name, bytes))
-            return false;
-    return !folder.Path().empty();
-}
 
 // The first visible edit box among the dialog's descendants: the file name field.
 HWND FindEditBox(HWND dialog) {
@@ -70,27 +53,16 @@ HWND FindEditBox(HWND dialog) {
 // A visible dialog of the process that has a file name box: the file dialog, whatever its title.
 HWND WaitForFileDialog(DWORD processId) {
     for (int attempt = 0; attempt < 500; ++attempt) {
-        struct Search {
-            DWORD processId;
-            HWND found;
-        } search{processId, nullptr};
-        EnumWindows(
-            [](HWND window, LPARAM data) -> BOOL {
-                auto& s = *reinterpret_cast<Search*>(data);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(window, &owner);
-                if (owner != s.processId || !IsWindowVisible(window) || FindEditBox(window) == nullptr)
-                    return TRUE;
-                char title[256] = {};
-                GetWindowTextA(window, title, sizeof title);
-                if (lstrcmpA(title, kMainTitle) == 0 || GetDlgItem(window, IDC_GRID) != nullptr)
-                    return TRUE;  // the main window and the table editors have edit boxes too
-                s.found = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        if (search.found)
-            return search.found;
+        const HWND found = e2e::FindProcessWindowIf(processId, [](HWND window) {
+            if (!IsWindowVisible(window) || FindEditBox(window) == nullptr)
+                return false;
+            char title[256] = {};
+            GetWindowTextA(window, title, sizeof title);
+            // The main window and the table editors have edit boxes too.
+            return lstrcmpA(title, kMainTitle) != 0 && GetDlgItem(window, IDC_GRID) == nullptr;
+        });
+        if (found)
+            return found;
         Sleep(20);
     }
     return nullptr;
@@ -125,12 +97,11 @@ bool ExportWithWindowProgram(const Files& files,
                              const std::string& exportPath,
                              const std::string& shortagesPath,
                              bool& someShort) {
-    const TempFolder folder;
-    const std::string exe = folder.Path() + "\\Kolvane.exe";
-    if (!WriteAll(folder, files) || !CopyFileA(g_kolvaneExe.c_str(), exe.c_str(), FALSE))
+    e2e::Installation installation;
+    if (!installation.Install(g_kolvaneExe, "Kolvane.exe", files))
         return false;
     ChildProcess process;
-    if (!process.Start(exe, folder.Path()))
+    if (!process.Start(installation.exePath, installation.folder.Path()))
         return false;
     const HWND mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
     EXPECT_NE(mainWindow, nullptr);
@@ -174,7 +145,7 @@ UniqueHandle InheritableFile(const std::string& path) {
 // kolvane-plan.exe in a folder holding the tables: once with standard output in a file, once with -o.
 bool RunPlanProgram(const Files& files, PlanRun& run) {
     const TempFolder folder;
-    if (!WriteAll(folder, files))
+    if (!folder.WriteFiles(files))
         return false;
     const std::string outputPath = folder.Path() + "\\stdout.bin";
     const std::string savedPath = folder.Path() + "\\saved.csv";
@@ -203,15 +174,15 @@ bool RunPlanProgram(const Files& files, PlanRun& run) {
         DWORD status = 0;
         GetExitCodeProcess(process.Get(), &status);
         output = UniqueHandle();
-        EXPECT_EQ(ReadFileBytes(folder.Path() + "\\stderr.txt"), "");
+        EXPECT_EQ(ReadBytes(folder.Path() + "\\stderr.txt"), "");
         if (toFile) {
             EXPECT_EQ(status, run.status);
-            EXPECT_EQ(ReadFileBytes(outputPath), "");
-            run.saved = ReadFileBytes(savedPath);
-            run.shortages = ReadFileBytes(shortagesPath);
+            EXPECT_EQ(ReadBytes(outputPath), "");
+            run.saved = ReadBytes(savedPath);
+            run.shortages = ReadBytes(shortagesPath);
         } else {
             run.status = status;
-            run.output = ReadFileBytes(outputPath);
+            run.output = ReadBytes(outputPath);
         }
     }
     return true;
@@ -223,7 +194,7 @@ void ExpectSameExport(const Files& files) {
     const std::string shortagesPath = exports.Path() + "\\shortages.csv";
     bool someShort = false;
     ASSERT_TRUE(ExportWithWindowProgram(files, exportPath, shortagesPath, someShort));
-    const std::string exported = ReadFileBytes(exportPath);
+    const std::string exported = ReadBytes(exportPath);
     ASSERT_FALSE(exported.empty());
     PlanRun plan;
     ASSERT_TRUE(RunPlanProgram(files, plan));
@@ -232,22 +203,22 @@ void ExpectSameExport(const Files& files) {
     EXPECT_EQ(plan.status, someShort ? 1u : 0u);
     // Both examples have a short slot, so the window has a breakdown to export.
     ASSERT_TRUE(someShort);
-    const std::string shortages = ReadFileBytes(shortagesPath);
+    const std::string shortages = ReadBytes(shortagesPath);
     ASSERT_FALSE(shortages.empty());
     EXPECT_EQ(plan.shortages, shortages);
 }
 
 TEST(ExportMatch, WholeRunExample) {
-    const Files files = {{"tekisei.csv", "name,A,B\r\np1,3,0\r\np2,2,4\r\np3,1,2\r\n"},
-                         {"timeline.csv", "time,A,B\r\n9:00,1,1\r\n10:00,2,0\r\n"},
-                         {"break.csv", "time,p1,p2,p3\r\n9:00,,,\r\n10:00,,x,\r\n"}};
+    const Files files = {{"tekisei.csv", example_day::kAptitude},
+                         {"timeline.csv", example_day::kTimeline},
+                         {"break.csv", example_day::kBreak}};
     ExpectSameExport(files);
 }
 
 TEST(ExportMatch, Samples) {
     Files files;
     for (const char* name : {"tekisei.csv", "timeline.csv", "break.csv"}) {
-        files.emplace_back(name, ReadFileBytes(g_samplesFolder + "\\" + name));
+        files.emplace_back(name, ReadBytes(g_samplesFolder + "\\" + name));
         ASSERT_FALSE(files.back().second.empty()) << name;
     }
     ExpectSameExport(files);
@@ -257,13 +228,6 @@ TEST(ExportMatch, Samples) {
 
 // Usage: cli_export_match_test <kolvane-plan.exe> <Kolvane.exe> <samples folder> [GoogleTest options]
 int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: cli_export_match_test <kolvane-plan.exe> <Kolvane.exe> <samples folder>\n");
-        return 2;
-    }
-    g_planExe = e2e::WindowsPath(argv[1]);
-    g_kolvaneExe = e2e::WindowsPath(argv[2]);
-    g_samplesFolder = e2e::WindowsPath(argv[3]);
-    return RUN_ALL_TESTS();
+    return e2e::RunTests(argc, argv, "cli_export_match_test <kolvane-plan.exe> <Kolvane.exe> <samples folder>",
+                         {&g_planExe, &g_kolvaneExe, &g_samplesFolder});
 }

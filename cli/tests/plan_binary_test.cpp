@@ -13,9 +13,9 @@
 
 #include "cli/tests/plan_cases.h"
 #include "core/table.h"
-#include "core/tests/temp_folder.h"
 #include "engine/output.h"
 #include "engine/shortage.h"
+#include "test_support/temp_folder.h"
 
 namespace {
 

@@ -12,15 +12,16 @@
 #include <vector>
 
 #include "cli/text_encoding.h"
-#include "core/tests/temp_folder.h"
+#include "test_support/example_day.h"
+#include "test_support/temp_folder.h"
 
 namespace plan_cases {
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
-constexpr char kAptitude[] = "name,A,B\r\np1,3,0\r\np2,2,4\r\np3,1,2\r\n";
-constexpr char kTimeline[] = "time,A,B\r\n9:00,1,1\r\n10:00,2,0\r\n";
-constexpr char kBreak[] = "time,p1,p2,p3\r\n9:00,,,\r\n10:00,,x,\r\n";
+using example_day::kAptitude;
+using example_day::kBreak;
+using example_day::kTimeline;
 constexpr char kResult[] = ",p1,p2,p3\r\n9:00,A,B,\r\n10:00,人数不足,休憩,人数不足\r\n";
 constexpr char kShortageHeader[] = "時間帯,作業,必要人数,対応可能な空き,不足,休憩中で対応可能,技能1で空き,配置案\r\n";
 constexpr char kShortageRows[] = "10:00,A,2,1人（p1）,1,p2,p3,A：p1・A：欠員\r\n";

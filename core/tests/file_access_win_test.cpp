@@ -7,7 +7,7 @@
 
 #include "core/csv_reader.h"
 #include "core/table.h"
-#include "core/tests/temp_folder.h"
+#include "test_support/temp_folder.h"
 
 namespace {
 
