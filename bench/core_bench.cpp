@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -19,29 +18,15 @@
 
 #include "core/csv_reader.h"
 #include "core/table.h"
+#include "test_support/temp_folder.h"
 
 namespace {
 
 constexpr int kRows = 2'000'000;
 constexpr int kColumns = 10;
 
-class CBenchFolder {
-  public:
-    CBenchFolder() : m_path(std::filesystem::temp_directory_path() / ("kolvane-bench-" + std::to_string(getpid()))) {
-        std::filesystem::create_directories(m_path);
-    }
-    CBenchFolder(const CBenchFolder&) = delete;
-    CBenchFolder& operator=(const CBenchFolder&) = delete;
-    ~CBenchFolder() { std::filesystem::remove_all(m_path); }
-
-    std::string Path(const char* name) const { return (m_path / name).string(); }
-
-  private:
-    std::filesystem::path m_path;
-};
-
-const CBenchFolder& Folder() {
-    static const CBenchFolder folder;
+const CTempFolder& Folder() {
+    static const CTempFolder folder;
     return folder;
 }
 

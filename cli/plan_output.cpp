@@ -1,5 +1,7 @@
 #include "cli/plan_output.h"
 
+#include <algorithm>
+
 #include "cli/text_encoding.h"
 #include "core/stdio_file.h"
 
@@ -17,6 +19,54 @@ void AppendRow(std::string& json, const TextMatrix& cells, uint32_t row) {
         json += JsonString(cells.At(row, c));
     }
     json += ']';
+}
+
+// Column 0 of `names` is not a task or a worker, so index i names task or worker position i - 1.
+std::string JsonName(const std::vector<std::string>& names, int32_t item) {
+    const size_t index = static_cast<size_t>(item) + 1;
+    return JsonString(index < names.size() ? std::string_view(names[index]) : std::string_view());
+}
+
+std::string JsonNames(const std::vector<int32_t>& items, const std::vector<std::string>& names) {
+    std::string json = "[";
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            json += ',';
+        json += JsonName(names, items[i]);
+    }
+    return json + ']';
+}
+
+// The same facts as the breakdown table, with names as arrays rather than joined texts, and the
+// suggested staffing per task: workers by name and the number of positions left open.
+std::string BreakdownJson(const SlotShortage& shortage,
+                          const std::vector<std::string>& taskNames,
+                          const std::vector<std::string>& workerNames) {
+    std::string json = "{\"positions\":" + std::to_string(shortage.positions);
+    json += ",\"fillable\":" + std::to_string(shortage.fillable);
+    json += ",\"unfilled\":" + std::to_string(shortage.positions - shortage.fillable);
+    json += ",\"groups\":[";
+    for (size_t i = 0; i < shortage.groups.size(); ++i) {
+        const ShortGroup& group = shortage.groups[i];
+        if (i > 0)
+            json += ',';
+        json += "{\"tasks\":" + JsonNames(group.tasks, taskNames);
+        json += ",\"positions\":" + std::to_string(group.positions);
+        json += ",\"freeAble\":" + JsonNames(group.freeAble, workerNames);
+        json += ",\"missing\":" + std::to_string(group.missing);
+        json += ",\"onBreakAble\":" + JsonNames(group.onBreakAble, workerNames);
+        json += ",\"unskilledFree\":" + JsonNames(group.unskilledFree, workerNames) + "}";
+    }
+    json += "],\"staffing\":[";
+    for (size_t i = 0; i < shortage.staffing.size(); ++i) {
+        const TaskStaffing& entry = shortage.staffing[i];
+        if (i > 0)
+            json += ',';
+        json += "{\"task\":" + JsonName(taskNames, entry.task);
+        json += ",\"workers\":" + JsonNames(entry.workers, workerNames);
+        json += ",\"open\":" + std::to_string(entry.open) + "}";
+    }
+    return json + "]}";
 }
 
 }  // namespace
@@ -42,8 +92,9 @@ std::string JsonString(std::string_view cp932) {
 }
 
 // Arrays of rows rather than objects keyed by name: names may repeat and may be empty.
-// TODO(merge): add "breakdown", the shortage breakdown of each short time slot.
-std::string PlanJson(const OutputOutcome& outcome, const std::vector<uint32_t>& slotRows) {
+std::string PlanJson(const OutputOutcome& outcome,
+                     const std::vector<uint32_t>& slotRows,
+                     const std::vector<std::string>& taskNames) {
     std::string json = "{\"columns\":[";
     for (size_t i = 0; i < outcome.header.size(); ++i) {
         if (i > 0)
@@ -65,7 +116,12 @@ std::string PlanJson(const OutputOutcome& outcome, const std::vector<uint32_t>& 
             json += ',';
         json += "{\"resultRow\":" + std::to_string(row);
         json += ",\"timelineRow\":" + std::to_string(row < slotRows.size() ? slotRows[row] : 0);
-        json += ",\"slot\":" + JsonString(label) + "}";
+        json += ",\"slot\":" + JsonString(label);
+        const auto shortage = std::find_if(outcome.shortages.begin(), outcome.shortages.end(),
+                                           [row](const SlotShortage& s) { return s.row == row; });
+        if (shortage != outcome.shortages.end())
+            json += ",\"breakdown\":" + BreakdownJson(*shortage, taskNames, outcome.header);
+        json += '}';
     }
     json += "]}\n";
     return json;

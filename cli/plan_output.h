@@ -10,8 +10,11 @@
 #include "engine/output.h"
 
 // One JSON document in UTF-8: the result table's columns and rows, and the short time slots with their
-// timeline row numbers (`slotRows`, counted from 1, one per result row).
-std::string PlanJson(const OutputOutcome& outcome, const std::vector<uint32_t>& slotRows);
+// timeline row numbers (`slotRows`, counted from 1, one per result row) and their shortage breakdown.
+// `taskNames` is the aptitude table's header (task t at index t + 1).
+std::string PlanJson(const OutputOutcome& outcome,
+                     const std::vector<uint32_t>& slotRows,
+                     const std::vector<std::string>& taskNames);
 
 // A JSON string literal of a code page 932 text.
 std::string JsonString(std::string_view cp932);

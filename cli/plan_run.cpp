@@ -6,6 +6,7 @@
 #include "cli/text_encoding.h"
 #include "core/table.h"
 #include "engine/output.h"
+#include "engine/shortage.h"
 
 namespace {
 
@@ -55,31 +56,44 @@ bool IsStandardOutput(const std::string& path) {
     return path.empty() || path == "-";
 }
 
-// A name or time label that the file format cannot hold is reported as the window reports it, before
-// anything is written.
-bool SaveResult(const PlanOptions& options, const OutputOutcome& outcome, std::FILE* output, std::FILE* errors) {
-    if (const auto unstorable = FindUnstorableCell(outcome.header, outcome.cells)) {
+// A name or time label that the file format cannot hold is reported as the window reports it.
+bool Storable(const OutputOutcome& outcome, std::FILE* errors) {
+    const auto unstorable = FindUnstorableCell(outcome.header, outcome.cells);
+    if (unstorable)
         Report(errors, Cp932ToUtf8(DescribeUnstorableCell(*unstorable, outcome.header)));
-        return false;
-    }
-    if (IsStandardOutput(options.outputPath)) {
-        if (options.jsonPath == "-")
-            return true;
-        return WriteTable(output, outcome.header, outcome.cells) || ReportedOutputFailure(errors);
-    }
+    return !unstorable;
+}
+
+// A table to standard output ("-") or saved as the window program saves its tables.
+bool SaveCsv(const std::string& typedPath,
+             const std::vector<std::string>& header,
+             const TextMatrix& cells,
+             std::FILE* output,
+             std::FILE* errors) {
+    if (typedPath == "-")
+        return WriteTable(output, header, cells) || ReportedOutputFailure(errors);
     std::string path;
-    return (Utf8ToPath(options.outputPath, path) && SaveTable(path.c_str(), outcome.header, outcome.cells)) ||
-           ReportedSaveFailure(errors, options.outputPath);
+    return (Utf8ToPath(typedPath, path) && SaveTable(path.c_str(), header, cells)) ||
+           ReportedSaveFailure(errors, typedPath);
+}
+
+// The result goes to standard output by default, unless another output takes it.
+bool SaveResult(const PlanOptions& options, const OutputOutcome& outcome, std::FILE* output, std::FILE* errors) {
+    if (options.outputPath.empty() && (options.jsonPath == "-" || options.shortagesPath == "-"))
+        return true;
+    return SaveCsv(IsStandardOutput(options.outputPath) ? "-" : options.outputPath, outcome.header, outcome.cells,
+                   output, errors);
 }
 
 bool SaveJson(const PlanOptions& options,
               const OutputOutcome& outcome,
               const std::vector<uint32_t>& slotRows,
+              const std::vector<std::string>& taskNames,
               std::FILE* output,
               std::FILE* errors) {
     if (options.jsonPath.empty())
         return true;
-    const std::string json = PlanJson(outcome, slotRows);
+    const std::string json = PlanJson(outcome, slotRows, taskNames);
     if (options.jsonPath == "-") {
         const bool written =
             std::fwrite(json.data(), 1, json.size(), output) == json.size() && std::fflush(output) == 0;
@@ -104,14 +118,14 @@ int RunPlan(const std::vector<std::string>& arguments, std::FILE* output, std::F
     if (options.help) {
         return WriteTerminal(output, PlanUsage()) ? kPlanAllStaffed : kPlanFileFailed;
     }
-    // TODO(merge): the shortage breakdown CSV, once the engine reports the breakdown.
-    if (!options.shortagesPath.empty()) {
-        Report(errors, Cp932ToUtf8("--shortages はまだ使えません。") + " (--shortages is not available yet)");
-        return kPlanUnusable;
-    }
     if (options.jsonPath == "-" && options.outputPath == "-") {
         Report(errors, Cp932ToUtf8("CSVとJSONを両方とも標準出力には書けません。") +
                            " (CSV and JSON cannot both go to standard output)");
+        return kPlanUnusable;
+    }
+    if (options.shortagesPath == "-" && (options.outputPath == "-" || options.jsonPath == "-")) {
+        Report(errors, Cp932ToUtf8("人数不足の内訳は、ほかの出力と一緒に標準出力には書けません。") +
+                           " (the shortage breakdown cannot share standard output with another output)");
         return kPlanUnusable;
     }
 
@@ -142,8 +156,15 @@ int RunPlan(const std::vector<std::string>& arguments, std::FILE* output, std::F
         Report(errors, Cp932ToUtf8(outcome.message));
         return kPlanUnusable;
     }
+    // Checked before anything is written. A run without a short slot still writes the breakdown's column
+    // names, so that the file never holds the breakdown of an earlier run.
+    if (!Storable(outcome, errors))
+        return kPlanFileFailed;
+    const ShortageTable shortages = BuildShortageTable(outcome, aptitude.header);
     if (!SaveResult(options, outcome, output, errors) ||
-        !SaveJson(options, outcome, TickedRowNumbers(slotTicks), output, errors))
+        (!options.shortagesPath.empty() &&
+         !SaveCsv(options.shortagesPath, shortages.header, shortages.cells, output, errors)) ||
+        !SaveJson(options, outcome, TickedRowNumbers(slotTicks), aptitude.header, output, errors))
         return kPlanFileFailed;
     return outcome.failedRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
 }

@@ -1,12 +1,14 @@
-# Sourced by run.sh and screenshots.sh: builds Windows targets and finds what was built.
-# KOLVANE_BUILD_DIR and KOLVANE_JOBS override the build folder and the parallel jobs.
+# shellcheck shell=bash
+# Sourced by run.sh, screenshots.sh and test.sh: builds Windows targets with the windows preset and finds
+# what was built. KOLVANE_BUILD_DIR and KOLVANE_JOBS override the build folder and the parallel jobs.
 
 kolvane_build_dir="${KOLVANE_BUILD_DIR:-$root/build/windows}"
+kolvane_jobs="${KOLVANE_JOBS:-$(nproc)}"
 
+# Builds the targets given, or all of them.
 kolvane_build_windows() {
-    cmake -S "$root" -B "$kolvane_build_dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$kolvane_build_dir" -j "${KOLVANE_JOBS:-$(nproc)}" --target "$@"
+    cmake -S "$root" --preset windows -B "$kolvane_build_dir" >/dev/null
+    cmake --build "$kolvane_build_dir" -j "$kolvane_jobs" ${1:+--target "$@"}
 }
 
 # Prints the path of a built executable, or fails with a message.

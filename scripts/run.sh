@@ -1,7 +1,8 @@
 #!/bin/bash
-# Builds Kolvane.exe and starts it under Wine on the sample tables, from build/run/.
+# Builds Kolvane.exe and starts it under Wine on the sample tables, from build/run/ (KOLVANE_RUN_DIR).
 # The tables there are the user's to edit: samples are copied only where a table is missing
-# (delete build/run/ to start again from the samples).
+# (delete the folder to start again from the samples). Where no window manager runs (headless, or a
+# bare X server) Kolvane opens in Wine's virtual desktop, which places and stacks its windows.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -12,9 +13,13 @@ cd "$root"
 kolvane_build_windows Kolvane
 exe="$(kolvane_built Kolvane.exe)"
 
-run="$root/build/run"
+run="${KOLVANE_RUN_DIR:-$root/build/run}"
 mkdir -p "$run"
-cp "$exe" "$run/Kolvane.exe"
+# A new file in place of the old one, never written into it: another run.sh may be running that copy.
+if ! cmp -s "$exe" "$run/Kolvane.exe"; then
+    cp "$exe" "$run/.Kolvane.exe.$$"
+    mv -f "$run/.Kolvane.exe.$$" "$run/Kolvane.exe"
+fi
 for table in "$root"/samples/*.csv; do
     [ -e "$run/$(basename "$table")" ] || cp "$table" "$run/"
 done
@@ -23,15 +28,18 @@ done
 trap kolvane_stop EXIT
 trap "exit 130" INT TERM
 kolvane_wine_prefix
-own_display="${DISPLAY:-}"
 kolvane_display
-if [ -z "$own_display" ]; then
+if [ -n "$kolvane_started_xvfb" ]; then
     echo "No display: Kolvane runs headless on $DISPLAY (Xvfb)."
     echo "Screenshot: DISPLAY=$DISPLAY /usr/bin/import -window root shot.png"
     echo "Ctrl+C ends it."
 fi
-kolvane_wine_services
 
 echo "Starting Kolvane in $run"
 cd "$run"
-wine Kolvane.exe
+if kolvane_has_window_manager; then
+    wine Kolvane.exe
+else
+    echo "No window manager on $DISPLAY: Kolvane runs in Wine's virtual desktop \"Kolvane\"."
+    wine explorer /desktop=Kolvane,"$(kolvane_screen_size)" Kolvane.exe
+fi

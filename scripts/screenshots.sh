@@ -1,7 +1,8 @@
 #!/bin/bash
 # Takes screenshots of Kolvane on the sample tables: the main window, the three editors, the About box,
 # the completion message and the result window, as PNGs in build/screenshots/. Runs in Wine's virtual
-# desktop on a private Xvfb, so the windows have caption bars and nothing depends on the user's screen.
+# desktop, with a Wine prefix and an Xvfb of this run's own, so the windows have caption bars, nothing
+# depends on the user's screen, and a Kolvane that run.sh opened keeps running.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -14,18 +15,16 @@ exe="$(kolvane_built Kolvane.exe)"
 shot_tool="$(kolvane_built kolvane_shot.exe)"
 
 out="$root/build/screenshots"
-run="$out/run"
-rm -rf "$run"
-mkdir -p "$run"
-cp "$exe" "$run/Kolvane.exe"
-cp "$root"/samples/*.csv "$run/"
+mkdir -p "$out"
 
 . "$root/scripts/wine.sh"
 trap kolvane_stop EXIT
 trap "exit 130" INT TERM
-kolvane_wine_prefix
-kolvane_display headless
-kolvane_wine_services
+kolvane_private_wine
+run="$kolvane_run_dir/tables"
+mkdir -p "$run"
+cp "$exe" "$run/Kolvane.exe"
+cp "$root"/samples/*.csv "$run/"
 
 (cd "$run" && exec timeout 300 wine explorer /desktop=shot,1280x1024 Kolvane.exe </dev/null >/dev/null 2>&1) &
 desktop=$!
@@ -47,7 +46,7 @@ capture timeline "$(shot front '作業タイムライン')"
 capture break "$(shot front '休憩時間及び予約時間')"
 capture about "$(shot about)"
 shot close-about
-capture done "$(shot output)"
+capture "done" "$(shot output)"
 shot dismiss
 # The samples leave 11:30 short: the result window and the breakdown beside it, where the program put them.
 capture shortage "$(shot pair '出力結果' '人数不足の内訳')"

@@ -1,44 +1,69 @@
 #!/bin/bash
 # Runs every check: formatting, the native tests (plain and under ASan/UBSan), the fuzzer, and the
-# Windows build's tests under Wine. Installs what it needs first. Fails if anything fails or no test ran.
+# Windows build's tests under Wine beside a Kolvane that run.sh opened. Installs what it needs first.
+# Fails if anything fails or no test ran. The Wine tests get a prefix and an X display of their own,
+# removed at the end, so a Kolvane that run.sh opened keeps running.
+#
+# Usage: scripts/test.sh [--wine-only]
+#   --wine-only   only the Windows build and its tests under Wine
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-jobs="$(nproc)"
+
+wine_only=""
+case "${1:-}" in
+"") ;;
+--wine-only) wine_only=1 ;;
+*)
+    echo "usage: $0 [--wine-only]" >&2
+    exit 2
+    ;;
+esac
 
 "$root/scripts/deps.sh"
+. "$root/scripts/build.sh"
 
-step() { echo; echo "=== $* ==="; }
+# A step's heading, with the seconds since the start.
+step() { echo; echo "=== $* === (${SECONDS} s)"; }
 
-step "format"
-git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run --Werror
+# Configures, builds and tests one native preset.
+native() {
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1" -j "$kolvane_jobs"
+    ctest --preset "$1" -j "$kolvane_jobs"
+}
 
-step "host build"
-cmake -S . -B build/host -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/host -j "$jobs"
-ctest --test-dir build/host --output-on-failure --no-tests=error -j "$jobs" --timeout 120
+if [ -z "$wine_only" ]; then
+    step "format"
+    git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run --Werror
 
-step "host build with sanitizers"
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKOLVANE_SANITIZE=ON >/dev/null
-cmake --build build/asan -j "$jobs"
-ctest --test-dir build/asan --output-on-failure --no-tests=error -j "$jobs" --timeout 300
+    step "host build"
+    native host
 
-if [ -x "$root/scripts/fuzz.sh" ]; then
+    step "host build with sanitizers"
+    native asan
+
     step "fuzz"
     "$root/scripts/fuzz.sh"
+
+    # The scripts' test runs the Wine part below (test.sh --wine-only) beside a Kolvane that run.sh
+    # opened, so the Windows tests run once and show that they leave such a Kolvane alone.
+    step "windows tests beside run.sh"
+    "$root/scripts/tests/run_survives_test.sh"
+
+    step "all tests passed"
+    exit 0
 fi
 
 step "windows build"
-cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/windows -j "$jobs"
+kolvane_build_windows
 
 step "windows tests under wine"
 . "$root/scripts/wine.sh"
 trap kolvane_stop EXIT
-kolvane_wine_prefix
-kolvane_display headless
-kolvane_wine_services
-ctest --test-dir build/windows --output-on-failure --no-tests=error --timeout 120
+trap "exit 130" INT TERM
+kolvane_private_wine
+ctest --preset windows --test-dir "$kolvane_build_dir"
+kolvane_stop
 
-step "all tests passed"
+step "windows tests passed"

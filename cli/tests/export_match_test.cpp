@@ -1,6 +1,7 @@
 // Runs Kolvane.exe and kolvane-plan.exe on the same tables: the window program's CSV export, driven
 // from outside through its result window and file dialog, must equal the plan program's CSV byte for
-// byte, on standard output and in a saved file; and the exit status must say whether a row is short.
+// byte, on standard output and in a saved file; so must the shortage breakdown window's export and the
+// plan program's breakdown CSV; and the exit status must say whether a row is short.
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include "test_support/example_day.h"
+#include "test_support/temp_folder.h"
 #include "ui/e2e/driver.h"
+#include "ui/e2e/test_main.h"
 #include "ui/resource.h"
 
 namespace {
 
 using e2e::ChildProcess;
+using e2e::Files;
 using e2e::MessageBoxInfo;
 using e2e::TempFolder;
-using Files = std::vector<std::pair<std::string, std::string>>;
 
 std::string g_planExe;
 std::string g_kolvaneExe;
@@ -25,27 +29,8 @@ std::string g_samplesFolder;
 
 constexpr char kMainTitle[] = "Kolvane ver1.0";
 constexpr char kResultTitle[] = "出力結果";
+constexpr char kShortageTitle[] = "人数不足の内訳";
 constexpr char kSavedText[] = "ファイルに保存しました";
-
-std::string ReadFileBytes(const std::string& path) {
-    std::string bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return bytes;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    std::fclose(file);
-    return bytes;
-}
-
-bool WriteAll(const TempFolder& folder, const Files& files) {
-    for (const auto& [name, bytes] : files)
-        if (!folder.WriteFile(name, bytes))
-            return false;
-    return !folder.Path().empty();
-}
 
 // The first visible edit box among the dialog's descendants: the file name field.
 HWND FindEditBox(HWND dialog) {
@@ -67,41 +52,55 @@ HWND FindEditBox(HWND dialog) {
 // A visible dialog of the process that has a file name box: the file dialog, whatever its title.
 HWND WaitForFileDialog(DWORD processId) {
     for (int attempt = 0; attempt < 500; ++attempt) {
-        struct Search {
-            DWORD processId;
-            HWND found;
-        } search{processId, nullptr};
-        EnumWindows(
-            [](HWND window, LPARAM data) -> BOOL {
-                auto& s = *reinterpret_cast<Search*>(data);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(window, &owner);
-                if (owner != s.processId || !IsWindowVisible(window) || FindEditBox(window) == nullptr)
-                    return TRUE;
-                char title[256] = {};
-                GetWindowTextA(window, title, sizeof title);
-                if (lstrcmpA(title, kMainTitle) == 0 || GetDlgItem(window, IDC_GRID) != nullptr)
-                    return TRUE;  // the main window and the table editors have edit boxes too
-                s.found = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        if (search.found)
-            return search.found;
+        const HWND found = e2e::FindProcessWindowIf(processId, [](HWND window) {
+            if (!IsWindowVisible(window) || FindEditBox(window) == nullptr)
+                return false;
+            char title[256] = {};
+            GetWindowTextA(window, title, sizeof title);
+            // The main window and the table editors have edit boxes too.
+            return lstrcmpA(title, kMainTitle) != 0 && GetDlgItem(window, IDC_GRID) == nullptr;
+        });
+        if (found)
+            return found;
         Sleep(20);
     }
     return nullptr;
 }
 
+// Presses CSV出力 in the process's table window titled `title` and saves the export as `exportPath`.
+bool ExportTableWindow(const ChildProcess& process, const char* title, const std::string& exportPath) {
+    const HWND window = e2e::WaitForProcessWindow(process.Id(), title);
+    EXPECT_NE(window, nullptr) << title;
+    if (window == nullptr)
+        return false;
+    e2e::PressButton(window, IDC_EXPORT_CSV);
+    const HWND dialog = WaitForFileDialog(process.Id());
+    EXPECT_NE(dialog, nullptr) << "no file dialog";
+    if (dialog == nullptr)
+        return false;
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(FindEditBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(exportPath.c_str()),
+                        SMTO_ABORTIFHUNG, 5000, &ignored);
+    e2e::PressButton(dialog, IDOK);
+    MessageBoxInfo saved;
+    if (!e2e::WaitForMessageBox(process.Id(), saved))
+        return false;
+    EXPECT_EQ(saved.text, kSavedText);
+    return e2e::DismissMessageBox(saved);
+}
+
 // Starts Kolvane.exe beside the tables, presses 出力, then CSV出力 in the result window, and saves the
-// export as `exportPath`. Returns whether any result row was left unticked (a short slot).
-bool ExportWithWindowProgram(const Files& files, const std::string& exportPath, bool& someShort) {
-    const TempFolder folder;
-    const std::string exe = folder.Path() + "\\Kolvane.exe";
-    if (!WriteAll(folder, files) || !CopyFileA(g_kolvaneExe.c_str(), exe.c_str(), FALSE))
+// export as `exportPath`; when a slot is short (a result row left unticked), the breakdown window's
+// export too, as `shortagesPath`.
+bool ExportWithWindowProgram(const Files& files,
+                             const std::string& exportPath,
+                             const std::string& shortagesPath,
+                             bool& someShort) {
+    e2e::Installation installation;
+    if (!installation.Install(g_kolvaneExe, "Kolvane.exe", files))
         return false;
     ChildProcess process;
-    if (!process.Start(exe, folder.Path()))
+    if (!process.Start(installation.exePath, installation.folder.Path()))
         return false;
     const HWND mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
     EXPECT_NE(mainWindow, nullptr);
@@ -122,20 +121,9 @@ bool ExportWithWindowProgram(const Files& files, const std::string& exportPath, 
     for (const bool ticked : contents.checks)
         someShort = someShort || !ticked;
 
-    e2e::PressButton(result, IDC_EXPORT_CSV);
-    const HWND dialog = WaitForFileDialog(process.Id());
-    EXPECT_NE(dialog, nullptr) << "no file dialog";
-    if (dialog == nullptr)
+    if (!ExportTableWindow(process, kResultTitle, exportPath) ||
+        (someShort && !ExportTableWindow(process, kShortageTitle, shortagesPath)))
         return false;
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutA(FindEditBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(exportPath.c_str()),
-                        SMTO_ABORTIFHUNG, 5000, &ignored);
-    e2e::PressButton(dialog, IDOK);
-    MessageBoxInfo saved;
-    if (!e2e::WaitForMessageBox(process.Id(), saved))
-        return false;
-    EXPECT_EQ(saved.text, kSavedText);
-    e2e::DismissMessageBox(saved);
     e2e::PressButton(mainWindow, IDCANCEL);
     return process.WaitForExit(e2e::kWaitLimitMs);
 }
@@ -144,6 +132,7 @@ struct PlanRun {
     DWORD status = 0xFFFFFFFF;
     std::string output;
     std::string saved;
+    std::string shortages;  // the breakdown CSV saved beside the result file
 };
 
 UniqueFileHandle InheritableFile(const std::string& path) {
@@ -155,16 +144,18 @@ UniqueFileHandle InheritableFile(const std::string& path) {
 // kolvane-plan.exe in a folder holding the tables: once with standard output in a file, once with -o.
 bool RunPlanProgram(const Files& files, PlanRun& run) {
     const TempFolder folder;
-    if (!WriteAll(folder, files))
+    if (!folder.WriteFiles(files))
         return false;
     const std::string outputPath = folder.Path() + "\\stdout.bin";
     const std::string savedPath = folder.Path() + "\\saved.csv";
+    const std::string shortagesPath = folder.Path() + "\\shortages.csv";
     for (const bool toFile : {false, true}) {
         UniqueFileHandle output = InheritableFile(outputPath);
         const UniqueFileHandle errors = InheritableFile(folder.Path() + "\\stderr.txt");
         if (!output || !errors)
             return false;
-        std::string commandLine = "\"" + g_planExe + "\"" + (toFile ? " -o \"" + savedPath + "\"" : "");
+        std::string commandLine =
+            "\"" + g_planExe + "\"" + (toFile ? " -o \"" + savedPath + "\" --shortages \"" + shortagesPath + "\"" : "");
         STARTUPINFOA startup = {};
         startup.cb = sizeof(startup);
         startup.dwFlags = STARTF_USESTDHANDLES;
@@ -182,14 +173,15 @@ bool RunPlanProgram(const Files& files, PlanRun& run) {
         DWORD status = 0;
         GetExitCodeProcess(process.get(), &status);
         output.reset();
-        EXPECT_EQ(ReadFileBytes(folder.Path() + "\\stderr.txt"), "");
+        EXPECT_EQ(ReadBytes(folder.Path() + "\\stderr.txt"), "");
         if (toFile) {
             EXPECT_EQ(status, run.status);
-            EXPECT_EQ(ReadFileBytes(outputPath), "");
-            run.saved = ReadFileBytes(savedPath);
+            EXPECT_EQ(ReadBytes(outputPath), "");
+            run.saved = ReadBytes(savedPath);
+            run.shortages = ReadBytes(shortagesPath);
         } else {
             run.status = status;
-            run.output = ReadFileBytes(outputPath);
+            run.output = ReadBytes(outputPath);
         }
     }
     return true;
@@ -198,28 +190,34 @@ bool RunPlanProgram(const Files& files, PlanRun& run) {
 void ExpectSameExport(const Files& files) {
     const TempFolder exports;
     const std::string exportPath = exports.Path() + "\\export.csv";
+    const std::string shortagesPath = exports.Path() + "\\shortages.csv";
     bool someShort = false;
-    ASSERT_TRUE(ExportWithWindowProgram(files, exportPath, someShort));
-    const std::string exported = ReadFileBytes(exportPath);
+    ASSERT_TRUE(ExportWithWindowProgram(files, exportPath, shortagesPath, someShort));
+    const std::string exported = ReadBytes(exportPath);
     ASSERT_FALSE(exported.empty());
     PlanRun plan;
     ASSERT_TRUE(RunPlanProgram(files, plan));
     EXPECT_EQ(plan.output, exported);
     EXPECT_EQ(plan.saved, exported);
     EXPECT_EQ(plan.status, someShort ? 1u : 0u);
+    // Both examples have a short slot, so the window has a breakdown to export.
+    ASSERT_TRUE(someShort);
+    const std::string shortages = ReadBytes(shortagesPath);
+    ASSERT_FALSE(shortages.empty());
+    EXPECT_EQ(plan.shortages, shortages);
 }
 
 TEST(ExportMatch, WholeRunExample) {
-    const Files files = {{"tekisei.csv", "name,A,B\r\np1,3,0\r\np2,2,4\r\np3,1,2\r\n"},
-                         {"timeline.csv", "time,A,B\r\n9:00,1,1\r\n10:00,2,0\r\n"},
-                         {"break.csv", "time,p1,p2,p3\r\n9:00,,,\r\n10:00,,x,\r\n"}};
+    const Files files = {{"tekisei.csv", example_day::kAptitude},
+                         {"timeline.csv", example_day::kTimeline},
+                         {"break.csv", example_day::kBreak}};
     ExpectSameExport(files);
 }
 
 TEST(ExportMatch, Samples) {
     Files files;
     for (const char* name : {"tekisei.csv", "timeline.csv", "break.csv"}) {
-        files.emplace_back(name, ReadFileBytes(g_samplesFolder + "\\" + name));
+        files.emplace_back(name, ReadBytes(g_samplesFolder + "\\" + name));
         ASSERT_FALSE(files.back().second.empty()) << name;
     }
     ExpectSameExport(files);
@@ -229,13 +227,6 @@ TEST(ExportMatch, Samples) {
 
 // Usage: cli_export_match_test <kolvane-plan.exe> <Kolvane.exe> <samples folder> [GoogleTest options]
 int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: cli_export_match_test <kolvane-plan.exe> <Kolvane.exe> <samples folder>\n");
-        return 2;
-    }
-    g_planExe = e2e::WindowsPath(argv[1]);
-    g_kolvaneExe = e2e::WindowsPath(argv[2]);
-    g_samplesFolder = e2e::WindowsPath(argv[3]);
-    return RUN_ALL_TESTS();
+    return e2e::RunTests(argc, argv, "cli_export_match_test <kolvane-plan.exe> <Kolvane.exe> <samples folder>",
+                         {&g_planExe, &g_kolvaneExe, &g_samplesFolder});
 }

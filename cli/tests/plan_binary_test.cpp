@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "cli/tests/plan_cases.h"
-#include "core/tests/temp_folder.h"
+#include "core/table.h"
+#include "engine/output.h"
+#include "engine/shortage.h"
+#include "test_support/temp_folder.h"
 
 namespace {
 
@@ -82,6 +85,56 @@ TEST(PlanBinary, SamplesGiveTheSameBytesOnStandardOutputAndInAFile) {
     EXPECT_EQ(toFile.output, "");
     EXPECT_EQ(ReadBytes(folder.Path("plan.csv")), toOutput.output);
     EXPECT_GT(toOutput.output.size(), 100u);
+}
+
+// The samples' breakdown as the window builds it: the same engine run on every row, then its table saved.
+std::string SamplesBreakdownBytes(const CTempFolder& folder) {
+    std::vector<std::string> headers[3];
+    TextMatrix cells[3];
+    const char* names[] = {"tekisei.csv", "timeline.csv", "break.csv"};
+    for (int i = 0; i < 3; ++i) {
+        if (LoadTable((std::string(KOLVANE_SAMPLES) + "/" + names[i]).c_str(), headers[i], cells[i]) !=
+            LoadStatus::kLoaded)
+            return "";
+    }
+    const OutputRequest request{
+        {headers[0], cells[0]}, std::vector<char>(cells[0].Rows(), 1),
+        {headers[1], cells[1]}, std::vector<char>(cells[1].Rows(), 1),
+        {headers[2], cells[2]},
+    };
+    IntMatrix aptitude, required;
+    const OutputOutcome outcome = RunOutput(request, aptitude, required);
+    const ShortageTable table = BuildShortageTable(outcome, headers[0]);
+    const std::string path = folder.Path("expected.csv");
+    return SaveTable(path.c_str(), table.header, table.cells) ? ReadBytes(path) : "";
+}
+
+// 11:30 is the samples' one short slot: both workers able for 発注 are at lunch.
+TEST(PlanBinary, SamplesBreakdownAsCsvAndJson) {
+    const CTempFolder folder;
+    const std::string breakdown = folder.Path("breakdown.csv");
+    const Finished run =
+        RunBinary(KOLVANE_SAMPLES, {"--shortages", breakdown, "--json", folder.Path("plan.json")}, folder.Path("out"));
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(ReadBytes(breakdown), SamplesBreakdownBytes(folder));
+    EXPECT_EQ(ReadBytes(breakdown),
+              std::string(plan_cases::kShortageHeader) +
+                  "11:30,発注,1,0人,1,佐藤太郎・鈴木花子,渡辺由美,レジ：渡辺由美・レジ：加藤恵・品出し：吉田拓也・"
+                  "調理：山本大輔・調理：小林誠・接客：中村愛・接客：能登さくら・発注：欠員\r\n");
+    const std::string json = ReadBytes(folder.Path("plan.json"));
+    const size_t shortSlots = json.find("],\"short\":");
+    ASSERT_NE(shortSlots, std::string::npos);
+    EXPECT_EQ(
+        json.substr(shortSlots),
+        Cp932ToUtf8("],\"short\":[{\"resultRow\":5,\"timelineRow\":6,\"slot\":\"11:30\",\"breakdown\":{\"positions\":8,"
+                    "\"fillable\":7,\"unfilled\":1,\"groups\":[{\"tasks\":[\"発注\"],\"positions\":1,\"freeAble\":[],"
+                    "\"missing\":1,\"onBreakAble\":[\"佐藤太郎\",\"鈴木花子\"],\"unskilledFree\":[\"渡辺由美\"]}],"
+                    "\"staffing\":[{\"task\":\"レジ\",\"workers\":[\"渡辺由美\",\"加藤恵\"],\"open\":0},{\"task\":"
+                    "\"品出し\",\"workers\":[\"吉田拓也\"],\"open\":0},{\"task\":\"調理\",\"workers\":[\"山本大輔\","
+                    "\"小林誠\"],\"open\":0},{\"task\":\"接客\",\"workers\":[\"中村愛\",\"能登さくら\"],\"open\":0},"
+                    "{\"task\":\"発注\",\"workers\":[],\"open\":1}]}}]}\n"));
 }
 
 }  // namespace

@@ -12,16 +12,19 @@
 #include <vector>
 
 #include "cli/text_encoding.h"
-#include "core/tests/temp_folder.h"
+#include "test_support/example_day.h"
+#include "test_support/temp_folder.h"
 
 namespace plan_cases {
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
-constexpr char kAptitude[] = "name,A,B\r\np1,3,0\r\np2,2,4\r\np3,1,2\r\n";
-constexpr char kTimeline[] = "time,A,B\r\n9:00,1,1\r\n10:00,2,0\r\n";
-constexpr char kBreak[] = "time,p1,p2,p3\r\n9:00,,,\r\n10:00,,x,\r\n";
+using example_day::kAptitude;
+using example_day::kBreak;
+using example_day::kTimeline;
 constexpr char kResult[] = ",p1,p2,p3\r\n9:00,A,B,\r\n10:00,人数不足,休憩,人数不足\r\n";
+constexpr char kShortageHeader[] = "時間帯,作業,必要人数,対応可能な空き,不足,休憩中で対応可能,技能1で空き,配置案\r\n";
+constexpr char kShortageRows[] = "10:00,A,2,1人（p1）,1,p2,p3,A：p1・A：欠員\r\n";
 
 inline Files WholeRun() {
     return {{"tekisei.csv", kAptitude}, {"timeline.csv", kTimeline}, {"break.csv", kBreak}};
@@ -63,10 +66,15 @@ inline std::string Typed(const char* cp932) {
 inline std::vector<PlanCase> Cases() {
     const Files whole = WholeRun();
     const std::string notInTable = "表にない名前です: ";
+    const std::string shortages = std::string(kShortageHeader) + kShortageRows;
+    const std::string staffedResult = ",p1,p2,p3\r\n9:00,A,B,\r\n";
+    const std::string sharedOutput =
+        "人数不足の内訳は、ほかの出力と一緒に標準出力には書けません。 (the shortage breakdown cannot share standard "
+        "output with another output)\n";
     return {
         {"FolderArgument", whole, {"{dir}"}, 1, kResult, ""},
         {"CurrentFolderByDefault", whole, {}, 1, kResult, ""},
-        {"EverySlotStaffed", whole, {"--skip-slot", "10:00"}, 0, ",p1,p2,p3\r\n9:00,A,B,\r\n", ""},
+        {"EverySlotStaffed", whole, {"--skip-slot", "10:00"}, 0, staffedResult, ""},
         {"SkipSlotByRow", whole, {"--skip-slot-row", "2"}, 0, ",p1,p2,p3\r\n9:00,A,B,\r\n", ""},
         {"SkipWorkerByRow", whole, {"--skip-worker-row", "3"}, 1, ",p1,p2\r\n9:00,A,B\r\n10:00,人数不足,休憩\r\n", ""},
         {"SkipWorkerByCp932Name",
@@ -90,8 +98,10 @@ inline std::vector<PlanCase> Cases() {
          1,
          "{\"columns\":[\"\",\"p1\",\"p2\",\"p3\"],\"rows\":[[\"9:00\",\"A\",\"B\",\"\"],\n"
          "[\"10:00\",\"\xE4\xBA\xBA\xE6\x95\xB0\xE4\xB8\x8D\xE8\xB6\xB3\",\"\xE4\xBC\x91\xE6\x86\xA9\",\"\xE4\xBA\xBA"
-         "\xE6\x95\xB0\xE4\xB8\x8D\xE8\xB6\xB3\"]],\"short\":[{\"resultRow\":1,\"timelineRow\":2,\"slot\":\"10:00\"}]}"
-         "\n",
+         "\xE6\x95\xB0\xE4\xB8\x8D\xE8\xB6\xB3\"]],\"short\":[{\"resultRow\":1,\"timelineRow\":2,\"slot\":\"10:00\","
+         "\"breakdown\":{\"positions\":2,\"fillable\":1,\"unfilled\":1,\"groups\":[{\"tasks\":[\"A\"],\"positions\":2,"
+         "\"freeAble\":[\"p1\"],\"missing\":1,\"onBreakAble\":[\"p2\"],\"unskilledFree\":[\"p3\"]}],"
+         "\"staffing\":[{\"task\":\"A\",\"workers\":[\"p1\"],\"open\":1}]}}]}\n",
          ""},
         {"JsonFileBesideCsv",
          whole,
@@ -124,12 +134,31 @@ inline std::vector<PlanCase> Cases() {
          2,
          "",
          "CSVとJSONを両方とも標準出力には書けません。 (CSV and JSON cannot both go to standard output)\n"},
-        {"ShortagesNotYetAvailable",
+        {"ShortagesFile", whole, {"--shortages", "s.csv"}, 1, kResult, "", {"s.csv", shortages}},
+        {"ShortagesToStandardOutput", whole, {"--shortages", "-"}, 1, shortages, ""},
+        {"ShortagesToStandardOutputResultToFile",
          whole,
-         {"--shortages", "s.csv"},
-         2,
+         {"--shortages=-", "-o", "out.csv"},
+         1,
+         shortages,
          "",
-         "--shortages はまだ使えません。 (--shortages is not available yet)\n"},
+         {"out.csv", kResult}},
+        {"ShortagesBesideJsonFile",
+         whole,
+         {"--json", "plan.json", "--shortages", "-", "--skip-worker", "p3"},
+         1,
+         std::string(kShortageHeader) + "10:00,A,2,1人（p1）,1,p2,,A：p1・A：欠員\r\n",
+         ""},
+        // Column names only, over the breakdown of an earlier run.
+        {"ShortagesOfAFullyStaffedPlan",
+         With(whole, "s.csv", shortages),
+         {"--shortages", "s.csv", "--skip-slot", "10:00"},
+         0,
+         staffedResult,
+         "",
+         {"s.csv", kShortageHeader}},
+        {"ShortagesAndCsvOnStandardOutput", whole, {"--shortages", "-", "-o", "-"}, 2, "", sharedOutput},
+        {"ShortagesAndJsonOnStandardOutput", whole, {"--json", "-", "--shortages", "-"}, 2, "", sharedOutput},
         {"WorkersMismatch",
          With(whole, "break.csv", "time,p1,p2\r\n9:00,,\r\n10:00,,x\r\n"),
          {},
@@ -181,6 +210,12 @@ inline std::vector<PlanCase> Cases() {
          3,
          "",
          "保存に失敗しました: {dir}/nowhere/out.csv (could not save)\n"},
+        {"ShortagesFolderThatDoesNotExist",
+         whole,
+         {"--shortages", "{dir}/nowhere/s.csv"},
+         3,
+         kResult,
+         "保存に失敗しました: {dir}/nowhere/s.csv (could not save)\n"},
         {"TimeLabelTheFileFormatCannotHold",
          With(With(whole, "timeline.csv", "time,A,B\r\n9:00,1,1\r\n10:00,2,0\r\n\"11:00"), "break.csv",
               "time,p1,p2,p3\r\n9:00,,,\r\n10:00,,x,\r\n11:00,,,\r\n"),

@@ -95,6 +95,8 @@ TEST(PlanOptions, UsageIsInJapaneseAndEnglish) {
     EXPECT_NE(usage.find(Cp932ToUtf8("使い方")), std::string::npos);
     EXPECT_NE(usage.find("Usage: kolvane-plan"), std::string::npos);
     EXPECT_NE(usage.find("row 1 is the first row under the column names"), std::string::npos);
+    EXPECT_NE(usage.find(Cp932ToUtf8("--shortages ファイル       人数不足の内訳")), std::string::npos);
+    EXPECT_NE(usage.find("--shortages FILE           save the shortage breakdown"), std::string::npos);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 #include "core/stdio_file.h"
 #include "core/table.h"
-#include "core/tests/table_grid.h"
-#include "core/tests/temp_folder.h"
+#include "test_support/temp_folder.h"
+#include "test_support/text_tables.h"
 
 namespace {
 
@@ -87,18 +87,55 @@ TEST(PlanOutput, JsonHoldsColumnsRowsAndShortSlots) {
     outcome.header = {"", "p1", "p2"};
     outcome.cells = MatrixOf(3, {{"9:00", "A", ""}, {"10:00", "人数不足", "休憩"}});
     outcome.failedRows = {1};
-    const std::string json = PlanJson(outcome, {2, 4});
+    const std::string json = PlanJson(outcome, {2, 4}, {});
     EXPECT_EQ(json,
               "{\"columns\":[\"\",\"p1\",\"p2\"],\"rows\":[[\"9:00\",\"A\",\"\"],\n"
               "[\"10:00\",\"\xE4\xBA\xBA\xE6\x95\xB0\xE4\xB8\x8D\xE8\xB6\xB3\",\"\xE4\xBC\x91\xE6\x86\xA9\"]],"
               "\"short\":[{\"resultRow\":1,\"timelineRow\":4,\"slot\":\"10:00\"}]}\n");
 }
 
+// Names come from the result's header for workers and from the task names for tasks, each index one
+// column to the right; every list keeps its order, and an empty list stays an empty array.
+TEST(PlanOutput, JsonHoldsTheBreakdownOfEachShortSlot) {
+    OutputOutcome outcome;
+    outcome.header = {"", "p1", "p\"2", "山田"};
+    outcome.cells = MatrixOf(4, {{"9:00", "人数不足", "人数不足", "人数不足"},
+                                 {"9:30", "A", "B", ""},
+                                 {"10:00", "人数不足", "人数不足", "人数不足"}});
+    outcome.failedRows = {0, 2};
+    SlotShortage nine;
+    nine.row = 0;
+    nine.positions = 5;
+    nine.fillable = 2;
+    nine.groups = {{{0, 2}, 3, {2}, 2, {0, 1}, {}}, {{1}, 1, {}, 1, {}, {1}}};
+    nine.staffing = {{0, {2}, 1}, {1, {}, 1}, {2, {0}, 0}};
+    SlotShortage ten;
+    ten.row = 2;
+    ten.positions = 1;
+    ten.fillable = 0;
+    ten.groups = {{{1}, 1, {}, 1, {}, {}}};
+    ten.staffing = {{1, {}, 1}};
+    outcome.shortages = {nine, ten};
+    const std::string json = PlanJson(outcome, {1, 2, 3}, {"name", "A", "B", "発注"});
+    const std::string shortSlots = json.substr(json.find("\"short\":"));
+    EXPECT_EQ(
+        shortSlots,
+        "\"short\":[{\"resultRow\":0,\"timelineRow\":1,\"slot\":\"9:00\",\"breakdown\":{\"positions\":5,"
+        "\"fillable\":2,\"unfilled\":3,\"groups\":[{\"tasks\":[\"A\",\"\xE7\x99\xBA\xE6\xB3\xA8\"],\"positions\":3,"
+        "\"freeAble\":[\"\xE5\xB1\xB1\xE7\x94\xB0\"],\"missing\":2,\"onBreakAble\":[\"p1\",\"p\\\"2\"],"
+        "\"unskilledFree\":[]},{\"tasks\":[\"B\"],\"positions\":1,\"freeAble\":[],\"missing\":1,\"onBreakAble\":[],"
+        "\"unskilledFree\":[\"p\\\"2\"]}],\"staffing\":[{\"task\":\"A\",\"workers\":[\"\xE5\xB1\xB1\xE7\x94\xB0\"],"
+        "\"open\":1},{\"task\":\"B\",\"workers\":[],\"open\":1},{\"task\":\"\xE7\x99\xBA\xE6\xB3\xA8\",\"workers\":"
+        "[\"p1\"],\"open\":0}]}},{\"resultRow\":2,\"timelineRow\":3,\"slot\":\"10:00\",\"breakdown\":{\"positions\":1,"
+        "\"fillable\":0,\"unfilled\":1,\"groups\":[{\"tasks\":[\"B\"],\"positions\":1,\"freeAble\":[],\"missing\":1,"
+        "\"onBreakAble\":[],\"unskilledFree\":[]}],\"staffing\":[{\"task\":\"B\",\"workers\":[],\"open\":1}]}}]}\n");
+}
+
 TEST(PlanOutput, JsonOfAPlanWithoutRows) {
     OutputOutcome outcome;
     outcome.header = {"", "p1"};
     outcome.cells = MatrixOf(2, {});
-    EXPECT_EQ(PlanJson(outcome, {}), "{\"columns\":[\"\",\"p1\"],\"rows\":[],\"short\":[]}\n");
+    EXPECT_EQ(PlanJson(outcome, {}, {}), "{\"columns\":[\"\",\"p1\"],\"rows\":[],\"short\":[]}\n");
 }
 
 TEST(PlanOutput, WriteFileBytesReplacesTheFileAndFailsOnAMissingFolder) {

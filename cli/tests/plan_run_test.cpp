@@ -12,7 +12,7 @@
 #include "cli/tests/plan_cases.h"
 #include "cli/text_encoding.h"
 #include "core/stdio_file.h"
-#include "core/tests/temp_folder.h"
+#include "test_support/temp_folder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/tests/temp_folder.h"
+#include "test_support/temp_folder.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "core/csv_reader.h"
 #include "core/table.h"
-#include "core/tests/temp_folder.h"
 #include "core/unique_resource.h"
+#include "test_support/temp_folder.h"
 
 namespace {
 

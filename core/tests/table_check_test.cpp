@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/table.h"
-#include "core/tests/table_grid.h"
+#include "test_support/text_tables.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/tests/file_calls.h"
-#include "core/tests/table_grid.h"
-#include "core/tests/temp_folder.h"
+#include "test_support/temp_folder.h"
+#include "test_support/text_tables.h"
 
 namespace {
 

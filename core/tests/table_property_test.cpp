@@ -7,8 +7,8 @@
 
 #include "core/stdio_file.h"
 #include "core/table.h"
-#include "core/tests/table_grid.h"
-#include "core/tests/temp_folder.h"
+#include "test_support/temp_folder.h"
+#include "test_support/text_tables.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "core/stdio_file.h"
 #include "core/tests/file_calls.h"
-#include "core/tests/table_grid.h"
-#include "core/tests/temp_folder.h"
+#include "test_support/temp_folder.h"
+#include "test_support/text_tables.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/output.h"
-#include "engine/tests/case_random.h"
 #include "engine/tests/tables.h"
+#include "test_support/case_random.h"
 
 namespace {
 
@@ -188,7 +188,7 @@ TEST(EngineDifferential, MatchesTheExhaustiveEnumeratorOnRandomTables) {
         const std::string where = "seed " + std::to_string(seed) + " (KOLVANE_ENGINE_SEED), case " + std::to_string(i);
         ASSERT_EQ(out.message ? out.message : "", expected.message) << where;
         ASSERT_EQ(out.header, expected.header) << where;
-        ASSERT_EQ(RowsOf(out.cells), expected.rows) << where;
+        ASSERT_EQ(GridOf(out.cells), expected.rows) << where;
         ASSERT_EQ(out.failedRows, expected.failed) << where;
     }
 }

@@ -5,17 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "test_support/text_tables.h"
 
-TextMatrix MakeText(const std::vector<std::vector<std::string>>& rows) {
-    TextMatrix m;
-    m.Resize(static_cast<uint32_t>(rows.size()), rows.empty() ? 0 : static_cast<uint32_t>(rows[0].size()));
-    for (uint32_t r = 0; r < rows.size(); ++r) {
-        for (uint32_t c = 0; c < rows[r].size(); ++c)
-            m.SetAt(r, c, rows[r][c]);
-    }
-    return m;
-}
+namespace {
 
 std::string Text(const TextMatrix& m, uint32_t r, uint32_t c) {
     std::string s = "<outside>";
@@ -26,7 +18,7 @@ std::string Text(const TextMatrix& m, uint32_t r, uint32_t c) {
 }  // namespace
 
 TEST(CopyRows, CopiesTheListedRowsInListOrder) {
-    const TextMatrix source = MakeText({{"a0", "a1"}, {"b0", "b1"}, {"c0", "c1"}});
+    const TextMatrix source = MatrixOf({{"a0", "a1"}, {"b0", "b1"}, {"c0", "c1"}});
     TextMatrix out;
     out.Resize(5, 5);
     CopyRows(source, {2, 0, 2}, out);
@@ -40,7 +32,7 @@ TEST(CopyRows, CopiesTheListedRowsInListOrder) {
 }
 
 TEST(CopyRows, AnEmptyListGivesNoRowsButKeepsTheWidth) {
-    const TextMatrix source = MakeText({{"a0", "a1", "a2"}});
+    const TextMatrix source = MatrixOf({{"a0", "a1", "a2"}});
     TextMatrix out;
     CopyRows(source, {}, out);
     EXPECT_EQ(out.Rows(), 0u);
@@ -48,7 +40,7 @@ TEST(CopyRows, AnEmptyListGivesNoRowsButKeepsTheWidth) {
 }
 
 TEST(ToIntMatrix, ConvertsFromTheStartColumnOn) {
-    const TextMatrix source = MakeText({{"name", "3", " 2"}, {"x", "2.9", "-1"}});
+    const TextMatrix source = MatrixOf({{"name", "3", " 2"}, {"x", "2.9", "-1"}});
     IntMatrix out;
     out.Resize(7, 7);
     ToIntMatrix(source, out, 1);
@@ -66,7 +58,7 @@ TEST(ToIntMatrix, ConvertsFromTheStartColumnOn) {
 }
 
 TEST(ToIntMatrix, StartColumnZeroConvertsEveryColumn) {
-    const TextMatrix source = MakeText({{"0", "-3"}});
+    const TextMatrix source = MatrixOf({{"0", "-3"}});
     IntMatrix out;
     ToIntMatrix(source, out, 0);
     ASSERT_EQ(out.Columns(), 2u);

@@ -10,7 +10,6 @@
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
-using Names = std::vector<std::string>;
 
 const std::string kShort = "\x90\x6c\x90\x94\x95\x73\x91\xab";  // 人数不足 in code page 932
 const std::string kBreak = "\x8b\x78\x8c\x65";                  // 休憩
@@ -43,7 +42,7 @@ TEST(RunOutput, WholeRunGivesTheResultTable) {
     const OutputOutcome out = RunTables(ExampleAptitude(), {1, 1, 1}, ExampleTimeline(), {1, 1}, ExampleBreaks());
     ASSERT_EQ(out.message, nullptr);
     EXPECT_EQ(out.header, (Names{"", "p1", "p2", "p3"}));
-    EXPECT_EQ(RowsOf(out.cells), (Rows{{"9:00", "A", "B", ""}, {"10:00", kShort, kBreak, kShort}}));
+    EXPECT_EQ(GridOf(out.cells), (Rows{{"9:00", "A", "B", ""}, {"10:00", kShort, kBreak, kShort}}));
     EXPECT_EQ(out.failedRows, (std::vector<uint32_t>{1}));
 }
 
@@ -150,7 +149,7 @@ TEST(RunOutput, ABreakColumnWithTheWrongWorkerOrderStillPasses) {
     breaks.header = {"time", "p3", "p2", "p1"};
     const OutputOutcome out = RunTables(ExampleAptitude(), {1, 1, 1}, ExampleTimeline(), {1, 1}, breaks);
     ASSERT_EQ(out.message, nullptr);
-    EXPECT_EQ(RowsOf(out.cells)[1], (Names{"10:00", kShort, kBreak, kShort}));
+    EXPECT_EQ(GridOf(out.cells)[1], (Names{"10:00", kShort, kBreak, kShort}));
 }
 
 TEST(RunOutput, UntickedWorkersAndTimeSlotsLeaveTheResult) {
@@ -158,12 +157,12 @@ TEST(RunOutput, UntickedWorkersAndTimeSlotsLeaveTheResult) {
     const OutputOutcome noP1 = RunTables(ExampleAptitude(), {0, 1, 1}, ExampleTimeline(), {1, 1}, ExampleBreaks());
     ASSERT_EQ(noP1.message, nullptr);
     EXPECT_EQ(noP1.header, (Names{"", "p2", "p3"}));
-    EXPECT_EQ(RowsOf(noP1.cells), (Rows{{"9:00", "A", "B"}, {"10:00", kBreak, kShort}}));
+    EXPECT_EQ(GridOf(noP1.cells), (Rows{{"9:00", "A", "B"}, {"10:00", kBreak, kShort}}));
     EXPECT_EQ(noP1.failedRows, (std::vector<uint32_t>{1}));
 
     const OutputOutcome late = RunTables(ExampleAptitude(), {1, 1, 1}, ExampleTimeline(), {0, 1}, ExampleBreaks());
     ASSERT_EQ(late.message, nullptr);
-    EXPECT_EQ(RowsOf(late.cells), (Rows{{"10:00", kShort, kBreak, kShort}}));
+    EXPECT_EQ(GridOf(late.cells), (Rows{{"10:00", kShort, kBreak, kShort}}));
     EXPECT_EQ(late.failedRows, (std::vector<uint32_t>{0}));
 }
 
@@ -183,7 +182,7 @@ TEST(RunOutput, OnlyAnEmptyBreakCellMeansFree) {
         const TestTable breaks = MakeTable({"time", "p1"}, {{"9:00", c.mark}});
         const OutputOutcome out = RunTables(aptitude, {1}, timeline, {1}, breaks);
         ASSERT_EQ(out.message, nullptr) << '"' << c.mark << '"';
-        EXPECT_EQ(RowsOf(out.cells), c.expected) << '"' << c.mark << '"';
+        EXPECT_EQ(GridOf(out.cells), c.expected) << '"' << c.mark << '"';
         EXPECT_EQ(out.failedRows, c.failed) << '"' << c.mark << '"';
     }
 }
@@ -194,7 +193,7 @@ TEST(RunOutput, WithoutTasksOnlyBreaksAreMarked) {
     const TestTable breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", "x"}, {"10:00", "", ""}});
     const OutputOutcome out = RunTables(aptitude, {1, 1}, timeline, {1, 1}, breaks);
     ASSERT_EQ(out.message, nullptr);
-    EXPECT_EQ(RowsOf(out.cells), (Rows{{"9:00", "", kBreak}, {"10:00", "", ""}}));
+    EXPECT_EQ(GridOf(out.cells), (Rows{{"9:00", "", kBreak}, {"10:00", "", ""}}));
     EXPECT_TRUE(out.failedRows.empty());
 }
 
@@ -204,7 +203,7 @@ TEST(RunOutput, NothingToStaffLeavesTheRowEmptyAndTicked) {
     const TestTable breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", "x"}});
     const OutputOutcome out = RunTables(aptitude, {1, 1}, timeline, {1}, breaks);
     ASSERT_EQ(out.message, nullptr);
-    EXPECT_EQ(RowsOf(out.cells), (Rows{{"9:00", "", kBreak}}));
+    EXPECT_EQ(GridOf(out.cells), (Rows{{"9:00", "", kBreak}}));
     EXPECT_TRUE(out.failedRows.empty());
 }
 
@@ -214,7 +213,7 @@ TEST(RunOutput, TaskNamesComeFromTheAptitudeHeader) {
     const TestTable breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", ""}});
     const OutputOutcome out = RunTables(aptitude, {1, 1}, timeline, {1}, breaks);
     ASSERT_EQ(out.message, nullptr);
-    EXPECT_EQ(RowsOf(out.cells), (Rows{{"9:00", "", "B"}}));
+    EXPECT_EQ(GridOf(out.cells), (Rows{{"9:00", "", "B"}}));
 }
 
 TEST(RunOutput, CellsAreReadAsLeadingNumbers) {
@@ -224,7 +223,7 @@ TEST(RunOutput, CellsAreReadAsLeadingNumbers) {
     const TestTable breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", ""}, {"10:00", "", ""}});
     const OutputOutcome out = RunTables(aptitude, {1, 1}, timeline, {1, 1}, breaks);
     ASSERT_EQ(out.message, nullptr);
-    EXPECT_EQ(RowsOf(out.cells), (Rows{{"9:00", "B", "A"}, {"10:00", "B", "A"}}));
+    EXPECT_EQ(GridOf(out.cells), (Rows{{"9:00", "B", "A"}, {"10:00", "B", "A"}}));
 }
 
 TEST(RunOutput, AHugeHeadCountIsShortOfStaffAtOnce) {
@@ -233,7 +232,7 @@ TEST(RunOutput, AHugeHeadCountIsShortOfStaffAtOnce) {
     const TestTable breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", "x"}, {"10:00", "", ""}});
     const OutputOutcome out = RunTables(aptitude, {1, 1}, timeline, {1, 1}, breaks);
     ASSERT_EQ(out.message, nullptr);
-    EXPECT_EQ(RowsOf(out.cells), (Rows{{"9:00", kShort, kBreak}, {"10:00", kShort, kShort}}));
+    EXPECT_EQ(GridOf(out.cells), (Rows{{"9:00", kShort, kBreak}, {"10:00", kShort, kShort}}));
     EXPECT_EQ(out.failedRows, (std::vector<uint32_t>{0, 1}));
 }
 
@@ -243,6 +242,6 @@ TEST(RunOutput, HugeLevelsStillStaffTheSlot) {
     const TestTable breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", ""}});
     const OutputOutcome out = RunTables(aptitude, {1, 1}, timeline, {1}, breaks);
     ASSERT_EQ(out.message, nullptr);
-    EXPECT_EQ(RowsOf(out.cells), (Rows{{"9:00", "A", "A"}}));
+    EXPECT_EQ(GridOf(out.cells), (Rows{{"9:00", "A", "A"}}));
     EXPECT_TRUE(out.failedRows.empty());
 }

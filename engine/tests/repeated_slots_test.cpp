@@ -12,19 +12,7 @@
 #include "engine/search.h"
 #include "engine/tests/tables.h"
 
-namespace {
-
-IntMatrix MakeInts(const std::vector<std::vector<int32_t>>& rows) {
-    IntMatrix m;
-    m.Resize(static_cast<uint32_t>(rows.size()), rows.empty() ? 0 : static_cast<uint32_t>(rows[0].size()));
-    for (uint32_t r = 0; r < rows.size(); ++r) {
-        for (uint32_t c = 0; c < rows[r].size(); ++c)
-            m.SetAt(r, c, rows[r][c]);
-    }
-    return m;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(FirstEqualRows, PointsEachRowAtTheFirstWithTheSameCountsAndFreeWorkers) {
     struct Case {
@@ -45,7 +33,7 @@ TEST(FirstEqualRows, PointsEachRowAtTheFirstWithTheSameCountsAndFreeWorkers) {
         {"counts alike in effect but not in value", {{0}, {-1}}, {{0}, {0}}, {0, 1}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FirstEqualRows(MakeInts(c.required), MakeInts(c.availability)), c.expected) << c.what;
+        EXPECT_EQ(FirstEqualRows(IntMatrixOf(c.required), IntMatrixOf(c.availability)), c.expected) << c.what;
 }
 
 TEST(FirstEqualRows, ManyRowsFromAFewPatterns) {
@@ -56,7 +44,7 @@ TEST(FirstEqualRows, ManyRowsFromAFewPatterns) {
         required.push_back({pattern % 5, pattern / 5});
         availability.push_back({0, pattern % 2 == 0 ? 0 : -3});
     }
-    const std::vector<uint32_t> first = FirstEqualRows(MakeInts(required), MakeInts(availability));
+    const std::vector<uint32_t> first = FirstEqualRows(IntMatrixOf(required), IntMatrixOf(availability));
     for (uint32_t r = 0; r < first.size(); ++r) {
         uint32_t expected = 0;
         while (required[expected] != required[r] || availability[expected] != availability[r])
@@ -89,13 +77,13 @@ TEST(RunOutput, RepeatedSlotsGiveWhatEachSlotGivesOnItsOwn) {
     const std::vector<char> workerTicks(4, 1);
     const OutputOutcome whole = RunTables(aptitude, workerTicks, timeline, std::vector<char>(60, 1), breakTable);
     ASSERT_EQ(whole.message, nullptr);
-    const std::vector<std::vector<std::string>> wholeRows = RowsOf(whole.cells);
+    const std::vector<std::vector<std::string>> wholeRows = GridOf(whole.cells);
     std::vector<uint32_t> failed;
     for (uint32_t r = 0; r < 60; ++r) {
         std::vector<char> onlyThis(60, 0);
         onlyThis[r] = 1;
         const OutputOutcome alone = RunTables(aptitude, workerTicks, timeline, onlyThis, breakTable);
-        ASSERT_EQ(RowsOf(alone.cells).at(0), wholeRows.at(r)) << "row " << r;
+        ASSERT_EQ(GridOf(alone.cells).at(0), wholeRows.at(r)) << "row " << r;
         if (!alone.failedRows.empty())
             failed.push_back(r);
     }

@@ -14,21 +14,11 @@
 #include "engine/cell_codes.h"
 #include "engine/search.h"
 #include "engine/tests/reference_search.h"
+#include "test_support/case_random.h"
 
 namespace {
 
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-
-class CaseRandom {
-  public:
-    explicit CaseRandom(uint64_t seed) : m_engine(seed) {}
-    // Plain modulo keeps the sequence the same with every standard library.
-    int32_t Below(int32_t n) { return static_cast<int32_t>(m_engine() % static_cast<uint64_t>(n)); }
-    bool Chance(int32_t percent) { return Below(100) < percent; }
-
-  private:
-    std::mt19937_64 m_engine;
-};
 
 // Several time slots over one set of workers and tasks.
 struct Day {

@@ -7,31 +7,22 @@
 #include <vector>
 
 #include "engine/cell_codes.h"
+#include "test_support/text_tables.h"
 
 namespace {
 
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-
-IntMatrix MakeInts(const std::vector<std::vector<int32_t>>& rows, uint32_t columns) {
-    IntMatrix m;
-    m.Resize(static_cast<uint32_t>(rows.size()), columns);
-    for (uint32_t r = 0; r < rows.size(); ++r) {
-        for (uint32_t c = 0; c < columns; ++c)
-            m.SetAt(r, c, rows[r][c]);
-    }
-    return m;
-}
 
 // One time slot: levels per worker, head counts per task, and which workers are on break.
 SlotOutcome Solve(const std::vector<std::vector<int32_t>>& levels,
                   const std::vector<int32_t>& counts,
                   const std::vector<int32_t>& availability = {}) {
     const uint32_t tasks = static_cast<uint32_t>(counts.size());
-    const IntMatrix aptitude = MakeInts(levels, tasks);
-    const IntMatrix required = MakeInts({counts}, tasks);
+    const IntMatrix aptitude = IntMatrixOf(tasks, levels);
+    const IntMatrix required = IntMatrixOf(tasks, {counts});
     std::vector<int32_t> free = availability;
     free.resize(levels.size(), 0);
-    const IntMatrix available = MakeInts({free}, static_cast<uint32_t>(levels.size()));
+    const IntMatrix available = IntMatrixOf(static_cast<uint32_t>(levels.size()), {free});
     return SolveTimeSlot(aptitude, required, available, 0);
 }
 
@@ -131,7 +122,7 @@ TEST(SolveTimeSlot, AFreeWorkerCanTakeOverToLetAnEarlierOneMove) {
 }
 
 TEST(SearchAssignments, WorkersComeFromTheAvailableListOnly) {
-    const IntMatrix aptitude = MakeInts({{4}, {3}, {2}}, 1);
+    const IntMatrix aptitude = IntMatrixOf(1, {{4}, {3}, {2}});
     std::vector<int32_t> assignment{99};
     ASSERT_TRUE(SearchAssignments(aptitude, {0, 2}, {0, 0}, assignment));
     EXPECT_EQ(assignment, (Assignment{2, 0}));

@@ -10,8 +10,8 @@
 
 #include "engine/cell_codes.h"
 #include "engine/output.h"
-#include "engine/tests/case_random.h"
 #include "engine/tests/tables.h"
+#include "test_support/case_random.h"
 
 namespace {
 
@@ -418,7 +418,7 @@ TEST(ShortageTable, OneRowPerBottleneckInSlotOrder) {
                                                       "休憩中で対応可能", "技能1で空き", "配置案"}));
     // 10:00: A lacks one (p2 on break, p3 unskilled) and C has nobody able; p3 at level 1 for C as well.
     const std::string at10 = "A：p1・A：欠員・C：欠員";
-    EXPECT_EQ(RowsOf(table.cells), (std::vector<std::vector<std::string>>{
+    EXPECT_EQ(GridOf(table.cells), (std::vector<std::vector<std::string>>{
                                        {"10:00", "A", "2", "1人（p1）", "1", "p2", "p3", at10},
                                        {"10:00", "C", "1", "0人", "1", "", "p3", at10},
                                        {"11:00", "B", "3", "2人（p2・p3）", "1", "", "", "B：p2・B：p3・B：欠員"},
@@ -431,7 +431,7 @@ TEST(ShortageTable, ManyOpenPositionsOfOneTaskShowAsANumber) {
     const TestTable breaks = MakeTable({"time", "佐藤"}, {{"11:30", ""}});
     const OutputOutcome out = RunTables(aptitude, {1}, timeline, {1}, breaks);
     const ShortageTable table = BuildShortageTable(out, aptitude.header);
-    EXPECT_EQ(RowsOf(table.cells),
+    EXPECT_EQ(GridOf(table.cells),
               (std::vector<std::vector<std::string>>{
                   {"11:30", "発注", "100000", "1人（佐藤）", "99999", "", "", "発注：佐藤・発注：欠員×99999"},
               }));

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <utility>
 
 namespace e2e {
@@ -16,17 +17,6 @@ bool SendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     if (SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendLimitMs, &value) == 0)
         return false;
     result = static_cast<LRESULT>(value);
-    return true;
-}
-
-template <typename Predicate>
-bool WaitUntil(Predicate done, DWORD limitMs = kWaitLimitMs) {
-    const ULONGLONG deadline = GetTickCount64() + limitMs;
-    while (!done()) {
-        if (GetTickCount64() >= deadline)
-            return false;
-        Sleep(20);
-    }
     return true;
 }
 
@@ -136,18 +126,28 @@ bool TempFolder::WriteFile(const std::string& name, const std::string& bytes) co
            written == bytes.size();
 }
 
-bool Installation::Install(const std::string& program,
-                           const std::string& exeName,
-                           const std::vector<std::pair<std::string, std::string>>& files) {
+bool TempFolder::WriteFiles(const Files& files) const {
+    if (m_path.empty())
+        return false;
+    for (const auto& [name, bytes] : files)
+        if (!WriteFile(name, bytes))
+            return false;
+    return true;
+}
+
+bool Installation::Install(const std::string& program, const std::string& exeName, const Files& files) {
     if (folder.Path().empty())
         return false;
     exePath = folder.Path() + "\\" + exeName;
-    if (!CopyFileA(program.c_str(), exePath.c_str(), FALSE))
-        return false;
-    for (const auto& [name, bytes] : files)
-        if (!folder.WriteFile(name, bytes))
-            return false;
-    return true;
+    return CopyIn(program, exeName) && folder.WriteFiles(files);
+}
+
+bool Installation::CopyIn(const std::string& from, const std::string& name) const {
+    return !folder.Path().empty() && CopyFileA(from.c_str(), (folder.Path() + "\\" + name).c_str(), FALSE) != FALSE;
+}
+
+bool Installation::Exists(const std::string& name) const {
+    return GetFileAttributesA((folder.Path() + "\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 ChildProcess::~ChildProcess() {
@@ -197,29 +197,32 @@ std::string WindowText(HWND window) {
     return text;
 }
 
-HWND FindProcessWindow(DWORD processId, const std::string& title, const char* className) {
+HWND FindProcessWindowIf(DWORD processId, const std::function<bool(HWND)>& accepted) {
     struct Search {
         DWORD processId;
-        const std::string& title;
-        const char* className;
+        const std::function<bool(HWND)>& accepted;
         HWND found;
-    } search{processId, title, className, nullptr};
+    } search{processId, accepted, nullptr};
     EnumWindows(
         [](HWND window, LPARAM data) -> BOOL {
             auto& s = *reinterpret_cast<Search*>(data);
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
-            if (owner != s.processId)
-                return TRUE;
-            char text[512] = {};
-            GetWindowTextA(window, text, sizeof(text));
-            if (s.title != text || (s.className != nullptr && ClassName(window) != s.className))
+            if (owner != s.processId || !s.accepted(window))
                 return TRUE;
             s.found = window;
             return FALSE;
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+HWND FindProcessWindow(DWORD processId, const std::string& title, const char* className) {
+    return FindProcessWindowIf(processId, [&](HWND window) {
+        char text[512] = {};
+        GetWindowTextA(window, text, sizeof(text));
+        return title == text && (className == nullptr || ClassName(window) == className);
+    });
 }
 
 HWND WaitForProcessWindow(DWORD processId, const std::string& title, const char* className) {
@@ -234,27 +237,15 @@ bool WaitForVisible(HWND window) {
 
 // A message box is a visible dialog whose text sits in a static control with the id 0xFFFF.
 bool FindMessageBox(DWORD processId, MessageBoxInfo& box) {
-    struct Search {
-        DWORD processId;
-        HWND found;
-    } search{processId, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner != s.processId || !IsWindowVisible(window) || ClassName(window) != "#32770")
-                return TRUE;
-            const HWND text = GetDlgItem(window, 0xFFFF);
-            if (text == nullptr || ClassName(text) != "Static" || GetDlgItem(window, IDOK) == nullptr)
-                return TRUE;
-            s.found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    if (search.found == nullptr)
+    const HWND found = FindProcessWindowIf(processId, [](HWND window) {
+        if (!IsWindowVisible(window) || ClassName(window) != "#32770")
+            return false;
+        const HWND text = GetDlgItem(window, 0xFFFF);
+        return text != nullptr && ClassName(text) == "Static" && GetDlgItem(window, IDOK) != nullptr;
+    });
+    if (found == nullptr)
         return false;
-    box.window = search.found;
+    box.window = found;
     box.owner = GetWindow(box.window, GW_OWNER);
     char caption[512] = {};
     GetWindowTextA(box.window, caption, sizeof(caption));

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,20 @@ inline std::string g_programPath;
 // Every wait for the other process ends after this many milliseconds.
 constexpr DWORD kWaitLimitMs = 10000;
 
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// Polls `done` until it holds (true) or the limit has passed (false).
+template <typename Predicate>
+bool WaitUntil(Predicate done, DWORD limitMs = kWaitLimitMs) {
+    const ULONGLONG deadline = GetTickCount64() + limitMs;
+    while (!done()) {
+        if (GetTickCount64() >= deadline)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
 // A folder under the temporary folder, removed with its files on destruction.
 class TempFolder {
   public:
@@ -28,6 +43,8 @@ class TempFolder {
     ~TempFolder();
     const std::string& Path() const;
     bool WriteFile(const std::string& name, const std::string& bytes) const;
+    // Each (name, bytes) pair as a file; false when the folder is missing or a write fails.
+    bool WriteFiles(const Files& files) const;
 
   private:
     std::string m_path;
@@ -38,9 +55,10 @@ struct Installation {
     TempFolder folder;
     std::string exePath;
 
-    bool Install(const std::string& program,
-                 const std::string& exeName,
-                 const std::vector<std::pair<std::string, std::string>>& files);
+    bool Install(const std::string& program, const std::string& exeName, const Files& files);
+    // Copies a file from elsewhere into the folder under `name`.
+    bool CopyIn(const std::string& from, const std::string& name) const;
+    bool Exists(const std::string& name) const;
 };
 
 // A started program; terminated on destruction unless it has ended by then.
@@ -74,6 +92,8 @@ struct ListContents {
 };
 
 std::string WindowText(HWND window);
+// The first top-level window of the process for which `accepted` holds; null when there is none.
+HWND FindProcessWindowIf(DWORD processId, const std::function<bool(HWND)>& accepted);
 HWND FindProcessWindow(DWORD processId, const std::string& title, const char* className = nullptr);
 HWND WaitForProcessWindow(DWORD processId, const std::string& title, const char* className = nullptr);
 bool WaitForVisible(HWND window);

@@ -8,6 +8,7 @@
 
 #include "../resource.h"
 #include "driver.h"
+#include "test_main.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ constexpr char kMainTitle[] = "Kolvane ver1.0";
 constexpr char kResultTitle[] = "出力結果";
 constexpr char kShortageTitle[] = "人数不足の内訳";
 
-bool CopyInto(const e2e::TempFolder& folder, const std::string& from, const std::string& name) {
-    return CopyFileA(from.c_str(), (folder.Path() + "\\" + name).c_str(), FALSE) != FALSE;
-}
-
 RECT WindowRect(HWND window) {
     RECT rect = {};
     GetWindowRect(window, &rect);
@@ -34,13 +31,12 @@ RECT WindowRect(HWND window) {
 }
 
 TEST(EndToEndShortage, TheSamplesShowWhy1130IsShort) {
-    const e2e::TempFolder folder;
-    ASSERT_FALSE(folder.Path().empty());
-    ASSERT_TRUE(CopyInto(folder, g_kolvaneExe, "Kolvane.exe"));
+    e2e::Installation installation;
+    ASSERT_TRUE(installation.Install(g_kolvaneExe, "Kolvane.exe", {}));
     for (const char* table : {"tekisei.csv", "timeline.csv", "break.csv"})
-        ASSERT_TRUE(CopyInto(folder, g_samples + "\\" + table, table)) << table;
+        ASSERT_TRUE(installation.CopyIn(g_samples + "\\" + table, table)) << table;
     ChildProcess process;
-    ASSERT_TRUE(process.Start(folder.Path() + "\\Kolvane.exe", folder.Path()));
+    ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Path()));
     const HWND mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
     ASSERT_NE(mainWindow, nullptr);
     ASSERT_TRUE(e2e::WaitForVisible(mainWindow));
@@ -86,12 +82,6 @@ TEST(EndToEndShortage, TheSamplesShowWhy1130IsShort) {
 
 // Usage: kolvane_e2e_shortage <path of Kolvane.exe> <samples folder> [GoogleTest options]
 int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: kolvane_e2e_shortage <Kolvane.exe> <samples folder>\n");
-        return 2;
-    }
-    g_kolvaneExe = e2e::WindowsPath(argv[1]);
-    g_samples = e2e::WindowsPath(argv[2]);
-    return RUN_ALL_TESTS();
+    return e2e::RunTests(argc, argv, "kolvane_e2e_shortage <Kolvane.exe> <samples folder>",
+                         {&g_kolvaneExe, &g_samples});
 }

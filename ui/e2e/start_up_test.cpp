@@ -5,8 +5,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,19 +12,22 @@
 
 #include "../resource.h"
 #include "driver.h"
+#include "test_main.h"
+#include "test_support/example_day.h"
+#include "test_support/temp_folder.h"
 
 namespace {
 
 using e2e::ChildProcess;
+using e2e::Installation;
 using e2e::MessageBoxInfo;
-using e2e::TempFolder;
 
 std::string g_kolvaneExe;
 std::string g_plantedLibrary;
 
-constexpr char kAptitude[] = "name,A,B\r\np1,3,0\r\np2,2,4\r\np3,1,2\r\n";
-constexpr char kTimeline[] = "time,A,B\r\n9:00,1,1\r\n10:00,2,0\r\n";
-constexpr char kBreak[] = "time,p1,p2,p3\r\n9:00,,,\r\n10:00,,x,\r\n";
+using example_day::kAptitude;
+using example_day::kBreak;
+using example_day::kTimeline;
 constexpr char kMainTitle[] = "Kolvane ver1.0";
 // A name of its own, so that what Wine is told for this copy touches no other.
 constexpr char kPlantedExe[] = "planted_beside.exe";
@@ -110,29 +111,9 @@ class PeReader {
 };
 
 std::optional<PeImage> ReadProgramImage() {
-    std::ifstream file(g_kolvaneExe, std::ios::binary);
-    return PeReader({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}).Read();
+    const std::string bytes = ReadBytes(g_kolvaneExe);
+    return PeReader({bytes.begin(), bytes.end()}).Read();
 }
-
-// A copy of the program in a fresh folder, with the given files beside it.
-struct Installation {
-    TempFolder folder;
-    std::string exePath;
-
-    bool Install(const std::string& exeName, const std::vector<std::pair<std::string, std::string>>& files) {
-        exePath = folder.Path() + "\\" + exeName;
-        if (folder.Path().empty() || !CopyFileA(g_kolvaneExe.c_str(), exePath.c_str(), FALSE))
-            return false;
-        for (const auto& [name, bytes] : files)
-            if (!folder.WriteFile(name, bytes))
-                return false;
-        return true;
-    }
-
-    bool Exists(const std::string& name) const {
-        return GetFileAttributesA((folder.Path() + "\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
-    }
-};
 
 // Wine prefers its own build of a system library even when a DLL of that name lies beside a program;
 // for these names and this program it is told to take the one it finds first, as Windows does. Windows
@@ -158,21 +139,10 @@ class PreferLibrariesFound {
     std::string m_key;
 };
 
-template <typename Predicate>
-bool WaitUntil(Predicate done) {
-    const ULONGLONG deadline = GetTickCount64() + e2e::kWaitLimitMs;
-    while (!done()) {
-        if (GetTickCount64() >= deadline)
-            return false;
-        Sleep(20);
-    }
-    return true;
-}
-
 HWND WaitForSaveDialog(DWORD processId) {
     HWND found = nullptr;
     // Wine's own item dialog calls itself 保存; every other save dialog 名前を付けて保存.
-    WaitUntil([&] {
+    e2e::WaitUntil([&] {
         for (const char* title : {"名前を付けて保存", "保存"})
             if ((found = e2e::FindProcessWindow(processId, title, "#32770")) != nullptr)
                 return true;
@@ -201,11 +171,11 @@ TEST(StartUp, KeepsAddressRandomisationAndDataExecutionPrevention) {
 // dialog use; neither copy may run, at start-up or while the export's dialog is open.
 TEST(StartUp, ADllBesideTheProgramIsNeverLoaded) {
     Installation installation;
-    ASSERT_TRUE(installation.Install(kPlantedExe,
+    ASSERT_TRUE(installation.Install(g_kolvaneExe, kPlantedExe,
                                      {{"tekisei.csv", kAptitude}, {"timeline.csv", kTimeline}, {"break.csv", kBreak}}));
     const char* const planted[] = {"comctl32.dll", "comdlg32.dll"};
     for (const char* name : planted)
-        ASSERT_TRUE(CopyFileA(g_plantedLibrary.c_str(), (installation.folder.Path() + "\\" + name).c_str(), FALSE));
+        ASSERT_TRUE(installation.CopyIn(g_plantedLibrary, name));
     const PreferLibrariesFound prefer(kPlantedExe, {"comctl32", "comdlg32"});
     ChildProcess process;
     ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Path()));
@@ -224,7 +194,7 @@ TEST(StartUp, ADllBesideTheProgramIsNeverLoaded) {
     const HWND saveDialog = WaitForSaveDialog(process.Id());
     ASSERT_NE(saveDialog, nullptr) << "no save dialog";
     e2e::PressButton(saveDialog, IDCANCEL);
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(saveDialog); }));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(saveDialog); }));
 
     e2e::PressButton(mainWindow, IDCANCEL);
     EXPECT_TRUE(process.WaitForExit(e2e::kWaitLimitMs));
@@ -235,7 +205,7 @@ TEST(StartUp, ADllBesideTheProgramIsNeverLoaded) {
 TEST(StartUp, ATableTooLargeForMemoryFailsAloneAndOutputStillAnswers) {
     Installation installation;
     const std::string tooLarge = std::string(70000, ',') + "\r\n" + std::string(70000, '\n');
-    ASSERT_TRUE(installation.Install("Kolvane.exe",
+    ASSERT_TRUE(installation.Install(g_kolvaneExe, "Kolvane.exe",
                                      {{"tekisei.csv", tooLarge}, {"timeline.csv", kTimeline}, {"break.csv", kBreak}}));
     ChildProcess process;
     ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Path()));
@@ -269,12 +239,6 @@ TEST(StartUp, ATableTooLargeForMemoryFailsAloneAndOutputStillAnswers) {
 
 // Usage: kolvane_e2e_start_up <path of Kolvane.exe> <path of the planted library> [GoogleTest options]
 int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: kolvane_e2e_start_up <Kolvane.exe> <planted.dll>\n");
-        return 2;
-    }
-    g_kolvaneExe = e2e::WindowsPath(argv[1]);
-    g_plantedLibrary = e2e::WindowsPath(argv[2]);
-    return RUN_ALL_TESTS();
+    return e2e::RunTests(argc, argv, "kolvane_e2e_start_up <Kolvane.exe> <planted.dll>",
+                         {&g_kolvaneExe, &g_plantedLibrary});
 }

@@ -9,31 +9,26 @@
 
 #include "../resource.h"
 #include "driver.h"
+#include "test_main.h"
+#include "test_support/example_day.h"
 
 namespace {
 
 using e2e::ChildProcess;
+using e2e::Installation;
 using e2e::ListContents;
 using e2e::MessageBoxInfo;
-using e2e::TempFolder;
 using Rows = std::vector<std::vector<std::string>>;
 
-constexpr char kAptitude[] = "name,A,B\r\np1,3,0\r\np2,2,4\r\np3,1,2\r\n";
-constexpr char kTimeline[] = "time,A,B\r\n9:00,1,1\r\n10:00,2,0\r\n";
-constexpr char kBreak[] = "time,p1,p2,p3\r\n9:00,,,\r\n10:00,,x,\r\n";
+using example_day::kAptitude;
+using example_day::kBreak;
+using example_day::kTimeline;
 
 constexpr char kMainTitle[] = "Kolvane ver1.0";
 constexpr char kAptitudeTitle[] = "技能表";
 constexpr char kTimelineTitle[] = "作業タイムライン";
 constexpr char kBreakTitle[] = "休憩時間及び予約時間";
 constexpr char kResultTitle[] = "出力結果";
-
-// Copies the program into a fresh folder as exeName, with the given tables beside it.
-struct Installation : e2e::Installation {
-    bool Install(const std::string& exeName, const std::vector<std::pair<std::string, std::string>>& files) {
-        return e2e::Installation::Install(e2e::g_programPath, exeName, files);
-    }
-};
 
 ListContents ReadEditor(const ChildProcess& process, const char* title) {
     ListContents contents;
@@ -52,7 +47,7 @@ void CloseAndExpectExit(const ChildProcess& process, HWND mainWindow) {
 
 TEST(EndToEnd, OutputShowsBestAssignmentAndUnticksShortSlot) {
     Installation installation;
-    ASSERT_TRUE(installation.Install("Kolvane.exe",
+    ASSERT_TRUE(installation.Install(e2e::g_programPath, "Kolvane.exe",
                                      {{"tekisei.csv", kAptitude}, {"timeline.csv", kTimeline}, {"break.csv", kBreak}}));
     ChildProcess process;
     ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Path()));
@@ -97,7 +92,8 @@ TEST(EndToEnd, OutputShowsBestAssignmentAndUnticksShortSlot) {
 
 TEST(EndToEnd, MissingAptitudeFileIsReportedUnderTheExecutableName) {
     Installation installation;
-    ASSERT_TRUE(installation.Install("plan.exe", {{"timeline.csv", kTimeline}, {"break.csv", kBreak}}));
+    ASSERT_TRUE(
+        installation.Install(e2e::g_programPath, "plan.exe", {{"timeline.csv", kTimeline}, {"break.csv", kBreak}}));
     ChildProcess process;
     ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Path()));
 
@@ -133,11 +129,5 @@ TEST(EndToEnd, MissingAptitudeFileIsReportedUnderTheExecutableName) {
 
 // Usage: kolvane_e2e <path of Kolvane.exe> [GoogleTest options]
 int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kolvane_e2e <Kolvane.exe>\n");
-        return 2;
-    }
-    e2e::g_programPath = e2e::WindowsPath(argv[1]);
-    return RUN_ALL_TESTS();
+    return e2e::RunTests(argc, argv, "kolvane_e2e <Kolvane.exe>", {&e2e::g_programPath});
 }

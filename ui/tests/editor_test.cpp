@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support/text_tables.h"
 #include "ui/dlg_csv_editor.h"
 #include "ui/resource.h"
 #include "ui/tests/ui_test_support.h"
@@ -21,10 +22,7 @@ class EditorTest : public ::testing::Test {
     void Open(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows) {
         editor = std::make_unique<CDlgCSVEditor>(nullptr);
         editor->m_header = header;
-        editor->m_cells.Resize(static_cast<uint32_t>(rows.size()), static_cast<uint32_t>(header.size()));
-        for (uint32_t r = 0; r < rows.size(); ++r)
-            for (uint32_t c = 0; c < rows[r].size(); ++c)
-                editor->m_cells.SetAt(r, c, rows[r][c]);
+        editor->m_cells = MatrixOf(static_cast<uint32_t>(header.size()), rows);
         ASSERT_TRUE(editor->Create(IDD_CSV_EDITOR, nullptr));
         editor->ShowWindow(SW_SHOWNORMAL);
         grid = ::GetDlgItem(editor->m_hWnd, IDC_GRID);
@@ -288,7 +286,7 @@ TEST_F(EditorTest, ExportWritesTheWholeTableAndSaysSo) {
     FakeFileDialog fileDialog(path);
     MessageBoxCatcher catcher;
     ::SendMessageA(::GetDlgItem(editor->m_hWnd, IDC_EXPORT_CSV), BM_CLICK, 0, 0);
-    EXPECT_EQ(ReadFileBytes(path), "name,A,\r\np1,3,x\r\np2,2,y\r\n");
+    EXPECT_EQ(ReadBytes(path), "name,A,\r\np1,3,x\r\np2,2,y\r\n");
     ASSERT_EQ(catcher.boxes.size(), 1u);
     EXPECT_EQ(catcher.boxes[0].text, "ファイルに保存しました");
     EXPECT_EQ(catcher.boxes[0].caption, "ui_tests");
@@ -538,7 +536,7 @@ TEST_F(EditorTest, ExportOfACellThatWouldReadBackChangedSaysWhichAndWritesNothin
     EXPECT_EQ(catcher.boxes[0].caption, "ui_tests");
     EXPECT_EQ(catcher.boxes[0].owner, editor->m_hWnd);
     EXPECT_TRUE(fileDialog.calls.empty());
-    EXPECT_EQ(ReadFileBytes(path), "old\r\n");
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
     EXPECT_EQ(Cells(), (std::vector<std::vector<std::string>>{{"p1", "3", "x"}, {"p2,x", "2", "y"}}));
     EXPECT_EQ(ItemText(grid, 1, 0), "p2,x");
 }

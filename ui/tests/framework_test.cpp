@@ -221,7 +221,7 @@ TEST(FileDialog, TheSaveDialogAsksBeforeReplacingAnExistingFile) {
         EXPECT_EQ(RunSystemFileDialog(settings), std::nullopt) << modern;
         ASSERT_EQ(catcher.boxes.size(), 1u) << modern;
         EXPECT_EQ(catcher.boxes[0].owner, fileDialog) << modern;
-        EXPECT_EQ(ReadFileBytes(existing.Path()), "keep\r\n") << modern;
+        EXPECT_EQ(ReadBytes(existing.Path()), "keep\r\n") << modern;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support/example_day.h"
 #include "ui/framework/app.h"
 #include "ui/kolvane_dlg.h"
 #include "ui/resource.h"
@@ -13,9 +14,9 @@
 namespace {
 
 // The worked example of a whole run: three workers, two tasks, two time slots, p2 on break at 10:00.
-constexpr char kAptitude[] = "name,A,B\r\np1,3,0\r\np2,2,4\r\np3,1,2\r\n";
-constexpr char kTimeline[] = "time,A,B\r\n9:00,1,1\r\n10:00,2,0\r\n";
-constexpr char kBreaks[] = "time,p1,p2,p3\r\n9:00,,,\r\n10:00,,x,\r\n";
+using example_day::kAptitude;
+using example_day::kBreak;
+using example_day::kTimeline;
 
 constexpr char kInstructions[] =
     "同フォルダ内にtekisei.csvとtimeline.csvとbreak.csvを置いてください。\r\n"
@@ -109,7 +110,7 @@ class MainWindowTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(MainWindowTest, StartUpOpensTheThreeEditorsTitledAndTicked) {
-    WriteInputs(kAptitude, kTimeline, kBreaks);
+    WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     EXPECT_TRUE(catcher.boxes.empty());
     EXPECT_EQ(dialog->m_folder, ExecutableFolder());
@@ -144,7 +145,7 @@ TEST_F(MainWindowTest, ShowsTheInstructionTextByteForByte) {
 }
 
 TEST_F(MainWindowTest, AMissingAptitudeFileIsReportedTwiceAndItsEditorOpensEmpty) {
-    WriteInputs(nullptr, kTimeline, kBreaks);
+    WriteInputs(nullptr, kTimeline, kBreak);
     Open();
     ASSERT_EQ(catcher.boxes.size(), 2u);
     EXPECT_EQ(catcher.boxes[0].text, InputPath("tekisei.csv") + "が見つかりません。");
@@ -180,7 +181,7 @@ TEST_F(MainWindowTest, WithNoFilesSixMessagesComeInFileOrder) {
 }
 
 TEST_F(MainWindowTest, InputEditorsRefuseToCloseButEscapeHidesThem) {
-    WriteInputs(kAptitude, kTimeline, kBreaks);
+    WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     const HWND aptitude = dialog->m_pAptitudeEditor->m_hWnd;
     ::SendMessageA(aptitude, WM_CLOSE, 0, 0);
@@ -300,7 +301,7 @@ TEST_F(MainWindowTest, ResizingMovesNoControl) {
 }
 
 TEST_F(MainWindowTest, AWholeRunShowsTheResultTable) {
-    WriteInputs(kAptitude, kTimeline, kBreaks);
+    WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     Output();
     ASSERT_EQ(catcher.boxes.size(), 1u);
@@ -324,20 +325,20 @@ TEST_F(MainWindowTest, AWholeRunShowsTheResultTable) {
 }
 
 TEST_F(MainWindowTest, TheResultExportsAsCsv) {
-    WriteInputs(kAptitude, kTimeline, kBreaks);
+    WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     Output();
     const std::string path = InputPath("result_export.csv");
     const ScopedFile cleanup(path, "");
     FakeFileDialog fileDialog(path);
     ::SendMessageA(::GetDlgItem(dialog->m_pResultEditor->m_hWnd, IDC_EXPORT_CSV), BM_CLICK, 0, 0);
-    EXPECT_EQ(ReadFileBytes(path), ",p1,p2,p3\r\n9:00,A,B,\r\n10:00,人数不足,休憩,人数不足\r\n");
+    EXPECT_EQ(ReadBytes(path), ",p1,p2,p3\r\n9:00,A,B,\r\n10:00,人数不足,休憩,人数不足\r\n");
     EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。", "ファイルに保存しました"}));
     EXPECT_EQ(catcher.boxes[1].owner, dialog->m_pResultEditor->m_hWnd);
 }
 
 TEST_F(MainWindowTest, OutputReadsTheEditorsEditsAndTicks) {
-    WriteInputs(kAptitude, kTimeline, kBreaks);
+    WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     SetTicked(GridOf(dialog->m_pAptitudeEditor), 2, false);
     const HWND timeline = GridOf(dialog->m_pTimelineEditor);
@@ -356,7 +357,7 @@ TEST_F(MainWindowTest, OutputReadsTheEditorsEditsAndTicks) {
 }
 
 TEST_F(MainWindowTest, ASecondRunReplacesTheFirstResultWindow) {
-    WriteInputs(kAptitude, kTimeline, kBreaks);
+    WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     Output();
     const HWND first = dialog->m_pResultEditor->m_hWnd;
@@ -384,7 +385,7 @@ TEST_F(MainWindowTest, ASecondRunReplacesTheFirstResultWindow) {
 }
 
 TEST_F(MainWindowTest, AFailedCheckLeavesThePreviousResultAlone) {
-    WriteInputs(kAptitude, kTimeline, kBreaks);
+    WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     Output();
     CDlgCSVEditor* const result = dialog->m_pResultEditor;
@@ -411,7 +412,7 @@ TEST_F(MainWindowTest, ABreakTableWithoutItsLabelColumnFailsTheFirstCheck) {
 }
 
 TEST_F(MainWindowTest, DestroyingTheWindowDeletesEveryEditor) {
-    WriteInputs(kAptitude, kTimeline, kBreaks);
+    WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     Output();
     const HWND windows[] = {dialog->m_pAptitudeEditor->m_hWnd, dialog->m_pTimelineEditor->m_hWnd,
@@ -444,7 +445,7 @@ LRESULT CALLBACK RecordDestroyed(int code, WPARAM wParam, LPARAM lParam) {
 // The system destroys owned windows before their owner gets WM_DESTROY, so the editors are set free of
 // the main window first: their windows then go only when OnDestroy deletes their objects.
 TEST_F(MainWindowTest, EditorsAreDeletedInTheOrderAptitudeTimelineResultBreakThenTheBreakdown) {
-    WriteInputs(kAptitude, kTimeline, kBreaks);
+    WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     Output();
     for (CDlgCSVEditor* editor : {dialog->m_pAptitudeEditor, dialog->m_pTimelineEditor, dialog->m_pResultEditor,
@@ -498,7 +499,7 @@ int WindowsTitled(const char* title) {
 }  // namespace
 
 TEST_F(MainWindowTest, AShortSlotOpensItsBreakdownBesideTheResultBeforeTheCompletionMessage) {
-    WriteInputs(kAptitude, kTimeline, kBreaks);
+    WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     bool breakdownShownFirst = false;
     catcher.onBox = [&](const CaughtBox&) {
@@ -528,7 +529,7 @@ TEST_F(MainWindowTest, AShortSlotOpensItsBreakdownBesideTheResultBeforeTheComple
 }
 
 TEST_F(MainWindowTest, TheBreakdownExportsAsCsv) {
-    WriteInputs(kAptitude, kTimeline, kBreaks);
+    WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     Output();
     ASSERT_NE(dialog->m_pShortageEditor, nullptr);
@@ -536,7 +537,7 @@ TEST_F(MainWindowTest, TheBreakdownExportsAsCsv) {
     const ScopedFile cleanup(path, "");
     FakeFileDialog fileDialog(path);
     ::SendMessageA(::GetDlgItem(dialog->m_pShortageEditor->m_hWnd, IDC_EXPORT_CSV), BM_CLICK, 0, 0);
-    EXPECT_EQ(ReadFileBytes(path),
+    EXPECT_EQ(ReadBytes(path),
               "時間帯,作業,必要人数,対応可能な空き,不足,休憩中で対応可能,技能1で空き,配置案\r\n"
               "10:00,A,2,1人（p1）,1,p2,p3,A：p1・A：欠員\r\n");
     EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。", "ファイルに保存しました"}));
@@ -544,7 +545,7 @@ TEST_F(MainWindowTest, TheBreakdownExportsAsCsv) {
 }
 
 TEST_F(MainWindowTest, EachRunReplacesTheBreakdownAndARunWithoutShortSlotsRemovesIt) {
-    WriteInputs(kAptitude, kTimeline, kBreaks);
+    WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     Output();
     const HWND first = dialog->m_pShortageEditor->m_hWnd;
@@ -570,7 +571,7 @@ TEST_F(MainWindowTest, EachRunReplacesTheBreakdownAndARunWithoutShortSlotsRemove
 }
 
 TEST_F(MainWindowTest, AFailedCheckLeavesTheBreakdownAlone) {
-    WriteInputs(kAptitude, kTimeline, kBreaks);
+    WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     Output();
     CDlgCSVEditor* const breakdown = dialog->m_pShortageEditor;
@@ -638,7 +639,7 @@ TEST_F(MainWindowTest, ATableTooLargeForMemoryFailsAloneAndOutputStillAnswers) {
         const std::string name = c.name;
         WriteInputs(name == "tekisei.csv" ? tooLarge.c_str() : kAptitude,
                     name == "timeline.csv" ? tooLarge.c_str() : kTimeline,
-                    name == "break.csv" ? tooLarge.c_str() : kBreaks);
+                    name == "break.csv" ? tooLarge.c_str() : kBreak);
         Open();
         ASSERT_EQ(catcher.Texts(), (std::vector<std::string>{"メモリが不足しました。", c.failure})) << c.name;
         for (const CaughtBox& box : catcher.boxes) {

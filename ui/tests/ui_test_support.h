@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support/temp_folder.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/handles.h"
 
@@ -73,7 +74,6 @@ class ScopedFile {
 };
 
 std::string ExecutableFolder();
-std::string ReadFileBytes(const std::string& path);
 void PumpMessages();
 std::string WindowText(HWND window);
 

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "cli/plan_run.h"
 #include "core/table.h"
 #include "engine/output.h"
+#include "test_support/temp_folder.h"
 
 namespace {
 
@@ -24,8 +24,7 @@ constexpr uint32_t kSlots = 2000;
 // Levels 0..4, head counts 0..2 (about 30 positions a slot), one break cell in ten.
 class CLargeDay {
   public:
-    CLargeDay() : m_folder(std::filesystem::temp_directory_path() / "kolvane-plan-bench") {
-        std::filesystem::create_directories(m_folder);
+    CLargeDay() {
         std::mt19937_64 random(12345);
         std::vector<std::string> taskHeader = {"name"}, timeHeader = {"time"}, breakHeader = {"time"};
         for (uint32_t t = 0; t < kTasks; ++t) {
@@ -55,18 +54,11 @@ class CLargeDay {
         SaveTable(Path("timeline.csv").c_str(), timeHeader, timeline);
         SaveTable(Path("break.csv").c_str(), breakHeader, breaks);
     }
-    CLargeDay(const CLargeDay&) = delete;
-    CLargeDay& operator=(const CLargeDay&) = delete;
-    ~CLargeDay() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
-    std::string Folder() const { return m_folder.string(); }
-    std::string Path(const char* name) const { return (m_folder / name).string(); }
+    std::string Folder() const { return m_folder.Folder(); }
+    std::string Path(const char* name) const { return m_folder.Path(name); }
 
   private:
-    std::filesystem::path m_folder;
+    CTempFolder m_folder;
 };
 
 const CLargeDay& Day() {
