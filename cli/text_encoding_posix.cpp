@@ -2,6 +2,7 @@
 #include <iconv.h>
 
 #include "cli/text_encoding.h"
+#include "core/unique_resource.h"
 
 namespace {
 
@@ -9,18 +10,12 @@ namespace {
 class CIconv {
   public:
     CIconv(const char* to, const char* from) : m_handle(iconv_open(to, from)) {}
-    CIconv(const CIconv&) = delete;
-    CIconv& operator=(const CIconv&) = delete;
-    ~CIconv() {
-        if (m_handle != kInvalid)
-            iconv_close(m_handle);
-    }
 
     bool Convert(std::string_view in, std::string& out) {
         out.clear();
-        if (m_handle == kInvalid)
+        if (!m_handle)
             return false;
-        iconv(m_handle, nullptr, nullptr, nullptr, nullptr);
+        iconv(m_handle.get(), nullptr, nullptr, nullptr, nullptr);
         char* input = const_cast<char*>(in.data());
         size_t inputLeft = in.size();
         out.resize(in.size() * 3 / 2 + 8);
@@ -28,7 +23,7 @@ class CIconv {
         for (;;) {
             char* output = out.data() + used;
             size_t outputLeft = out.size() - used;
-            const size_t done = iconv(m_handle, inputLeft ? &input : nullptr, &inputLeft, &output, &outputLeft);
+            const size_t done = iconv(m_handle.get(), inputLeft ? &input : nullptr, &inputLeft, &output, &outputLeft);
             used = out.size() - outputLeft;
             if (done != static_cast<size_t>(-1) && inputLeft == 0)
                 break;
@@ -41,8 +36,7 @@ class CIconv {
     }
 
   private:
-    static inline const iconv_t kInvalid = reinterpret_cast<iconv_t>(-1);
-    iconv_t m_handle;
+    UniqueResource<ClosedBy<iconv_t, &iconv_close, -1>> m_handle;
 };
 
 }  // namespace

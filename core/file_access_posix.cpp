@@ -6,30 +6,11 @@
 
 #include "core/file_access.h"
 #include "core/stdio_calls.h"
+#include "core/unique_resource.h"
 
 namespace {
 
-class CDescriptor {
-  public:
-    explicit CDescriptor(int fd) : m_fd(fd) {}
-    CDescriptor(const CDescriptor&) = delete;
-    CDescriptor& operator=(const CDescriptor&) = delete;
-    ~CDescriptor() {
-        if (IsValid())
-            close(m_fd);
-    }
-
-    bool IsValid() const { return m_fd >= 0; }
-    int Get() const { return m_fd; }
-    int Release() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-  private:
-    int m_fd;
-};
+using UniqueDescriptor = UniqueResource<ClosedBy<int, &close, -1>>;
 
 bool PathExists(const char* path) {
     struct stat info;
@@ -39,23 +20,23 @@ bool PathExists(const char* path) {
 // POSIX opens folders for reading, which the Windows open refuses; refusing them here keeps the two
 // builds alike. There is no counterpart of opening without sharing.
 bool QueryFileSize(const char* path, uint64_t& size) {
-    const CDescriptor file(open(path, O_RDONLY | O_CLOEXEC));
-    if (!file.IsValid())
+    const UniqueDescriptor file(open(path, O_RDONLY | O_CLOEXEC));
+    if (!file)
         return false;
     struct stat info;
-    if (fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode))
+    if (fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode))
         return false;
     size = static_cast<uint64_t>(info.st_size);
     return true;
 }
 
 std::FILE* CreateNewStream(const char* path) {
-    CDescriptor file(open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!file.IsValid())
+    UniqueDescriptor file(open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!file)
         return nullptr;
-    std::FILE* const stream = fdopen(file.Get(), "wb");
+    std::FILE* const stream = fdopen(file.get(), "wb");
     if (stream)
-        file.Release();
+        file.release();
     return stream;
 }
 

@@ -5,30 +5,14 @@
 #include <shlwapi.h>
 
 #include <cstdio>
-#include <utility>
 
 #include "core/file_access.h"
 #include "core/stdio_calls.h"
+#include "core/unique_resource.h"
 
 namespace {
 
-class CHandle {
-  public:
-    explicit CHandle(HANDLE handle) : m_handle(handle) {}
-    CHandle(const CHandle&) = delete;
-    CHandle& operator=(const CHandle&) = delete;
-    ~CHandle() {
-        if (IsValid())
-            CloseHandle(m_handle);
-    }
-
-    bool IsValid() const { return m_handle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return m_handle; }
-    HANDLE Release() { return std::exchange(m_handle, INVALID_HANDLE_VALUE); }
-
-  private:
-    HANDLE m_handle;
-};
+using UniqueFileHandle = UniqueResource<ClosedBy<HANDLE, &CloseHandle, -1>>;
 
 bool PathExists(const char* path) {
     return PathFileExistsA(path) != FALSE;
@@ -36,11 +20,12 @@ bool PathExists(const char* path) {
 
 // Share mode 0: a file that another program holds open cannot be loaded.
 bool QueryFileSize(const char* path, uint64_t& size) {
-    const CHandle file(CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid())
+    const UniqueFileHandle file(
+        CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return false;
     LARGE_INTEGER value;
-    if (!GetFileSizeEx(file.Get(), &value))
+    if (!GetFileSizeEx(file.get(), &value))
         return false;
     size = static_cast<uint64_t>(value.QuadPart);
     return true;
@@ -49,13 +34,13 @@ bool QueryFileSize(const char* path, uint64_t& size) {
 // The C runtime's fopen has no exclusive-create mode, so the file is created here and handed to a
 // stream. Once _open_osfhandle succeeds, the descriptor owns the handle, and the stream the descriptor.
 std::FILE* CreateNewStream(const char* path) {
-    CHandle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid())
+    UniqueFileHandle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return nullptr;
-    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file.Get()), _O_WRONLY | _O_BINARY);
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file.get()), _O_WRONLY | _O_BINARY);
     if (descriptor < 0)
         return nullptr;
-    file.Release();
+    file.release();
     std::FILE* const stream = _fdopen(descriptor, "wb");
     if (!stream)
         _close(descriptor);

@@ -49,7 +49,7 @@ void CMatrix<std::string>::ResizeSharing(uint32_t rows,
 }
 
 // Setting a cell to the text it holds changes nothing, which keeps a shared cell shared and stores no
-// copy when a window writes back the text it has just shown.
+// copy when a caller writes back the text it has just read.
 bool CMatrix<std::string>::SetAt(uint32_t row, uint32_t column, std::string_view value) {
     if (row >= Rows() || column >= Columns())
         return false;

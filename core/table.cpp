@@ -146,7 +146,7 @@ StdioFile CreateTemporaryBeside(const char* path, std::string& temporary) {
         if (file)
             return file;
     }
-    return nullptr;
+    return {};
 }
 
 }  // namespace

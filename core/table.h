@@ -11,7 +11,7 @@
 class CCsvReader;
 
 // A table is its column names (the first CSV line) and a text matrix of the remaining lines; both
-// are owned by whoever holds the table (a table editor window). The header always has as many names
+// are owned by whoever holds the table, and nothing here keeps them. The header always has as many names
 // as the matrix has columns.
 
 enum class LoadStatus {
@@ -45,7 +45,7 @@ enum UnstorableCharacter : uint8_t {
 struct UnstorableCell {
     UnstorableReason reason = UnstorableReason::kText;
     bool inHeader = false;  // the column-name line rather than a data row
-    uint32_t row = 0;       // data row as the editor's user counts it, from 1; 0 in the header
+    uint32_t row = 0;       // data row, counted from 1; 0 in the header
     uint32_t column = 0;    // from 0
     uint8_t remove = 0;     // UnstorableCharacter bits, for kText
 };
@@ -54,7 +54,7 @@ struct UnstorableCell {
 // table's shape; nothing when the whole table can be saved.
 std::optional<UnstorableCell> FindUnstorableCell(const std::vector<std::string>& header, const TextMatrix& cells);
 
-// The user's message for `cell`, in the ANSI code page: which row and column, and what to remove.
+// A message that names `cell`, in the ANSI code page: which row and column, and what to remove.
 std::string DescribeUnstorableCell(const UnstorableCell& cell, const std::vector<std::string>& header);
 
 // Writes the table as CRLF-terminated, unquoted CSV to an open stream and flushes it; false when any

@@ -7,13 +7,13 @@
 #include "core/matrix.h"
 #include "engine/shortage.h"
 
-// Read-only view of one table held by a table editor.
+// Read-only view of one input table; the caller owns it.
 struct TableRef {
     const std::vector<std::string>& header;
     const TextMatrix& cells;
 };
 
-// What the output command reads from the three input editors at the moment of the press.
+// One run's input: the three tables and the tick lists, as they stand when the run starts.
 // A tick list holds one entry per data row of its table (non-zero = ticked); a missing entry counts
 // as unticked.
 struct OutputRequest {
@@ -34,6 +34,6 @@ struct OutputOutcome {
     std::vector<SlotShortage> shortages;
 };
 
-// The whole output command short of the windows. `aptitude` and `required` are the main window's
+// One whole run, from the input tables to the result table. `aptitude` and `required` are the caller's
 // matrices, rebuilt by every run that gets past the shape checks.
 OutputOutcome RunOutput(const OutputRequest& request, IntMatrix& aptitude, IntMatrix& required);

@@ -113,7 +113,7 @@ bool SearchAssignments(const IntMatrix& aptitude,
                        const std::vector<int32_t>& slots,
                        std::vector<int32_t>& assignment);
 
-// The outcome of result row `row`, from the main window's matrices and the availability matrix.
+// The outcome of result row `row`, from the aptitude, head-count and availability matrices.
 SlotOutcome SolveTimeSlot(const IntMatrix& aptitude,
                           const IntMatrix& required,
                           const IntMatrix& availability,

@@ -22,7 +22,6 @@ using e2e::ChildProcess;
 using e2e::Files;
 using e2e::MessageBoxInfo;
 using e2e::TempFolder;
-using e2e::UniqueHandle;
 
 std::string g_planExe;
 std::string g_kolvaneExe;
@@ -136,9 +135,9 @@ struct PlanRun {
     std::string shortages;  // the breakdown CSV saved beside the result file
 };
 
-UniqueHandle InheritableFile(const std::string& path) {
+UniqueFileHandle InheritableFile(const std::string& path) {
     SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-    return UniqueHandle(
+    return UniqueFileHandle(
         CreateFileA(path.c_str(), GENERIC_WRITE, 0, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
@@ -151,9 +150,9 @@ bool RunPlanProgram(const Files& files, PlanRun& run) {
     const std::string savedPath = folder.Path() + "\\saved.csv";
     const std::string shortagesPath = folder.Path() + "\\shortages.csv";
     for (const bool toFile : {false, true}) {
-        UniqueHandle output = InheritableFile(outputPath);
-        UniqueHandle errors = InheritableFile(folder.Path() + "\\stderr.txt");
-        if (output.Get() == nullptr || errors.Get() == nullptr)
+        UniqueFileHandle output = InheritableFile(outputPath);
+        const UniqueFileHandle errors = InheritableFile(folder.Path() + "\\stderr.txt");
+        if (!output || !errors)
             return false;
         std::string commandLine =
             "\"" + g_planExe + "\"" + (toFile ? " -o \"" + savedPath + "\" --shortages \"" + shortagesPath + "\"" : "");
@@ -161,19 +160,19 @@ bool RunPlanProgram(const Files& files, PlanRun& run) {
         startup.cb = sizeof(startup);
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        startup.hStdOutput = output.Get();
-        startup.hStdError = errors.Get();
+        startup.hStdOutput = output.get();
+        startup.hStdError = errors.get();
         PROCESS_INFORMATION info = {};
         if (!CreateProcessA(g_planExe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                             folder.Path().c_str(), &startup, &info))
             return false;
         CloseHandle(info.hThread);
         const UniqueHandle process(info.hProcess);
-        if (WaitForSingleObject(process.Get(), e2e::kWaitLimitMs) != WAIT_OBJECT_0)
+        if (WaitForSingleObject(process.get(), e2e::kWaitLimitMs) != WAIT_OBJECT_0)
             return false;
         DWORD status = 0;
-        GetExitCodeProcess(process.Get(), &status);
-        output = UniqueHandle();
+        GetExitCodeProcess(process.get(), &status);
+        output.reset();
         EXPECT_EQ(ReadBytes(folder.Path() + "\\stderr.txt"), "");
         if (toFile) {
             EXPECT_EQ(status, run.status);

@@ -7,28 +7,18 @@
 
 #include "core/csv_reader.h"
 #include "core/table.h"
+#include "core/unique_resource.h"
 #include "test_support/temp_folder.h"
 
 namespace {
 
+using UniqueFileHandle = UniqueResource<ClosedBy<HANDLE, &CloseHandle, -1>>;
+
 // Holds a file open the way another program does that shares it with no one.
-class CExclusiveHold {
-  public:
-    explicit CExclusiveHold(const std::string& path)
-        : m_handle(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
-    }
-    CExclusiveHold(const CExclusiveHold&) = delete;
-    CExclusiveHold& operator=(const CExclusiveHold&) = delete;
-    ~CExclusiveHold() {
-        if (IsValid())
-            CloseHandle(m_handle);
-    }
-
-    bool IsValid() const { return m_handle != INVALID_HANDLE_VALUE; }
-
-  private:
-    HANDLE m_handle;
-};
+UniqueFileHandle HoldExclusively(const std::string& path) {
+    return UniqueFileHandle(
+        CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
 
 }  // namespace
 
@@ -38,8 +28,8 @@ TEST(FileAccessWin, FileHeldOpenWithoutSharingIsUnreadable) {
     std::vector<std::string> header;
     TextMatrix cells;
     {
-        const CExclusiveHold hold(path);
-        ASSERT_TRUE(hold.IsValid());
+        const UniqueFileHandle hold = HoldExclusively(path);
+        ASSERT_TRUE(hold);
         CCsvReader reader;
         EXPECT_FALSE(reader.Load(path.c_str()));
         EXPECT_EQ(LoadTable(path.c_str(), header, cells), LoadStatus::kUnreadable);
@@ -54,8 +44,8 @@ TEST(FileAccessWin, SavingOverAFileHeldOpenWithoutSharingFails) {
     const CTempFolder folder;
     const std::string path = folder.Write("out.csv", "old");
     {
-        const CExclusiveHold hold(path);
-        ASSERT_TRUE(hold.IsValid());
+        const UniqueFileHandle hold = HoldExclusively(path);
+        ASSERT_TRUE(hold);
         EXPECT_FALSE(SaveTable(path.c_str(), {"a"}, TextMatrix()));
     }
     EXPECT_EQ(ReadBytes(path), "old");

@@ -149,7 +149,7 @@ Case RandomCase(CaseRandom& random) {
     return c;
 }
 
-// The same case as the three tables an editor would hold.
+// The same case as the three input tables.
 OutputOutcome RunCase(const Case& c, CaseRandom& random) {
     std::vector<std::string> aptitudeHeader{"name"}, timelineHeader{"time"}, breakHeader{"time"};
     aptitudeHeader.insert(aptitudeHeader.end(), c.taskNames.begin(), c.taskNames.end());

@@ -79,29 +79,6 @@ bool RemoteTextQuery(const RemoteBuffer& remote,
 
 }  // namespace
 
-// Both "no handle" values of the platform are kept as null.
-UniqueHandle::UniqueHandle(HANDLE handle) : m_handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
-
-UniqueHandle::UniqueHandle(UniqueHandle&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
-
-UniqueHandle& UniqueHandle::operator=(UniqueHandle&& other) noexcept {
-    if (this != &other) {
-        if (m_handle != nullptr)
-            CloseHandle(m_handle);
-        m_handle = std::exchange(other.m_handle, nullptr);
-    }
-    return *this;
-}
-
-UniqueHandle::~UniqueHandle() {
-    if (m_handle != nullptr)
-        CloseHandle(m_handle);
-}
-
-HANDLE UniqueHandle::Get() const {
-    return m_handle;
-}
-
 TempFolder::TempFolder() {
     char temp[MAX_PATH] = {};
     GetTempPathA(sizeof(temp), temp);
@@ -125,13 +102,12 @@ TempFolder::~TempFolder() {
     if (m_path.empty())
         return;
     WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((m_path + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
+    const UniqueFindHandle search(FindFirstFileA((m_path + "\\*").c_str(), &found));
+    if (search) {
         do {
             if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
                 DeleteFileA((m_path + "\\" + found.cFileName).c_str());
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
+        } while (FindNextFileA(search.get(), &found));
     }
     RemoveDirectoryA(m_path.c_str());
 }
@@ -141,12 +117,12 @@ const std::string& TempFolder::Path() const {
 }
 
 bool TempFolder::WriteFile(const std::string& name, const std::string& bytes) const {
-    UniqueHandle file(CreateFileA((m_path + "\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Get() == nullptr)
+    const UniqueFileHandle file(CreateFileA((m_path + "\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return false;
     DWORD written = 0;
-    return ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+    return ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
            written == bytes.size();
 }
 
@@ -175,9 +151,9 @@ bool Installation::Exists(const std::string& name) const {
 }
 
 ChildProcess::~ChildProcess() {
-    if (m_process.Get() != nullptr && WaitForSingleObject(m_process.Get(), 0) == WAIT_TIMEOUT) {
-        TerminateProcess(m_process.Get(), 1);
-        WaitForSingleObject(m_process.Get(), 5000);
+    if (m_process && WaitForSingleObject(m_process.get(), 0) == WAIT_TIMEOUT) {
+        TerminateProcess(m_process.get(), 1);
+        WaitForSingleObject(m_process.get(), 5000);
     }
 }
 
@@ -202,11 +178,11 @@ DWORD ChildProcess::Id() const {
 }
 
 HANDLE ChildProcess::Handle() const {
-    return m_process.Get();
+    return m_process.get();
 }
 
 bool ChildProcess::WaitForExit(DWORD limitMs) const {
-    return WaitForSingleObject(m_process.Get(), limitMs) == WAIT_OBJECT_0;
+    return WaitForSingleObject(m_process.get(), limitMs) == WAIT_OBJECT_0;
 }
 
 std::string WindowText(HWND window) {

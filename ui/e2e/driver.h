@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/framework/handles.h"
+
 namespace e2e {
 
 // The Kolvane.exe under test, as a Windows path; set by the test program's main from its command line.
@@ -31,21 +33,6 @@ bool WaitUntil(Predicate done, DWORD limitMs = kWaitLimitMs) {
     }
     return true;
 }
-
-class UniqueHandle {
-  public:
-    UniqueHandle() = default;
-    explicit UniqueHandle(HANDLE handle);
-    UniqueHandle(UniqueHandle&& other) noexcept;
-    UniqueHandle& operator=(UniqueHandle&& other) noexcept;
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-    ~UniqueHandle();
-    HANDLE Get() const;
-
-  private:
-    HANDLE m_handle = nullptr;
-};
 
 // A folder under the temporary folder, removed with its files on destruction.
 class TempFolder {

@@ -123,9 +123,9 @@ int Dismiss(HWND mainWindow) {
 }
 
 int Close(HWND mainWindow) {
-    const e2e::UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, ProcessOf(mainWindow)));
+    const UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, ProcessOf(mainWindow)));
     e2e::PressButton(mainWindow, IDCANCEL);
-    return process.Get() != nullptr && WaitForSingleObject(process.Get(), e2e::kWaitLimitMs) == WAIT_OBJECT_0 ? 0 : 1;
+    return process && WaitForSingleObject(process.get(), e2e::kWaitLimitMs) == WAIT_OBJECT_0 ? 0 : 1;
 }
 
 }  // namespace

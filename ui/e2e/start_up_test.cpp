@@ -122,14 +122,14 @@ class PreferLibrariesFound {
   public:
     PreferLibrariesFound(const std::string& exeName, const std::vector<std::string>& libraries)
         : m_key("Software\\Wine\\AppDefaults\\" + exeName) {
-        HKEY overrides = nullptr;
+        HKEY key = nullptr;
         if (RegCreateKeyExA(HKEY_CURRENT_USER, (m_key + "\\DllOverrides").c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                            nullptr, &overrides, nullptr) != ERROR_SUCCESS)
+                            nullptr, &key, nullptr) != ERROR_SUCCESS)
             return;
+        const UniqueRegKey overrides(key);
         for (const std::string& library : libraries)
-            RegSetValueExA(overrides, library.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>("native,builtin"),
+            RegSetValueExA(overrides.get(), library.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>("native,builtin"),
                            sizeof("native,builtin"));
-        RegCloseKey(overrides);
     }
     PreferLibrariesFound(const PreferLibrariesFound&) = delete;
     PreferLibrariesFound& operator=(const PreferLibrariesFound&) = delete;

@@ -65,18 +65,18 @@ int CWinApp::Run() {
     return 0;
 }
 
-// Names where profile settings would live; the program keeps none, so nothing is written.
-void CWinApp::SetRegistryKey(const char* key) {
-    m_registryKey = key;
-    m_profileName = m_pszAppName ? m_pszAppName : ApplicationName();
-}
-
 CWinApp* GetApp() {
     return g_app;
 }
 
 HWND MainWindowHandle() {
     return g_app && g_app->m_pMainWnd ? g_app->m_pMainWnd->m_hWnd : nullptr;
+}
+
+// The start-up calls that do little here (see the header).
+void CWinApp::SetRegistryKey(const char* key) {
+    m_registryKey = key;
+    m_profileName = m_pszAppName ? m_pszAppName : ApplicationName();
 }
 
 const CRuntimeClass* CMFCVisualManager::GetThisClass() {
@@ -97,7 +97,6 @@ const CRuntimeClass* CMFCVisualManagerWindows::GetThisClass() {
     return &info;
 }
 
-// No dialog of the program holds an ActiveX control, so there is nothing to prepare.
 void AfxEnableControlContainer() {}
 
 void ControlBarCleanUp() {

@@ -30,21 +30,23 @@ class CWinApp {
 
     virtual BOOL InitInstance();
     virtual int Run();
-    void SetRegistryKey(const char* key);
 
     const char* m_pszAppName = nullptr;
-    std::string m_registryKey;
-    std::string m_profileName;
     CWnd* m_pMainWnd = nullptr;
     DWORD m_dwRestartManagerSupportFlags = 0;
+
+    // A start-up call that does little here; see the list just below.
+    void SetRegistryKey(const char* key);
+    std::string m_registryKey;
+    std::string m_profileName;
 };
 
-CWinApp* GetApp();
-
-// The application's main window, which owns a dialog that is given no parent; null when there is none.
-HWND MainWindowHandle();
-
-// Shell-namespace support for shell list and tree controls; the program holds one while its window runs.
+// The start-up calls that do little here, kept together:
+// - SetRegistryKey (above) records where profile settings would live; none are kept, so nothing is written.
+// - CShellManager is held while the main window runs; no shell list or tree control is used, so it is empty.
+// - The visual manager names the look of frames and control bars; there are none, so only the choice is kept.
+// - AfxEnableControlContainer prepares ActiveX hosting; no dialog holds such a control, so it does nothing.
+// - ControlBarCleanUp forgets the visual manager chosen at start-up; there are no control bars to free.
 class CShellManager {};
 
 class CMFCVisualManager {
@@ -61,3 +63,8 @@ class CMFCVisualManagerWindows : public CMFCVisualManager {
 
 void AfxEnableControlContainer();
 void ControlBarCleanUp();
+
+CWinApp* GetApp();
+
+// The application's main window, which owns a dialog that is given no parent; null when there is none.
+HWND MainWindowHandle();

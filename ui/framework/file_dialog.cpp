@@ -3,8 +3,7 @@
 #include <commdlg.h>
 #include <shobjidl.h>
 
-#include <memory>
-
+#include "core/scope_exit.h"
 #include "ui/framework/app.h"
 #include "ui/framework/handles.h"
 #include "ui/framework/system_library.h"
@@ -58,23 +57,7 @@ HWND OwnerOf(const FileDialogSettings& settings) {
     return settings.owner ? settings.owner : MainWindowHandle();
 }
 
-class ComApartment {
-  public:
-    ComApartment() : m_initialised(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-    ~ComApartment() {
-        if (m_initialised)
-            ::CoUninitialize();
-    }
-
-  private:
-    bool m_initialised;
-};
-
-struct CoTaskMemDeleter {
-    void operator()(wchar_t* text) const { ::CoTaskMemFree(text); }
-};
+using UniqueCoTaskText = UniqueResource<ClosedBy<wchar_t*, &::CoTaskMemFree>>;
 
 // Mirrors one OFN_ flag of the settings onto the matching FOS_ option.
 FILEOPENDIALOGOPTIONS WithOption(FILEOPENDIALOGOPTIONS options, FILEOPENDIALOGOPTIONS option, bool wanted) {
@@ -123,7 +106,7 @@ std::optional<std::optional<std::string>> RunModernDialog(const FileDialogSettin
     wchar_t* rawPath = nullptr;
     if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &rawPath)))
         return std::optional<std::string>();
-    const std::unique_ptr<wchar_t, CoTaskMemDeleter> path(rawPath);
+    const UniqueCoTaskText path(rawPath);
     return std::optional<std::string>(Narrow(path.get()));
 }
 
@@ -166,7 +149,12 @@ FileDialogRunner SetFileDialogRunner(FileDialogRunner runner) {
 
 std::optional<std::string> RunSystemFileDialog(const FileDialogSettings& settings) {
     if (settings.modernStyle) {
-        const ComApartment apartment;
+        // A thread already in another apartment refuses, and is left as it is.
+        const bool joined = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        const ScopeExit leave([joined] {
+            if (joined)
+                ::CoUninitialize();
+        });
         if (auto outcome = RunModernDialog(settings))
             return *outcome;
     }

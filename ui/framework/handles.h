@@ -4,36 +4,16 @@
 
 #include <utility>
 
-// Move-only owner of one system handle, closed by `Close` unless it holds `Invalid`.
-//   using UniqueHook = UniqueHandle<HHOOK, &UnhookWindowsHookEx>;
-//   UniqueHook hook(SetWindowsHookExA(...));
-template <typename T, auto Close, T Invalid = T{}>
-class UniqueHandle {
-  public:
-    UniqueHandle() = default;
-    explicit UniqueHandle(T handle) : m_handle(handle) {}
-    UniqueHandle(UniqueHandle&& other) noexcept : m_handle(std::exchange(other.m_handle, Invalid)) {}
-    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-        if (this != &other)
-            Reset(std::exchange(other.m_handle, Invalid));
-        return *this;
-    }
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-    ~UniqueHandle() { Reset(); }
+#include "core/unique_resource.h"
 
-    T Get() const { return m_handle; }
-    explicit operator bool() const { return m_handle != Invalid; }
-
-    void Reset(T handle = Invalid) {
-        if (m_handle != Invalid)
-            Close(m_handle);
-        m_handle = handle;
-    }
-
-  private:
-    T m_handle = Invalid;
-};
+// The system's handle types, each owned by one line of the portable owner.
+//   const UniqueFileHandle file(CreateFileA(...));
+//   if (!file) return false;
+using UniqueHandle = UniqueResource<ClosedBy<HANDLE, &::CloseHandle>>;
+using UniqueFileHandle = UniqueResource<ClosedBy<HANDLE, &::CloseHandle, -1>>;
+using UniqueFindHandle = UniqueResource<ClosedBy<HANDLE, &::FindClose, -1>>;
+using UniqueRegKey = UniqueResource<ClosedBy<HKEY, &::RegCloseKey>>;
+using UniqueHook = UniqueResource<ClosedBy<HHOOK, &::UnhookWindowsHookEx>>;
 
 // Move-only owner of one COM interface pointer.
 //   ComPtr<IFileOpenDialog> dialog;

@@ -79,8 +79,7 @@ TEST(Application, EditorsAnswerTheirKeysWhileTheMainWindowRuns) {
     std::map<std::string, bool> visible;
     g_visibleAtDestruction = &visible;
     {
-        const UniqueHandle<HHOOK, &UnhookWindowsHookEx> hook(
-            ::SetWindowsHookExA(WH_CBT, RecordVisibility, nullptr, ::GetCurrentThreadId()));
+        const UniqueHook hook(::SetWindowsHookExA(WH_CBT, RecordVisibility, nullptr, ::GetCurrentThreadId()));
         theApp.InitInstance();
     }
     g_visibleAtDestruction = nullptr;

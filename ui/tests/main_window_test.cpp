@@ -454,8 +454,7 @@ TEST_F(MainWindowTest, EditorsAreDeletedInTheOrderAptitudeTimelineResultBreakThe
     std::vector<std::string> destroyed;
     g_destroyed = &destroyed;
     {
-        const UniqueHandle<HHOOK, &UnhookWindowsHookEx> hook(
-            ::SetWindowsHookExA(WH_CBT, RecordDestroyed, nullptr, ::GetCurrentThreadId()));
+        const UniqueHook hook(::SetWindowsHookExA(WH_CBT, RecordDestroyed, nullptr, ::GetCurrentThreadId()));
         ::DestroyWindow(dialog->m_hWnd);
     }
     g_destroyed = nullptr;

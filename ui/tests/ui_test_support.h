@@ -38,7 +38,7 @@ class MessageBoxCatcher {
   private:
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
 
-    UniqueHandle<HHOOK, &UnhookWindowsHookEx> m_hook;
+    UniqueHook m_hook;
     MessageBoxCatcher* m_outer;
 };
 
