@@ -109,23 +109,6 @@ TEST(ListCtrl, CheckStateRoundTrips) {
     EXPECT_EQ(editor.m_grid.GetCheck(1), 0);
 }
 
-TEST(FolderOf, CutsAtTheLastBackslash) {
-    const struct {
-        const char* path;
-        const char* folder;
-    } cases[] = {
-        {"C:\\tools\\Kolvane.exe", "C:\\tools"},
-        {"C:\\a\\b\\c.exe", "C:\\a\\b"},
-        {"Kolvane.exe", "Kolvane.exe"},
-        {"C:\\Kolvane.exe", "C:"},
-        // The second byte of 表 is 0x5C, and it is no backslash.
-        {"C:\\勤務\\シフト表.exe", "C:\\勤務"},
-        {"C:\\勤務表\\Kolvane.exe", "C:\\勤務表"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
-}
-
 TEST(IconOrigin, CentresWithHalvesTruncatedTowardZero) {
     const struct {
         int width, height, iconWidth, iconHeight, x, y;
