@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <string_view>
 
 #include "core/stdio_file.h"
 #include "core/table.h"
+#include "test_support/case_random.h"
 #include "test_support/temp_folder.h"
 #include "test_support/text_tables.h"
 
@@ -20,9 +20,9 @@ constexpr std::string_view kPieces[] = {
 
 class CTableGenerator {
   public:
-    explicit CTableGenerator(uint32_t seed) : m_random(seed) {}
+    explicit CTableGenerator(uint64_t seed) : m_random(seed) {}
 
-    uint32_t Below(uint32_t bound) { return static_cast<uint32_t>(m_random() % bound); }
+    uint32_t Below(uint32_t bound) { return static_cast<uint32_t>(m_random.Below(static_cast<int32_t>(bound))); }
 
     std::string Text(uint32_t maxPieces) {
         std::string text;
@@ -35,7 +35,7 @@ class CTableGenerator {
     std::string Cell() { return Below(4) == 0 ? Text(3) : std::string(kPieces[Below(3)]); }
 
   private:
-    std::mt19937 m_random;
+    CaseRandom m_random;
 };
 
 struct Table {
