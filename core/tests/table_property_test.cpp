@@ -38,23 +38,18 @@ class CTableGenerator {
     CaseRandom m_random;
 };
 
-struct Table {
-    Names header;
-    TextMatrix cells;
-};
-
-Table Load(const std::string& path) {
-    Table table;
+TestTable Load(const std::string& path) {
+    TestTable table;
     EXPECT_EQ(LoadTable(path.c_str(), table.header, table.cells), LoadStatus::kLoaded);
     return table;
 }
 
-bool Same(const Table& table, const Names& header, const TextMatrix& cells) {
+bool Same(const TestTable& table, const Names& header, const TextMatrix& cells) {
     return table.header == header && GridOf(table.cells) == GridOf(cells) && table.cells.Columns() == cells.Columns();
 }
 
 // The bytes the writer would give for the table, read back without any check in between.
-Table WrittenAndReadBack(const CTempFolder& folder, const Names& header, const TextMatrix& cells) {
+TestTable WrittenAndReadBack(const CTempFolder& folder, const Names& header, const TextMatrix& cells) {
     const std::string path = folder.Path("unchecked.csv");
     {
         StdioFile file(std::fopen(path.c_str(), "wb"));
@@ -110,7 +105,7 @@ TEST(TableProperty, AnyLoadedBytesSaveAndLoadBackAsTheSameTable) {
         if (generate.Below(8) == 0)
             bytes.push_back('\0');
         const std::string in = folder.Write("in.csv", bytes + generate.Text(3));
-        const Table loaded = Load(in);
+        const TestTable loaded = Load(in);
         const std::string out = folder.Write("out.csv", "old");
         if (!SaveTable(out.c_str(), loaded.header, loaded.cells)) {
             EXPECT_EQ(ReadBytes(out), "old") << "round " << round;
