@@ -6,13 +6,16 @@
 
 #include <cstdio>
 
-#include "core/file_access.h"
-#include "core/stdio_calls.h"
+#include "core/file_access_platform.h"
 #include "core/unique_resource.h"
 
 namespace {
 
 using UniqueFileHandle = UniqueResource<ClosedBy<HANDLE, &CloseHandle, -1>>;
+
+}  // namespace
+
+namespace platform_files {
 
 bool PathExists(const char* path) {
     return PathFileExistsA(path) != FALSE;
@@ -63,12 +66,4 @@ uint64_t AvailableMemory() {
     return status.ullAvailPhys;
 }
 
-constexpr FileAccess kPlatform = {PathExists,         QueryFileSize,      stdio_calls::Open,   CreateNewStream,
-                                  stdio_calls::Read,  stdio_calls::Write, stdio_calls::Flush,  CommitStream,
-                                  stdio_calls::Close, MoveOver,           stdio_calls::Remove, AvailableMemory};
-
-}  // namespace
-
-const FileAccess& PlatformFileAccess() {
-    return kPlatform;
-}
+}  // namespace platform_files

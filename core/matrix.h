@@ -26,8 +26,6 @@ class CMatrix {
     friend class CMatrix<std::string>;  // fills rows of its cell array directly
 
   public:
-    static constexpr size_t kCellBytes = sizeof(T);
-
     CMatrix() = default;
     CMatrix(const CMatrix& other) { CopyFrom(other); }
     CMatrix(CMatrix&& other) noexcept { MoveFrom(other); }

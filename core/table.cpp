@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <memory>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -47,11 +46,10 @@ bool WriteLine(std::FILE* file, const std::string& line) {
     return FileCalls().writeStream(line.data(), line.size(), file) == line.size();
 }
 
-// Refuses, as the allocation itself would, a matrix that would not fit in the free physical memory,
-// before the machine starts paging for it. The cell type is deduced so that the need follows it.
-template <typename Cell>
-void RequireMemoryFor(const CMatrix<Cell>&, uint64_t rows, uint64_t columns) {
-    const uint64_t affordable = FileCalls().availableMemory() / CMatrix<Cell>::kCellBytes;
+// Refuses, as the allocation itself would, a text matrix whose cells would not fit in the free physical
+// memory, before the machine starts paging for it.
+void RequireMemoryForCells(uint64_t rows, uint64_t columns) {
+    const uint64_t affordable = FileCalls().availableMemory() / TextMatrix::kCellBytes;
     if (rows * columns > affordable)
         throw std::bad_alloc();
 }
@@ -168,7 +166,7 @@ void FillTable(const CCsvReader& reader, std::vector<std::string>& header, TextM
     int32_t width = 0;
     for (int32_t r = 0; r < rows; ++r)
         width = std::max(width, reader.FieldCount(r));
-    RequireMemoryFor(cells, static_cast<uint64_t>(rows - 1), static_cast<uint64_t>(width));
+    RequireMemoryForCells(static_cast<uint64_t>(rows - 1), static_cast<uint64_t>(width));
     // The cells refer to the fields inside the reader's text, which the matrix keeps alive.
     cells.ResizeSharing(static_cast<uint32_t>(rows - 1), static_cast<uint32_t>(width), reader.SharedText(),
                         static_cast<size_t>(reader.TextLength()) + 1);

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <string_view>
 
 #include "core/stdio_file.h"
 #include "core/table.h"
+#include "test_support/case_random.h"
 #include "test_support/temp_folder.h"
 #include "test_support/text_tables.h"
 
@@ -20,9 +20,9 @@ constexpr std::string_view kPieces[] = {
 
 class CTableGenerator {
   public:
-    explicit CTableGenerator(uint32_t seed) : m_random(seed) {}
+    explicit CTableGenerator(uint64_t seed) : m_random(seed) {}
 
-    uint32_t Below(uint32_t bound) { return static_cast<uint32_t>(m_random() % bound); }
+    uint32_t Below(uint32_t bound) { return static_cast<uint32_t>(m_random.Below(static_cast<int32_t>(bound))); }
 
     std::string Text(uint32_t maxPieces) {
         std::string text;
@@ -35,26 +35,21 @@ class CTableGenerator {
     std::string Cell() { return Below(4) == 0 ? Text(3) : std::string(kPieces[Below(3)]); }
 
   private:
-    std::mt19937 m_random;
+    CaseRandom m_random;
 };
 
-struct Table {
-    Names header;
-    TextMatrix cells;
-};
-
-Table Load(const std::string& path) {
-    Table table;
+TestTable Load(const std::string& path) {
+    TestTable table;
     EXPECT_EQ(LoadTable(path.c_str(), table.header, table.cells), LoadStatus::kLoaded);
     return table;
 }
 
-bool Same(const Table& table, const Names& header, const TextMatrix& cells) {
+bool Same(const TestTable& table, const Names& header, const TextMatrix& cells) {
     return table.header == header && GridOf(table.cells) == GridOf(cells) && table.cells.Columns() == cells.Columns();
 }
 
 // The bytes the writer would give for the table, read back without any check in between.
-Table WrittenAndReadBack(const CTempFolder& folder, const Names& header, const TextMatrix& cells) {
+TestTable WrittenAndReadBack(const CTempFolder& folder, const Names& header, const TextMatrix& cells) {
     const std::string path = folder.Path("unchecked.csv");
     {
         StdioFile file(std::fopen(path.c_str(), "wb"));
@@ -110,7 +105,7 @@ TEST(TableProperty, AnyLoadedBytesSaveAndLoadBackAsTheSameTable) {
         if (generate.Below(8) == 0)
             bytes.push_back('\0');
         const std::string in = folder.Write("in.csv", bytes + generate.Text(3));
-        const Table loaded = Load(in);
+        const TestTable loaded = Load(in);
         const std::string out = folder.Write("out.csv", "old");
         if (!SaveTable(out.c_str(), loaded.header, loaded.cells)) {
             EXPECT_EQ(ReadBytes(out), "old") << "round " << round;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// The calls of FileAccess that differ between the platforms, each defined in file_access_posix.cpp or
+// file_access_win.cpp; file_access.cpp puts them in one table with the C stream calls both share.
+namespace platform_files {
+
+bool PathExists(const char* path);
+bool QueryFileSize(const char* path, uint64_t& size);
+std::FILE* CreateNewStream(const char* path);
+bool CommitStream(std::FILE* stream);
+bool MoveOver(const char* from, const char* to);
+uint64_t AvailableMemory();
+
+}  // namespace platform_files
