@@ -12,8 +12,6 @@
 #include "engine/search.h"
 #include "engine/tests/tables.h"
 
-namespace {}  // namespace
-
 TEST(FirstEqualRows, PointsEachRowAtTheFirstWithTheSameCountsAndFreeWorkers) {
     struct Case {
         const char* what;
