@@ -100,6 +100,36 @@ void BM_WholeDay(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeDay)->Args({96, 60, 12})->Args({2000, 300, 30})->Unit(benchmark::kMillisecond);
 
+// A day of 2,000 slots that repeat 8 patterns of head counts and breaks, half of them short of staff:
+// task 0 asks for 12 of the 10 workers able for it. Repeats take the earlier slot's outcome and breakdown.
+void BM_RepeatedShortDay(benchmark::State& state) {
+    constexpr uint32_t kSlots = 2000, kWorkers = 300, kPatterns = 8;
+    DayTables t = RandomDay(kSlots, kWorkers, 30, kSeed);
+    for (uint32_t r = 0; r < kSlots; ++r) {
+        for (uint32_t c = 1; r >= kPatterns && c < t.timeline.Columns(); ++c)
+            t.timeline.SetAt(r, c, t.timeline.At(r % kPatterns, c));
+        for (uint32_t c = 1; r >= kPatterns && c < t.breaks.Columns(); ++c)
+            t.breaks.SetAt(r, c, t.breaks.At(r % kPatterns, c));
+        if (r % kPatterns < kPatterns / 2)
+            t.timeline.SetAt(r, 1, "12");
+    }
+    for (uint32_t w = 0; w < kWorkers; ++w)
+        t.aptitude.SetAt(w, 1, w < 10 ? "3" : "1");
+    const OutputRequest request{
+        {t.aptitudeHeader, t.aptitude}, t.workerTicks, {t.timelineHeader, t.timeline}, t.slotTicks,
+        {t.breakHeader, t.breaks},
+    };
+    IntMatrix aptitude, required;
+    size_t failed = 0;
+    for (auto _ : state) {
+        const OutputOutcome out = RunOutput(request, aptitude, required);
+        failed = out.shortages.size();
+        benchmark::DoNotOptimize(out.cells.Rows());
+    }
+    state.counters["short_rows"] = static_cast<double>(failed);
+}
+BENCHMARK(BM_RepeatedShortDay)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/cell_codes.h"
 #include "engine/inputs.h"
@@ -139,7 +140,7 @@ OutputOutcome RunOutput(const OutputRequest& request, IntMatrix& aptitude, IntMa
         if (earlier != j) {
             for (uint32_t w = 0; w < workerCount; ++w)
                 grid.SetAt(j, w, grid.At(earlier, w));
-            if (!out.failedRows.empty() && std::binary_search(out.failedRows.begin(), out.failedRows.end(), earlier))
+            if (std::binary_search(out.failedRows.begin(), out.failedRows.end(), earlier))
                 out.failedRows.push_back(j);
             continue;
         }
@@ -158,7 +159,18 @@ OutputOutcome RunOutput(const OutputRequest& request, IntMatrix& aptitude, IntMa
         for (uint32_t w = 0; w < workerCount; ++w)
             out.cells.SetAt(j, w + 1, CellText(grid.At(j, w), request.aptitude.header));
     }
-    for (const uint32_t j : out.failedRows)
-        out.shortages.push_back(ExplainShortage(aptitude, required, availability, j));
+    for (const uint32_t j : out.failedRows) {
+        const uint32_t earlier = firstEqual[j];
+        if (earlier == j) {
+            out.shortages.push_back(ExplainShortage(aptitude, required, availability, j));
+            continue;
+        }
+        // The earlier row failed too, so its breakdown is already listed; only the row differs.
+        const auto at =
+            std::lower_bound(out.failedRows.begin(), out.failedRows.end(), earlier) - out.failedRows.begin();
+        SlotShortage repeated = out.shortages[static_cast<size_t>(at)];
+        repeated.row = j;
+        out.shortages.push_back(std::move(repeated));
+    }
     return out;
 }

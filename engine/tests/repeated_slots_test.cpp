@@ -12,8 +12,6 @@
 #include "engine/search.h"
 #include "engine/tests/tables.h"
 
-namespace {}  // namespace
-
 TEST(FirstEqualRows, PointsEachRowAtTheFirstWithTheSameCountsAndFreeWorkers) {
     struct Case {
         const char* what;
@@ -79,6 +77,7 @@ TEST(RunOutput, RepeatedSlotsGiveWhatEachSlotGivesOnItsOwn) {
     ASSERT_EQ(whole.message, nullptr);
     const std::vector<std::vector<std::string>> wholeRows = GridOf(whole.cells);
     std::vector<uint32_t> failed;
+    Grid breakdowns;
     for (uint32_t r = 0; r < 60; ++r) {
         std::vector<char> onlyThis(60, 0);
         onlyThis[r] = 1;
@@ -86,7 +85,10 @@ TEST(RunOutput, RepeatedSlotsGiveWhatEachSlotGivesOnItsOwn) {
         ASSERT_EQ(GridOf(alone.cells).at(0), wholeRows.at(r)) << "row " << r;
         if (!alone.failedRows.empty())
             failed.push_back(r);
+        const Grid aloneBreakdown = GridOf(BuildShortageTable(alone, aptitude.header).cells);
+        breakdowns.insert(breakdowns.end(), aloneBreakdown.begin(), aloneBreakdown.end());
     }
     EXPECT_EQ(whole.failedRows, failed);
+    EXPECT_EQ(GridOf(BuildShortageTable(whole, aptitude.header).cells), breakdowns);
     EXPECT_FALSE(failed.empty());  // the patterns include slots short of staff
 }

@@ -12,6 +12,7 @@
 #include "engine/output.h"
 #include "engine/tests/tables.h"
 #include "test_support/case_random.h"
+#include "test_support/text_tables.h"
 
 namespace {
 
@@ -30,18 +31,11 @@ struct Slot {
 SlotShortage Explain(const Slot& slot) {
     const uint32_t tasks = static_cast<uint32_t>(slot.counts.size());
     const uint32_t workers = static_cast<uint32_t>(slot.levels.size());
-    IntMatrix aptitude, required, availability;
-    aptitude.Resize(workers, tasks);
-    required.Resize(1, tasks);
+    IntMatrix availability;
     availability.Resize(1, workers);
-    for (uint32_t w = 0; w < workers; ++w) {
-        for (uint32_t t = 0; t < tasks; ++t)
-            aptitude.SetAt(w, t, slot.levels[w][t]);
+    for (uint32_t w = 0; w < workers; ++w)
         availability.SetAt(0, w, w < slot.onBreak.size() && slot.onBreak[w] ? CELL_BREAK : 0);
-    }
-    for (uint32_t t = 0; t < tasks; ++t)
-        required.SetAt(0, t, slot.counts[t]);
-    return ExplainShortage(aptitude, required, availability, 0);
+    return ExplainShortage(IntMatrixOf(tasks, slot.levels), IntMatrixOf(tasks, {slot.counts}), availability, 0);
 }
 
 // The suggestion as the planner reads it: per task, its workers and open positions.
