@@ -222,6 +222,16 @@ void CKolvaneDlg::OnOutput() {
     MessageBox("完了しました。");
 }
 
+// A window of the run's output: the editor builds its lists from the table as its window is created,
+// so the table goes in first. Shown by the caller, once it stands where it should.
+CDlgCSVEditor* CKolvaneDlg::CreateTableWindow(std::vector<std::string> header, TextMatrix cells) {
+    auto* const editor = new CDlgCSVEditor(this);
+    editor->m_header = std::move(header);
+    editor->m_cells = std::move(cells);
+    editor->Create(IDD_CSV_EDITOR, this);
+    return editor;
+}
+
 // The old result window is deleted before the new one is made, so there are never two.
 void CKolvaneDlg::ShowResult(OutputOutcome& outcome) {
     if (m_pResultEditor) {
@@ -229,10 +239,7 @@ void CKolvaneDlg::ShowResult(OutputOutcome& outcome) {
         delete m_pResultEditor;
         m_pResultEditor = nullptr;
     }
-    m_pResultEditor = new CDlgCSVEditor(this);
-    m_pResultEditor->m_header = std::move(outcome.header);
-    m_pResultEditor->m_cells = std::move(outcome.cells);
-    m_pResultEditor->Create(IDD_CSV_EDITOR, this);
+    m_pResultEditor = CreateTableWindow(std::move(outcome.header), std::move(outcome.cells));
     m_pResultEditor->ShowWindow(SW_SHOWNORMAL);
     m_pResultEditor->SetWindowText("出力結果");
     TickAll(*m_pResultEditor);
@@ -247,10 +254,7 @@ void CKolvaneDlg::ShowShortages(ShortageTable table) {
     m_pShortageEditor = nullptr;
     if (table.cells.Rows() == 0)
         return;
-    m_pShortageEditor = new CDlgCSVEditor(this);
-    m_pShortageEditor->m_header = std::move(table.header);
-    m_pShortageEditor->m_cells = std::move(table.cells);
-    m_pShortageEditor->Create(IDD_CSV_EDITOR, this);
+    m_pShortageEditor = CreateTableWindow(std::move(table.header), std::move(table.cells));
     RECT result = {}, own = {};
     ::GetWindowRect(m_pResultEditor->m_hWnd, &result);
     ::GetWindowRect(m_pShortageEditor->m_hWnd, &own);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "core/matrix.h"
 #include "core/path.h"
@@ -53,6 +54,7 @@ class CKolvaneDlg : public CDialogEx {
     void AddAboutCommand();
     bool LoadEditor(CDlgCSVEditor& editor, const char* path);
     void OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure);
+    CDlgCSVEditor* CreateTableWindow(std::vector<std::string> header, TextMatrix cells);
     void ShowResult(OutputOutcome& outcome);
     void ShowShortages(ShortageTable table);
 };

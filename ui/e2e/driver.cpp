@@ -77,6 +77,30 @@ bool RemoteTextQuery(const RemoteBuffer& remote,
     return true;
 }
 
+// The texts of one row's first `columns` columns, appended to `texts`, and its check mark.
+bool ReadRow(const RemoteBuffer& remote,
+             HWND list,
+             int item,
+             int columns,
+             std::vector<std::string>& texts,
+             bool& checked) {
+    for (int c = 0; c < columns; ++c) {
+        LVITEMA request = {};
+        request.iSubItem = c;
+        request.pszText = remote.Address() + kTextOffset;
+        request.cchTextMax = kTextSize;
+        std::string text;
+        if (!RemoteTextQuery(remote, list, LVM_GETITEMTEXTA, static_cast<WPARAM>(item), request, text))
+            return false;
+        texts.push_back(text);
+    }
+    LRESULT state = 0;
+    if (!SendBounded(list, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_STATEIMAGEMASK, state))
+        return false;
+    checked = ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
+    return true;
+}
+
 }  // namespace
 
 TempFolder::TempFolder() {
@@ -295,21 +319,11 @@ bool ReadList(const ChildProcess& process, HWND list, ListContents& contents) {
     }
     for (LRESULT r = 0; r < rows; ++r) {
         std::vector<std::string> row;
-        for (LRESULT c = 0; c < columns; ++c) {
-            LVITEMA item = {};
-            item.iSubItem = static_cast<int>(c);
-            item.pszText = text;
-            item.cchTextMax = kTextSize;
-            std::string cell;
-            if (!RemoteTextQuery(remote, list, LVM_GETITEMTEXTA, r, item, cell))
-                return false;
-            row.push_back(cell);
-        }
-        contents.cells.push_back(row);
-        LRESULT state = 0;
-        if (!SendBounded(list, LVM_GETITEMSTATE, r, LVIS_STATEIMAGEMASK, state))
+        bool checked = false;
+        if (!ReadRow(remote, list, static_cast<int>(r), static_cast<int>(columns), row, checked))
             return false;
-        contents.checks.push_back(((state & LVIS_STATEIMAGEMASK) >> 12) == 2);
+        contents.cells.push_back(row);
+        contents.checks.push_back(checked);
     }
     return true;
 }
@@ -322,23 +336,7 @@ bool ReadListItem(const ChildProcess& process,
                   bool& checked) {
     texts.clear();
     const RemoteBuffer remote(process.Handle(), kTextOffset + kTextSize);
-    if (list == nullptr || remote.Address() == nullptr)
-        return false;
-    for (int c = 0; c < columns; ++c) {
-        LVITEMA request = {};
-        request.iSubItem = c;
-        request.pszText = remote.Address() + kTextOffset;
-        request.cchTextMax = kTextSize;
-        std::string text;
-        if (!RemoteTextQuery(remote, list, LVM_GETITEMTEXTA, static_cast<WPARAM>(item), request, text))
-            return false;
-        texts.push_back(text);
-    }
-    LRESULT state = 0;
-    if (!SendBounded(list, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_STATEIMAGEMASK, state))
-        return false;
-    checked = ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
-    return true;
+    return list != nullptr && remote.Address() != nullptr && ReadRow(remote, list, item, columns, texts, checked);
 }
 
 bool SetListItemState(const ChildProcess& process, HWND list, int item, UINT state, UINT mask) {

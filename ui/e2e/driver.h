@@ -14,9 +14,6 @@
 
 namespace e2e {
 
-// The Kolvane.exe under test, as a Windows path; set by the test program's main from its command line.
-inline std::string g_programPath;
-
 // Every wait for the other process ends after this many milliseconds.
 constexpr DWORD kWaitLimitMs = 10000;
 

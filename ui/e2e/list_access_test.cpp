@@ -12,6 +12,7 @@
 
 #include "../resource.h"
 #include "driver.h"
+#include "test_main.h"
 
 namespace {
 

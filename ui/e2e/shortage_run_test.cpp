@@ -17,7 +17,6 @@ using e2e::ListContents;
 using e2e::MessageBoxInfo;
 using Rows = std::vector<std::vector<std::string>>;
 
-std::string g_kolvaneExe;
 std::string g_samples;
 
 constexpr char kMainTitle[] = "Kolvane ver1.0";
@@ -32,7 +31,7 @@ RECT WindowRect(HWND window) {
 
 TEST(EndToEndShortage, TheSamplesShowWhy1130IsShort) {
     e2e::Installation installation;
-    ASSERT_TRUE(installation.Install(g_kolvaneExe, "Kolvane.exe", {}));
+    ASSERT_TRUE(installation.Install(e2e::g_programPath, "Kolvane.exe", {}));
     for (const char* table : {"tekisei.csv", "timeline.csv", "break.csv"})
         ASSERT_TRUE(installation.CopyIn(g_samples + "\\" + table, table)) << table;
     ChildProcess process;
@@ -83,5 +82,5 @@ TEST(EndToEndShortage, TheSamplesShowWhy1130IsShort) {
 // Usage: kolvane_e2e_shortage <path of Kolvane.exe> <samples folder> [GoogleTest options]
 int main(int argc, char** argv) {
     return e2e::RunTests(argc, argv, "kolvane_e2e_shortage <Kolvane.exe> <samples folder>",
-                         {&g_kolvaneExe, &g_samples});
+                         {&e2e::g_programPath, &g_samples});
 }

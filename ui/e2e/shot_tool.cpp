@@ -26,12 +26,9 @@ DWORD ProcessOf(HWND window) {
 
 // The main window of whichever process shows it; waits for it to appear.
 HWND MainWindow() {
-    for (DWORD waited = 0; waited < e2e::kWaitLimitMs; waited += 50) {
-        if (const HWND window = FindWindowA(nullptr, kMainTitle))
-            return window;
-        Sleep(50);
-    }
-    return nullptr;
+    HWND window = nullptr;
+    e2e::WaitUntil([&] { return (window = FindWindowA(nullptr, kMainTitle)) != nullptr; });
+    return window;
 }
 
 void PrintGeometry(HWND window) {

@@ -22,7 +22,6 @@ using e2e::ChildProcess;
 using e2e::Installation;
 using e2e::MessageBoxInfo;
 
-std::string g_kolvaneExe;
 std::string g_plantedLibrary;
 
 using example_day::kAptitude;
@@ -111,7 +110,7 @@ class PeReader {
 };
 
 std::optional<PeImage> ReadProgramImage() {
-    const std::string bytes = ReadBytes(g_kolvaneExe);
+    const std::string bytes = ReadBytes(e2e::g_programPath);
     return PeReader({bytes.begin(), bytes.end()}).Read();
 }
 
@@ -171,7 +170,7 @@ TEST(StartUp, KeepsAddressRandomisationAndDataExecutionPrevention) {
 // dialog use; neither copy may run, at start-up or while the export's dialog is open.
 TEST(StartUp, ADllBesideTheProgramIsNeverLoaded) {
     Installation installation;
-    ASSERT_TRUE(installation.Install(g_kolvaneExe, kPlantedExe,
+    ASSERT_TRUE(installation.Install(e2e::g_programPath, kPlantedExe,
                                      {{"tekisei.csv", kAptitude}, {"timeline.csv", kTimeline}, {"break.csv", kBreak}}));
     const char* const planted[] = {"comctl32.dll", "comdlg32.dll"};
     for (const char* name : planted)
@@ -205,7 +204,7 @@ TEST(StartUp, ADllBesideTheProgramIsNeverLoaded) {
 TEST(StartUp, ATableTooLargeForMemoryFailsAloneAndOutputStillAnswers) {
     Installation installation;
     const std::string tooLarge = std::string(70000, ',') + "\r\n" + std::string(70000, '\n');
-    ASSERT_TRUE(installation.Install(g_kolvaneExe, "Kolvane.exe",
+    ASSERT_TRUE(installation.Install(e2e::g_programPath, "Kolvane.exe",
                                      {{"tekisei.csv", tooLarge}, {"timeline.csv", kTimeline}, {"break.csv", kBreak}}));
     ChildProcess process;
     ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Path()));
@@ -240,5 +239,5 @@ TEST(StartUp, ATableTooLargeForMemoryFailsAloneAndOutputStillAnswers) {
 // Usage: kolvane_e2e_start_up <path of Kolvane.exe> <path of the planted library> [GoogleTest options]
 int main(int argc, char** argv) {
     return e2e::RunTests(argc, argv, "kolvane_e2e_start_up <Kolvane.exe> <planted.dll>",
-                         {&g_kolvaneExe, &g_plantedLibrary});
+                         {&e2e::g_programPath, &g_plantedLibrary});
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../resource.h"
+#include "core/path.h"
 #include "core/table.h"
 #include "driver.h"
 #include "engine/output.h"
@@ -66,7 +67,7 @@ bool TimeUntilAnswering(const std::string& exe,
                         HWND& window,
                         const char* name,
                         const std::string& arguments = {}) {
-    const std::string folder = exe.substr(0, exe.find_last_of('\\'));
+    const std::string folder = FolderOf(exe.c_str());
     const auto start = Clock::now();
     if (!process.Start(exe, folder, arguments))
         return false;

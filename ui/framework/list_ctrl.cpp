@@ -96,7 +96,7 @@ BOOL CListCtrl::GetCheck(int item) const {
 BOOL CListCtrl::SetCheck(int item, BOOL check) {
     LVITEMA info = {};
     info.stateMask = LVIS_STATEIMAGEMASK;
-    info.state = INDEXTOSTATEIMAGEMASK(check ? 2 : 1);
+    info.state = TickState(check != FALSE);
     return static_cast<BOOL>(::SendMessageA(m_hWnd, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&info)));
 }
 

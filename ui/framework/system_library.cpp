@@ -27,27 +27,8 @@ FARPROC SystemProcedureAddress(const char* library, const char* name) {
     return module ? ::GetProcAddress(module, name) : nullptr;
 }
 
-// Each function is looked up once: the subclassing calls run for every message of a subclassed window.
 BOOL InitSystemCommonControls(const INITCOMMONCONTROLSEX& controls) {
     static const auto initControls =
         SystemProcedure<decltype(&::InitCommonControlsEx)>("comctl32.dll", "InitCommonControlsEx");
     return initControls ? initControls(&controls) : FALSE;
-}
-
-BOOL SystemSetWindowSubclass(HWND window, SUBCLASSPROC procedure, UINT_PTR id, DWORD_PTR data) {
-    static const auto setSubclass =
-        SystemProcedure<decltype(&::SetWindowSubclass)>("comctl32.dll", "SetWindowSubclass");
-    return setSubclass ? setSubclass(window, procedure, id, data) : FALSE;
-}
-
-BOOL SystemRemoveWindowSubclass(HWND window, SUBCLASSPROC procedure, UINT_PTR id) {
-    static const auto removeSubclass =
-        SystemProcedure<decltype(&::RemoveWindowSubclass)>("comctl32.dll", "RemoveWindowSubclass");
-    return removeSubclass ? removeSubclass(window, procedure, id) : FALSE;
-}
-
-LRESULT SystemDefSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    static const auto defaultProcedure =
-        SystemProcedure<decltype(&::DefSubclassProc)>("comctl32.dll", "DefSubclassProc");
-    return defaultProcedure ? defaultProcedure(window, message, wParam, lParam) : 0;
 }

@@ -26,8 +26,3 @@ Function SystemProcedure(const char* library, const char* name) {
 
 // InitCommonControlsEx of the system folder's comctl32. FALSE when the library or the call fails.
 BOOL InitSystemCommonControls(const INITCOMMONCONTROLSEX& controls);
-
-// The window subclassing calls of the system folder's comctl32 (SetWindowSubclass and the others).
-BOOL SystemSetWindowSubclass(HWND window, SUBCLASSPROC procedure, UINT_PTR id, DWORD_PTR data);
-BOOL SystemRemoveWindowSubclass(HWND window, SUBCLASSPROC procedure, UINT_PTR id);
-LRESULT SystemDefSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

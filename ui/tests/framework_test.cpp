@@ -224,30 +224,3 @@ TEST(LoadAnsiString, ConvertsTheResourceIntoTheAnsiCodePage) {
     EXPECT_EQ(LoadAnsiString(IDS_ABOUTBOX), "Kolvaneについて(&A)...");
     EXPECT_EQ(LoadAnsiString(0xE000), "");
 }
-
-namespace {
-
-// Counts the messages that reach it and answers WM_GETTEXTLENGTH itself; everything else goes on.
-LRESULT CALLBACK CountingSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-    ++*reinterpret_cast<int*>(data);
-    if (message == WM_GETTEXTLENGTH)
-        return 42;
-    return SystemDefSubclassProc(window, message, wParam, lParam);
-}
-
-}  // namespace
-
-TEST(SystemLibrary, SubclassingGoesThroughTheSystemFoldersCommonControls) {
-    CDialogEx dialog(IDD_CSV_EDITOR, nullptr);
-    ASSERT_TRUE(dialog.Create(IDD_CSV_EDITOR, nullptr));
-    const HWND button = ::GetDlgItem(dialog.m_hWnd, IDC_EXPORT_CSV);
-    int seen = 0;
-    ASSERT_TRUE(SystemSetWindowSubclass(button, CountingSubclass, 1, reinterpret_cast<DWORD_PTR>(&seen)));
-    EXPECT_EQ(::SendMessageA(button, WM_GETTEXTLENGTH, 0, 0), 42);
-    EXPECT_EQ(WindowText(button), "CSV出力");
-    EXPECT_GE(seen, 2);
-    ASSERT_TRUE(SystemRemoveWindowSubclass(button, CountingSubclass, 1));
-    const int before = seen;
-    EXPECT_EQ(::SendMessageA(button, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(std::string("CSV出力").size()));
-    EXPECT_EQ(seen, before);
-}
