@@ -94,14 +94,23 @@ bool SaveJson(const PlanOptions& options,
     if (options.jsonPath.empty())
         return true;
     const std::string json = PlanJson(outcome, slotRows, taskNames);
-    if (options.jsonPath == "-") {
-        const bool written =
-            std::fwrite(json.data(), 1, json.size(), output) == json.size() && std::fflush(output) == 0;
-        return written || ReportedOutputFailure(errors);
-    }
+    if (options.jsonPath == "-")
+        return WriteBytes(output, json) || ReportedOutputFailure(errors);
     std::string path;
     return (Utf8ToPath(options.jsonPath, path) && WriteFileBytes(path.c_str(), json)) ||
            ReportedSaveFailure(errors, options.jsonPath);
+}
+
+// The breakdown is built only when asked for.
+bool SaveShortages(const PlanOptions& options,
+                   const OutputOutcome& outcome,
+                   const std::vector<std::string>& taskNames,
+                   std::FILE* output,
+                   std::FILE* errors) {
+    if (options.shortagesPath.empty())
+        return true;
+    const ShortageTable shortages = BuildShortageTable(outcome, taskNames);
+    return SaveCsv(options.shortagesPath, shortages.header, shortages.cells, output, errors);
 }
 
 }  // namespace
@@ -160,10 +169,8 @@ int RunPlan(const std::vector<std::string>& arguments, std::FILE* output, std::F
     // names, so that the file never holds the breakdown of an earlier run.
     if (!Storable(outcome, errors))
         return kPlanFileFailed;
-    const ShortageTable shortages = BuildShortageTable(outcome, aptitude.header);
     if (!SaveResult(options, outcome, output, errors) ||
-        (!options.shortagesPath.empty() &&
-         !SaveCsv(options.shortagesPath, shortages.header, shortages.cells, output, errors)) ||
+        !SaveShortages(options, outcome, aptitude.header, output, errors) ||
         !SaveJson(options, outcome, TickedRowNumbers(slotTicks), aptitude.header, output, errors))
         return kPlanFileFailed;
     return outcome.failedRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
