@@ -63,7 +63,7 @@ bool Store(const OptionName& option, const std::string& value, PlanOptions& opti
         choice.name = value;
     } else if (!ParseRowNumber(value, choice.row)) {
         error =
-            Cp932ToUtf8("行番号は1以上の整数で指定してください: ") + value + " (a row number is a whole number from 1)";
+            TerminalMessage("行番号は1以上の整数で指定してください: ", value, "a row number is a whole number from 1");
         return false;
     }
     (options.*option.skipped).push_back(choice);
@@ -84,7 +84,7 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
         }
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
             if (folderGiven) {
-                error = Cp932ToUtf8("フォルダーは1つだけ指定できます: ") + argument + " (only one folder may be given)";
+                error = TerminalMessage("フォルダーは1つだけ指定できます: ", argument, "only one folder may be given");
                 return false;
             }
             options.folder = argument;
@@ -99,7 +99,7 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
         const std::string name = argument.substr(0, equals);
         const OptionName* option = FindOption(name);
         if (!option) {
-            error = Cp932ToUtf8("不明なオプションです: ") + name + " (unknown option; see --help)";
+            error = TerminalMessage("不明なオプションです: ", name, "unknown option; see --help");
             return false;
         }
         std::string value;
@@ -108,7 +108,7 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            error = Cp932ToUtf8("オプションに値がありません: ") + name + " (the option needs a value)";
+            error = TerminalMessage("オプションに値がありません: ", name, "the option needs a value");
             return false;
         }
         if (!Store(*option, value, options, error))

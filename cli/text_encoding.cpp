@@ -43,3 +43,12 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     }
     return utf8;
 }
+
+std::string TerminalMessage(std::string_view japanese, std::string_view subject, std::string_view english) {
+    std::string message = Cp932ToUtf8(japanese);
+    message += subject;
+    message += " (";
+    message += english;
+    message += ')';
+    return message;
+}
