@@ -123,10 +123,6 @@ std::string PlanJson(const OutputOutcome& outcome,
     return json;
 }
 
-bool WriteBytes(std::FILE* stream, std::string_view bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() && std::fflush(stream) == 0;
-}
-
 bool WriteFileBytes(const char* path, std::string_view bytes) {
     StdioFile file(std::fopen(path, "wb"));
     if (!file || !WriteBytes(file.get(), bytes))

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +17,6 @@ std::string PlanJson(const OutputOutcome& outcome,
 
 // A JSON string literal of a code page 932 text.
 std::string JsonString(std::string_view cp932);
-
-// Writes and flushes bytes. False when the write or the flush fails.
-bool WriteBytes(std::FILE* stream, std::string_view bytes);
 
 // Writes bytes to a new or emptied file. False when the open, a write or the close fails.
 bool WriteFileBytes(const char* path, std::string_view bytes);

@@ -52,3 +52,7 @@ std::string TerminalMessage(std::string_view japanese, std::string_view subject,
     message += ')';
     return message;
 }
+
+bool WriteBytes(std::FILE* stream, std::string_view bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() && std::fflush(stream) == 0;
+}

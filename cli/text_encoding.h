@@ -32,6 +32,9 @@ std::string PathToUtf8(std::string_view path);
 // Folder and file name joined with the platform's separator, as the window program joins them.
 std::string JoinPath(std::string_view folder, std::string_view name);
 
+// Bytes to a stream unchanged, then flushed. False when the write or the flush fails.
+bool WriteBytes(std::FILE* stream, std::string_view bytes);
+
 // UTF-8 text to a terminal stream in the terminal's encoding. False when the write fails.
 bool WriteTerminal(std::FILE* stream, std::string_view utf8);
 
