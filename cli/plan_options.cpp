@@ -7,36 +7,26 @@
 
 namespace {
 
-enum class Target {
-    kAptitude,
-    kTimeline,
-    kBreak,
-    kSkipWorker,
-    kSkipWorkerRow,
-    kSkipSlot,
-    kSkipSlotRow,
-    kOutput,
-    kJson,
-    kShortages,
-};
-
+// A value option either sets a path or adds a row to leave out, by name or by row number.
 struct OptionName {
     const char* longName;
     const char* shortName;
-    Target target;
+    std::string PlanOptions::*path;
+    std::vector<RowChoice> PlanOptions::*skipped;
+    bool byRow;
 };
 
 constexpr OptionName kValueOptions[] = {
-    {"--tekisei", nullptr, Target::kAptitude},
-    {"--timeline", nullptr, Target::kTimeline},
-    {"--break", nullptr, Target::kBreak},
-    {"--skip-worker", nullptr, Target::kSkipWorker},
-    {"--skip-worker-row", nullptr, Target::kSkipWorkerRow},
-    {"--skip-slot", nullptr, Target::kSkipSlot},
-    {"--skip-slot-row", nullptr, Target::kSkipSlotRow},
-    {"--output", "-o", Target::kOutput},
-    {"--json", nullptr, Target::kJson},
-    {"--shortages", nullptr, Target::kShortages},
+    {"--tekisei", nullptr, &PlanOptions::aptitudePath, nullptr, false},
+    {"--timeline", nullptr, &PlanOptions::timelinePath, nullptr, false},
+    {"--break", nullptr, &PlanOptions::breakPath, nullptr, false},
+    {"--skip-worker", nullptr, nullptr, &PlanOptions::skippedWorkers, false},
+    {"--skip-worker-row", nullptr, nullptr, &PlanOptions::skippedWorkers, true},
+    {"--skip-slot", nullptr, nullptr, &PlanOptions::skippedSlots, false},
+    {"--skip-slot-row", nullptr, nullptr, &PlanOptions::skippedSlots, true},
+    {"--output", "-o", &PlanOptions::outputPath, nullptr, false},
+    {"--json", nullptr, &PlanOptions::jsonPath, nullptr, false},
+    {"--shortages", nullptr, &PlanOptions::shortagesPath, nullptr, false},
 };
 
 const OptionName* FindOption(std::string_view name) {
@@ -63,43 +53,21 @@ bool ParseRowNumber(std::string_view text, uint32_t& row) {
     return row != 0;
 }
 
-bool Store(Target target, const std::string& value, PlanOptions& options, std::string& error) {
-    RowChoice choice;
-    switch (target) {
-        case Target::kAptitude:
-            options.aptitudePath = value;
-            return true;
-        case Target::kTimeline:
-            options.timelinePath = value;
-            return true;
-        case Target::kBreak:
-            options.breakPath = value;
-            return true;
-        case Target::kOutput:
-            options.outputPath = value;
-            return true;
-        case Target::kJson:
-            options.jsonPath = value;
-            return true;
-        case Target::kShortages:
-            options.shortagesPath = value;
-            return true;
-        case Target::kSkipWorker:
-        case Target::kSkipSlot:
-            choice.name = value;
-            (target == Target::kSkipWorker ? options.skippedWorkers : options.skippedSlots).push_back(choice);
-            return true;
-        case Target::kSkipWorkerRow:
-        case Target::kSkipSlotRow:
-            if (!ParseRowNumber(value, choice.row)) {
-                error = Cp932ToUtf8("行番号は1以上の整数で指定してください: ") + value +
-                        " (a row number is a whole number from 1)";
-                return false;
-            }
-            (target == Target::kSkipWorkerRow ? options.skippedWorkers : options.skippedSlots).push_back(choice);
-            return true;
+bool Store(const OptionName& option, const std::string& value, PlanOptions& options, std::string& error) {
+    if (option.path) {
+        options.*option.path = value;
+        return true;
     }
-    return false;
+    RowChoice choice;
+    if (!option.byRow) {
+        choice.name = value;
+    } else if (!ParseRowNumber(value, choice.row)) {
+        error =
+            TerminalMessage("行番号は1以上の整数で指定してください: ", value, "a row number is a whole number from 1");
+        return false;
+    }
+    (options.*option.skipped).push_back(choice);
+    return true;
 }
 
 }  // namespace
@@ -116,7 +84,7 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
         }
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
             if (folderGiven) {
-                error = Cp932ToUtf8("フォルダーは1つだけ指定できます: ") + argument + " (only one folder may be given)";
+                error = TerminalMessage("フォルダーは1つだけ指定できます: ", argument, "only one folder may be given");
                 return false;
             }
             options.folder = argument;
@@ -131,7 +99,7 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
         const std::string name = argument.substr(0, equals);
         const OptionName* option = FindOption(name);
         if (!option) {
-            error = Cp932ToUtf8("不明なオプションです: ") + name + " (unknown option; see --help)";
+            error = TerminalMessage("不明なオプションです: ", name, "unknown option; see --help");
             return false;
         }
         std::string value;
@@ -140,10 +108,10 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            error = Cp932ToUtf8("オプションに値がありません: ") + name + " (the option needs a value)";
+            error = TerminalMessage("オプションに値がありません: ", name, "the option needs a value");
             return false;
         }
-        if (!Store(option->target, value, options, error))
+        if (!Store(*option, value, options, error))
             return false;
     }
     return true;

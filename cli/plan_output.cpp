@@ -7,10 +7,6 @@
 
 namespace {
 
-bool WriteAll(std::FILE* stream, std::string_view bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
-}
-
 void AppendRow(std::string& json, const TextMatrix& cells, uint32_t row) {
     json += '[';
     for (uint32_t c = 0; c < cells.Columns(); ++c) {
@@ -129,7 +125,7 @@ std::string PlanJson(const OutputOutcome& outcome,
 
 bool WriteFileBytes(const char* path, std::string_view bytes) {
     StdioFile file(std::fopen(path, "wb"));
-    if (!file || !WriteAll(file.get(), bytes) || std::fflush(file.get()) != 0)
+    if (!file || !WriteBytes(file.get(), bytes))
         return false;
     return std::fclose(file.release()) == 0;
 }

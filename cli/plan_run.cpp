@@ -20,12 +20,12 @@ void Report(std::FILE* errors, const std::string& utf8) {
 }
 
 bool ReportedOutputFailure(std::FILE* errors) {
-    Report(errors, Cp932ToUtf8("標準出力への書き込みに失敗しました。") + " (could not write to standard output)");
+    Report(errors, TerminalMessage("標準出力への書き込みに失敗しました。", "", "could not write to standard output"));
     return false;
 }
 
 bool ReportedSaveFailure(std::FILE* errors, const std::string& typedPath) {
-    Report(errors, Cp932ToUtf8("保存に失敗しました: ") + typedPath + " (could not save)");
+    Report(errors, TerminalMessage("保存に失敗しました: ", typedPath, "could not save"));
     return false;
 }
 
@@ -33,7 +33,7 @@ bool ReportedSaveFailure(std::FILE* errors, const std::string& typedPath) {
 bool LoadInput(const std::string& typedPath, const char* fileName, LoadedTable& table, std::FILE* errors, int& status) {
     std::string path;
     if (!Utf8ToPath(typedPath, path)) {
-        Report(errors, Cp932ToUtf8("このパスは使えません: ") + typedPath + " (the path cannot be used here)");
+        Report(errors, TerminalMessage("このパスは使えません: ", typedPath, "the path cannot be used here"));
         status = kPlanUnusable;
         return false;
     }
@@ -94,14 +94,23 @@ bool SaveJson(const PlanOptions& options,
     if (options.jsonPath.empty())
         return true;
     const std::string json = PlanJson(outcome, slotRows, taskNames);
-    if (options.jsonPath == "-") {
-        const bool written =
-            std::fwrite(json.data(), 1, json.size(), output) == json.size() && std::fflush(output) == 0;
-        return written || ReportedOutputFailure(errors);
-    }
+    if (options.jsonPath == "-")
+        return WriteBytes(output, json) || ReportedOutputFailure(errors);
     std::string path;
     return (Utf8ToPath(options.jsonPath, path) && WriteFileBytes(path.c_str(), json)) ||
            ReportedSaveFailure(errors, options.jsonPath);
+}
+
+// The breakdown is built only when asked for.
+bool SaveShortages(const PlanOptions& options,
+                   const OutputOutcome& outcome,
+                   const std::vector<std::string>& taskNames,
+                   std::FILE* output,
+                   std::FILE* errors) {
+    if (options.shortagesPath.empty())
+        return true;
+    const ShortageTable shortages = BuildShortageTable(outcome, taskNames);
+    return SaveCsv(options.shortagesPath, shortages.header, shortages.cells, output, errors);
 }
 
 }  // namespace
@@ -119,13 +128,13 @@ int RunPlan(const std::vector<std::string>& arguments, std::FILE* output, std::F
         return WriteTerminal(output, PlanUsage()) ? kPlanAllStaffed : kPlanFileFailed;
     }
     if (options.jsonPath == "-" && options.outputPath == "-") {
-        Report(errors, Cp932ToUtf8("CSVとJSONを両方とも標準出力には書けません。") +
-                           " (CSV and JSON cannot both go to standard output)");
+        Report(errors, TerminalMessage("CSVとJSONを両方とも標準出力には書けません。", "",
+                                       "CSV and JSON cannot both go to standard output"));
         return kPlanUnusable;
     }
     if (options.shortagesPath == "-" && (options.outputPath == "-" || options.jsonPath == "-")) {
-        Report(errors, Cp932ToUtf8("人数不足の内訳は、ほかの出力と一緒に標準出力には書けません。") +
-                           " (the shortage breakdown cannot share standard output with another output)");
+        Report(errors, TerminalMessage("人数不足の内訳は、ほかの出力と一緒に標準出力には書けません。", "",
+                                       "the shortage breakdown cannot share standard output with another output"));
         return kPlanUnusable;
     }
 
@@ -160,10 +169,8 @@ int RunPlan(const std::vector<std::string>& arguments, std::FILE* output, std::F
     // names, so that the file never holds the breakdown of an earlier run.
     if (!Storable(outcome, errors))
         return kPlanFileFailed;
-    const ShortageTable shortages = BuildShortageTable(outcome, aptitude.header);
     if (!SaveResult(options, outcome, output, errors) ||
-        (!options.shortagesPath.empty() &&
-         !SaveCsv(options.shortagesPath, shortages.header, shortages.cells, output, errors)) ||
+        !SaveShortages(options, outcome, aptitude.header, output, errors) ||
         !SaveJson(options, outcome, TickedRowNumbers(slotTicks), aptitude.header, output, errors))
         return kPlanFileFailed;
     return outcome.failedRows.empty() ? kPlanAllStaffed : kPlanSomeShort;

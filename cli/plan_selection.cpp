@@ -11,8 +11,8 @@ bool FindNamedRow(const TextMatrix& cells,
                   std::string& error) {
     std::string name;
     if (!Utf8ToCp932Strict(typed, name)) {
-        error = Cp932ToUtf8("表にない名前です (CP932にない文字を含みます): ") + typed +
-                " (not in the table: the name has characters outside code page 932)";
+        error = TerminalMessage("表にない名前です (CP932にない文字を含みます): ", typed,
+                                "not in the table: the name has characters outside code page 932");
         return false;
     }
     uint32_t matches = 0;
@@ -26,7 +26,7 @@ bool FindNamedRow(const TextMatrix& cells,
         }
     }
     if (matches == 0) {
-        error = Cp932ToUtf8("表にない名前です: ") + typed + " (not in the table)";
+        error = TerminalMessage("表にない名前です: ", typed, "not in the table");
         return false;
     }
     if (matches > 1) {
@@ -51,8 +51,10 @@ bool TickRows(const TextMatrix& cells,
             if (!FindNamedRow(cells, choice.name, rowOption, index, error))
                 return false;
         } else if (choice.row > cells.Rows()) {
-            error = Cp932ToUtf8("行番号が表の行数を超えています: ") + rowOption + " " + std::to_string(choice.row) +
-                    " > " + std::to_string(cells.Rows()) + " (no such row)";
+            error = TerminalMessage(
+                "行番号が表の行数を超えています: ",
+                std::string(rowOption) + " " + std::to_string(choice.row) + " > " + std::to_string(cells.Rows()),
+                "no such row");
             return false;
         } else {
             index = choice.row - 1;

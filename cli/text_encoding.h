@@ -16,6 +16,10 @@ bool Utf8ToCp932Strict(std::string_view utf8, std::string& cp932);
 // Keeps every byte visible: a byte that does not decode becomes the four characters \xNN.
 std::string Cp932ToUtf8(std::string_view cp932);
 
+// A UTF-8 message in both languages: the Japanese text (a code page 932 literal), what it is about (UTF-8,
+// may be empty), then the English text in parentheses: "<japanese><subject> (<english>)".
+std::string TerminalMessage(std::string_view japanese, std::string_view subject, std::string_view english);
+
 // The command line as UTF-8; on Windows read from the wide command line, so nothing is lost to the
 // ANSI code page.
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
@@ -27,6 +31,9 @@ std::string PathToUtf8(std::string_view path);
 
 // Folder and file name joined with the platform's separator, as the window program joins them.
 std::string JoinPath(std::string_view folder, std::string_view name);
+
+// Bytes to a stream unchanged, then flushed. False when the write or the flush fails.
+bool WriteBytes(std::FILE* stream, std::string_view bytes);
 
 // UTF-8 text to a terminal stream in the terminal's encoding. False when the write fails.
 bool WriteTerminal(std::FILE* stream, std::string_view utf8);

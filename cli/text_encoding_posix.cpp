@@ -72,7 +72,7 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
 }
 
 bool WriteTerminal(std::FILE* stream, std::string_view utf8) {
-    return std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size() && std::fflush(stream) == 0;
+    return WriteBytes(stream, utf8);
 }
 
 void UseBinaryStdout() {}

@@ -4,9 +4,8 @@
 
 #include <shellapi.h>
 
-#include <memory>
-
 #include "cli/text_encoding.h"
+#include "core/unique_resource.h"
 
 namespace {
 
@@ -49,9 +48,7 @@ bool Convert(UINT from, UINT to, std::string_view in, std::string& out) {
     return ToWide(from, MB_ERR_INVALID_CHARS, in, wide) && FromWide(to, true, wide, out);
 }
 
-struct LocalFreeDeleter {
-    void operator()(LPWSTR* block) const { ::LocalFree(block); }
-};
+using UniqueArgumentBlock = UniqueResource<ClosedBy<LPWSTR*, &::LocalFree>>;
 
 }  // namespace
 
@@ -65,7 +62,7 @@ bool Utf8ToCp932Strict(std::string_view utf8, std::string& cp932) {
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv) {
     int count = 0;
-    const std::unique_ptr<LPWSTR, LocalFreeDeleter> wide(::CommandLineToArgvW(::GetCommandLineW(), &count));
+    const UniqueArgumentBlock wide(::CommandLineToArgvW(::GetCommandLineW(), &count));
     if (!wide)  // only when memory runs out; the ANSI arguments are then the best there is
         return std::vector<std::string>(argv + 1, argv + argc);
     std::vector<std::string> arguments;
@@ -111,7 +108,7 @@ bool WriteTerminal(std::FILE* stream, std::string_view utf8) {
     const UINT consolePage = ::GetConsoleOutputCP();
     std::string bytes;
     FromWide(consolePage != 0 ? consolePage : CP_ACP, false, wide, bytes);
-    return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() && std::fflush(stream) == 0;
+    return WriteBytes(stream, bytes);
 }
 
 void UseBinaryStdout() {

@@ -25,8 +25,7 @@ for table in "$root"/samples/*.csv; do
 done
 
 . "$root/scripts/wine.sh"
-trap kolvane_stop EXIT
-trap "exit 130" INT TERM
+kolvane_stop_on_exit
 kolvane_wine_prefix
 kolvane_display
 if [ -n "$kolvane_started_xvfb" ]; then

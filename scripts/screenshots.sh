@@ -18,8 +18,7 @@ out="$root/build/screenshots"
 mkdir -p "$out"
 
 . "$root/scripts/wine.sh"
-trap kolvane_stop EXIT
-trap "exit 130" INT TERM
+kolvane_stop_on_exit
 kolvane_private_wine
 run="$kolvane_run_dir/tables"
 mkdir -p "$run"

@@ -60,8 +60,7 @@ kolvane_build_windows
 
 step "windows tests under wine"
 . "$root/scripts/wine.sh"
-trap kolvane_stop EXIT
-trap "exit 130" INT TERM
+kolvane_stop_on_exit
 kolvane_private_wine
 ctest --preset windows --test-dir "$kolvane_build_dir"
 kolvane_stop

@@ -16,8 +16,7 @@ exe="$(kolvane_built Kolvane.exe)"
 tool="$(kolvane_built kolvane_timing.exe)"
 
 . "$root/scripts/wine.sh"
-trap kolvane_stop EXIT
-trap "exit 130" INT TERM
+kolvane_stop_on_exit
 kolvane_wine_prefix
 kolvane_display headless
 kolvane_wine_services

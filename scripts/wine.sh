@@ -4,8 +4,8 @@
 # How to use: test and screenshot runs call kolvane_private_wine, which gives the run a prefix and an
 # Xvfb of its own; run.sh calls kolvane_wine_prefix and kolvane_display. By hand, in a shell:
 #   . scripts/wine.sh; kolvane_wine_prefix; kolvane_display headless; kolvane_wine_services
-# Every script traps kolvane_stop, which ends only what this shell started: the Wine processes of its
-# private prefix and its own Xvfb. A prefix that someone else may use is never killed.
+# Every script calls kolvane_stop_on_exit first: kolvane_stop ends only what this shell started, the Wine
+# processes of its private prefix and its own Xvfb. A prefix that someone else may use is never killed.
 
 export WINEARCH=win64
 export WINEDEBUG=-all
@@ -154,4 +154,10 @@ kolvane_stop() {
         rm -rf "$kolvane_run_dir"
         kolvane_run_dir=""
     fi
+}
+
+# kolvane_stop when the script ends, also on Ctrl+C or a kill.
+kolvane_stop_on_exit() {
+    trap kolvane_stop EXIT
+    trap "exit 130" INT TERM
 }

@@ -51,8 +51,9 @@ HWND FindEditBox(HWND dialog) {
 
 // A visible dialog of the process that has a file name box: the file dialog, whatever its title.
 HWND WaitForFileDialog(DWORD processId) {
-    for (int attempt = 0; attempt < 500; ++attempt) {
-        const HWND found = e2e::FindProcessWindowIf(processId, [](HWND window) {
+    HWND found = nullptr;
+    e2e::WaitUntil([&] {
+        found = e2e::FindProcessWindowIf(processId, [](HWND window) {
             if (!IsWindowVisible(window) || FindEditBox(window) == nullptr)
                 return false;
             char title[256] = {};
@@ -60,11 +61,9 @@ HWND WaitForFileDialog(DWORD processId) {
             // The main window and the table editors have edit boxes too.
             return lstrcmpA(title, kMainTitle) != 0 && GetDlgItem(window, IDC_GRID) == nullptr;
         });
-        if (found)
-            return found;
-        Sleep(20);
-    }
-    return nullptr;
+        return found != nullptr;
+    });
+    return found;
 }
 
 // Presses CSV出力 in the process's table window titled `title` and saves the export as `exportPath`.

@@ -9,8 +9,7 @@ cd "$root"
 
 . "$root/scripts/build.sh"
 . "$root/scripts/wine.sh"
-trap kolvane_stop EXIT
-trap "exit 130" INT TERM
+kolvane_stop_on_exit
 
 kolvane_build_windows kolvane_shot >/dev/null
 shot_tool="$(kolvane_built kolvane_shot.exe)"
