@@ -14,8 +14,10 @@
 
 namespace e2e {
 
-// Every wait for the other process ends after this many milliseconds.
-constexpr DWORD kWaitLimitMs = 10000;
+// Every wait for the other process ends after this many milliseconds. Waits end as soon as their
+// condition holds, so the limit only bounds a failure; on a loaded machine a Wine process has been seen
+// to take over 10 s to show its first window.
+constexpr DWORD kWaitLimitMs = 30000;
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
