@@ -14,6 +14,7 @@ struct OptionName {
     std::string PlanOptions::*path;
     std::vector<RowChoice> PlanOptions::*skipped;
     bool byRow;
+    uint32_t PlanOptions::*count = nullptr;
 };
 
 constexpr OptionName kValueOptions[] = {
@@ -27,6 +28,8 @@ constexpr OptionName kValueOptions[] = {
     {"--output", "-o", &PlanOptions::outputPath, nullptr, false},
     {"--json", nullptr, &PlanOptions::jsonPath, nullptr, false},
     {"--shortages", nullptr, &PlanOptions::shortagesPath, nullptr, false},
+    {"--sites", nullptr, &PlanOptions::sitesPath, nullptr, false},
+    {"--jobs", "-j", nullptr, nullptr, false, &PlanOptions::jobs},
 };
 
 const OptionName* FindOption(std::string_view name) {
@@ -58,6 +61,13 @@ bool Store(const OptionName& option, const std::string& value, PlanOptions& opti
         options.*option.path = value;
         return true;
     }
+    if (option.count) {
+        if (ParseRowNumber(value, options.*option.count))
+            return true;
+        error = TerminalMessage("同時に計画する数は1以上の整数で指定してください: ", value,
+                                "the number of sites at once is a whole number from 1");
+        return false;
+    }
     RowChoice choice;
     if (!option.byRow) {
         choice.name = value;
@@ -74,7 +84,6 @@ bool Store(const OptionName& option, const std::string& value, PlanOptions& opti
 
 // Options take their value as the next argument or after "=" (--json=out.json); "--" ends the options.
 bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& options, std::string& error) {
-    bool folderGiven = false;
     bool optionsEnded = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -83,16 +92,17 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
             continue;
         }
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
-            if (folderGiven) {
-                error = TerminalMessage("フォルダーは1つだけ指定できます: ", argument, "only one folder may be given");
-                return false;
-            }
-            options.folder = argument;
-            folderGiven = true;
+            if (options.folders.empty())
+                options.folder = argument;
+            options.folders.push_back(argument);
             continue;
         }
         if (argument == "-h" || argument == "--help") {
             options.help = true;
+            continue;
+        }
+        if (argument == "--json-lines") {
+            options.jsonLines = true;
             continue;
         }
         const size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;

@@ -68,9 +68,13 @@ std::string BreakdownJson(const SlotShortage& shortage,
 }  // namespace
 
 std::string JsonString(std::string_view cp932) {
+    return JsonUtf8String(Cp932ToUtf8(cp932));
+}
+
+std::string JsonUtf8String(std::string_view utf8) {
     constexpr char kDigits[] = "0123456789abcdef";
     std::string json = "\"";
-    for (const char c : Cp932ToUtf8(cp932)) {
+    for (const char c : utf8) {
         const unsigned char byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             json += '\\';

@@ -17,6 +17,7 @@ std::string PlanJson(const OutputOutcome& outcome,
 
 // A JSON string literal of a code page 932 text.
 std::string JsonString(std::string_view cp932);
+std::string JsonUtf8String(std::string_view utf8);
 
 // Writes bytes to a new or emptied file. False when the open, a write or the close fails.
 bool WriteFileBytes(const char* path, std::string_view bytes);

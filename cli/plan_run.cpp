@@ -3,6 +3,7 @@
 #include "cli/plan_options.h"
 #include "cli/plan_output.h"
 #include "cli/plan_selection.h"
+#include "cli/plan_sites.h"
 #include "cli/text_encoding.h"
 #include "core/table.h"
 #include "engine/output.h"
@@ -15,25 +16,30 @@ struct LoadedTable {
     TextMatrix cells;
 };
 
-void Report(std::FILE* errors, const std::string& utf8) {
-    WriteTerminal(errors, utf8 + "\n");
+void Report(std::string& messages, const std::string& utf8) {
+    messages += utf8;
+    messages += '\n';
 }
 
-bool ReportedOutputFailure(std::FILE* errors) {
-    Report(errors, TerminalMessage("標準出力への書き込みに失敗しました。", "", "could not write to standard output"));
+bool ReportedOutputFailure(std::string& messages) {
+    Report(messages, TerminalMessage("標準出力への書き込みに失敗しました。", "", "could not write to standard output"));
     return false;
 }
 
-bool ReportedSaveFailure(std::FILE* errors, const std::string& typedPath) {
-    Report(errors, TerminalMessage("保存に失敗しました: ", typedPath, "could not save"));
+bool ReportedSaveFailure(std::string& messages, const std::string& typedPath) {
+    Report(messages, TerminalMessage("保存に失敗しました: ", typedPath, "could not save"));
     return false;
 }
 
 // The window's two messages: the not-found text for a missing file, then the load failure.
-bool LoadInput(const std::string& typedPath, const char* fileName, LoadedTable& table, std::FILE* errors, int& status) {
+bool LoadInput(const std::string& typedPath,
+               const char* fileName,
+               LoadedTable& table,
+               std::string& messages,
+               int& status) {
     std::string path;
     if (!Utf8ToPath(typedPath, path)) {
-        Report(errors, TerminalMessage("このパスは使えません: ", typedPath, "the path cannot be used here"));
+        Report(messages, TerminalMessage("このパスは使えません: ", typedPath, "the path cannot be used here"));
         status = kPlanUnusable;
         return false;
     }
@@ -41,8 +47,8 @@ bool LoadInput(const std::string& typedPath, const char* fileName, LoadedTable& 
     if (loaded == LoadStatus::kLoaded)
         return true;
     if (loaded == LoadStatus::kMissing)
-        Report(errors, PathToUtf8(path) + Cp932ToUtf8("が見つかりません。"));
-    Report(errors, Cp932ToUtf8(std::string(fileName) + "の読み込みに失敗しました。"));
+        Report(messages, PathToUtf8(path) + Cp932ToUtf8("が見つかりません。"));
+    Report(messages, Cp932ToUtf8(std::string(fileName) + "の読み込みに失敗しました。"));
     if (status == kPlanAllStaffed)
         status = kPlanFileFailed;
     return false;
@@ -57,10 +63,10 @@ bool IsStandardOutput(const std::string& path) {
 }
 
 // A name or time label that the file format cannot hold is reported as the window reports it.
-bool Storable(const OutputOutcome& outcome, std::FILE* errors) {
+bool Storable(const OutputOutcome& outcome, std::string& messages) {
     const auto unstorable = FindUnstorableCell(outcome.header, outcome.cells);
     if (unstorable)
-        Report(errors, Cp932ToUtf8(DescribeUnstorableCell(*unstorable, outcome.header)));
+        Report(messages, Cp932ToUtf8(DescribeUnstorableCell(*unstorable, outcome.header)));
     return !unstorable;
 }
 
@@ -69,20 +75,20 @@ bool SaveCsv(const std::string& typedPath,
              const std::vector<std::string>& header,
              const TextMatrix& cells,
              std::FILE* output,
-             std::FILE* errors) {
+             std::string& messages) {
     if (typedPath == "-")
-        return WriteTable(output, header, cells) || ReportedOutputFailure(errors);
+        return WriteTable(output, header, cells) || ReportedOutputFailure(messages);
     std::string path;
     return (Utf8ToPath(typedPath, path) && SaveTable(path.c_str(), header, cells)) ||
-           ReportedSaveFailure(errors, typedPath);
+           ReportedSaveFailure(messages, typedPath);
 }
 
 // The result goes to standard output by default, unless another output takes it.
-bool SaveResult(const PlanOptions& options, const OutputOutcome& outcome, std::FILE* output, std::FILE* errors) {
+bool SaveResult(const PlanOptions& options, const OutputOutcome& outcome, std::FILE* output, std::string& messages) {
     if (options.outputPath.empty() && (options.jsonPath == "-" || options.shortagesPath == "-"))
         return true;
     return SaveCsv(IsStandardOutput(options.outputPath) ? "-" : options.outputPath, outcome.header, outcome.cells,
-                   output, errors);
+                   output, messages);
 }
 
 bool SaveJson(const PlanOptions& options,
@@ -90,15 +96,15 @@ bool SaveJson(const PlanOptions& options,
               const std::vector<uint32_t>& slotRows,
               const std::vector<std::string>& taskNames,
               std::FILE* output,
-              std::FILE* errors) {
+              std::string& messages) {
     if (options.jsonPath.empty())
         return true;
     const std::string json = PlanJson(outcome, slotRows, taskNames);
     if (options.jsonPath == "-")
-        return WriteBytes(output, json) || ReportedOutputFailure(errors);
+        return WriteBytes(output, json) || ReportedOutputFailure(messages);
     std::string path;
     return (Utf8ToPath(options.jsonPath, path) && WriteFileBytes(path.c_str(), json)) ||
-           ReportedSaveFailure(errors, options.jsonPath);
+           ReportedSaveFailure(messages, options.jsonPath);
 }
 
 // The breakdown is built only when asked for.
@@ -106,52 +112,53 @@ bool SaveShortages(const PlanOptions& options,
                    const OutputOutcome& outcome,
                    const std::vector<std::string>& taskNames,
                    std::FILE* output,
-                   std::FILE* errors) {
+                   std::string& messages) {
     if (options.shortagesPath.empty())
         return true;
     const ShortageTable shortages = BuildShortageTable(outcome, taskNames);
-    return SaveCsv(options.shortagesPath, shortages.header, shortages.cells, output, errors);
+    return SaveCsv(options.shortagesPath, shortages.header, shortages.cells, output, messages);
+}
+
+// Only one output can go to standard output.
+bool CheckStandardOutputs(const PlanOptions& options, std::string& messages) {
+    if (options.jsonPath == "-" && options.outputPath == "-") {
+        Report(messages, TerminalMessage("CSVとJSONを両方とも標準出力には書けません。", "",
+                                         "CSV and JSON cannot both go to standard output"));
+        return false;
+    }
+    if (options.shortagesPath == "-" && (options.outputPath == "-" || options.jsonPath == "-")) {
+        Report(messages, TerminalMessage("人数不足の内訳は、ほかの出力と一緒に標準出力には書けません。", "",
+                                         "the shortage breakdown cannot share standard output with another output"));
+        return false;
+    }
+    return true;
+}
+
+int PlanOneSite(const PlanOptions& options, std::FILE* output, std::string& messages) {
+    SitePlan plan;
+    return PlanSite(options, output, messages, plan);
 }
 
 }  // namespace
 
-// Order: options, the three tables (every failure reported), the leave-out choices, the engine's checks,
-// then the outputs. Nothing is written unless the plan exists.
-int RunPlan(const std::vector<std::string>& arguments, std::FILE* output, std::FILE* errors) {
-    PlanOptions options;
-    std::string error;
-    if (!ParsePlanOptions(arguments, options, error)) {
-        Report(errors, error);
-        return kPlanUnusable;
-    }
-    if (options.help) {
-        return WriteTerminal(output, PlanUsage()) ? kPlanAllStaffed : kPlanFileFailed;
-    }
-    if (options.jsonPath == "-" && options.outputPath == "-") {
-        Report(errors, TerminalMessage("CSVとJSONを両方とも標準出力には書けません。", "",
-                                       "CSV and JSON cannot both go to standard output"));
-        return kPlanUnusable;
-    }
-    if (options.shortagesPath == "-" && (options.outputPath == "-" || options.jsonPath == "-")) {
-        Report(errors, TerminalMessage("人数不足の内訳は、ほかの出力と一緒に標準出力には書けません。", "",
-                                       "the shortage breakdown cannot share standard output with another output"));
-        return kPlanUnusable;
-    }
-
+// Order: the three tables (every failure reported), the leave-out choices, the engine's checks, then the
+// outputs. Nothing is written unless the plan exists.
+int PlanSite(const PlanOptions& options, std::FILE* output, std::string& messages, SitePlan& plan) {
     int status = kPlanAllStaffed;
     LoadedTable aptitude, timeline, breaks;
     bool loaded =
-        LoadInput(InputPath(options.aptitudePath, options, "tekisei.csv"), "tekisei.csv", aptitude, errors, status);
+        LoadInput(InputPath(options.aptitudePath, options, "tekisei.csv"), "tekisei.csv", aptitude, messages, status);
     loaded &=
-        LoadInput(InputPath(options.timelinePath, options, "timeline.csv"), "timeline.csv", timeline, errors, status);
-    loaded &= LoadInput(InputPath(options.breakPath, options, "break.csv"), "break.csv", breaks, errors, status);
+        LoadInput(InputPath(options.timelinePath, options, "timeline.csv"), "timeline.csv", timeline, messages, status);
+    loaded &= LoadInput(InputPath(options.breakPath, options, "break.csv"), "break.csv", breaks, messages, status);
     if (!loaded)
         return status;
 
+    std::string error;
     std::vector<char> workerTicks, slotTicks;
     if (!TickRows(aptitude.cells, options.skippedWorkers, "--skip-worker-row", workerTicks, error) ||
         !TickRows(timeline.cells, options.skippedSlots, "--skip-slot-row", slotTicks, error)) {
-        Report(errors, error);
+        Report(messages, error);
         return kPlanUnusable;
     }
 
@@ -162,16 +169,36 @@ int RunPlan(const std::vector<std::string>& arguments, std::FILE* output, std::F
     IntMatrix aptitudeLevels, required;
     const OutputOutcome outcome = RunOutput(request, aptitudeLevels, required);
     if (outcome.message) {
-        Report(errors, Cp932ToUtf8(outcome.message));
+        Report(messages, Cp932ToUtf8(outcome.message));
         return kPlanUnusable;
     }
     // Checked before anything is written. A run without a short slot still writes the breakdown's column
     // names, so that the file never holds the breakdown of an earlier run.
-    if (!Storable(outcome, errors))
+    if (!Storable(outcome, messages))
         return kPlanFileFailed;
-    if (!SaveResult(options, outcome, output, errors) ||
-        !SaveShortages(options, outcome, aptitude.header, output, errors) ||
-        !SaveJson(options, outcome, TickedRowNumbers(slotTicks), aptitude.header, output, errors))
+    if (!SaveResult(options, outcome, output, messages) ||
+        !SaveShortages(options, outcome, aptitude.header, output, messages) ||
+        !SaveJson(options, outcome, TickedRowNumbers(slotTicks), aptitude.header, output, messages))
         return kPlanFileFailed;
+    plan.planned = true;
+    plan.shortSlots = outcome.failedRows.size();
     return outcome.failedRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
+}
+
+// Options first: a run that cannot use them plans nothing.
+int RunPlan(const std::vector<std::string>& arguments, std::FILE* output, std::FILE* errors) {
+    PlanOptions options;
+    std::string error;
+    if (!ParsePlanOptions(arguments, options, error)) {
+        WriteTerminal(errors, error + "\n");
+        return kPlanUnusable;
+    }
+    if (options.help)
+        return WriteTerminal(output, PlanUsage()) ? kPlanAllStaffed : kPlanFileFailed;
+    if (IsSitesRun(options))
+        return RunSites(options, output, errors);
+    std::string messages;
+    const int status = CheckStandardOutputs(options, messages) ? PlanOneSite(options, output, messages) : kPlanUnusable;
+    WriteTerminal(errors, messages);
+    return status;
 }

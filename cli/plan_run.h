@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+struct PlanOptions;
 
 // Exit statuses of kolvane-plan.
 enum PlanExit : int {
@@ -15,3 +18,13 @@ enum PlanExit : int {
 // The whole program short of reading its command line: `arguments` are UTF-8 and exclude the program
 // name. Tables and CSV go out as bytes; messages go to `errors` in the terminal's encoding.
 int RunPlan(const std::vector<std::string>& arguments, std::FILE* output, std::FILE* errors);
+
+// What one folder's run produced besides its status.
+struct SitePlan {
+    bool planned = false;   // the plan exists (status 0 or 1)
+    size_t shortSlots = 0;  // result rows short of staff
+};
+
+// One folder's run with options that have been checked: loads, plans and writes the outputs that
+// `options` name. Messages (UTF-8, one a line) are appended to `messages`.
+int PlanSite(const PlanOptions& options, std::FILE* output, std::string& messages, SitePlan& plan);

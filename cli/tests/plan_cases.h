@@ -127,7 +127,33 @@ inline std::vector<PlanCase> Cases() {
          2,
          "",
          "オプションに値がありません: --skip-worker (the option needs a value)\n"},
-        {"TwoFolders", whole, {"a", "b"}, 2, "", "フォルダーは1つだけ指定できます: b (only one folder may be given)\n"},
+        // Two folders are two sites: each has its line and its messages, led by its folder.
+        {"TwoFoldersWithoutTables",
+         whole,
+         {"a", "b"},
+         3,
+         "a\t3\t-\nb\t3\t-\n# 2 sites: 0 staffed, 0 short, 0 unusable, 2 failed; 0 short slots\n",
+         "a: a/tekisei.csvが見つかりません。\na: tekisei.csvの読み込みに失敗しました。\n"
+         "a: a/timeline.csvが見つかりません。\na: timeline.csvの読み込みに失敗しました。\n"
+         "a: a/break.csvが見つかりません。\na: break.csvの読み込みに失敗しました。\n"
+         "b: b/tekisei.csvが見つかりません。\nb: tekisei.csvの読み込みに失敗しました。\n"
+         "b: b/timeline.csvが見つかりません。\nb: timeline.csvの読み込みに失敗しました。\n"
+         "b: b/break.csvが見つかりません。\nb: break.csvの読み込みに失敗しました。\n"},
+        {"SitesLeaveStandardOutputToTheirLines",
+         whole,
+         {".", ".", "--shortages", "-"},
+         2,
+         "",
+         "複数のサイトでは、標準出力には各サイトの行だけが出ます: - (with several sites, standard output holds one "
+         "line per site)\n"},
+        {"OneSiteAsAJsonLine",
+         whole,
+         {"--json-lines", "-j", "1"},
+         1,
+         "{\"folder\":\".\",\"status\":1,\"shortSlots\":1,\"messages\":[]}\n{\"sites\":1,\"staffed\":0,"
+         "\"short\":1,\"unusable\":0,\"failed\":0,\"shortSlots\":1,\"status\":1}\n",
+         "",
+         {"plan.csv", kResult}},
         {"BothOutputsOnStandardOutput",
          whole,
          {"-o", "-", "--json", "-"},

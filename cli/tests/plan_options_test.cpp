@@ -64,6 +64,18 @@ TEST(PlanOptions, HelpInEitherSpelling) {
     EXPECT_TRUE(Parse({"--help"}).help);
 }
 
+// The first folder is the folder of a single run; every folder, the list and the jobs make a sites run.
+TEST(PlanOptions, ReadsFoldersInOrderAndTheSitesOptions) {
+    const PlanOptions options = Parse({"a", "--sites", "list.txt", "b", "-j", "3", "--json-lines", "--", "-c"});
+    EXPECT_EQ(options.folder, "a");
+    EXPECT_EQ(options.folders, (Arguments{"a", "b", "-c"}));
+    EXPECT_EQ(options.sitesPath, "list.txt");
+    EXPECT_EQ(options.jobs, 3u);
+    EXPECT_TRUE(options.jsonLines);
+    EXPECT_EQ(Parse({"--jobs=12"}).jobs, 12u);
+    EXPECT_EQ(Parse({}).jobs, 0u);
+}
+
 TEST(PlanOptions, UnusableArgumentsAreRefusedWithTheirReason) {
     struct Case {
         Arguments arguments;
@@ -75,7 +87,9 @@ TEST(PlanOptions, UnusableArgumentsAreRefusedWithTheirReason) {
         {{"--help=yes"}, "unknown option"},
         {{"--tekisei"}, "needs a value"},
         {{"site", "-o"}, "needs a value"},
-        {{"a", "b"}, "only one folder"},
+        {{"-j", "0"}, "number of sites at once"},
+        {{"--jobs=two"}, "number of sites at once"},
+        {{"a", "b", "-j"}, "needs a value"},
         {{"--skip-worker-row", "0"}, "whole number from 1"},
         {{"--skip-slot-row", "x"}, "whole number from 1"},
         {{"--skip-slot-row", "-1"}, "whole number from 1"},

@@ -1,0 +1,277 @@
+#include "cli/plan_sites.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "cli/plan_output.h"
+#include "cli/plan_run.h"
+#include "cli/text_encoding.h"
+#include "core/stdio_file.h"
+
+namespace {
+
+// The files a site's run names, each taken inside the site's folder. An output added to PlanOptions
+// that each site writes for itself (a chart among them) is one more entry here.
+constexpr std::string PlanOptions::*kSiteFiles[] = {
+    &PlanOptions::aptitudePath, &PlanOptions::timelinePath, &PlanOptions::breakPath,
+    &PlanOptions::outputPath,   &PlanOptions::jsonPath,     &PlanOptions::shortagesPath,
+};
+
+constexpr char kDefaultResult[] = "plan.csv";
+// Site lines are handed to the stream in blocks of about this size; a script still sees them as the
+// sites finish, a few hundred at a time.
+constexpr size_t kLineBlock = 16 << 10;
+
+struct SiteResult {
+    int status = kPlanAllStaffed;
+    SitePlan plan;
+    std::string messages;
+    bool done = false;
+};
+
+void Report(std::FILE* errors, const std::string& utf8) {
+    WriteTerminal(errors, utf8 + "\n");
+}
+
+// Standard output carries the site lines, so no site may write there.
+bool CheckSiteOutputs(const PlanOptions& options, std::FILE* errors) {
+    for (const auto member : kSiteFiles) {
+        if (options.*member != "-")
+            continue;
+        Report(errors, TerminalMessage("複数のサイトでは、標準出力には各サイトの行だけが出ます: ", "-",
+                                       "with several sites, standard output holds one line per site"));
+        return false;
+    }
+    return true;
+}
+
+bool ReadAll(std::FILE* stream, std::string& text) {
+    char block[1 << 14];
+    size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, stream)) > 0)
+        text.append(block, got);
+    return std::ferror(stream) == 0;
+}
+
+bool ReadSiteList(const std::string& typedPath, std::string& text) {
+    if (typedPath == "-")
+        return ReadAll(stdin, text);
+    std::string path;
+    if (!Utf8ToPath(typedPath, path))
+        return false;
+    const StdioFile file(std::fopen(path.c_str(), "rb"));
+    return file && ReadAll(file.get(), text);
+}
+
+// Every message line of the site, led by its folder, so that a log of many sites says whose it is.
+std::string FolderMessages(const std::string& folder, const std::string& messages) {
+    std::string lines;
+    size_t start = 0;
+    while (start < messages.size()) {
+        const size_t end = messages.find('\n', start);
+        const size_t next = end == std::string::npos ? messages.size() : end + 1;
+        lines += folder;
+        lines += ": ";
+        lines.append(messages, start, next - start);
+        if (end == std::string::npos)
+            lines += '\n';
+        start = next;
+    }
+    return lines;
+}
+
+std::string ShortSlots(const SiteResult& site) {
+    return site.plan.planned ? std::to_string(site.plan.shortSlots) : "-";
+}
+
+std::string SiteLine(const std::string& folder, const SiteResult& site) {
+    return folder + "\t" + std::to_string(site.status) + "\t" + ShortSlots(site) + "\n";
+}
+
+std::string SiteJsonLine(const std::string& folder, const SiteResult& site) {
+    std::string json = "{\"folder\":" + JsonUtf8String(folder);
+    json += ",\"status\":" + std::to_string(site.status);
+    json += ",\"shortSlots\":" + (site.plan.planned ? std::to_string(site.plan.shortSlots) : std::string("null"));
+    json += ",\"messages\":[";
+    size_t start = 0;
+    bool first = true;
+    while (start < site.messages.size()) {
+        const size_t end = std::min(site.messages.find('\n', start), site.messages.size());
+        if (!first)
+            json += ',';
+        json += JsonUtf8String(std::string_view(site.messages).substr(start, end - start));
+        first = false;
+        start = end + 1;
+    }
+    return json + "]}\n";
+}
+
+struct Tally {
+    size_t byStatus[4] = {};
+    size_t shortSlots = 0;
+    int worst = kPlanAllStaffed;
+
+    void Add(const SiteResult& site) {
+        ++byStatus[std::clamp(site.status, 0, 3)];
+        shortSlots += site.plan.shortSlots;
+        worst = std::max(worst, site.status);
+    }
+
+    size_t Sites() const { return byStatus[0] + byStatus[1] + byStatus[2] + byStatus[3]; }
+
+    std::string Line(bool json) const {
+        const auto n = [](size_t count) { return std::to_string(count); };
+        if (json) {
+            return "{\"sites\":" + n(Sites()) + ",\"staffed\":" + n(byStatus[0]) + ",\"short\":" + n(byStatus[1]) +
+                   ",\"unusable\":" + n(byStatus[2]) + ",\"failed\":" + n(byStatus[3]) +
+                   ",\"shortSlots\":" + n(shortSlots) + ",\"status\":" + std::to_string(worst) + "}\n";
+        }
+        return "# " + n(Sites()) + " sites: " + n(byStatus[0]) + " staffed, " + n(byStatus[1]) + " short, " +
+               n(byStatus[2]) + " unusable, " + n(byStatus[3]) + " failed; " + n(shortSlots) + " short slots\n";
+    }
+};
+
+// Sites are taken one at a time from a shared counter, and their lines leave in the order of the list:
+// whichever worker finishes the next site in order writes every finished line after it.
+class CSiteRun {
+  public:
+    CSiteRun(const PlanOptions& options, const std::vector<std::string>& folders, std::FILE* output, std::FILE* errors)
+        : m_options(options), m_folders(folders), m_results(folders.size()), m_output(output), m_errors(errors) {}
+
+    int Run(uint32_t workers) {
+        std::vector<std::thread> threads;
+        for (uint32_t k = 1; k < workers; ++k)
+            threads.emplace_back([this] { Work(); });
+        Work();
+        for (std::thread& thread : threads)
+            thread.join();
+        Flush();
+        if (!WriteLines(m_tally.Line(m_options.jsonLines)))
+            m_outputFailed = true;
+        if (m_outputFailed) {
+            Report(m_errors,
+                   TerminalMessage("標準出力への書き込みに失敗しました。", "", "could not write to standard output"));
+            return kPlanFileFailed;
+        }
+        return m_tally.worst;
+    }
+
+  private:
+    void Work() {
+        for (;;) {
+            const size_t index = m_next.fetch_add(1);
+            if (index >= m_folders.size())
+                return;
+            SiteResult result;
+            const PlanOptions site = SiteOptions(m_options, m_folders[index]);
+            result.status = PlanSite(site, nullptr, result.messages, result.plan);
+            Finish(index, std::move(result));
+        }
+    }
+
+    void Finish(size_t index, SiteResult&& result) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_results[index] = std::move(result);
+        m_results[index].done = true;
+        for (; m_written < m_results.size() && m_results[m_written].done; ++m_written) {
+            SiteResult& site = m_results[m_written];
+            const std::string& folder = m_folders[m_written];
+            m_lines += m_options.jsonLines ? SiteJsonLine(folder, site) : SiteLine(folder, site);
+            m_messages += FolderMessages(folder, site.messages);
+            m_tally.Add(site);
+            site.messages = std::string();
+        }
+        if (m_lines.size() + m_messages.size() >= kLineBlock)
+            Flush();
+    }
+
+    void Flush() {
+        if (!m_messages.empty())
+            WriteTerminal(m_errors, m_messages);
+        if (!m_lines.empty() && !WriteLines(m_lines))
+            m_outputFailed = true;
+        m_lines.clear();
+        m_messages.clear();
+    }
+
+    // JSON is UTF-8 whatever the terminal; the text lines are for a person as much as for a script.
+    bool WriteLines(const std::string& lines) {
+        return m_options.jsonLines ? WriteBytes(m_output, lines) : WriteTerminal(m_output, lines);
+    }
+
+    const PlanOptions& m_options;
+    const std::vector<std::string>& m_folders;
+    std::vector<SiteResult> m_results;
+    std::FILE* m_output;
+    std::FILE* m_errors;
+    std::atomic<size_t> m_next{0};
+    std::mutex m_mutex;
+    size_t m_written = 0;
+    std::string m_lines;
+    std::string m_messages;
+    Tally m_tally;
+    bool m_outputFailed = false;
+};
+
+}  // namespace
+
+bool IsSitesRun(const PlanOptions& options) {
+    return options.folders.size() > 1 || !options.sitesPath.empty() || options.jsonLines;
+}
+
+PlanOptions SiteOptions(const PlanOptions& options, const std::string& folder) {
+    PlanOptions site = options;
+    site.folder = folder;
+    site.folders.clear();
+    site.sitesPath.clear();
+    if (site.outputPath.empty())
+        site.outputPath = kDefaultResult;
+    for (const auto member : kSiteFiles) {
+        if (!(site.*member).empty())
+            site.*member = JoinPath(folder, site.*member);
+    }
+    return site;
+}
+
+std::vector<std::string> ParseSiteList(std::string_view text) {
+    std::vector<std::string> folders;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!line.empty())
+            folders.emplace_back(line);
+        start = end + 1;
+    }
+    return folders;
+}
+
+int RunSites(const PlanOptions& options, std::FILE* output, std::FILE* errors) {
+    if (!CheckSiteOutputs(options, errors))
+        return kPlanUnusable;
+    std::vector<std::string> folders = options.folders;
+    if (!options.sitesPath.empty()) {
+        std::string list;
+        if (!ReadSiteList(options.sitesPath, list)) {
+            Report(errors, TerminalMessage("サイトの一覧を読めません: ", options.sitesPath,
+                                           "the list of sites cannot be read"));
+            return kPlanFileFailed;
+        }
+        const std::vector<std::string> listed = ParseSiteList(list);
+        folders.insert(folders.end(), listed.begin(), listed.end());
+    } else if (folders.empty()) {
+        folders.push_back(options.folder);  // --json-lines alone: the current folder, as a single call
+    }
+    const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t wanted = options.jobs != 0 ? options.jobs : cores;
+    const uint32_t workers = static_cast<uint32_t>(std::max<size_t>(1, std::min(wanted, folders.size())));
+    CSiteRun run(options, folders, output, errors);
+    return run.Run(workers);
+}
