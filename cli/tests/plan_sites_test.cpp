@@ -1,0 +1,248 @@
+// Many sites in one call against a single call per site on copies of the same folders: the same files
+// byte for byte, the same messages led by the folder, one line per site and the worst status.
+
+#include "cli/plan_sites.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/plan_run.h"
+#include "cli/tests/plan_cases.h"
+#include "core/stdio_file.h"
+#include "test_support/temp_folder.h"
+
+namespace {
+
+using plan_cases::Files;
+using plan_cases::With;
+using plan_cases::Without;
+
+struct Site {
+    const char* name;
+    Files files;
+    bool resultFolder;    // plan.csv and r.csv are folders, so the result cannot be saved
+    std::string line;     // its line: status and short slots
+    std::string summary;  // its JSON line's status and short slots
+};
+
+std::vector<Site> MixedSites() {
+    const Files whole = plan_cases::WholeRun();
+    const Files staffed = With(With(whole, "timeline.csv", "time,A,B\r\n9:00,1,1\r\n"), "break.csv",
+                               "time,p1,p2,p3\r\n9:00,,,\r\n");
+    return {
+        {"staffed", staffed, false, "\t0\t0\n", "\"status\":0,\"shortSlots\":0"},
+        {"short", whole, false, "\t1\t1\n", "\"status\":1,\"shortSlots\":1"},
+        {"missing", Without(whole, "timeline.csv"), false, "\t3\t-\n", "\"status\":3,\"shortSlots\":null"},
+        {"shape", With(whole, "break.csv", "time,p1,p2\r\n9:00,,\r\n10:00,,x\r\n"), false, "\t2\t-\n",
+         "\"status\":2,\"shortSlots\":null"},
+        {"unwritable", whole, true, "\t3\t-\n", "\"status\":3,\"shortSlots\":null"},
+        {"second short", whole, false, "\t1\t1\n", "\"status\":1,\"shortSlots\":1"},
+    };
+}
+
+void WriteSites(const std::filesystem::path& root, const std::vector<Site>& sites) {
+    for (const Site& site : sites) {
+        const std::filesystem::path folder = root / site.name;
+        std::filesystem::create_directories(folder);
+        for (const auto& [name, bytes] : site.files) {
+            StdioFile file(std::fopen((folder / name).string().c_str(), "wb"));
+            ASSERT_TRUE(file);
+            ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file.get()), bytes.size());
+        }
+        if (site.resultFolder) {
+            std::filesystem::create_directory(folder / "plan.csv");
+            std::filesystem::create_directory(folder / "r.csv");
+        }
+    }
+}
+
+struct Call {
+    int status = -1;
+    std::string output;
+    std::string errors;
+};
+
+Call RunWith(const std::vector<std::string>& arguments) {
+    const CTempFolder streams;
+    Call run;
+    {
+        StdioFile output(std::fopen(streams.Path("out").c_str(), "wb"));
+        StdioFile errors(std::fopen(streams.Path("err").c_str(), "wb"));
+        if (!output || !errors)
+            return run;
+        run.status = RunPlan(arguments, output.get(), errors.get());
+    }
+    run.output = ReadBytes(streams.Path("out"));
+    run.errors = ReadBytes(streams.Path("err"));
+    return run;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Every line of a single call's messages led by the folder, as the sites run writes them.
+std::string Led(const std::string& folder, const std::string& messages) {
+    std::string led;
+    size_t start = 0;
+    while (start < messages.size()) {
+        const size_t end = messages.find('\n', start);
+        led += folder + ": " + messages.substr(start, end - start + 1);
+        start = end + 1;
+    }
+    return led;
+}
+
+struct SitesCase {
+    const char* name;
+    std::vector<std::string> options;  // besides the folders; output names are inside each folder
+    std::vector<std::string> singleOptions;
+    bool listFile;  // the folders come from --sites rather than the command line
+};
+
+TEST(PlanSites, EachFolderHoldsWhatASingleCallWritesThere) {
+    const SitesCase cases[] = {
+        {"Defaults", {}, {}, false},
+        {"OneWorker", {"-j", "1"}, {}, false},
+        {"MoreWorkersThanSites", {"-j", "16"}, {}, false},
+        {"EveryOutput", {"--shortages", "s.csv", "--json", "p.json", "-o", "r.csv"}, {}, false},
+        {"JsonLinesFromAList", {"--json-lines", "--sites"}, {}, true},
+        {"LeftOutWorker", {"--skip-worker", "p3", "-j", "2"}, {"--skip-worker", "p3"}, false},
+    };
+    const std::vector<Site> sites = MixedSites();
+    for (const SitesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CTempFolder together, alone;
+        WriteSites(together.Folder(), sites);
+        WriteSites(alone.Folder(), sites);
+
+        std::vector<std::string> arguments(c.options);
+        std::string list;
+        for (const Site& site : sites)
+            list += JoinPath(together.Folder(), site.name) + (list.size() % 2 ? "\r\n" : "\n\n");
+        if (c.listFile) {
+            arguments.push_back(together.Write("sites.txt", list));
+        } else {
+            for (const Site& site : sites)
+                arguments.push_back(JoinPath(together.Folder(), site.name));
+        }
+        const Call run = RunWith(arguments);
+
+        int worst = 0;
+        std::string expectedErrors;
+        for (const Site& site : sites) {
+            SCOPED_TRACE(site.name);
+            // The single call names each output inside the folder, as the sites run does.
+            const std::string folder = JoinPath(alone.Folder(), site.name);
+            std::vector<std::string> single = c.singleOptions;
+            const auto option = [&](const char* name, const char* fallback) {
+                const auto at = std::find(c.options.begin(), c.options.end(), name);
+                const std::string file = at != c.options.end() ? *(at + 1) : fallback;
+                if (!file.empty()) {
+                    single.push_back(name);
+                    single.push_back(JoinPath(folder, file));
+                }
+            };
+            option("-o", "plan.csv");
+            option("--shortages", "");
+            option("--json", "");
+            single.push_back(folder);
+            const Call one = RunWith(single);
+            worst = std::max(worst, one.status);
+            const std::string sitesFolder = JoinPath(together.Folder(), site.name);
+            expectedErrors += Led(sitesFolder, Replaced(one.errors, alone.Folder(), together.Folder()));
+
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                names.push_back(entry.path().filename().string());
+            std::sort(names.begin(), names.end());
+            std::vector<std::string> sitesNames;
+            for (const auto& entry : std::filesystem::directory_iterator(sitesFolder))
+                sitesNames.push_back(entry.path().filename().string());
+            std::sort(sitesNames.begin(), sitesNames.end());
+            EXPECT_EQ(sitesNames, names);
+            for (const std::string& name : names) {
+                if (!std::filesystem::is_directory(JoinPath(folder, name))) {
+                    EXPECT_EQ(ReadBytes(JoinPath(sitesFolder, name)), ReadBytes(JoinPath(folder, name))) << name;
+                }
+            }
+            const bool jsonLines = !c.options.empty() && c.options[0] == "--json-lines";
+            EXPECT_NE(run.output.find(jsonLines ? "{\"folder\":\"" + sitesFolder + "\"," + site.summary
+                                                : sitesFolder + site.line),
+                      std::string::npos);
+        }
+        EXPECT_EQ(run.status, worst);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.errors, expectedErrors);
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), static_cast<long>(sites.size() + 1));
+    }
+}
+
+// Lines leave in the order of the list, however many workers finish them, and the last one sums up.
+TEST(PlanSites, LinesFollowTheListAndEndWithTheSummary) {
+    const std::vector<Site> sites = MixedSites();
+    const CTempFolder root;
+    WriteSites(root.Folder(), sites);
+    std::vector<std::string> arguments = {"-j", "4"};
+    std::string expected;
+    for (int round = 0; round < 20; ++round) {
+        for (const Site& site : sites) {
+            arguments.push_back(JoinPath(root.Folder(), site.name));
+            expected += arguments.back() + site.line;
+        }
+    }
+    expected += "# 120 sites: 20 staffed, 40 short, 20 unusable, 40 failed; 40 short slots\n";
+    const Call run = RunWith(arguments);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.output, expected);
+}
+
+TEST(PlanSites, AllStaffedSitesEndWithStatusZero) {
+    const std::vector<Site> all = MixedSites();
+    const CTempFolder root;
+    WriteSites(root.Folder(), {all[0], all[0]});
+    const std::string folder = JoinPath(root.Folder(), all[0].name);
+    const Call run = RunWith({"--json-lines", folder, folder});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_NE(run.output.find("{\"sites\":2,\"staffed\":2,\"short\":0,\"unusable\":0,\"failed\":0,\"shortSlots\":0,"
+                              "\"status\":0}\n"),
+              std::string::npos);
+}
+
+TEST(PlanSites, AListThatCannotBeReadPlansNothing) {
+    const CTempFolder root;
+    const Call run = RunWith({"--sites", root.Path("none.txt")});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.output, "");
+    EXPECT_NE(run.errors.find("the list of sites cannot be read"), std::string::npos);
+}
+
+TEST(PlanSites, SiteListSkipsBlankLinesAndCarriageReturns) {
+    EXPECT_EQ(ParseSiteList("a\r\n\nb c\n\r\n/srv/d"), (std::vector<std::string>{"a", "b c", "/srv/d"}));
+    EXPECT_TRUE(ParseSiteList("").empty());
+}
+
+TEST(PlanSites, EveryNamedFileLiesInsideTheSite) {
+    PlanOptions options;
+    options.folders = {"a", "b"};
+    options.aptitudePath = "staff.csv";
+    options.shortagesPath = "s.csv";
+    const PlanOptions site = SiteOptions(options, "b");
+    EXPECT_EQ(site.folder, "b");
+    EXPECT_TRUE(site.folders.empty());
+    EXPECT_EQ(site.aptitudePath, JoinPath("b", "staff.csv"));
+    EXPECT_EQ(site.outputPath, JoinPath("b", "plan.csv"));
+    EXPECT_EQ(site.shortagesPath, JoinPath("b", "s.csv"));
+    EXPECT_TRUE(site.jsonPath.empty());
+    EXPECT_TRUE(site.timelinePath.empty());
+}
+
+}  // namespace
