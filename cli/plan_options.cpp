@@ -105,16 +105,20 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
             options.jsonLines = true;
             continue;
         }
-        const size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
-        const std::string name = argument.substr(0, equals);
+        // A long option's value may follow "="; -j's may follow it directly ("-j4", as make takes it).
+        size_t nameEnd = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
+        size_t valueStart = nameEnd == std::string::npos ? nameEnd : nameEnd + 1;
+        if (argument.size() > 2 && argument.rfind("-j", 0) == 0)
+            nameEnd = valueStart = 2;
+        const std::string name = argument.substr(0, nameEnd);
         const OptionName* option = FindOption(name);
         if (!option) {
             error = TerminalMessage("不明なオプションです: ", name, "unknown option; see --help");
             return false;
         }
         std::string value;
-        if (equals != std::string::npos) {
-            value = argument.substr(equals + 1);
+        if (valueStart != std::string::npos) {
+            value = argument.substr(valueStart);
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {

@@ -6,6 +6,7 @@
 #include "cli/plan_sites.h"
 #include "cli/text_encoding.h"
 #include "core/table.h"
+#include "engine/day_grid.h"
 #include "engine/output.h"
 #include "engine/shortage.h"
 
@@ -119,6 +120,32 @@ bool SaveShortages(const PlanOptions& options,
     return SaveCsv(options.shortagesPath, shortages.header, shortages.cells, output, messages);
 }
 
+// The result alone, with every text storable, is written from the grid straight into CSV bytes; any other
+// output, or a text the file cannot hold (whose message names its cell), takes the result table.
+bool SaveOutputs(const PlanOptions& options,
+                 const OutputRequest& request,
+                 const std::vector<char>& slotTicks,
+                 PlanWorkspace& workspace,
+                 std::FILE* output,
+                 std::string& messages) {
+    const DayGrid& day = workspace.day;
+    if (options.jsonPath.empty() && options.shortagesPath.empty() && ResultReadsBack(request, day)) {
+        workspace.csv.clear();
+        AppendResultCsv(request, day, workspace.csv);
+        if (IsStandardOutput(options.outputPath))
+            return WriteBytes(output, workspace.csv) || ReportedOutputFailure(messages);
+        std::string path;
+        return (Utf8ToPath(options.outputPath, path) && SaveTableBytes(path.c_str(), workspace.csv)) ||
+               ReportedSaveFailure(messages, options.outputPath);
+    }
+    const OutputOutcome outcome = OutcomeOfDay(request, day, workspace.aptitude, workspace.required);
+    // Checked before anything is written. A run without a short slot still writes the breakdown's column
+    // names, so that the file never holds the breakdown of an earlier run.
+    return Storable(outcome, messages) && SaveResult(options, outcome, output, messages) &&
+           SaveShortages(options, outcome, request.aptitude.header, output, messages) &&
+           SaveJson(options, outcome, TickedRowNumbers(slotTicks), request.aptitude.header, output, messages);
+}
+
 // Only one output can go to standard output.
 bool CheckStandardOutputs(const PlanOptions& options, std::string& messages) {
     if (options.jsonPath == "-" && options.outputPath == "-") {
@@ -136,14 +163,19 @@ bool CheckStandardOutputs(const PlanOptions& options, std::string& messages) {
 
 int PlanOneSite(const PlanOptions& options, std::FILE* output, std::string& messages) {
     SitePlan plan;
-    return PlanSite(options, output, messages, plan);
+    PlanWorkspace workspace;
+    return PlanSite(options, output, messages, plan, workspace);
 }
 
 }  // namespace
 
 // Order: the three tables (every failure reported), the leave-out choices, the engine's checks, then the
 // outputs. Nothing is written unless the plan exists.
-int PlanSite(const PlanOptions& options, std::FILE* output, std::string& messages, SitePlan& plan) {
+int PlanSite(const PlanOptions& options,
+             std::FILE* output,
+             std::string& messages,
+             SitePlan& plan,
+             PlanWorkspace& workspace) {
     int status = kPlanAllStaffed;
     LoadedTable aptitude, timeline, breaks;
     bool loaded =
@@ -166,23 +198,17 @@ int PlanSite(const PlanOptions& options, std::FILE* output, std::string& message
         {aptitude.header, aptitude.cells}, workerTicks, {timeline.header, timeline.cells}, slotTicks,
         {breaks.header, breaks.cells},
     };
-    IntMatrix aptitudeLevels, required;
-    const OutputOutcome outcome = RunOutput(request, aptitudeLevels, required);
-    if (outcome.message) {
-        Report(messages, Cp932ToUtf8(outcome.message));
+    DayGrid& day = workspace.day;
+    PlanDayGrid(request, workspace.aptitude, workspace.required, day);
+    if (day.message) {
+        Report(messages, Cp932ToUtf8(day.message));
         return kPlanUnusable;
     }
-    // Checked before anything is written. A run without a short slot still writes the breakdown's column
-    // names, so that the file never holds the breakdown of an earlier run.
-    if (!Storable(outcome, messages))
-        return kPlanFileFailed;
-    if (!SaveResult(options, outcome, output, messages) ||
-        !SaveShortages(options, outcome, aptitude.header, output, messages) ||
-        !SaveJson(options, outcome, TickedRowNumbers(slotTicks), aptitude.header, output, messages))
+    if (!SaveOutputs(options, request, slotTicks, workspace, output, messages))
         return kPlanFileFailed;
     plan.planned = true;
-    plan.shortSlots = outcome.failedRows.size();
-    return outcome.failedRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
+    plan.shortSlots = day.failedRows.size();
+    return day.failedRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
 }
 
 // Options first: a run that cannot use them plans nothing.

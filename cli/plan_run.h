@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/matrix.h"
+#include "engine/day_grid.h"
+
 struct PlanOptions;
 
 // Exit statuses of kolvane-plan.
@@ -25,6 +28,18 @@ struct SitePlan {
     size_t shortSlots = 0;  // result rows short of staff
 };
 
+// A run's working storage, kept from one site to the next by whoever plans many.
+struct PlanWorkspace {
+    DayGrid day;
+    IntMatrix aptitude;
+    IntMatrix required;
+    std::string csv;
+};
+
 // One folder's run with options that have been checked: loads, plans and writes the outputs that
 // `options` name. Messages (UTF-8, one a line) are appended to `messages`.
-int PlanSite(const PlanOptions& options, std::FILE* output, std::string& messages, SitePlan& plan);
+int PlanSite(const PlanOptions& options,
+             std::FILE* output,
+             std::string& messages,
+             SitePlan& plan,
+             PlanWorkspace& workspace);

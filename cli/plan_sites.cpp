@@ -161,13 +161,14 @@ class CSiteRun {
 
   private:
     void Work() {
+        PlanWorkspace workspace;
         for (;;) {
             const size_t index = m_next.fetch_add(1);
             if (index >= m_folders.size())
                 return;
             SiteResult result;
             const PlanOptions site = SiteOptions(m_options, m_folders[index]);
-            result.status = PlanSite(site, nullptr, result.messages, result.plan);
+            result.status = PlanSite(site, nullptr, result.messages, result.plan, workspace);
             Finish(index, std::move(result));
         }
     }

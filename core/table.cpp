@@ -183,6 +183,13 @@ void FillTable(const CCsvReader& reader, std::vector<std::string>& header, TextM
     }
 }
 
+bool ReadsBackAsItself(std::string_view text, bool lastInLine) {
+    if (!HasSplittingByte(text))
+        return true;
+    CReadBackCheck check;
+    return check.ReadsBack(text, lastInLine);
+}
+
 // Names first, then the rows in order, as the file would hold them.
 std::optional<UnstorableCell> FindUnstorableCell(const std::vector<std::string>& header, const TextMatrix& cells) {
     if (header.empty())
@@ -247,20 +254,35 @@ bool WriteTable(std::FILE* stream, const std::vector<std::string>& header, const
     return FileCalls().flushStream(stream);
 }
 
+namespace {
+
 // The target is replaced only by a complete, flushed and closed file, so a failure at any step leaves
 // it as it was; the new file is removed again. The larger stream buffer only means fewer system calls.
-bool SaveTable(const char* path, const std::vector<std::string>& header, const TextMatrix& cells) {
-    if (FindUnstorableCell(header, cells))
-        return false;
+template <typename Write>
+bool SaveThrough(const char* path, const Write& write) {
     std::string temporary;
     StdioFile file = CreateTemporaryBeside(path, temporary);
     if (!file)
         return false;
     std::setvbuf(file.get(), nullptr, _IOFBF, kStreamBuffer);
-    const bool written = WriteTable(file.get(), header, cells) && FileCalls().commitStream(file.get());
+    const bool written = write(file.get()) && FileCalls().commitStream(file.get());
     const bool closed = FileCalls().closeStream(file.release());
     if (written && closed && FileCalls().replaceFile(temporary.c_str(), path))
         return true;
     FileCalls().removeFile(temporary.c_str());
     return false;
+}
+
+}  // namespace
+
+bool SaveTable(const char* path, const std::vector<std::string>& header, const TextMatrix& cells) {
+    if (FindUnstorableCell(header, cells))
+        return false;
+    return SaveThrough(path, [&](std::FILE* file) { return WriteTable(file, header, cells); });
+}
+
+bool SaveTableBytes(const char* path, std::string_view csv) {
+    return SaveThrough(path, [&](std::FILE* file) {
+        return FileCalls().writeStream(csv.data(), csv.size(), file) == csv.size() && FileCalls().flushStream(file);
+    });
 }

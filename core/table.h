@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/matrix.h"
@@ -54,6 +55,10 @@ struct UnstorableCell {
 // table's shape; nothing when the whole table can be saved.
 std::optional<UnstorableCell> FindUnstorableCell(const std::vector<std::string>& header, const TextMatrix& cells);
 
+// Whether one name or cell, written bare and followed by its separator (a line end when `lastInLine`),
+// reads back as itself: the test that FindUnstorableCell makes of every cell.
+bool ReadsBackAsItself(std::string_view text, bool lastInLine);
+
 // A message that names `cell`, in the ANSI code page: which row and column, and what to remove.
 std::string DescribeUnstorableCell(const UnstorableCell& cell, const std::vector<std::string>& header);
 
@@ -66,3 +71,7 @@ bool WriteTable(std::FILE* stream, const std::vector<std::string>& header, const
 // `path` as it was, when FindUnstorableCell refuses the table (nothing is written), or when creating,
 // writing, flushing, closing or replacing fails.
 bool SaveTable(const char* path, const std::vector<std::string>& header, const TextMatrix& cells);
+
+// Saves a table already written as CSV bytes (checked by the caller as SaveTable checks its cells) by the
+// same replacement of the file in one step.
+bool SaveTableBytes(const char* path, std::string_view csv);

@@ -4,165 +4,48 @@
 #include <string>
 #include <utility>
 
-#include "engine/cell_codes.h"
-#include "engine/inputs.h"
-#include "engine/search.h"
+#include "engine/day_grid.h"
 
 namespace {
 
-const char kWorkersMismatch[] = "技能表の名簿行数と、休憩表の名簿列数が一致しません。";
-const char kTasksMismatch[] = "技能表の工程数と、タイムラインの工程数が一致しません。";
-const char kSlotsMismatch[] = "休憩表の行数と、タイムラインの行数が一致しません。";
-const char kNoWorkerTicked[] = "技能表にチェックが付いていません。";
-const char kNoSlotTicked[] = "タイムラインにチェックが付いていません。";
-
-std::vector<int32_t> TickedRows(const std::vector<char>& ticks, uint32_t rowCount) {
-    std::vector<int32_t> rows;
-    for (uint32_t r = 0; r < rowCount; ++r) {
-        if (r < ticks.size() && ticks[r] != 0)
-            rows.push_back(static_cast<int32_t>(r));
-    }
-    return rows;
-}
-
-// The ticked workers' break columns as availability text: only an empty cell means free.
-TextMatrix AvailabilityText(const TextMatrix& breaks, const std::vector<int32_t>& tickedWorkers) {
-    TextMatrix text;
-    text.Resize(breaks.Rows(), static_cast<uint32_t>(tickedWorkers.size()));
-    for (uint32_t r = 0; r < breaks.Rows(); ++r) {
-        for (uint32_t w = 0; w < tickedWorkers.size(); ++w) {
-            std::string cell;
-            breaks.GetAt(r, static_cast<uint32_t>(tickedWorkers[w]) + 1, cell);
-            text.SetAt(r, w, cell.empty() ? "0" : "-3");
-        }
-    }
-    return text;
-}
-
-IntMatrix TickedAvailability(const IntMatrix& all, const std::vector<int32_t>& tickedSlots) {
-    IntMatrix ticked;
-    ticked.Resize(static_cast<uint32_t>(tickedSlots.size()), all.Columns());
-    for (uint32_t j = 0; j < tickedSlots.size(); ++j) {
-        for (uint32_t w = 0; w < all.Columns(); ++w)
-            ticked.SetAt(j, w, all.At(static_cast<uint32_t>(tickedSlots[j]), w));
-    }
-    return ticked;
-}
-
-// Fills every cell of the grid's row from one time slot's outcome, break marks last.
-void WriteOutcome(const SlotOutcome& outcome, const IntMatrix& availability, uint32_t row, IntMatrix& grid) {
-    const uint32_t workers = grid.Columns();
-    const int32_t fill = outcome.verdict == SlotVerdict::kShortOfStaff ? CELL_SHORT : CELL_FREE;
-    for (uint32_t w = 0; w < workers; ++w)
-        grid.SetAt(row, w, fill);
-    if (outcome.verdict == SlotVerdict::kChosen) {
-        for (size_t k = 0; k < outcome.slots.size(); ++k)
-            grid.SetAt(row, static_cast<uint32_t>(outcome.assignment[k]), outcome.slots[k]);
-    }
-    for (uint32_t w = 0; w < workers; ++w) {
-        if (availability.At(row, w) == CELL_BREAK)
-            grid.SetAt(row, w, CELL_BREAK);
-    }
-}
-
-std::string CellText(int32_t code, const std::vector<std::string>& taskNames) {
-    switch (code) {
-        case CELL_FREE:
-            return "";
-        case CELL_SHORT:
-            return "人数不足";
-        case CELL_BREAK:
-            return "休憩";
-        default:
-            // Index 0 of the aptitude header is the name column.
-            return static_cast<size_t>(code) + 1 < taskNames.size() ? taskNames[static_cast<size_t>(code) + 1] : "";
-    }
-}
-
-std::string FirstColumn(const TextMatrix& rows, uint32_t row) {
+std::string FirstColumn(const TextMatrix& cells, int32_t row) {
     std::string text;
-    rows.GetAt(row, 0, text);
+    cells.GetAt(static_cast<uint32_t>(row), 0, text);
     return text;
 }
 
 }  // namespace
 
-// Checks come in a fixed order and the first that fails is the only message. `aptitude` is rebuilt
-// before the timeline's ticks are looked at, so a run that stops there has already replaced it.
 OutputOutcome RunOutput(const OutputRequest& request, IntMatrix& aptitude, IntMatrix& required) {
+    DayGrid day;
+    PlanDayGrid(request, aptitude, required, day);
+    return OutcomeOfDay(request, day, aptitude, required);
+}
+
+OutputOutcome OutcomeOfDay(const OutputRequest& request,
+                           const DayGrid& day,
+                           const IntMatrix& aptitude,
+                           const IntMatrix& required) {
     OutputOutcome out;
-    const TextMatrix& aptitudeCells = request.aptitude.cells;
-    const TextMatrix& timelineCells = request.timeline.cells;
-    const TextMatrix& breakCells = request.breaks.cells;
-    if (int64_t{aptitudeCells.Rows()} != int64_t{breakCells.Columns()} - 1) {
-        out.message = kWorkersMismatch;
+    out.message = day.message;
+    if (out.message)
         return out;
-    }
-    if (aptitudeCells.Columns() != timelineCells.Columns()) {
-        out.message = kTasksMismatch;
-        return out;
-    }
-    if (breakCells.Rows() != timelineCells.Rows()) {
-        out.message = kSlotsMismatch;
-        return out;
-    }
-    const std::vector<int32_t> tickedWorkers = TickedRows(request.aptitudeTicks, aptitudeCells.Rows());
-    if (tickedWorkers.empty()) {
-        out.message = kNoWorkerTicked;
-        return out;
-    }
-    TextMatrix workerRows;
-    CopyRows(aptitudeCells, tickedWorkers, workerRows);
-    ToIntMatrix(workerRows, aptitude, 1);
-    IntMatrix allAvailability;
-    ToIntMatrix(AvailabilityText(breakCells, tickedWorkers), allAvailability, 0);
-    const std::vector<int32_t> tickedSlots = TickedRows(request.timelineTicks, timelineCells.Rows());
-    if (tickedSlots.empty()) {
-        out.message = kNoSlotTicked;
-        return out;
-    }
-    TextMatrix timeRows;
-    CopyRows(timelineCells, tickedSlots, timeRows);
-    ToIntMatrix(timeRows, required, 1);
-    const IntMatrix availability = TickedAvailability(allAvailability, tickedSlots);
-    allAvailability.Clear();
-
-    const uint32_t workerCount = static_cast<uint32_t>(tickedWorkers.size());
-    const uint32_t slotCount = static_cast<uint32_t>(tickedSlots.size());
-    IntMatrix grid;
-    grid.Resize(slotCount, workerCount);
-    // A time slot with the same free workers and head counts as an earlier one has its outcome.
-    const std::vector<uint32_t> firstEqual = FirstEqualRows(required, availability);
-    SlotSolver solver;
-    SlotOutcome outcome;
-    for (uint32_t j = 0; j < slotCount; ++j) {
-        const uint32_t earlier = firstEqual[j];
-        if (earlier != j) {
-            for (uint32_t w = 0; w < workerCount; ++w)
-                grid.SetAt(j, w, grid.At(earlier, w));
-            if (std::binary_search(out.failedRows.begin(), out.failedRows.end(), earlier))
-                out.failedRows.push_back(j);
-            continue;
-        }
-        solver.Solve(aptitude, required, availability, j, outcome);
-        WriteOutcome(outcome, availability, j, grid);
-        if (outcome.verdict == SlotVerdict::kShortOfStaff)
-            out.failedRows.push_back(j);
-    }
-
+    const uint32_t workerCount = static_cast<uint32_t>(day.tickedWorkers.size());
+    const uint32_t slotCount = static_cast<uint32_t>(day.tickedSlots.size());
+    out.failedRows = day.failedRows;
     out.header.push_back("");
-    for (uint32_t w = 0; w < workerCount; ++w)
-        out.header.push_back(FirstColumn(workerRows, w));
+    for (const int32_t row : day.tickedWorkers)
+        out.header.push_back(FirstColumn(request.aptitude.cells, row));
     out.cells.Resize(slotCount, workerCount + 1);
     for (uint32_t j = 0; j < slotCount; ++j) {
-        out.cells.SetAt(j, 0, FirstColumn(timeRows, j));
+        out.cells.SetAt(j, 0, FirstColumn(request.timeline.cells, day.tickedSlots[j]));
         for (uint32_t w = 0; w < workerCount; ++w)
-            out.cells.SetAt(j, w + 1, CellText(grid.At(j, w), request.aptitude.header));
+            out.cells.SetAt(j, w + 1, ResultCellText(day.grid.At(j, w), request.aptitude.header));
     }
     for (const uint32_t j : out.failedRows) {
-        const uint32_t earlier = firstEqual[j];
+        const uint32_t earlier = day.firstEqual[j];
         if (earlier == j) {
-            out.shortages.push_back(ExplainShortage(aptitude, required, availability, j));
+            out.shortages.push_back(ExplainShortage(aptitude, required, day.availability, j));
             continue;
         }
         // The earlier row failed too, so its breakdown is already listed; only the row differs.

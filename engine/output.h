@@ -7,6 +7,8 @@
 #include "core/matrix.h"
 #include "engine/shortage.h"
 
+struct DayGrid;
+
 // Read-only view of one input table; the caller owns it.
 struct TableRef {
     const std::vector<std::string>& header;
@@ -37,3 +39,9 @@ struct OutputOutcome {
 // One whole run, from the input tables to the result table. `aptitude` and `required` are the caller's
 // matrices, rebuilt by every run that gets past the shape checks.
 OutputOutcome RunOutput(const OutputRequest& request, IntMatrix& aptitude, IntMatrix& required);
+
+// The result table, failed rows and their shortages of a day planned by PlanDayGrid with these matrices.
+OutputOutcome OutcomeOfDay(const OutputRequest& request,
+                           const DayGrid& day,
+                           const IntMatrix& aptitude,
+                           const IntMatrix& required);

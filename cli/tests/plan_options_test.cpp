@@ -73,6 +73,7 @@ TEST(PlanOptions, ReadsFoldersInOrderAndTheSitesOptions) {
     EXPECT_EQ(options.jobs, 3u);
     EXPECT_TRUE(options.jsonLines);
     EXPECT_EQ(Parse({"--jobs=12"}).jobs, 12u);
+    EXPECT_EQ(Parse({"-j7"}).jobs, 7u);
     EXPECT_EQ(Parse({}).jobs, 0u);
 }
 
@@ -89,6 +90,7 @@ TEST(PlanOptions, UnusableArgumentsAreRefusedWithTheirReason) {
         {{"site", "-o"}, "needs a value"},
         {{"-j", "0"}, "number of sites at once"},
         {{"--jobs=two"}, "number of sites at once"},
+        {{"-j0"}, "number of sites at once"},
         {{"a", "b", "-j"}, "needs a value"},
         {{"--skip-worker-row", "0"}, "whole number from 1"},
         {{"--skip-slot-row", "x"}, "whole number from 1"},
