@@ -20,7 +20,7 @@ constexpr uint64_t kMaxLength = 0x7FFFFFFF;
 std::unique_ptr<char[]> AllocateText(size_t length) {
     try {
         auto text = std::make_unique_for_overwrite<char[]>(length + 1);
-        AdviseHugePages(text.get(), length + 1);
+        PrepareLargeBlock(text.get(), length + 1);
         return text;
     } catch (const std::bad_alloc&) {
         return nullptr;

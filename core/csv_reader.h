@@ -33,6 +33,11 @@ class CCsvReader {
     std::shared_ptr<const char[]> SharedText() const { return m_text; }
     int32_t TextLength() const { return m_length; }
 
+    // For a table that takes the field list's block as its cell array (FillTableTaking); the reader is
+    // then loaded again or cleared before its fields are read.
+    CPositionList& FieldList() { return m_fields; }
+    const CPositionList& RowStartList() const { return m_rowStarts; }
+
     size_t FieldCapacity() const { return m_fields.Capacity(); }
     size_t RowCapacity() const { return m_rowStarts.Capacity(); }
 

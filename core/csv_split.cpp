@@ -43,22 +43,33 @@ __m128i Splat(char byte) {
     return _mm_set1_epi8(byte);
 }
 
-// Handles the block at `i` when it is plain and returns true; false leaves it to the byte rules.
-// Separators and the carriage returns right before line feeds are zeroed with one store. Each
-// separator's field (and, for a line feed, row) is written without a branch: the first four always,
-// into spare room, with the counts advanced only for real ones.
-bool SplitBlock(char* text, int32_t i, int32_t length, Cursor& fields, Cursor& rows) {
-    if (length - i < kBlock || text[i + kBlock] == 0)
-        return false;
+// Handles the plain bytes of the block at `i` and returns how many: all 16 when it holds no quote and no
+// zero byte and is not followed by a zero byte, else those before its first quote; 0 leaves the byte
+// rules to go on, as they must at a zero byte. Separators and the carriage returns right before line
+// feeds are zeroed with one store. Each separator's field (and, for a line feed, row) is written without
+// a branch: the first four always, into spare room, with the counts advanced only for real ones.
+int32_t SplitBlock(char* text, int32_t i, int32_t length, Cursor& fields, Cursor& rows) {
+    if (length - i < kBlock)
+        return 0;
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(bytes, Splat('"')), _mm_cmpeq_epi8(bytes, Splat(0)));
-    if (_mm_movemask_epi8(special) != 0)
-        return false;
-    const __m128i breaks = _mm_cmpeq_epi8(bytes, Splat('\n'));
-    const __m128i separators = _mm_or_si128(_mm_cmpeq_epi8(bytes, Splat(',')), breaks);
+    const uint32_t quotes = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, Splat('"'))));
+    const uint32_t zeros = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, Splat(0))));
+    int32_t plain = kBlock;
+    if ((quotes | zeros) != 0) {
+        plain = std::countr_zero(quotes | zeros);
+        if (plain == 0 || (zeros >> plain & 1) != 0)
+            return 0;
+    } else if (text[i + kBlock] == 0) {
+        return 0;
+    }
+    // Lanes before the first quote; a line feed among them is never followed by a zero byte.
+    const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i prefix = _mm_cmpgt_epi8(Splat(static_cast<char>(plain)), lanes);
+    const __m128i breaks = _mm_and_si128(_mm_cmpeq_epi8(bytes, Splat('\n')), prefix);
+    const __m128i separators = _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(bytes, Splat(',')), prefix), breaks);
     uint32_t rest = static_cast<uint32_t>(_mm_movemask_epi8(separators));
     if (rest == 0)
-        return true;
+        return plain;
     const uint32_t breakBits = static_cast<uint32_t>(_mm_movemask_epi8(breaks));
     const __m128i returns = _mm_and_si128(_mm_cmpeq_epi8(bytes, Splat('\r')), _mm_srli_si128(breaks, 1));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(text + i), _mm_andnot_si128(_mm_or_si128(separators, returns), bytes));
@@ -86,11 +97,11 @@ bool SplitBlock(char* text, int32_t i, int32_t length, Cursor& fields, Cursor& r
     }
     fields.size = field;
     rows.size = row;
-    return true;
+    return plain;
 }
 #else
-bool SplitBlock(char*, int32_t, int32_t, Cursor&, Cursor&) {
-    return false;
+int32_t SplitBlock(char*, int32_t, int32_t, Cursor&, Cursor&) {
+    return 0;
 }
 #endif
 
@@ -149,8 +160,9 @@ void SplitText(char* text, int32_t length, CPositionList& fieldList, CPositionLi
     while (i < length) {
         fields.Reserve(kBlock);
         rows.Reserve(kBlock);
-        if (SplitBlock(text, i, length, fields, rows)) {
-            i += kBlock;
+        const int32_t plain = SplitBlock(text, i, length, fields, rows);
+        if (plain > 0) {
+            i += plain;
             continue;
         }
         switch (text[i]) {

@@ -1,6 +1,9 @@
 #include "core/matrix.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
 
 namespace {
 
@@ -42,6 +45,72 @@ void CMatrix<std::string>::ResizeSharing(uint32_t rows,
                                          size_t size) {
     Resize(rows, columns);
     if (!text || size == 0 || text[size - 1] != 0)
+        return;
+    m_shared = std::move(text);
+    m_sharedBegin = m_shared.get();
+    m_sharedEnd = m_sharedBegin + size;
+}
+
+// A cell of row r takes 8 bytes where the fields of about row 2r lay, so going backwards from the last
+// cell overwrites only fields already read, for every row but the first (its cells lie over the
+// column names' fields and its own): that row's offsets are set aside before the block grows.
+void CMatrix<std::string>::ResizeSharingFields(uint32_t rows,
+                                               uint32_t columns,
+                                               std::shared_ptr<const char[]> text,
+                                               size_t size,
+                                               CPositionList& fields,
+                                               const CPositionList& rowStarts) {
+    Clear();
+    const uint64_t count = uint64_t{rows} * columns;
+    constexpr uint64_t kLimit = std::numeric_limits<uint32_t>::max();
+    if (count > kLimit || count * kCellBytes > kLimit) {
+        fields.Clear();
+        throw std::bad_alloc();
+    }
+    const size_t fieldCount = fields.Size();
+    const auto lineEnd = [&](size_t line) {
+        return line + 1 < rowStarts.Size() ? size_t(rowStarts[line + 1]) : fieldCount;
+    };
+    const auto lineFields = [&](size_t line) {
+        return static_cast<uint32_t>(std::min<size_t>(lineEnd(line) - rowStarts[line], columns));
+    };
+    std::vector<int32_t> firstRow;
+    if (rows > 0)
+        firstRow.assign(fields.Data() + rowStarts[1], fields.Data() + rowStarts[1] + lineFields(1));
+    CPositionList::Block block = fields.Release();
+    if (count == 0) {
+        ResizeSharing(rows, columns, std::move(text), size);
+        return;
+    }
+    void* const grown = std::realloc(block.get(), static_cast<size_t>(count) * kCellBytes);
+    if (!grown)
+        throw std::bad_alloc();
+    block.release();
+    CMatrix<const char*>::Cells cells(static_cast<const char**>(grown));
+    PrepareLargeBlock(grown, static_cast<size_t>(count) * kCellBytes);
+    // Bytes, through memcpy: the block holds 32-bit offsets and pointers at once while it is rewritten.
+    char* const bytes = static_cast<char*>(grown);
+    const char* const base = text.get();
+    const auto put = [&](size_t cell, int32_t offset, bool present) {
+        const char* const pointer = present && static_cast<uint32_t>(offset) < size ? base + offset : nullptr;
+        std::memcpy(bytes + cell * kCellBytes, &pointer, kCellBytes);
+    };
+    for (uint32_t r = rows; r-- > 1;) {
+        const size_t start = static_cast<size_t>(rowStarts[size_t{r} + 1]);
+        const uint32_t present = lineFields(size_t{r} + 1);
+        const size_t first = size_t{r} * columns;
+        for (uint32_t j = columns; j-- > present;)
+            put(first + j, 0, false);
+        for (uint32_t j = present; j-- > 0;) {
+            int32_t offset = 0;
+            std::memcpy(&offset, bytes + (start + j) * sizeof(int32_t), sizeof offset);
+            put(first + j, offset, true);
+        }
+    }
+    for (uint32_t j = 0; j < columns; ++j)
+        put(j, j < firstRow.size() ? firstRow[j] : 0, j < firstRow.size());
+    m_cells.Adopt(std::move(cells), rows, columns);
+    if (size == 0 || text[size - 1] != 0)
         return;
     m_shared = std::move(text);
     m_sharedBegin = m_shared.get();
@@ -115,7 +184,7 @@ void CMatrix<std::string>::AddChunk(size_t bytes) {
     m_nextChunk = std::clamp(m_nextChunk * 2, kFirstChunk, kLargestChunk);
     const size_t capacity = std::max(bytes, m_nextChunk);
     auto chunk = std::make_shared_for_overwrite<char[]>(capacity);
-    AdviseHugePages(chunk.get(), capacity);
+    PrepareLargeBlock(chunk.get(), capacity);
     m_tail = chunk.get();
     m_tailRoom = capacity;
     m_chunks.push_back(std::move(chunk));

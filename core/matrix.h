@@ -15,6 +15,7 @@
 
 #include "core/cell_view.h"
 #include "core/memory_pages.h"
+#include "core/position_list.h"
 
 // A row-major grid of cells in one contiguous allocation. Resize always starts from scratch, and
 // out-of-range accesses are refused rather than undefined: callers routinely probe past the shape.
@@ -92,7 +93,7 @@ class CMatrix {
         Cells cells(static_cast<T*>(std::calloc(static_cast<size_t>(count), sizeof(T))));
         if (!cells)
             throw std::bad_alloc();
-        AdviseHugePages(cells.get(), static_cast<size_t>(count) * sizeof(T));
+        PrepareLargeBlock(cells.get(), static_cast<size_t>(count) * sizeof(T));
         return cells;
     }
 
@@ -104,6 +105,13 @@ class CMatrix {
         m_data = std::move(data);
         m_rows = other.m_rows;
         m_columns = other.m_columns;
+    }
+
+    // Takes a block from malloc that holds rows x columns cells.
+    void Adopt(Cells cells, uint32_t rows, uint32_t columns) {
+        m_data = std::move(cells);
+        m_rows = rows;
+        m_columns = columns;
     }
 
     void MoveFrom(CMatrix& other) {
@@ -143,6 +151,19 @@ class CMatrix<std::string> {
     // Resize, and keep `text` alive for SetShared. Its `size` bytes must end with a zero byte; a text
     // that does not is not shared, and SetShared then copies.
     void ResizeSharing(uint32_t rows, uint32_t columns, std::shared_ptr<const char[]> text, size_t size);
+
+    // ResizeSharing, and every cell filled from a loader's split: `fields` holds the offset into `text` of
+    // every field of the file, and `rowStarts` the index of each line's first field; line 0 (the column
+    // names) is not a row of the matrix, and a line's missing fields are empty cells. The cell array is
+    // made in the fields' own block, which grows to its size and is rewritten from the end, so no second
+    // array of the table's size is ever allocated. `fields` is left empty. Throws std::bad_alloc, with the
+    // matrix empty, when the cells cannot be had. `text` must end with a zero byte.
+    void ResizeSharingFields(uint32_t rows,
+                             uint32_t columns,
+                             std::shared_ptr<const char[]> text,
+                             size_t size,
+                             CPositionList& fields,
+                             const CPositionList& rowStarts);
 
     bool SetAt(uint32_t row, uint32_t column, std::string_view value);
 

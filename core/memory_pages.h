@@ -2,7 +2,8 @@
 
 #include <cstddef>
 
-// Asks the system to back a large block with huge pages, so that its first touch costs one page fault
-// per 2 MiB rather than per 4 KiB; the tables' few big buffers are written once, right after they are
-// allocated. Only a hint: small blocks, and systems without the feature, are left as they are.
-void AdviseHugePages(void* data, size_t bytes);
+// Readies a large block that is about to be written from end to end (the tables' few big buffers, right
+// after they are allocated): its pages are faulted in with one system call rather than one fault each,
+// as huge pages where the first such block found them faster than small ones. Only a matter of speed:
+// small blocks, and systems without these calls, are left as they are.
+void PrepareLargeBlock(void* data, size_t bytes);

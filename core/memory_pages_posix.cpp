@@ -1,26 +1,89 @@
 #include "core/memory_pages.h"
 
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+
+// Huge pages cost one fault per 2 MiB instead of 512, but each needs a free 2 MiB run of memory. Right
+// after another program has freed a lot, the system may first have to compact memory or take the runs
+// back from a virtual machine's host, and a huge page then costs several times its 512 small pages.
+// Which case holds shows only in the time a fault takes, so a block is faulted in piece by piece: small
+// pages first on a trial piece, then huge pages as long as they stay faster per byte; once slower, small
+// pages serve every later piece of the process.
 
 namespace {
 
-// Below this a block holds at most one huge page, and the system call would cost more than it saves.
-constexpr size_t kWorthAdvising = size_t{4} << 20;
+// Below this a block holds at most one huge page, and the system calls would cost more than they save.
+constexpr size_t kWorthPreparing = size_t{4} << 20;
+constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+constexpr uintptr_t kTrial = 2 * kHugePage;
+constexpr uintptr_t kPiece = 16 * kHugePage;
+
+// Seconds per byte of small pages, once tried. A huge piece slower than that is followed by small ones,
+// twice as many each time until a huge piece is fast again; in a state where most are slow only a few
+// pieces pay for trying. Times are the thread's own processor time, so that waiting for the processor
+// does not count. Planning threads rarely load large tables at once, and a race only mixes the choices.
+std::atomic<double> g_smallCost{0};
+std::atomic<uint32_t> g_smallPieces{0};  // to come before huge pages are tried again
+std::atomic<uint32_t> g_backOff{0};
+
+double Seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void Advise(uintptr_t begin, uintptr_t end, int advice) {
+    if (begin < end)
+        madvise(reinterpret_cast<void*>(begin), end - begin, advice);
+}
+
+// Faults the range in with one call, as pages of the kind advised, and returns the seconds per byte.
+// A system without the call leaves the faults to the first writes.
+double FaultIn(uintptr_t begin, uintptr_t end, bool huge) {
+    Advise(begin, end, huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+    const double start = Seconds();
+#if defined(MADV_POPULATE_WRITE)
+    Advise(begin, end, MADV_POPULATE_WRITE);
+#endif
+    return (Seconds() - start) / static_cast<double>(end - begin);
+}
 
 }  // namespace
 
-void AdviseHugePages(void* data, size_t bytes) {
+void PrepareLargeBlock(void* data, size_t bytes) {
 #if defined(MADV_HUGEPAGE)
-    if (bytes < kWorthAdvising)
+    if (bytes < kWorthPreparing)
         return;
-    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
-    if (begin < end)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHugePage - 1);
+    if (begin >= end)
+        return;
+    if (g_smallCost.load(std::memory_order_relaxed) == 0 && end - begin >= 2 * kTrial) {
+        g_smallCost.store(FaultIn(begin, begin + kTrial, false), std::memory_order_relaxed);
+        begin += kTrial;
+    }
+    while (begin < end) {
+        const uintptr_t next = std::min(end, begin + kPiece);
+        const uint32_t waiting = g_smallPieces.load(std::memory_order_relaxed);
+        const bool huge = waiting == 0;
+        const double cost = FaultIn(begin, next, huge);
+        const double small = g_smallCost.load(std::memory_order_relaxed);
+        if (!huge) {
+            g_smallPieces.store(waiting - 1, std::memory_order_relaxed);
+        } else if (small != 0 && cost > small) {
+            const uint32_t backOff = std::max<uint32_t>(1, 2 * g_backOff.load(std::memory_order_relaxed));
+            g_backOff.store(backOff, std::memory_order_relaxed);
+            g_smallPieces.store(backOff, std::memory_order_relaxed);
+        } else {
+            g_backOff.store(0, std::memory_order_relaxed);
+        }
+        begin = next;
+    }
 #else
     (void)data;
     (void)bytes;

@@ -2,4 +2,4 @@
 
 // Windows gives huge pages only to processes that hold the lock-pages privilege, which a desktop tool
 // does not ask for.
-void AdviseHugePages(void*, size_t) {}
+void PrepareLargeBlock(void*, size_t) {}

@@ -31,7 +31,7 @@ void CPositionList::Reserve(size_t capacity) {
     }
     m_data.reset(static_cast<int32_t*>(data));
     m_capacity = capacity;
-    AdviseHugePages(data, capacity * sizeof(int32_t));
+    PrepareLargeBlock(data, capacity * sizeof(int32_t));
 }
 
 // Doubles, so that filling a list costs amortised constant time per entry, but never past the

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 // A growable list of signed 32-bit positions, of at most 2^31 - 1 entries: growing past that throws
 // std::bad_alloc. Hot loops fill it through a plain pointer into its
@@ -31,12 +32,21 @@ class CPositionList {
         m_data.get()[m_size++] = value;
     }
 
-  private:
     struct Free {
         void operator()(int32_t* data) const { std::free(data); }
     };
+    using Block = std::unique_ptr<int32_t, Free>;
 
-    std::unique_ptr<int32_t, Free> m_data;
+    // Hands over the block of entries, from malloc, with room for the capacity; the list is left empty
+    // with no room.
+    Block Release() {
+        m_size = 0;
+        m_capacity = 0;
+        return std::move(m_data);
+    }
+
+  private:
+    Block m_data;
     size_t m_size = 0;
     size_t m_capacity = 0;
 };

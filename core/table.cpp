@@ -156,23 +156,36 @@ LoadStatus LoadTable(const char* path, std::vector<std::string>& header, TextMat
     CCsvReader reader;
     if (!reader.Load(path))
         return LoadStatus::kUnreadable;
-    FillTable(reader, header, cells);
+    FillTableTaking(reader, header, cells);
     return LoadStatus::kLoaded;
 }
+
+namespace {
+
+int32_t TableWidth(const CCsvReader& reader) {
+    int32_t width = 0;
+    for (int32_t r = 0; r < reader.Rows(); ++r)
+        width = std::max(width, reader.FieldCount(r));
+    return width;
+}
+
+void AppendNames(const CCsvReader& reader, int32_t width, std::vector<std::string>& header) {
+    const int32_t named = reader.FieldCount(0);
+    for (int32_t j = 0; j < width; ++j)
+        header.emplace_back(j < named ? reader.Field(0, j) : "");
+}
+
+}  // namespace
 
 // The widest row sets the column count; row 0 names the columns, short rows leave empty cells.
 void FillTable(const CCsvReader& reader, std::vector<std::string>& header, TextMatrix& cells) {
     const int32_t rows = reader.Rows();
-    int32_t width = 0;
-    for (int32_t r = 0; r < rows; ++r)
-        width = std::max(width, reader.FieldCount(r));
+    const int32_t width = TableWidth(reader);
     RequireMemoryForCells(static_cast<uint64_t>(rows - 1), static_cast<uint64_t>(width));
     // The cells refer to the fields inside the reader's text, which the matrix keeps alive.
     cells.ResizeSharing(static_cast<uint32_t>(rows - 1), static_cast<uint32_t>(width), reader.SharedText(),
                         static_cast<size_t>(reader.TextLength()) + 1);
-    const int32_t named = reader.FieldCount(0);
-    for (int32_t j = 0; j < width; ++j)
-        header.emplace_back(j < named ? reader.Field(0, j) : "");
+    AppendNames(reader, width, header);
     for (int32_t k = 1; k < rows; ++k) {
         const uint32_t row = static_cast<uint32_t>(k - 1);
         const int32_t count = reader.FieldCount(k);
@@ -181,6 +194,20 @@ void FillTable(const CCsvReader& reader, std::vector<std::string>& header, TextM
         for (int32_t j = 0; j < count; ++j)
             cells.SetShared(row, static_cast<uint32_t>(j), reader.Field(k, j));
     }
+}
+
+// The same table as FillTable, with the cells made in the block of the reader's field list, which a
+// large table would otherwise have beside its cells: a third less memory to fault in.
+void FillTableTaking(CCsvReader& reader, std::vector<std::string>& header, TextMatrix& cells) {
+    const int32_t rows = reader.Rows();
+    const int32_t width = TableWidth(reader);
+    RequireMemoryForCells(static_cast<uint64_t>(rows - 1), static_cast<uint64_t>(width));
+    std::vector<std::string> names;
+    AppendNames(reader, width, names);
+    cells.ResizeSharingFields(static_cast<uint32_t>(rows - 1), static_cast<uint32_t>(width), reader.SharedText(),
+                              static_cast<size_t>(reader.TextLength()) + 1, reader.FieldList(), reader.RowStartList());
+    reader.Clear();
+    header.insert(header.end(), std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
 }
 
 bool ReadsBackAsItself(std::string_view text, bool lastInLine) {

@@ -27,6 +27,8 @@ LoadStatus LoadTable(const char* path, std::vector<std::string>& header, TextMat
 
 // The table-building half of LoadTable, for a reader that is already loaded.
 void FillTable(const CCsvReader& reader, std::vector<std::string>& header, TextMatrix& cells);
+// The same, taking the reader's field list for the cells; the reader is left cleared.
+void FillTableTaking(CCsvReader& reader, std::vector<std::string>& header, TextMatrix& cells);
 
 // Why a table cannot be written so that it reads back as itself.
 enum class UnstorableReason {

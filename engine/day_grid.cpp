@@ -144,14 +144,16 @@ std::string_view ResultCellText(int32_t code, const std::vector<std::string>& ta
         default:
             // Index 0 of the aptitude header is the name column.
             return static_cast<size_t>(code) + 1 < taskNames.size() ? std::string_view(taskNames[size_t(code) + 1])
-                                                                     : std::string_view();
+                                                                    : std::string_view();
     }
 }
 
 // The first column is never the last one (at least one worker is ticked). Task names and the two fixed
 // texts are checked in either place of a line, so the grid itself need not be looked at.
 bool ResultReadsBack(const OutputRequest& request, const DayGrid& day) {
-    const auto both = [](std::string_view text) { return ReadsBackAsItself(text, false) && ReadsBackAsItself(text, true); };
+    const auto both = [](std::string_view text) {
+        return ReadsBackAsItself(text, false) && ReadsBackAsItself(text, true);
+    };
     const size_t workers = day.tickedWorkers.size();
     for (size_t w = 0; w < workers; ++w) {
         if (!ReadsBackAsItself(FirstColumn(request.aptitude.cells, day.tickedWorkers[w]), w + 1 == workers))

@@ -12,7 +12,7 @@
 // and what a writer can turn into CSV bytes directly. Kept from one run to the next, its lists and the
 // solver keep their storage.
 struct DayGrid {
-    const char* message = nullptr;     // as OutputOutcome::message
+    const char* message = nullptr;       // as OutputOutcome::message
     std::vector<int32_t> tickedWorkers;  // aptitude rows of the worker positions
     std::vector<int32_t> tickedSlots;    // timeline rows of the result rows
     IntMatrix availability;              // result rows x worker positions: 0 free, CELL_BREAK

@@ -32,8 +32,8 @@ struct Site {
 
 std::vector<Site> MixedSites() {
     const Files whole = plan_cases::WholeRun();
-    const Files staffed = With(With(whole, "timeline.csv", "time,A,B\r\n9:00,1,1\r\n"), "break.csv",
-                               "time,p1,p2,p3\r\n9:00,,,\r\n");
+    const Files staffed =
+        With(With(whole, "timeline.csv", "time,A,B\r\n9:00,1,1\r\n"), "break.csv", "time,p1,p2,p3\r\n9:00,,,\r\n");
     return {
         {"staffed", staffed, false, "\t0\t0\n", "\"status\":0,\"shortSlots\":0"},
         {"short", whole, false, "\t1\t1\n", "\"status\":1,\"shortSlots\":1"},
