@@ -82,6 +82,7 @@ void CMatrix<std::string>::ResizeSharingFields(uint32_t rows,
         ResizeSharing(rows, columns, std::move(text), size);
         return;
     }
+    PrepareToGrow(block.get(), fieldCount * sizeof(int32_t));
     void* const grown = std::realloc(block.get(), static_cast<size_t>(count) * kCellBytes);
     if (!grown)
         throw std::bad_alloc();

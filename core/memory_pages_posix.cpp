@@ -55,6 +55,21 @@ double FaultIn(uintptr_t begin, uintptr_t end, bool huge) {
 
 }  // namespace
 
+// Pieces with different advice are separate mappings, and the system moves only a single one.
+void PrepareToGrow(void* data, size_t bytes) {
+#if defined(MADV_NOHUGEPAGE)
+    if (data == nullptr || bytes < kWorthPreparing)
+        return;
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes + page - 1) & ~(page - 1);
+    Advise(begin, end, MADV_NOHUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 void PrepareLargeBlock(void* data, size_t bytes) {
 #if defined(MADV_HUGEPAGE)
     if (bytes < kWorthPreparing)

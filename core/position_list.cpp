@@ -23,6 +23,7 @@ void CPositionList::Reserve(size_t capacity) {
         return;
     if (capacity > kMaxEntries)
         throw std::bad_alloc();
+    PrepareToGrow(m_data.get(), m_capacity * sizeof(int32_t));
     int32_t* const old = m_data.release();
     void* const data = std::realloc(old, capacity * sizeof(int32_t));
     if (!data) {
