@@ -94,7 +94,7 @@ bool SlotSolver::Prepare(const IntMatrix& aptitude,
     int32_t lastTask = -1;
     for (const int32_t t : slots)
         lastTask = std::max(lastTask, t);
-    m_compactOf.assign(static_cast<size_t>(lastTask + 1), -1);
+    m_compactOf.assign(static_cast<size_t>(lastTask) + 1, -1);
     m_taskIndex.clear();
     m_demand.clear();
     for (const int32_t t : slots) {
