@@ -4,18 +4,18 @@
 #include "cli/plan_output.h"
 #include "cli/plan_selection.h"
 #include "cli/plan_sites.h"
+#include "cli/terminal.h"
 #include "cli/text_encoding.h"
-#include "core/table.h"
+#include "core/path.h"
+#include "core/table_check.h"
+#include "core/table_load.h"
+#include "core/table_save.h"
+#include "engine/day.h"
 #include "engine/day_grid.h"
 #include "engine/output.h"
-#include "engine/shortage.h"
+#include "engine/shortage_table.h"
 
 namespace {
-
-struct LoadedTable {
-    std::vector<std::string> header;
-    TextMatrix cells;
-};
 
 void Report(std::string& messages, const std::string& utf8) {
     messages += utf8;
@@ -33,18 +33,14 @@ bool ReportedSaveFailure(std::string& messages, const std::string& typedPath) {
 }
 
 // The window's two messages: the not-found text for a missing file, then the load failure.
-bool LoadInput(const std::string& typedPath,
-               const char* fileName,
-               LoadedTable& table,
-               std::string& messages,
-               int& status) {
+bool LoadInput(const std::string& typedPath, const char* fileName, Table& table, std::string& messages, int& status) {
     std::string path;
     if (!Utf8ToPath(typedPath, path)) {
         Report(messages, TerminalMessage("このパスは使えません: ", typedPath, "the path cannot be used here"));
         status = kPlanUnusable;
         return false;
     }
-    const LoadStatus loaded = LoadTable(path.c_str(), table.header, table.cells);
+    const LoadStatus loaded = LoadTable(path.c_str(), table);
     if (loaded == LoadStatus::kLoaded)
         return true;
     if (loaded == LoadStatus::kMissing)
@@ -65,31 +61,25 @@ bool IsStandardOutput(const std::string& path) {
 
 // A name or time label that the file format cannot hold is reported as the window reports it.
 bool Storable(const OutputOutcome& outcome, std::string& messages) {
-    const auto unstorable = FindUnstorableCell(outcome.header, outcome.cells);
+    const auto unstorable = FindUnstorableCell(outcome.result);
     if (unstorable)
-        Report(messages, Cp932ToUtf8(DescribeUnstorableCell(*unstorable, outcome.header)));
+        Report(messages, Cp932ToUtf8(DescribeUnstorableCell(*unstorable, outcome.result.header)));
     return !unstorable;
 }
 
 // A table to standard output ("-") or saved as the window program saves its tables.
-bool SaveCsv(const std::string& typedPath,
-             const std::vector<std::string>& header,
-             const TextMatrix& cells,
-             std::FILE* output,
-             std::string& messages) {
+bool SaveCsv(const std::string& typedPath, TableView table, std::FILE* output, std::string& messages) {
     if (typedPath == "-")
-        return WriteTable(output, header, cells) || ReportedOutputFailure(messages);
+        return WriteTable(output, table) || ReportedOutputFailure(messages);
     std::string path;
-    return (Utf8ToPath(typedPath, path) && SaveTable(path.c_str(), header, cells)) ||
-           ReportedSaveFailure(messages, typedPath);
+    return (Utf8ToPath(typedPath, path) && SaveTable(path.c_str(), table)) || ReportedSaveFailure(messages, typedPath);
 }
 
 // The result goes to standard output by default, unless another output takes it.
 bool SaveResult(const PlanOptions& options, const OutputOutcome& outcome, std::FILE* output, std::string& messages) {
     if (options.outputPath.empty() && (options.jsonPath == "-" || options.shortagesPath == "-"))
         return true;
-    return SaveCsv(IsStandardOutput(options.outputPath) ? "-" : options.outputPath, outcome.header, outcome.cells,
-                   output, messages);
+    return SaveCsv(IsStandardOutput(options.outputPath) ? "-" : options.outputPath, outcome.result, output, messages);
 }
 
 bool SaveJson(const PlanOptions& options,
@@ -111,39 +101,37 @@ bool SaveJson(const PlanOptions& options,
 // The breakdown is built only when asked for.
 bool SaveShortages(const PlanOptions& options,
                    const OutputOutcome& outcome,
-                   const std::vector<std::string>& taskNames,
+                   const Day& day,
                    std::FILE* output,
                    std::string& messages) {
     if (options.shortagesPath.empty())
         return true;
-    const ShortageTable shortages = BuildShortageTable(outcome, taskNames);
-    return SaveCsv(options.shortagesPath, shortages.header, shortages.cells, output, messages);
+    return SaveCsv(options.shortagesPath, BuildShortageTable(outcome, day), output, messages);
 }
 
 // The result alone, with every text storable, is written from the grid straight into CSV bytes; any other
 // output, or a text the file cannot hold (whose message names its cell), takes the result table.
 bool SaveOutputs(const PlanOptions& options,
-                 const OutputRequest& request,
-                 const std::vector<char>& slotTicks,
+                 const Day& day,
                  PlanWorkspace& workspace,
                  std::FILE* output,
                  std::string& messages) {
-    const DayGrid& day = workspace.day;
-    if (options.jsonPath.empty() && options.shortagesPath.empty() && ResultReadsBack(request, day)) {
+    const DayGrid& plan = workspace.plan;
+    if (options.jsonPath.empty() && options.shortagesPath.empty() && ResultReadsBack(day, plan)) {
         workspace.csv.clear();
-        AppendResultCsv(request, day, workspace.csv);
+        AppendResultCsv(day, plan, workspace.csv);
         if (IsStandardOutput(options.outputPath))
             return WriteBytes(output, workspace.csv) || ReportedOutputFailure(messages);
         std::string path;
         return (Utf8ToPath(options.outputPath, path) && SaveTableBytes(path.c_str(), workspace.csv)) ||
                ReportedSaveFailure(messages, options.outputPath);
     }
-    const OutputOutcome outcome = OutcomeOfDay(request, day, workspace.aptitude, workspace.required);
+    const OutputOutcome outcome = OutcomeOfDay(day, plan);
     // Checked before anything is written. A run without a short slot still writes the breakdown's column
     // names, so that the file never holds the breakdown of an earlier run.
     return Storable(outcome, messages) && SaveResult(options, outcome, output, messages) &&
-           SaveShortages(options, outcome, request.aptitude.header, output, messages) &&
-           SaveJson(options, outcome, TickedRowNumbers(slotTicks), request.aptitude.header, output, messages);
+           SaveShortages(options, outcome, day, output, messages) &&
+           SaveJson(options, outcome, TickedRowNumbers(day.timelineTicks), day.aptitude.header, output, messages);
 }
 
 // Only one output can go to standard output.
@@ -161,12 +149,6 @@ bool CheckStandardOutputs(const PlanOptions& options, std::string& messages) {
     return true;
 }
 
-int PlanOneSite(const PlanOptions& options, std::FILE* output, std::string& messages) {
-    SitePlan plan;
-    PlanWorkspace workspace;
-    return PlanSite(options, output, messages, plan, workspace);
-}
-
 }  // namespace
 
 // Order: the three tables (every failure reported), the leave-out choices, the engine's checks, then the
@@ -174,41 +156,36 @@ int PlanOneSite(const PlanOptions& options, std::FILE* output, std::string& mess
 int PlanSite(const PlanOptions& options,
              std::FILE* output,
              std::string& messages,
-             SitePlan& plan,
+             SitePlan& site,
              PlanWorkspace& workspace) {
     int status = kPlanAllStaffed;
-    LoadedTable aptitude, timeline, breaks;
-    bool loaded =
-        LoadInput(InputPath(options.aptitudePath, options, "tekisei.csv"), "tekisei.csv", aptitude, messages, status);
-    loaded &=
-        LoadInput(InputPath(options.timelinePath, options, "timeline.csv"), "timeline.csv", timeline, messages, status);
-    loaded &= LoadInput(InputPath(options.breakPath, options, "break.csv"), "break.csv", breaks, messages, status);
+    Day day;
+    bool loaded = LoadInput(InputPath(options.aptitudePath, options, kAptitudeFile), kAptitudeFile, day.aptitude,
+                            messages, status);
+    loaded &= LoadInput(InputPath(options.timelinePath, options, kTimelineFile), kTimelineFile, day.timeline, messages,
+                        status);
+    loaded &= LoadInput(InputPath(options.breakPath, options, kBreakFile), kBreakFile, day.breaks, messages, status);
     if (!loaded)
         return status;
 
     std::string error;
-    std::vector<char> workerTicks, slotTicks;
-    if (!TickRows(aptitude.cells, options.skippedWorkers, "--skip-worker-row", workerTicks, error) ||
-        !TickRows(timeline.cells, options.skippedSlots, "--skip-slot-row", slotTicks, error)) {
+    if (!TickRows(day.aptitude.cells, options.skippedWorkers, "--skip-worker-row", day.aptitudeTicks, error) ||
+        !TickRows(day.timeline.cells, options.skippedSlots, "--skip-slot-row", day.timelineTicks, error)) {
         Report(messages, error);
         return kPlanUnusable;
     }
 
-    const OutputRequest request{
-        {aptitude.header, aptitude.cells}, workerTicks, {timeline.header, timeline.cells}, slotTicks,
-        {breaks.header, breaks.cells},
-    };
-    DayGrid& day = workspace.day;
-    PlanDayGrid(request, workspace.aptitude, workspace.required, day);
-    if (day.message) {
-        Report(messages, Cp932ToUtf8(day.message));
+    DayGrid& plan = workspace.plan;
+    PlanDayGrid(day, plan);
+    if (plan.message) {
+        Report(messages, Cp932ToUtf8(plan.message));
         return kPlanUnusable;
     }
-    if (!SaveOutputs(options, request, slotTicks, workspace, output, messages))
+    if (!SaveOutputs(options, day, workspace, output, messages))
         return kPlanFileFailed;
-    plan.planned = true;
-    plan.shortSlots = day.failedRows.size();
-    return day.failedRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
+    site.planned = true;
+    site.shortSlots = plan.failedRows.size();
+    return plan.failedRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
 }
 
 // Options first: a run that cannot use them plans nothing.
@@ -224,7 +201,12 @@ int RunPlan(const std::vector<std::string>& arguments, std::FILE* output, std::F
     if (IsSitesRun(options))
         return RunSites(options, output, errors);
     std::string messages;
-    const int status = CheckStandardOutputs(options, messages) ? PlanOneSite(options, output, messages) : kPlanUnusable;
+    int status = kPlanUnusable;
+    if (CheckStandardOutputs(options, messages)) {
+        SitePlan site;
+        PlanWorkspace workspace;
+        status = PlanSite(options, output, messages, site, workspace);
+    }
     WriteTerminal(errors, messages);
     return status;
 }

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/matrix.h"
 #include "engine/day_grid.h"
 
 struct PlanOptions;
@@ -30,9 +29,7 @@ struct SitePlan {
 
 // A run's working storage, kept from one site to the next by whoever plans many.
 struct PlanWorkspace {
-    DayGrid day;
-    IntMatrix aptitude;
-    IntMatrix required;
+    DayGrid plan;
     std::string csv;
 };
 

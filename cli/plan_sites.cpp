@@ -8,7 +8,9 @@
 
 #include "cli/plan_output.h"
 #include "cli/plan_run.h"
+#include "cli/terminal.h"
 #include "cli/text_encoding.h"
+#include "core/path.h"
 #include "core/stdio_file.h"
 
 namespace {

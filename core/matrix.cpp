@@ -83,10 +83,12 @@ void CMatrix<std::string>::ResizeSharingFields(uint32_t rows,
         return;
     }
     PrepareToGrow(block.get(), fieldCount * sizeof(int32_t));
-    void* const grown = std::realloc(block.get(), static_cast<size_t>(count) * kCellBytes);
-    if (!grown)
+    int32_t* const old = block.release();
+    void* const grown = std::realloc(old, static_cast<size_t>(count) * kCellBytes);
+    if (!grown) {
+        block.reset(old);
         throw std::bad_alloc();
-    block.release();
+    }
     CMatrix<const char*>::Cells cells(static_cast<const char**>(grown));
     PrepareLargeBlock(grown, static_cast<size_t>(count) * kCellBytes);
     // Bytes, through memcpy: the block holds 32-bit offsets and pointers at once while it is rewritten.

@@ -37,18 +37,25 @@ double Seconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-void Advise(uintptr_t begin, uintptr_t end, int advice) {
-    if (begin < end)
-        madvise(reinterpret_cast<void*>(begin), end - begin, advice);
-}
+// A range of whole pages in or around a block, as addresses; the pointer that madvise takes is reached
+// from the block's own pointer, which keeps its provenance.
+struct Pages {
+    char* block;
+    uintptr_t address;  // of the block
+
+    void Advise(uintptr_t begin, uintptr_t end, int advice) const {
+        if (begin < end)
+            madvise(block + (static_cast<intptr_t>(begin) - static_cast<intptr_t>(address)), end - begin, advice);
+    }
+};
 
 // Faults the range in with one call, as pages of the kind advised, and returns the seconds per byte.
 // A system without the call leaves the faults to the first writes.
-double FaultIn(uintptr_t begin, uintptr_t end, bool huge) {
-    Advise(begin, end, huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+double FaultIn(const Pages& pages, uintptr_t begin, uintptr_t end, bool huge) {
+    pages.Advise(begin, end, huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
     const double start = Seconds();
 #if defined(MADV_POPULATE_WRITE)
-    Advise(begin, end, MADV_POPULATE_WRITE);
+    pages.Advise(begin, end, MADV_POPULATE_WRITE);
 #endif
     return (Seconds() - start) / static_cast<double>(end - begin);
 }
@@ -61,9 +68,8 @@ void PrepareToGrow(void* data, size_t bytes) {
     if (data == nullptr || bytes < kWorthPreparing)
         return;
     const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t begin = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes + page - 1) & ~(page - 1);
-    Advise(begin, end, MADV_NOHUGEPAGE);
+    const Pages pages{static_cast<char*>(data), reinterpret_cast<uintptr_t>(data)};
+    pages.Advise(pages.address & ~(page - 1), (pages.address + bytes + page - 1) & ~(page - 1), MADV_NOHUGEPAGE);
 #else
     (void)data;
     (void)bytes;
@@ -74,19 +80,20 @@ void PrepareLargeBlock(void* data, size_t bytes) {
 #if defined(MADV_HUGEPAGE)
     if (bytes < kWorthPreparing)
         return;
-    uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHugePage - 1);
+    const Pages pages{static_cast<char*>(data), reinterpret_cast<uintptr_t>(data)};
+    uintptr_t begin = (pages.address + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t end = (pages.address + bytes) & ~(kHugePage - 1);
     if (begin >= end)
         return;
     if (g_smallCost.load(std::memory_order_relaxed) == 0 && end - begin >= 2 * kTrial) {
-        g_smallCost.store(FaultIn(begin, begin + kTrial, false), std::memory_order_relaxed);
+        g_smallCost.store(FaultIn(pages, begin, begin + kTrial, false), std::memory_order_relaxed);
         begin += kTrial;
     }
     while (begin < end) {
         const uintptr_t next = std::min(end, begin + kPiece);
         const uint32_t waiting = g_smallPieces.load(std::memory_order_relaxed);
         const bool huge = waiting == 0;
-        const double cost = FaultIn(begin, next, huge);
+        const double cost = FaultIn(pages, begin, next, huge);
         const double small = g_smallCost.load(std::memory_order_relaxed);
         if (!huge) {
             g_smallPieces.store(waiting - 1, std::memory_order_relaxed);

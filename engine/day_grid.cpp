@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "core/table.h"
+#include "core/table_check.h"
 #include "engine/cell_codes.h"
+#include "engine/first_equal_rows.h"
 #include "engine/number.h"
 
 namespace {
@@ -36,12 +37,12 @@ void RowNumbers(const TextMatrix& cells, const std::vector<int32_t>& rows, IntMa
 
 // A ticked worker is free in a ticked slot exactly when the break cell is empty.
 void Availability(const TextMatrix& breaks, const DayGrid& day, IntMatrix& out) {
-    const uint32_t workers = static_cast<uint32_t>(day.tickedWorkers.size());
-    out.Resize(static_cast<uint32_t>(day.tickedSlots.size()), workers);
-    for (uint32_t j = 0; j < day.tickedSlots.size(); ++j) {
-        const uint32_t row = static_cast<uint32_t>(day.tickedSlots[j]);
+    const uint32_t workers = static_cast<uint32_t>(day.workerRows.size());
+    out.Resize(static_cast<uint32_t>(day.slotRows.size()), workers);
+    for (uint32_t j = 0; j < day.slotRows.size(); ++j) {
+        const uint32_t row = static_cast<uint32_t>(day.slotRows[j]);
         for (uint32_t w = 0; w < workers; ++w) {
-            const uint32_t column = static_cast<uint32_t>(day.tickedWorkers[w]) + 1;
+            const uint32_t column = static_cast<uint32_t>(day.workerRows[w]) + 1;
             const bool free = column >= breaks.Columns() || breaks.At(row, column).empty();
             out.SetAt(j, w, free ? 0 : CELL_BREAK);
         }
@@ -78,58 +79,62 @@ void AppendCell(std::string& csv, std::string_view text, bool last) {
 
 }  // namespace
 
-// Checks come in a fixed order and the first that fails is the only message. `aptitude` is rebuilt
-// before the timeline's ticks are looked at, so a run that stops there has already replaced it.
-void PlanDayGrid(const OutputRequest& request, IntMatrix& aptitude, IntMatrix& required, DayGrid& day) {
-    day.message = nullptr;
-    day.failedRows.clear();
-    const TextMatrix& aptitudeCells = request.aptitude.cells;
-    const TextMatrix& timelineCells = request.timeline.cells;
-    const TextMatrix& breakCells = request.breaks.cells;
+// Checks come in a fixed order and the first that fails is the only message. The levels are built
+// before the timeline's ticks are looked at, so a run that stops there has them.
+void PlanDayGrid(const Day& day, DayGrid& plan) {
+    plan.message = nullptr;
+    plan.levelsBuilt = false;
+    plan.requiredBuilt = false;
+    plan.failedRows.clear();
+    const TextMatrix& aptitudeCells = day.aptitude.cells;
+    const TextMatrix& timelineCells = day.timeline.cells;
+    const TextMatrix& breakCells = day.breaks.cells;
     if (int64_t{aptitudeCells.Rows()} != int64_t{breakCells.Columns()} - 1) {
-        day.message = kWorkersMismatch;
+        plan.message = kWorkersMismatch;
         return;
     }
     if (aptitudeCells.Columns() != timelineCells.Columns()) {
-        day.message = kTasksMismatch;
+        plan.message = kTasksMismatch;
         return;
     }
     if (breakCells.Rows() != timelineCells.Rows()) {
-        day.message = kSlotsMismatch;
+        plan.message = kSlotsMismatch;
         return;
     }
-    TickedRows(request.aptitudeTicks, aptitudeCells.Rows(), day.tickedWorkers);
-    if (day.tickedWorkers.empty()) {
-        day.message = kNoWorkerTicked;
+    TickedRows(day.aptitudeTicks, aptitudeCells.Rows(), plan.workerRows);
+    if (plan.workerRows.empty()) {
+        plan.message = kNoWorkerTicked;
         return;
     }
-    RowNumbers(aptitudeCells, day.tickedWorkers, aptitude);
-    TickedRows(request.timelineTicks, timelineCells.Rows(), day.tickedSlots);
-    if (day.tickedSlots.empty()) {
-        day.message = kNoSlotTicked;
+    RowNumbers(aptitudeCells, plan.workerRows, plan.levels);
+    plan.levelsBuilt = true;
+    TickedRows(day.timelineTicks, timelineCells.Rows(), plan.slotRows);
+    if (plan.slotRows.empty()) {
+        plan.message = kNoSlotTicked;
         return;
     }
-    RowNumbers(timelineCells, day.tickedSlots, required);
-    Availability(breakCells, day, day.availability);
+    RowNumbers(timelineCells, plan.slotRows, plan.required);
+    plan.requiredBuilt = true;
+    Availability(breakCells, plan, plan.availability);
 
-    const uint32_t workerCount = static_cast<uint32_t>(day.tickedWorkers.size());
-    const uint32_t slotCount = static_cast<uint32_t>(day.tickedSlots.size());
-    day.grid.Resize(slotCount, workerCount);
+    const uint32_t workerCount = static_cast<uint32_t>(plan.workerRows.size());
+    const uint32_t slotCount = static_cast<uint32_t>(plan.slotRows.size());
+    plan.grid.Resize(slotCount, workerCount);
     // A time slot with the same free workers and head counts as an earlier one has its outcome.
-    day.firstEqual = FirstEqualRows(required, day.availability);
+    plan.firstEqual = FirstEqualRows(plan.required, plan.availability);
     for (uint32_t j = 0; j < slotCount; ++j) {
-        const uint32_t earlier = day.firstEqual[j];
+        const uint32_t earlier = plan.firstEqual[j];
         if (earlier != j) {
             for (uint32_t w = 0; w < workerCount; ++w)
-                day.grid.SetAt(j, w, day.grid.At(earlier, w));
-            if (std::binary_search(day.failedRows.begin(), day.failedRows.end(), earlier))
-                day.failedRows.push_back(j);
+                plan.grid.SetAt(j, w, plan.grid.At(earlier, w));
+            if (std::binary_search(plan.failedRows.begin(), plan.failedRows.end(), earlier))
+                plan.failedRows.push_back(j);
             continue;
         }
-        day.solver.Solve(aptitude, required, day.availability, j, day.outcome);
-        WriteOutcome(day.outcome, day.availability, j, day.grid);
-        if (day.outcome.verdict == SlotVerdict::kShortOfStaff)
-            day.failedRows.push_back(j);
+        plan.solver.Solve(plan.levels, plan.required, plan.availability, j, plan.outcome);
+        WriteOutcome(plan.outcome, plan.availability, j, plan.grid);
+        if (plan.outcome.verdict == SlotVerdict::kShortOfStaff)
+            plan.failedRows.push_back(j);
     }
 }
 
@@ -150,32 +155,32 @@ std::string_view ResultCellText(int32_t code, const std::vector<std::string>& ta
 
 // The first column is never the last one (at least one worker is ticked). Task names and the two fixed
 // texts are checked in either place of a line, so the grid itself need not be looked at.
-bool ResultReadsBack(const OutputRequest& request, const DayGrid& day) {
+bool ResultReadsBack(const Day& day, const DayGrid& plan) {
     const auto both = [](std::string_view text) {
         return ReadsBackAsItself(text, false) && ReadsBackAsItself(text, true);
     };
-    const size_t workers = day.tickedWorkers.size();
+    const size_t workers = plan.workerRows.size();
     for (size_t w = 0; w < workers; ++w) {
-        if (!ReadsBackAsItself(FirstColumn(request.aptitude.cells, day.tickedWorkers[w]), w + 1 == workers))
+        if (!ReadsBackAsItself(FirstColumn(day.aptitude.cells, plan.workerRows[w]), w + 1 == workers))
             return false;
     }
-    for (const int32_t row : day.tickedSlots) {
-        if (!ReadsBackAsItself(FirstColumn(request.timeline.cells, row), false))
+    for (const int32_t row : plan.slotRows) {
+        if (!ReadsBackAsItself(FirstColumn(day.timeline.cells, row), false))
             return false;
     }
-    const std::vector<std::string>& tasks = request.aptitude.header;
+    const std::vector<std::string>& tasks = day.aptitude.header;
     return std::all_of(tasks.begin() + std::min<size_t>(1, tasks.size()), tasks.end(), both) && both(kShortText) &&
            both(kBreakText);
 }
 
-void AppendResultCsv(const OutputRequest& request, const DayGrid& day, std::string& csv) {
-    const uint32_t workers = static_cast<uint32_t>(day.tickedWorkers.size());
+void AppendResultCsv(const Day& day, const DayGrid& plan, std::string& csv) {
+    const uint32_t workers = static_cast<uint32_t>(plan.workerRows.size());
     AppendCell(csv, {}, workers == 0);
     for (uint32_t w = 0; w < workers; ++w)
-        AppendCell(csv, FirstColumn(request.aptitude.cells, day.tickedWorkers[w]), w + 1 == workers);
-    for (uint32_t j = 0; j < day.tickedSlots.size(); ++j) {
-        AppendCell(csv, FirstColumn(request.timeline.cells, day.tickedSlots[j]), workers == 0);
+        AppendCell(csv, FirstColumn(day.aptitude.cells, plan.workerRows[w]), w + 1 == workers);
+    for (uint32_t j = 0; j < plan.slotRows.size(); ++j) {
+        AppendCell(csv, FirstColumn(day.timeline.cells, plan.slotRows[j]), workers == 0);
         for (uint32_t w = 0; w < workers; ++w)
-            AppendCell(csv, ResultCellText(day.grid.At(j, w), request.aptitude.header), w + 1 == workers);
+            AppendCell(csv, ResultCellText(plan.grid.At(j, w), day.aptitude.header), w + 1 == workers);
     }
 }

@@ -16,36 +16,41 @@ std::string FirstColumn(const TextMatrix& cells, int32_t row) {
 
 }  // namespace
 
-OutputOutcome RunOutput(const OutputRequest& request, IntMatrix& aptitude, IntMatrix& required) {
-    DayGrid day;
-    PlanDayGrid(request, aptitude, required, day);
-    return OutcomeOfDay(request, day, aptitude, required);
+OutputOutcome RunOutput(const Day& day) {
+    DayGrid plan;
+    PlanDayGrid(day, plan);
+    return OutcomeOfDay(day, plan);
 }
 
-OutputOutcome OutcomeOfDay(const OutputRequest& request,
-                           const DayGrid& day,
-                           const IntMatrix& aptitude,
-                           const IntMatrix& required) {
+OutputOutcome OutcomeOfDay(const Day& day, const DayGrid& plan) {
     OutputOutcome out;
-    out.message = day.message;
+    out.message = plan.message;
+    if (plan.levelsBuilt)
+        out.levels = plan.levels;
+    if (plan.requiredBuilt)
+        out.required = plan.required;
     if (out.message)
         return out;
-    const uint32_t workerCount = static_cast<uint32_t>(day.tickedWorkers.size());
-    const uint32_t slotCount = static_cast<uint32_t>(day.tickedSlots.size());
-    out.failedRows = day.failedRows;
-    out.header.push_back("");
-    for (const int32_t row : day.tickedWorkers)
-        out.header.push_back(FirstColumn(request.aptitude.cells, row));
-    out.cells.Resize(slotCount, workerCount + 1);
+    out.workerRows = plan.workerRows;
+    out.slotRows = plan.slotRows;
+    out.failedRows = plan.failedRows;
+    const uint32_t workerCount = static_cast<uint32_t>(plan.workerRows.size());
+    const uint32_t slotCount = static_cast<uint32_t>(plan.slotRows.size());
+    std::vector<std::string>& header = out.result.header;
+    TextMatrix& cells = out.result.cells;
+    header.push_back("");
+    for (const int32_t row : plan.workerRows)
+        header.push_back(FirstColumn(day.aptitude.cells, row));
+    cells.Resize(slotCount, workerCount + 1);
     for (uint32_t j = 0; j < slotCount; ++j) {
-        out.cells.SetAt(j, 0, FirstColumn(request.timeline.cells, day.tickedSlots[j]));
+        cells.SetAt(j, 0, FirstColumn(day.timeline.cells, plan.slotRows[j]));
         for (uint32_t w = 0; w < workerCount; ++w)
-            out.cells.SetAt(j, w + 1, ResultCellText(day.grid.At(j, w), request.aptitude.header));
+            cells.SetAt(j, w + 1, ResultCellText(plan.grid.At(j, w), day.aptitude.header));
     }
     for (const uint32_t j : out.failedRows) {
-        const uint32_t earlier = day.firstEqual[j];
+        const uint32_t earlier = plan.firstEqual[j];
         if (earlier == j) {
-            out.shortages.push_back(ExplainShortage(aptitude, required, day.availability, j));
+            out.shortages.push_back(ExplainShortage(plan.levels, plan.required, plan.availability, j));
             continue;
         }
         // The earlier row failed too, so its breakdown is already listed; only the row differs.

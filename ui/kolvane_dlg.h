@@ -7,8 +7,10 @@
 
 #include "core/matrix.h"
 #include "core/path.h"
+#include "core/table.h"
+#include "engine/day.h"
 #include "engine/output.h"
-#include "engine/shortage.h"
+#include "engine/shortage_table.h"
 #include "ui/dlg_csv_editor.h"
 #include "ui/framework/dialog.h"
 
@@ -41,9 +43,9 @@ class CKolvaneDlg : public CDialogEx {
     CDlgCSVEditor* m_pShortageEditor = nullptr;
 
   protected:
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    const MessageMap& GetMessageMap() const override;
+    static const MessageMap& GetThisMessageMap();
 
-    bool OnCommand(UINT id, UINT code);
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnPaint();
     HCURSOR OnQueryDragIcon();
@@ -53,8 +55,9 @@ class CKolvaneDlg : public CDialogEx {
   private:
     void AddAboutCommand();
     bool LoadEditor(CDlgCSVEditor& editor, const char* path);
-    void OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure);
-    CDlgCSVEditor* CreateTableWindow(std::vector<std::string> header, TextMatrix cells);
+    void OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure, bool ticked);
+    Day DayOfEditors() const;
+    CDlgCSVEditor* CreateTableWindow(Table table, std::vector<char> ticks);
     void ShowResult(OutputOutcome& outcome);
-    void ShowShortages(ShortageTable table);
+    void ShowShortages(Table table);
 };

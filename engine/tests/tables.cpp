@@ -1,15 +1,17 @@
 #include "engine/tests/tables.h"
 
-OutputOutcome RunTables(const TestTable& aptitude,
+Day DayOf(const Table& aptitude,
+          const std::vector<char>& aptitudeTicks,
+          const Table& timeline,
+          const std::vector<char>& timelineTicks,
+          const Table& breaks) {
+    return Day{aptitude, aptitudeTicks, timeline, timelineTicks, breaks};
+}
+
+OutputOutcome RunTables(const Table& aptitude,
                         const std::vector<char>& aptitudeTicks,
-                        const TestTable& timeline,
+                        const Table& timeline,
                         const std::vector<char>& timelineTicks,
-                        const TestTable& breaks) {
-    const OutputRequest request{
-        {aptitude.header, aptitude.cells}, aptitudeTicks, {timeline.header, timeline.cells}, timelineTicks,
-        {breaks.header, breaks.cells},
-    };
-    IntMatrix aptitudeLevels;
-    IntMatrix required;
-    return RunOutput(request, aptitudeLevels, required);
+                        const Table& breaks) {
+    return RunOutput(DayOf(aptitude, aptitudeTicks, timeline, timelineTicks, breaks));
 }

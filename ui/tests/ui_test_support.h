@@ -12,6 +12,7 @@
 #include "test_support/temp_folder.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/handles.h"
+#include "ui/framework/wnd.h"
 
 struct CaughtBox {
     std::string text;
@@ -75,7 +76,6 @@ class ScopedFile {
 
 std::string ExecutableFolder();
 void PumpMessages();
-std::string WindowText(HWND window);
 
 // Raw list-view reads and the clicks a user makes, through the ANSI messages.
 int ItemCount(HWND list);
@@ -85,5 +85,6 @@ int ColumnWidth(HWND list, int column);
 std::string ItemText(HWND list, int item, int subItem);
 bool IsTicked(HWND list, int item);
 void SetTicked(HWND list, int item, bool ticked);
+// Makes `item` the only selected and the focused item, as a click does.
 void Select(HWND list, int item);
 void Deselect(HWND list, int item);
