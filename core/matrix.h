@@ -202,6 +202,12 @@ class CMatrix<std::string> {
         return true;
     }
 
+    // Unchecked test for hot loops that have already tested the shape; cheaper than At(...).empty().
+    bool IsEmpty(uint32_t row, uint32_t column) const {
+        const char* text = m_cells.At(row, column);
+        return text == nullptr || text[0] == 0;
+    }
+
     // Unchecked read for hot loops that have already tested the shape.
     CellView At(uint32_t row, uint32_t column) const {
         const char* text = m_cells.At(row, column);

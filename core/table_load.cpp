@@ -12,9 +12,15 @@
 
 namespace {
 
+// Below this the cells' allocation cannot start the machine paging, and asking the system what is free
+// costs more than loading a small table.
+constexpr uint64_t kCellsWorthAsking = uint64_t{1} << 20;
+
 // Refuses, as the allocation itself would, a text matrix whose cells would not fit in the free physical
 // memory, before the machine starts paging for it.
 void RequireMemoryForCells(uint64_t rows, uint64_t columns) {
+    if (rows * columns * TextMatrix::kCellBytes < kCellsWorthAsking)
+        return;
     const uint64_t affordable = FileCalls().availableMemory() / TextMatrix::kCellBytes;
     if (rows * columns > affordable)
         throw std::bad_alloc();

@@ -43,7 +43,7 @@ void Availability(const TextMatrix& breaks, const DayGrid& day, IntMatrix& out) 
         const uint32_t row = static_cast<uint32_t>(day.slotRows[j]);
         for (uint32_t w = 0; w < workers; ++w) {
             const uint32_t column = static_cast<uint32_t>(day.workerRows[w]) + 1;
-            const bool free = column >= breaks.Columns() || breaks.At(row, column).empty();
+            const bool free = column >= breaks.Columns() || breaks.IsEmpty(row, column);
             out.SetAt(j, w, free ? 0 : CELL_BREAK);
         }
     }
@@ -175,12 +175,21 @@ bool ResultReadsBack(const Day& day, const DayGrid& plan) {
 
 void AppendResultCsv(const Day& day, const DayGrid& plan, std::string& csv) {
     const uint32_t workers = static_cast<uint32_t>(plan.workerRows.size());
+    // Every cell code's text, looked up by code + 3: the fixed texts, then the tasks.
+    const std::vector<std::string>& taskNames = day.aptitude.header;
+    std::vector<std::string_view> texts;
+    for (int32_t code = CELL_BREAK; code < static_cast<int32_t>(std::max<size_t>(taskNames.size(), 1)) - 1; ++code)
+        texts.push_back(ResultCellText(code, taskNames));
+    const auto text = [&](int32_t code) {
+        const size_t index = static_cast<size_t>(int64_t{code} - CELL_BREAK);
+        return index < texts.size() ? texts[index] : std::string_view();
+    };
     AppendCell(csv, {}, workers == 0);
     for (uint32_t w = 0; w < workers; ++w)
         AppendCell(csv, FirstColumn(day.aptitude.cells, plan.workerRows[w]), w + 1 == workers);
     for (uint32_t j = 0; j < plan.slotRows.size(); ++j) {
         AppendCell(csv, FirstColumn(day.timeline.cells, plan.slotRows[j]), workers == 0);
         for (uint32_t w = 0; w < workers; ++w)
-            AppendCell(csv, ResultCellText(plan.grid.At(j, w), day.aptitude.header), w + 1 == workers);
+            AppendCell(csv, text(plan.grid.At(j, w)), w + 1 == workers);
     }
 }
