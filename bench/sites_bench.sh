@@ -3,6 +3,7 @@
 # on CORES cores: one call for every site, then one process per site (as the chain's crontab line ran
 # it, CORES at a time) on the same folders, and checks that both wrote the same plans.
 #   bench/sites_bench.sh [N] [CORES] [ROOT]     defaults: 10000 sites, 2 cores, a folder in /dev/shm
+# ONE_CALL_ONLY=1 skips the process per site (for N where that would take minutes).
 # Needs the host build (build/host/cli/kolvane-plan) and python3.
 set -eu
 
@@ -30,6 +31,10 @@ taskset -c "$cpus" "$plan" --sites "$root/sites.txt" -j "$cores" >"$root/lines.t
 one=$(seconds "$start" "$(now)")
 echo "one call:         $one s (status $status; $(tail -n 1 "$root/lines.txt"))"
 
+if [ "${ONE_CALL_ONLY:-0}" = 1 ]; then
+    awk -v n="$count" -v one="$one" 'BEGIN { printf "%d sites: %.3f ms a site\n", n, one * 1000 / n }'
+    exit "$([ "$status" -le 1 ] && echo 0 || echo 1)"
+fi
 start=$(now)
 tr '\n' '\0' <"$root/sites.txt" | taskset -c "$cpus" xargs -0 -P "$cores" -I{} "$plan" -o {}/single.csv {} || true
 each=$(seconds "$start" "$(now)")

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/plan_output.h"
 #include "cli/plan_run.h"
 #include "cli/tests/plan_cases.h"
 #include "core/stdio_file.h"
@@ -174,7 +175,7 @@ TEST(PlanSites, EachFolderHoldsWhatASingleCallWritesThere) {
                 }
             }
             const bool jsonLines = !c.options.empty() && c.options[0] == "--json-lines";
-            EXPECT_NE(run.output.find(jsonLines ? "{\"folder\":\"" + sitesFolder + "\"," + site.summary
+            EXPECT_NE(run.output.find(jsonLines ? "{\"folder\":" + JsonUtf8String(sitesFolder) + "," + site.summary
                                                 : sitesFolder + site.line),
                       std::string::npos);
         }
