@@ -21,10 +21,12 @@ namespace {
 
 using plan_cases::Finished;
 
-// Starts the binary in `folder` with standard output going to `outputPath`.
+// Starts the binary in `folder` with standard output going to `outputPath`, and standard input read from
+// `inputPath` when one is named.
 Finished RunBinary(const std::string& folder,
                    const std::vector<std::string>& arguments,
-                   const std::string& outputPath) {
+                   const std::string& outputPath,
+                   const std::string& inputPath = "") {
     const CTempFolder streams;
     const std::string errorPath = streams.Path("err");
     std::vector<std::string> words = {KOLVANE_PLAN_EXE};
@@ -38,6 +40,9 @@ Finished RunBinary(const std::string& folder,
         const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int errors = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (chdir(folder.c_str()) != 0 || output < 0 || errors < 0 || dup2(output, 1) < 0 || dup2(errors, 2) < 0)
+            _exit(127);
+        const int input = inputPath.empty() ? -1 : open(inputPath.c_str(), O_RDONLY);
+        if (!inputPath.empty() && (input < 0 || dup2(input, 0) < 0))
             _exit(127);
         execv(argv[0], argv.data());
         _exit(127);
@@ -123,6 +128,31 @@ TEST(PlanBinary, SamplesBreakdownAsCsvAndJson) {
                     "\"品出し\",\"workers\":[\"吉田拓也\"],\"open\":0},{\"task\":\"調理\",\"workers\":[\"山本大輔\","
                     "\"小林誠\"],\"open\":0},{\"task\":\"接客\",\"workers\":[\"中村愛\",\"能登さくら\"],\"open\":0},"
                     "{\"task\":\"発注\",\"workers\":[],\"open\":1}]}}]}\n"));
+}
+
+// The list of sites from standard input, as a crontab line pipes it: each site planned in its folder,
+// one line each in the list's order, and the worst status.
+TEST(PlanBinary, SitesListedOnStandardInput) {
+    const CTempFolder root;
+    std::string list;
+    for (const char* site : {"a", "b", "c"}) {
+        std::filesystem::create_directory(root.Path(site));
+        for (const auto& [name, bytes] : plan_cases::WholeRun()) {
+            if (std::string(site) != "b" || name != "break.csv")
+                root.Write(std::string(site) + "/" + name, bytes);
+        }
+        list += std::string(site) + "\n";
+    }
+    const std::string listPath = root.Write("sites.txt", list);
+    const Finished run = RunBinary(root.Folder(), {"--sites", "-", "-j", "2"}, root.Path("out"), listPath);
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.output,
+              "a\t1\t1\nb\t3\t-\nc\t1\t1\n# 3 sites: 0 staffed, 2 short, 0 unusable, 1 failed; 2 short slots\n");
+    EXPECT_EQ(run.errors, Cp932ToUtf8("b: b/break.csvが見つかりません。\nb: break.csvの読み込みに失敗しました。\n"));
+    EXPECT_EQ(ReadBytes(root.Path("a/plan.csv")), plan_cases::kResult);
+    EXPECT_EQ(ReadBytes(root.Path("c/plan.csv")), plan_cases::kResult);
+    EXPECT_FALSE(std::filesystem::exists(root.Path("b/plan.csv")));
 }
 
 }  // namespace
