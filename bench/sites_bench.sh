@@ -3,7 +3,8 @@
 # on CORES cores: one call for every site, then one process per site (as the chain's crontab line ran
 # it, CORES at a time) on the same folders, and checks that both wrote the same plans.
 #   bench/sites_bench.sh [N] [CORES] [ROOT]     defaults: 10000 sites, 2 cores, a folder in /dev/shm
-# ONE_CALL_ONLY=1 skips the process per site (for N where that would take minutes).
+# ONE_CALL_ONLY=1 skips the process per site (for N where that would take minutes); CPUS=7,9 picks the
+# cores (a taskset list of CORES cores) instead of the first ones.
 # Needs the host build (build/host/cli/kolvane-plan) and python3.
 set -eu
 
@@ -16,7 +17,7 @@ if [ -z "$root" ]; then
     root=$(mktemp -d /dev/shm/kolvane-sites.XXXXXX)
     trap 'rm -rf "$root"' EXIT INT TERM
 fi
-cpus="0-$((cores - 1))"
+cpus=${CPUS:-0-$((cores - 1))}
 
 now() { date +%s.%N; }
 seconds() { awk "BEGIN { printf \"%.3f\", $2 - $1 }"; }

@@ -1,6 +1,8 @@
 #include "engine/day_grid.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "core/table_check.h"
 #include "engine/cell_codes.h"
@@ -75,6 +77,54 @@ void AppendCell(std::string& csv, std::string_view text, bool last) {
         csv.append("\r\n", 2);
     else
         csv.push_back(',');
+}
+
+// The index of a code's text in the list that ResultCellText fills from CELL_BREAK on; a task without a
+// name reads as a free cell, empty.
+size_t TextIndex(int32_t code, size_t texts) {
+    const size_t index = static_cast<size_t>(int64_t{code} - CELL_BREAK);
+    return index < texts ? index : static_cast<size_t>(CELL_FREE - CELL_BREAK);
+}
+
+// The result rows with each cell one fixed-size copy of its text and comma from a table of 16-byte
+// pieces, the last cell's comma then turned into the line end. False, with nothing written, when a text
+// is too long for a piece.
+bool AppendRowsByPieces(const Day& day,
+                        const DayGrid& plan,
+                        const std::vector<std::string_view>& texts,
+                        std::string& csv) {
+    constexpr size_t kPiece = 16;
+    const uint32_t workers = static_cast<uint32_t>(plan.workerRows.size());
+    if (workers == 0)
+        return false;
+    std::vector<std::array<char, kPiece>> pieces(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].size() + 1 > kPiece)
+            return false;
+        std::memcpy(pieces[i].data(), texts[i].data(), texts[i].size());
+        pieces[i][texts[i].size()] = ',';
+    }
+    const size_t used = csv.size();
+    size_t bound = used;
+    for (const int32_t row : plan.slotRows)
+        bound += FirstColumn(day.timeline.cells, row).size() + 1 + size_t{workers} * kPiece + 2;
+    csv.resize(bound);
+    char* out = csv.data() + used;
+    for (uint32_t j = 0; j < plan.slotRows.size(); ++j) {
+        const std::string_view label = FirstColumn(day.timeline.cells, plan.slotRows[j]);
+        std::memcpy(out, label.data(), label.size());
+        out += label.size();
+        *out++ = ',';
+        for (uint32_t w = 0; w < workers; ++w) {
+            const size_t index = TextIndex(plan.grid.At(j, w), texts.size());
+            std::memcpy(out, pieces[index].data(), kPiece);
+            out += texts[index].size() + 1;
+        }
+        out[-1] = '\r';
+        *out++ = '\n';
+    }
+    csv.resize(static_cast<size_t>(out - csv.data()));
+    return true;
 }
 
 }  // namespace
@@ -180,16 +230,14 @@ void AppendResultCsv(const Day& day, const DayGrid& plan, std::string& csv) {
     std::vector<std::string_view> texts;
     for (int32_t code = CELL_BREAK; code < static_cast<int32_t>(std::max<size_t>(taskNames.size(), 1)) - 1; ++code)
         texts.push_back(ResultCellText(code, taskNames));
-    const auto text = [&](int32_t code) {
-        const size_t index = static_cast<size_t>(int64_t{code} - CELL_BREAK);
-        return index < texts.size() ? texts[index] : std::string_view();
-    };
     AppendCell(csv, {}, workers == 0);
     for (uint32_t w = 0; w < workers; ++w)
         AppendCell(csv, FirstColumn(day.aptitude.cells, plan.workerRows[w]), w + 1 == workers);
+    if (AppendRowsByPieces(day, plan, texts, csv))
+        return;
     for (uint32_t j = 0; j < plan.slotRows.size(); ++j) {
         AppendCell(csv, FirstColumn(day.timeline.cells, plan.slotRows[j]), workers == 0);
         for (uint32_t w = 0; w < workers; ++w)
-            AppendCell(csv, text(plan.grid.At(j, w)), w + 1 == workers);
+            AppendCell(csv, texts[TextIndex(plan.grid.At(j, w), texts.size())], w + 1 == workers);
     }
 }
