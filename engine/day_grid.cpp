@@ -101,7 +101,7 @@ bool AppendRowsByPieces(const Day& day,
     for (size_t i = 0; i < texts.size(); ++i) {
         if (texts[i].size() + 1 > kPiece)
             return false;
-        std::memcpy(pieces[i].data(), texts[i].data(), texts[i].size());
+        std::copy(texts[i].begin(), texts[i].end(), pieces[i].begin());
         pieces[i][texts[i].size()] = ',';
     }
     const size_t used = csv.size();
@@ -112,8 +112,7 @@ bool AppendRowsByPieces(const Day& day,
     char* out = csv.data() + used;
     for (uint32_t j = 0; j < plan.slotRows.size(); ++j) {
         const std::string_view label = FirstColumn(day.timeline.cells, plan.slotRows[j]);
-        std::memcpy(out, label.data(), label.size());
-        out += label.size();
+        out = std::copy(label.begin(), label.end(), out);
         *out++ = ',';
         for (uint32_t w = 0; w < workers; ++w) {
             const size_t index = TextIndex(plan.grid.At(j, w), texts.size());
