@@ -42,6 +42,8 @@ bool CCsvReader::Load(const char* path) {
     const StdioFile file(FileCalls().openStream(path, "rb"));
     if (!file)
         return false;
+    // The one read goes straight into the text: a stream buffer would only cost a query and a block.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
     std::unique_ptr<char[]> text = AllocateText(size);
     if (!text)
         return false;

@@ -20,14 +20,11 @@ bool PathExists(const char* path) {
     return stat(path, &info) == 0;
 }
 
-// POSIX opens folders for reading, which the Windows open refuses; refusing them here keeps the two
-// builds alike. There is no counterpart of opening without sharing.
+// There is no counterpart of opening without sharing, so the size is taken without opening the file.
+// A folder is refused, as the Windows open refuses it, which keeps the two builds alike.
 bool QueryFileSize(const char* path, uint64_t& size) {
-    const UniqueDescriptor file(open(path, O_RDONLY | O_CLOEXEC));
-    if (!file)
-        return false;
     struct stat info;
-    if (fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode))
+    if (stat(path, &info) != 0 || S_ISDIR(info.st_mode))
         return false;
     size = static_cast<uint64_t>(info.st_size);
     return true;
