@@ -10,8 +10,9 @@
 struct FileAccess {
     // True when a file or a folder exists at `path`.
     bool (*pathExists)(const char* path);
-    // Opens `path` for reading without sharing, takes its size and closes it again. False when the
-    // open or the size query fails; a folder fails the open.
+    // Opens `path` for reading without sharing, takes its size and closes it again (POSIX, which has no
+    // such open, takes the size from the path). False when the open or the size query fails; a folder
+    // fails.
     bool (*queryFileSize)(const char* path, uint64_t& size);
     // fopen.
     std::FILE* (*openStream)(const char* path, const char* mode);
