@@ -1,7 +1,8 @@
 #!/bin/sh
 # Times kolvane-plan over N generated sites (60 workers x 12 tasks x 96 slots, 1 to 3 short slots each),
 # on CORES cores: one call for every site, then one process per site (as the chain's crontab line ran
-# it, CORES at a time) on the same folders, and checks that both wrote the same plans.
+# it, CORES at a time) on the same folders, then the one call again, and checks that both forms wrote the
+# same plans. The ratio is taken from the mean of the two one-call runs.
 #   bench/sites_bench.sh [N] [CORES] [ROOT]     defaults: 10000 sites, 2 cores, a folder in /dev/shm
 # ONE_CALL_ONLY=1 skips the process per site (for N where that would take minutes); CPUS=7,9 picks the
 # cores (a taskset list of CORES cores) instead of the first ones.
@@ -25,11 +26,17 @@ seconds() { awk "BEGIN { printf \"%.3f\", $2 - $1 }"; }
 echo "generating $count sites in $root"
 python3 "$here/make_sites.py" "$root" "$count"
 find "$root" -mindepth 1 -maxdepth 1 -type d | sort >"$root/sites.txt"
+sleep 2  # the generator's processes end and free their memory first
 
-start=$(now)
-status=0
-taskset -c "$cpus" "$plan" --sites "$root/sites.txt" -j "$cores" >"$root/lines.txt" || status=$?
-one=$(seconds "$start" "$(now)")
+one_call() {
+    local start status=0
+    start=$(now)
+    taskset -c "$cpus" "$plan" --sites "$root/sites.txt" -j "$cores" >"$root/lines.txt" || status=$?
+    echo "$(seconds "$start" "$(now)") $status"
+}
+
+set -- $(one_call)
+one=$1 status=$2
 echo "one call:         $one s (status $status; $(tail -n 1 "$root/lines.txt"))"
 
 if [ "${ONE_CALL_ONLY:-0}" = 1 ]; then
@@ -40,6 +47,10 @@ start=$(now)
 tr '\n' '\0' <"$root/sites.txt" | taskset -c "$cpus" xargs -0 -P "$cores" -I{} "$plan" -o {}/single.csv {} || true
 each=$(seconds "$start" "$(now)")
 echo "process per site: $each s"
+set -- $(one_call)
+again=$1
+echo "one call again:   $again s"
+one=$(awk -v a="$one" -v b="$again" 'BEGIN { printf "%.3f", (a + b) / 2 }')
 
 python3 - "$root/sites.txt" <<'EOF'
 import sys
