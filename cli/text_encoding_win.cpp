@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr UINT kTableCodePage = 932;
-
 bool ToWide(UINT codePage, DWORD flags, std::string_view text, std::wstring& wide) {
     wide.clear();
     if (text.empty())
@@ -51,14 +49,6 @@ bool Convert(UINT from, UINT to, std::string_view in, std::string& out) {
 using UniqueArgumentBlock = UniqueResource<ClosedBy<LPWSTR*, &::LocalFree>>;
 
 }  // namespace
-
-bool Cp932ToUtf8Strict(std::string_view cp932, std::string& utf8) {
-    return Convert(kTableCodePage, CP_UTF8, cp932, utf8);
-}
-
-bool Utf8ToCp932Strict(std::string_view utf8, std::string& cp932) {
-    return Convert(CP_UTF8, kTableCodePage, utf8, cp932);
-}
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv) {
     int count = 0;

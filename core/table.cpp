@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <string_view>
 #include <utility>
 
+#include "core/cp932.h"
 #include "core/csv_reader.h"
 #include "core/csv_split.h"
 #include "core/file_access.h"
@@ -45,6 +47,28 @@ void AppendSeparator(std::string& line, bool last) {
 bool WriteLine(std::FILE* file, const std::string& line) {
     return FileCalls().writeStream(line.data(), line.size(), file) == line.size();
 }
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+// Writes each line in the file's form: code page 932 as it is, or converted to UTF-8.
+class CLineWriter {
+  public:
+    CLineWriter(std::FILE* file, TextForm form) : m_file(file), m_form(form) {}
+    bool Write(const std::string& line) {
+        if (m_form == TextForm::kCp932 || IsAscii(line))
+            return WriteLine(m_file, line);
+        return Cp932ToUtf8Strict(line, m_converted) && WriteLine(m_file, m_converted);
+    }
+
+  private:
+    std::FILE* m_file;
+    TextForm m_form;
+    std::string m_converted;
+};
 
 // Refuses, as the allocation itself would, a text matrix whose cells would not fit in the free physical
 // memory, before the machine starts paging for it.
@@ -147,21 +171,9 @@ StdioFile CreateTemporaryBeside(const char* path, std::string& temporary) {
     return {};
 }
 
-}  // namespace
-
-// A folder passes the existence test and then fails to open, so it counts as unreadable, not missing.
-LoadStatus LoadTable(const char* path, std::vector<std::string>& header, TextMatrix& cells) {
-    if (!FileCalls().pathExists(path))
-        return LoadStatus::kMissing;
-    CCsvReader reader;
-    if (!reader.Load(path))
-        return LoadStatus::kUnreadable;
-    FillTable(reader, header, cells);
-    return LoadStatus::kLoaded;
-}
-
 // The widest row sets the column count; row 0 names the columns, short rows leave empty cells.
-void FillTable(const CCsvReader& reader, std::vector<std::string>& header, TextMatrix& cells) {
+template <typename Fields>
+void FillFrom(const Fields& reader, std::vector<std::string>& header, TextMatrix& cells) {
     const int32_t rows = reader.Rows();
     int32_t width = 0;
     for (int32_t r = 0; r < rows; ++r)
@@ -181,6 +193,103 @@ void FillTable(const CCsvReader& reader, std::vector<std::string>& header, TextM
         for (int32_t j = 0; j < count; ++j)
             cells.SetShared(row, static_cast<uint32_t>(j), reader.Field(k, j));
     }
+}
+
+bool StartsWithUtf8Bom(const CCsvReader& reader) {
+    return reader.Rows() > 0 && reader.FieldCount(0) > 0 && std::string_view(reader.Field(0, 0)).starts_with(kUtf8Bom);
+}
+
+// The fields of a reader that holds UTF-8, each converted to code page 932 and kept zero-terminated in
+// one text, in the reader's shape; FillFrom takes it as it takes the reader.
+class CConvertedFields {
+  public:
+    // False, with the field named in `details`, at the first field that does not convert exactly.
+    bool Convert(const CCsvReader& reader, LoadDetails& details) {
+        std::string text;
+        std::string piece;
+        for (int32_t r = 0; r < reader.Rows(); ++r) {
+            m_rowStarts.push_back(static_cast<int32_t>(m_fields.size()));
+            for (int32_t j = 0; j < reader.FieldCount(r); ++j) {
+                std::string_view field = reader.Field(r, j);
+                if (r == 0 && j == 0)
+                    field.remove_prefix(kUtf8Bom.size());
+                m_fields.push_back(static_cast<int32_t>(text.size()));
+                if (IsAscii(field)) {
+                    text += field;
+                } else if (Utf8ToCp932Exact(field, piece)) {
+                    text += piece;
+                } else {
+                    details.row = static_cast<uint32_t>(r);
+                    details.column = static_cast<uint32_t>(j);
+                    return false;
+                }
+                text += '\0';
+            }
+        }
+        m_length = static_cast<int32_t>(text.size());
+        auto shared = std::make_unique_for_overwrite<char[]>(text.size() + 1);
+        std::memcpy(shared.get(), text.data(), text.size());
+        shared[text.size()] = 0;
+        m_text = std::move(shared);
+        return true;
+    }
+
+    int32_t Rows() const { return static_cast<int32_t>(m_rowStarts.size()); }
+    int32_t FieldCount(int32_t row) const {
+        const size_t next = static_cast<size_t>(row) + 1;
+        const size_t end = next < m_rowStarts.size() ? static_cast<size_t>(m_rowStarts[next]) : m_fields.size();
+        return static_cast<int32_t>(end - static_cast<size_t>(m_rowStarts[static_cast<size_t>(row)]));
+    }
+    const char* Field(int32_t row, int32_t field) const {
+        return m_text.get() + m_fields[static_cast<size_t>(m_rowStarts[static_cast<size_t>(row)] + field)];
+    }
+    const int32_t* FieldOffsets(int32_t row) const { return m_fields.data() + m_rowStarts[static_cast<size_t>(row)]; }
+    std::shared_ptr<const char[]> SharedText() const { return m_text; }
+    int32_t TextLength() const { return m_length; }
+
+  private:
+    std::shared_ptr<char[]> m_text;
+    std::vector<int32_t> m_fields;
+    std::vector<int32_t> m_rowStarts;
+    int32_t m_length = 0;
+};
+
+}  // namespace
+
+// A folder passes the existence test and then fails to open, so it counts as unreadable, not missing.
+LoadStatus LoadTable(const char* path, std::vector<std::string>& header, TextMatrix& cells, LoadDetails* details) {
+    if (!FileCalls().pathExists(path))
+        return LoadStatus::kMissing;
+    CCsvReader reader;
+    if (!reader.Load(path))
+        return LoadStatus::kUnreadable;
+    LoadDetails found;
+    if (!StartsWithUtf8Bom(reader)) {
+        FillTable(reader, header, cells);
+    } else {
+        found.form = TextForm::kUtf8WithBom;
+        CConvertedFields converted;
+        if (!converted.Convert(reader, found)) {
+            if (details)
+                *details = found;
+            return LoadStatus::kUnconvertible;
+        }
+        FillFrom(converted, header, cells);
+    }
+    if (details)
+        *details = found;
+    return LoadStatus::kLoaded;
+}
+
+std::string DescribeUnconvertibleField(const char* path, const LoadDetails& details) {
+    const std::string column = std::to_string(details.column + 1) + "列目";
+    const std::string where =
+        details.row == 0 ? "列名の行の" + column : std::to_string(details.row) + "行目の" + column;
+    return std::string(path) + "の" + where + "に、シフトJIS（コードページ932）にない文字があるため読み込めません。";
+}
+
+void FillTable(const CCsvReader& reader, std::vector<std::string>& header, TextMatrix& cells) {
+    FillFrom(reader, header, cells);
 }
 
 // Names first, then the rows in order, as the file would hold them.
@@ -226,13 +335,16 @@ std::string DescribeUnstorableCell(const UnstorableCell& cell, const std::vector
 
 // Every write and the flush are checked: a full disk or a lost network share must not look like a
 // saved table. Each line goes to the stream with one write.
-bool WriteTable(std::FILE* stream, const std::vector<std::string>& header, const TextMatrix& cells) {
+bool WriteTable(std::FILE* stream, const std::vector<std::string>& header, const TextMatrix& cells, TextForm form) {
+    CLineWriter writer(stream, form);
+    if (form == TextForm::kUtf8WithBom && !WriteLine(stream, std::string(kUtf8Bom)))
+        return false;
     std::string line;
     for (size_t i = 0; i < header.size(); ++i) {
         line += header[i];
         AppendSeparator(line, i + 1 == header.size());
     }
-    if (!WriteLine(stream, line))
+    if (!writer.Write(line))
         return false;
     const uint32_t columns = static_cast<uint32_t>(header.size());
     for (uint32_t r = 0; r < cells.Rows(); ++r) {
@@ -241,7 +353,7 @@ bool WriteTable(std::FILE* stream, const std::vector<std::string>& header, const
             line += CellText(cells, r, j);
             AppendSeparator(line, j + 1 == columns);
         }
-        if (!WriteLine(stream, line))
+        if (!writer.Write(line))
             return false;
     }
     return FileCalls().flushStream(stream);
@@ -249,7 +361,7 @@ bool WriteTable(std::FILE* stream, const std::vector<std::string>& header, const
 
 // The target is replaced only by a complete, flushed and closed file, so a failure at any step leaves
 // it as it was; the new file is removed again. The larger stream buffer only means fewer system calls.
-bool SaveTable(const char* path, const std::vector<std::string>& header, const TextMatrix& cells) {
+bool SaveTable(const char* path, const std::vector<std::string>& header, const TextMatrix& cells, TextForm form) {
     if (FindUnstorableCell(header, cells))
         return false;
     std::string temporary;
@@ -257,7 +369,7 @@ bool SaveTable(const char* path, const std::vector<std::string>& header, const T
     if (!file)
         return false;
     std::setvbuf(file.get(), nullptr, _IOFBF, kStreamBuffer);
-    const bool written = WriteTable(file.get(), header, cells) && FileCalls().commitStream(file.get());
+    const bool written = WriteTable(file.get(), header, cells, form) && FileCalls().commitStream(file.get());
     const bool closed = FileCalls().closeStream(file.release());
     if (written && closed && FileCalls().replaceFile(temporary.c_str(), path))
         return true;

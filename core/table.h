@@ -15,14 +15,34 @@ class CCsvReader;
 // as the matrix has columns.
 
 enum class LoadStatus {
-    kLoaded,      // header and cells filled
-    kMissing,     // no file or folder at the path; header and cells untouched
-    kUnreadable,  // exists but could not be opened, sized or read in full; header and cells untouched
+    kLoaded,         // header and cells filled
+    kMissing,        // no file or folder at the path; header and cells untouched
+    kUnreadable,     // exists but could not be opened, sized or read in full; header and cells untouched
+    kUnconvertible,  // UTF-8 with a character that code page 932 lacks; header and cells untouched
+};
+
+// How a file's bytes stand for the table's texts, which are always held as code page 932: as they
+// are, or as UTF-8 after a byte order mark (the "CSV UTF-8" of spreadsheets).
+enum class TextForm { kCp932, kUtf8WithBom };
+
+struct LoadDetails {
+    TextForm form = TextForm::kCp932;
+    // For kUnconvertible: the first field that holds such a character. Row 0 is the column-name line,
+    // data rows count from 1; columns from 0.
+    uint32_t row = 0;
+    uint32_t column = 0;
 };
 
 // Expects an empty header and a new matrix; appends the column names. Throws std::bad_alloc, with the
-// table untouched, when the table would not fit in the memory the machine has free.
-LoadStatus LoadTable(const char* path, std::vector<std::string>& header, TextMatrix& cells);
+// table untouched, when the table would not fit in the memory the machine has free. A file that starts
+// with the UTF-8 byte order mark is read as UTF-8; any other is taken byte for byte.
+LoadStatus LoadTable(const char* path,
+                     std::vector<std::string>& header,
+                     TextMatrix& cells,
+                     LoadDetails* details = nullptr);
+
+// The message for a kUnconvertible load of `path`, in the ANSI code page: the file, row and column.
+std::string DescribeUnconvertibleField(const char* path, const LoadDetails& details);
 
 // The table-building half of LoadTable, for a reader that is already loaded.
 void FillTable(const CCsvReader& reader, std::vector<std::string>& header, TextMatrix& cells);
@@ -60,9 +80,17 @@ std::string DescribeUnstorableCell(const UnstorableCell& cell, const std::vector
 // Writes the table as CRLF-terminated, unquoted CSV to an open stream and flushes it; false when any
 // write or the flush fails. It writes what it is given: callers that need the table back check it with
 // FindUnstorableCell first.
-bool WriteTable(std::FILE* stream, const std::vector<std::string>& header, const TextMatrix& cells);
+bool WriteTable(std::FILE* stream,
+                const std::vector<std::string>& header,
+                const TextMatrix& cells,
+                TextForm form = TextForm::kCp932);
 
 // Saves through a new file beside `path` that then replaces it in one step. False, with the file at
 // `path` as it was, when FindUnstorableCell refuses the table (nothing is written), or when creating,
 // writing, flushing, closing or replacing fails.
-bool SaveTable(const char* path, const std::vector<std::string>& header, const TextMatrix& cells);
+// In the UTF-8 form the file starts with the byte order mark; a text that does not decode as code page
+// 932 then fails the write.
+bool SaveTable(const char* path,
+               const std::vector<std::string>& header,
+               const TextMatrix& cells,
+               TextForm form = TextForm::kCp932);
