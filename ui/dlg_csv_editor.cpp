@@ -1,10 +1,14 @@
 #include "ui/dlg_csv_editor.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "core/table.h"
+#include "core/table_paste.h"
+#include "ui/framework/clipboard.h"
 #include "ui/framework/file_dialog.h"
+#include "ui/framework/handles.h"
 #include "ui/resource.h"
 
 namespace {
@@ -45,6 +49,11 @@ bool CDlgCSVEditor::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         case WM_CLOSE:
             OnClose();
             return true;
+        case WM_CONTEXTMENU:
+            if (reinterpret_cast<HWND>(wParam) != m_grid.m_hWnd)
+                break;
+            OnGridContextMenu(lParam);
+            return true;
         default:
             break;
     }
@@ -62,6 +71,12 @@ bool CDlgCSVEditor::OnCommand(int id, int code) {
         {IDC_EXPORT_CSV, BN_CLICKED, &CDlgCSVEditor::OnExportCsv},
         {IDC_VALUE_EDIT, EN_CHANGE, &CDlgCSVEditor::OnEditChange},
         {IDOK, BN_CLICKED, &CDlgCSVEditor::OnIdOk},
+        {IDM_GRID_UNDO, 0, &CDlgCSVEditor::OnUndo},
+        {IDM_GRID_REDO, 0, &CDlgCSVEditor::OnRedo},
+        {IDM_GRID_COPY, 0, &CDlgCSVEditor::OnCopy},
+        {IDM_GRID_COPY_TABLE, 0, &CDlgCSVEditor::OnCopyTable},
+        {IDM_GRID_PASTE, 0, &CDlgCSVEditor::OnPaste},
+        {IDM_GRID_SELECT_ALL, 0, &CDlgCSVEditor::OnSelectAll},
     };
     for (const Command& command : kCommands) {
         if (command.id == id && command.code == code) {
@@ -122,6 +137,8 @@ BOOL CDlgCSVEditor::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
             FillCell(reinterpret_cast<NMLVDISPINFOA*>(lParam)->item);
         else if (header.code == LVN_SETDISPINFOA)
             StoreCell(reinterpret_cast<const NMLVDISPINFOA*>(lParam)->item);
+        else if (header.code == LVN_KEYDOWN)
+            OnGridKey(reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey);
     } else if (wParam == IDC_FIELD_LIST) {
         m_fieldList.FollowSelection(header);
         if (header.code == LVN_ITEMCHANGED)
@@ -133,6 +150,8 @@ BOOL CDlgCSVEditor::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 // The work is that of one row, whatever the table's size: the selected row is followed, not searched.
 void CDlgCSVEditor::OnGridItemChanged() {
     const int selected = m_grid.GetSelectedItem();
+    if (selected >= 0 && selected != m_curRow)
+        m_history.Seal();
     if (selected >= 0) {
         for (uint32_t c = 0; c < m_cells.Columns(); ++c)
             m_fieldList.SetItemText(static_cast<int>(c), 1, m_cells.At(static_cast<uint32_t>(selected), c).c_str());
@@ -176,15 +195,22 @@ void CDlgCSVEditor::ShowSelectedField() {
     const int field = m_fieldList.GetSelectedItem();
     if (field < 0)
         return;
+    if (field != m_curField)
+        m_history.Seal();
     m_curField = field;
     SetDlgItemText(IDC_VALUE_EDIT, m_fieldList.GetItemText(field, 1).c_str());
 }
 
 // A position outside the matrix (the extra field) stores nothing; only the field list shows the text.
+// A text that differs from the cell's is typing, which undo takes back.
 void CDlgCSVEditor::OnEditChange() {
     if (m_curRow == -1 || m_curField == -1)
         return;
     const std::string text = GetDlgItemText(IDC_VALUE_EDIT);
+    const auto row = static_cast<uint32_t>(m_curRow);
+    const auto column = static_cast<uint32_t>(m_curField);
+    if (row < m_cells.Rows() && column < m_cells.Columns() && m_cells.At(row, column) != text)
+        m_history.RecordTyping({row, column, std::string(m_cells.At(row, column)), text});
     m_cells.SetAt(static_cast<uint32_t>(m_curRow), static_cast<uint32_t>(m_curField), text);
     m_grid.SetItemText(m_curRow, m_curField, text.c_str());
     m_fieldList.SetItemText(m_curField, 1, text.c_str());
@@ -230,13 +256,18 @@ void CDlgCSVEditor::OnClose() {
 // Enter produces IDOK, which must never end the editor.
 void CDlgCSVEditor::OnIdOk() {}
 
-// Called before the window exists, so the not-found message has no owner then.
+// Called before the window exists, so its messages have no owner then.
 bool CDlgCSVEditor::LoadCsv(const char* path) {
-    switch (LoadTable(path, m_header, m_cells)) {
+    LoadDetails details;
+    switch (LoadTable(path, m_header, m_cells, &details)) {
         case LoadStatus::kLoaded:
+            m_form = details.form;
             return true;
         case LoadStatus::kMissing:
             MessageBox((std::string(path) + "が見つかりません。").c_str());
+            return false;
+        case LoadStatus::kUnconvertible:
+            MessageBox(DescribeUnconvertibleField(path, details).c_str());
             return false;
         case LoadStatus::kUnreadable:
             break;
@@ -245,5 +276,150 @@ bool CDlgCSVEditor::LoadCsv(const char* path) {
 }
 
 bool CDlgCSVEditor::SaveCsv(const char* path) {
-    return SaveTable(path, m_header, m_cells);
+    return SaveTable(path, m_header, m_cells, m_form);
+}
+
+// The grid's keys with Ctrl; any other key is the list's own.
+bool CDlgCSVEditor::OnGridKey(WORD key) {
+    if (::GetKeyState(VK_CONTROL) >= 0)
+        return false;
+    struct Key {
+        WORD key;
+        int command;
+    };
+    static constexpr Key kKeys[] = {
+        {'Z', IDM_GRID_UNDO},  {'Y', IDM_GRID_REDO},       {'C', IDM_GRID_COPY},
+        {'V', IDM_GRID_PASTE}, {'A', IDM_GRID_SELECT_ALL},
+    };
+    for (const Key& entry : kKeys) {
+        if (entry.key == key)
+            return OnCommand(entry.command, 0);
+    }
+    return false;
+}
+
+// At the mouse, or under the focused row when the menu key or Shift+F10 asked for it (no point).
+void CDlgCSVEditor::OnGridContextMenu(LPARAM at) {
+    POINT point = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    if (at == -1) {
+        RECT row = {};
+        row.left = LVIR_BOUNDS;
+        const int focused = m_grid.GetNextItem(-1, LVNI_FOCUSED);
+        if (focused < 0 || !::SendMessageA(m_grid.m_hWnd, LVM_GETITEMRECT, focused, reinterpret_cast<LPARAM>(&row)))
+            row = {};
+        point = {row.left, row.bottom};
+        ::ClientToScreen(m_grid.m_hWnd, &point);
+    }
+    const UniqueMenu menu(::CreatePopupMenu());
+    if (!menu)
+        return;
+    const auto item = [&](int command, const char* text, bool enabled) {
+        ::AppendMenuA(menu.get(), MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), command, text);
+    };
+    const bool selected = m_grid.GetSelectedItem() >= 0;
+    item(IDM_GRID_UNDO, "元に戻す(&U)\tCtrl+Z", m_history.CanUndo());
+    item(IDM_GRID_REDO, "やり直し(&R)\tCtrl+Y", m_history.CanRedo());
+    ::AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
+    item(IDM_GRID_COPY, "コピー(&C)\tCtrl+C", selected);
+    item(IDM_GRID_COPY_TABLE, "表全体をコピー(&T)", true);
+    item(IDM_GRID_PASTE, "貼り付け(&P)\tCtrl+V", ClipboardHasText());
+    ::AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
+    item(IDM_GRID_SELECT_ALL, "すべて選択(&A)\tCtrl+A", m_cells.Rows() > 0);
+    const int command = static_cast<int>(
+        ::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr));
+    if (command != 0)
+        OnCommand(command, 0);
+}
+
+void CDlgCSVEditor::OnUndo() {
+    if (const EditStep* step = m_history.Undo())
+        ApplyStep(*step, true);
+}
+
+void CDlgCSVEditor::OnRedo() {
+    if (const EditStep* step = m_history.Redo())
+        ApplyStep(*step, false);
+}
+
+// The selected rows, top to bottom, every column.
+void CDlgCSVEditor::OnCopy() {
+    std::vector<uint32_t> rows;
+    for (int row = m_grid.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_grid.GetNextItem(row, LVNI_SELECTED))
+        rows.push_back(static_cast<uint32_t>(row));
+    if (!rows.empty())
+        CopyRows(RowsOfTable(m_cells, rows));
+}
+
+// The column names first, then every row.
+void CDlgCSVEditor::OnCopyTable() {
+    std::vector<uint32_t> rows(m_cells.Rows());
+    for (uint32_t r = 0; r < m_cells.Rows(); ++r)
+        rows[r] = r;
+    TsvRows table = RowsOfTable(m_cells, rows);
+    table.insert(table.begin(), m_header);
+    CopyRows(std::move(table));
+}
+
+void CDlgCSVEditor::CopyRows(TsvRows rows) {
+    PutClipboardText(m_hWnd, FormatTsv(rows));
+}
+
+// From the first selected row (else the current one) and the current field. The text is checked
+// whole before any cell changes, and the paste is one step of the history.
+void CDlgCSVEditor::OnPaste() {
+    const std::optional<std::string> text = ClipboardTextUtf8(m_hWnd);
+    if (!text)
+        return;
+    TsvRows rows = ParseTsv(*text);
+    PastedCell refused;
+    if (!ToCp932(rows, refused)) {
+        MessageBox(("貼り付ける内容の" + std::to_string(refused.row + 1) + "行目・" +
+                    std::to_string(refused.column + 1) +
+                    "列目に、シフトJIS（コードページ932）にない文字があるため、貼り付けませんでした。")
+                       .c_str());
+        return;
+    }
+    const int selected = m_grid.GetSelectedItem();
+    const int row = selected >= 0 ? selected : std::max(m_curRow, 0);
+    const bool inside = m_curField >= 0 && static_cast<uint32_t>(m_curField) < m_cells.Columns();
+    PastePlan plan =
+        PlanPaste(m_cells, static_cast<uint32_t>(row), inside ? static_cast<uint32_t>(m_curField) : 0, rows);
+    ApplyStep(plan.step, false);
+    m_history.Record(std::move(plan.step));
+    if (plan.leftOut > 0)
+        MessageBox(("表の外にあたる" + std::to_string(plan.leftOut) + "個のセルは貼り付けませんでした。").c_str());
+}
+
+void CDlgCSVEditor::OnSelectAll() {
+    LVITEMA all = {};
+    all.state = LVIS_SELECTED;
+    all.stateMask = LVIS_SELECTED;
+    ::SendMessageA(m_grid.m_hWnd, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&all));
+}
+
+// Undo sets each cell back in reverse order, so a cell changed twice in one step ends as it began.
+// The edit box shows the current cell again; writing it stores the value it already holds.
+void CDlgCSVEditor::ApplyStep(const EditStep& step, bool undo) {
+    if (step.empty())
+        return;
+    if (undo) {
+        for (auto change = step.rbegin(); change != step.rend(); ++change)
+            StoreCellText(change->row, change->column, change->before);
+    } else {
+        for (const CellChange& change : step)
+            StoreCellText(change.row, change.column, change.after);
+    }
+    ::InvalidateRect(m_grid.m_hWnd, nullptr, FALSE);
+    m_grid.SendMessage(LVM_ENSUREVISIBLE, step.front().row, FALSE);
+    if (m_curRow >= 0 && m_curField >= 0 && static_cast<uint32_t>(m_curRow) < m_cells.Rows() &&
+        static_cast<uint32_t>(m_curField) < m_cells.Columns())
+        SetDlgItemText(IDC_VALUE_EDIT,
+                       m_cells.At(static_cast<uint32_t>(m_curRow), static_cast<uint32_t>(m_curField)).c_str());
+}
+
+void CDlgCSVEditor::StoreCellText(uint32_t row, uint32_t column, const std::string& text) {
+    if (!m_cells.SetAt(row, column, text))
+        return;
+    if (static_cast<int>(row) == m_curRow)
+        m_fieldList.SetItemText(static_cast<int>(column), 1, text.c_str());
 }

@@ -14,6 +14,8 @@ using UniqueFileHandle = UniqueResource<ClosedBy<HANDLE, &::CloseHandle, -1>>;
 using UniqueFindHandle = UniqueResource<ClosedBy<HANDLE, &::FindClose, -1>>;
 using UniqueRegKey = UniqueResource<ClosedBy<HKEY, &::RegCloseKey>>;
 using UniqueHook = UniqueResource<ClosedBy<HHOOK, &::UnhookWindowsHookEx>>;
+using UniqueMenu = UniqueResource<ClosedBy<HMENU, &::DestroyMenu>>;
+using UniqueGlobal = UniqueResource<ClosedBy<HGLOBAL, &::GlobalFree>>;
 
 // Move-only owner of one COM interface pointer.
 //   ComPtr<IFileOpenDialog> dialog;

@@ -356,6 +356,28 @@ TEST_F(MainWindowTest, OutputReadsTheEditorsEditsAndTicks) {
     EXPECT_EQ(Ticks(grid), (std::vector<bool>{true}));
 }
 
+// A paste into the aptitude table that is undone leaves the plan as it was before the paste.
+TEST_F(MainWindowTest, OutputUsesTheTableAsItStandsAfterAnUndo) {
+    WriteInputs(kAptitude, kTimeline, kBreak);
+    Open();
+    Output();
+    const Rows before = GridRows(GridOf(dialog->m_pResultEditor));
+    CDlgCSVEditor* const aptitude = dialog->m_pAptitudeEditor;
+    Select(GridOf(aptitude), 0);
+    Select(::GetDlgItem(aptitude->m_hWnd, IDC_FIELD_LIST), 1);
+    ASSERT_TRUE(PutClipboardUnicode(L"0\t0\r\n"));
+    aptitude->SendMessage(WM_COMMAND, IDM_GRID_PASTE, 0);
+    ASSERT_EQ(GridRows(GridOf(aptitude))[0], (std::vector<std::string>{"p1", "0", "0"}));
+    Output();
+    EXPECT_NE(GridRows(GridOf(dialog->m_pResultEditor)), before);
+    aptitude->SendMessage(WM_COMMAND, IDM_GRID_UNDO, 0);
+    Output();
+    EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor)), before);
+    aptitude->SendMessage(WM_COMMAND, IDM_GRID_REDO, 0);
+    Output();
+    EXPECT_NE(GridRows(GridOf(dialog->m_pResultEditor)), before);
+}
+
 TEST_F(MainWindowTest, ASecondRunReplacesTheFirstResultWindow) {
     WriteInputs(kAptitude, kTimeline, kBreak);
     Open();

@@ -88,3 +88,8 @@ void SetTicked(HWND list, int item, bool ticked);
 // Makes `item` the only selected and the focused item, as a click does.
 void Select(HWND list, int item);
 void Deselect(HWND list, int item);
+
+// The clipboard as another program sees it: Unicode text put there alone, and one format's bytes up to
+// its zero terminator ("<none>" when the format is missing).
+bool PutClipboardUnicode(const std::wstring& text);
+std::string ClipboardBytes(UINT format);
