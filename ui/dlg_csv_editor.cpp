@@ -4,8 +4,10 @@
 #include <optional>
 #include <string_view>
 
-#include "core/table.h"
+#include "core/table_check.h"
+#include "core/table_load.h"
 #include "core/table_paste.h"
+#include "core/table_save.h"
 #include "ui/framework/clipboard.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/handles.h"
@@ -237,7 +239,7 @@ void CDlgCSVEditor::OnSize(UINT, int, int) {
 // A table that would read back changed is reported before the user picks a file for it. Should the
 // table change while the dialog, which has no owner, is open, SaveCsv still refuses it.
 void CDlgCSVEditor::OnExportCsv() {
-    if (const auto unstorable = FindUnstorableCell(m_header, m_cells)) {
+    if (const auto unstorable = FindUnstorableCell({m_header, m_cells})) {
         MessageBox(DescribeUnstorableCell(*unstorable, m_header).c_str());
         return;
     }
@@ -258,9 +260,12 @@ void CDlgCSVEditor::OnIdOk() {}
 
 // Called before the window exists, so its messages have no owner then.
 bool CDlgCSVEditor::LoadCsv(const char* path) {
+    Table table;
     LoadDetails details;
-    switch (LoadTable(path, m_header, m_cells, &details)) {
+    switch (LoadTable(path, table, &details)) {
         case LoadStatus::kLoaded:
+            m_header = std::move(table.header);
+            m_cells = std::move(table.cells);
             m_form = details.form;
             return true;
         case LoadStatus::kMissing:
@@ -276,7 +281,7 @@ bool CDlgCSVEditor::LoadCsv(const char* path) {
 }
 
 bool CDlgCSVEditor::SaveCsv(const char* path) {
-    return SaveTable(path, m_header, m_cells, m_form);
+    return SaveTable(path, {m_header, m_cells}, m_form);
 }
 
 // The grid's keys with Ctrl; any other key is the list's own.

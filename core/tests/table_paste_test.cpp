@@ -9,7 +9,7 @@
 namespace {
 
 // A 3 x 3 table whose cells name their place.
-TextMatrix Table() {
+TextMatrix SmallTable() {
     return MatrixOf(3, {{"a1", "b1", "c1"}, {"a2", "b2", "c2"}, {"a3", "b3", "c3"}});
 }
 
@@ -49,12 +49,12 @@ const PasteCase kPasteCases[] = {
 
 TEST(TablePaste, APlanChangesTheCellsInsideAndCountsTheOthers) {
     for (const PasteCase& c : kPasteCases) {
-        TextMatrix cells = Table();
+        TextMatrix cells = SmallTable();
         const PastePlan plan = PlanPaste(cells, c.row, c.column, c.rows);
         EXPECT_EQ(plan.leftOut, c.leftOut) << c.name;
-        EXPECT_EQ(GridOf(cells), GridOf(Table())) << c.name;
+        EXPECT_EQ(GridOf(cells), GridOf(SmallTable())) << c.name;
         for (const CellChange& change : plan.step) {
-            EXPECT_EQ(change.before, std::string(Table().At(change.row, change.column))) << c.name;
+            EXPECT_EQ(change.before, std::string(SmallTable().At(change.row, change.column))) << c.name;
             cells.SetAt(change.row, change.column, change.after);
         }
         EXPECT_EQ(GridOf(cells), c.after) << c.name;
@@ -62,7 +62,7 @@ TEST(TablePaste, APlanChangesTheCellsInsideAndCountsTheOthers) {
 }
 
 TEST(TablePaste, RowsOfTheTableAreEveryColumnInOrder) {
-    const TextMatrix cells = Table();
+    const TextMatrix cells = SmallTable();
     EXPECT_EQ(RowsOfTable(cells, {2, 0}), (TsvRows{{"a3", "b3", "c3"}, {"a1", "b1", "c1"}}));
     EXPECT_EQ(FormatTsv(RowsOfTable(cells, {1})), "a2\tb2\tc2\r\n");
 }

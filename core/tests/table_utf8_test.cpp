@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "core/cp932.h"
-#include "core/table.h"
+#include "core/table_load.h"
+#include "core/table_save.h"
 #include "test_support/temp_folder.h"
 #include "test_support/text_tables.h"
 
@@ -50,25 +51,23 @@ TEST(TableUtf8, AFileWithTheMarkIsReadAsUtf8AndHeldAsCodePage932) {
     const CTempFolder folder;
     for (const Utf8Case& c : kUtf8Cases) {
         const std::string path = folder.Write("table.csv", c.file);
-        Names header;
-        TextMatrix cells;
+        Table table;
         LoadDetails details;
-        ASSERT_EQ(LoadTable(path.c_str(), header, cells, &details), LoadStatus::kLoaded) << c.name;
+        ASSERT_EQ(LoadTable(path.c_str(), table, &details), LoadStatus::kLoaded) << c.name;
         EXPECT_EQ(details.form, TextForm::kUtf8WithBom) << c.name;
-        EXPECT_EQ(header, c.header) << c.name;
-        EXPECT_EQ(GridOf(cells), c.cells) << c.name;
+        EXPECT_EQ(table.header, c.header) << c.name;
+        EXPECT_EQ(GridOf(table.cells), c.cells) << c.name;
     }
 }
 
 TEST(TableUtf8, AFileWithoutTheMarkIsTakenByteForByte) {
     const CTempFolder folder;
     const std::string path = folder.Write("table.csv", std::string(kSatoUtf8) + "\r\n");
-    Names header;
-    TextMatrix cells;
+    Table table;
     LoadDetails details;
-    ASSERT_EQ(LoadTable(path.c_str(), header, cells, &details), LoadStatus::kLoaded);
+    ASSERT_EQ(LoadTable(path.c_str(), table, &details), LoadStatus::kLoaded);
     EXPECT_EQ(details.form, TextForm::kCp932);
-    EXPECT_EQ(header, Names{std::string(kSatoUtf8)});
+    EXPECT_EQ(table.header, Names{std::string(kSatoUtf8)});
 }
 
 namespace {
@@ -96,12 +95,11 @@ TEST(TableUtf8, ACharacterWithoutACodePage932FormIsRefusedWithItsPlace) {
     const CTempFolder folder;
     for (const RefusedCase& c : kRefusedCases) {
         const std::string path = folder.Write("table.csv", c.file);
-        Names header;
-        TextMatrix cells;
+        Table table;
         LoadDetails details;
-        ASSERT_EQ(LoadTable(path.c_str(), header, cells, &details), LoadStatus::kUnconvertible) << c.name;
-        EXPECT_TRUE(header.empty()) << c.name;
-        EXPECT_EQ(cells.Columns(), 0u) << c.name;
+        ASSERT_EQ(LoadTable(path.c_str(), table, &details), LoadStatus::kUnconvertible) << c.name;
+        EXPECT_TRUE(table.header.empty()) << c.name;
+        EXPECT_EQ(table.cells.Columns(), 0u) << c.name;
         EXPECT_EQ(details.row, c.row) << c.name;
         EXPECT_EQ(details.column, c.column) << c.name;
         EXPECT_EQ(DescribeUnconvertibleField("t.csv", details), c.message) << c.name;
@@ -114,21 +112,21 @@ TEST(TableUtf8, SavingInTheFormItCameInKeepsTheFileByteForByte) {
     const std::string file =
         Utf8File(std::string(kSatoUtf8) + ",A,B\r\n" + std::string(kHyouUtf8) + ",1,\r\nx,2,3\r\n");
     const std::string path = folder.Write("table.csv", file);
-    Names header;
-    TextMatrix cells;
+    Table table;
     LoadDetails details;
-    ASSERT_EQ(LoadTable(path.c_str(), header, cells, &details), LoadStatus::kLoaded);
+    ASSERT_EQ(LoadTable(path.c_str(), table, &details), LoadStatus::kLoaded);
     const std::string saved = folder.Path("saved.csv");
-    ASSERT_TRUE(SaveTable(saved.c_str(), header, cells, details.form));
+    ASSERT_TRUE(SaveTable(saved.c_str(), table, details.form));
     EXPECT_EQ(ReadBytes(saved), file);
-    ASSERT_TRUE(SaveTable(saved.c_str(), header, cells));
+    ASSERT_TRUE(SaveTable(saved.c_str(), table));
     EXPECT_EQ(ReadBytes(saved), "佐藤,A,B\r\n表,1,\r\nx,2,3\r\n");
 }
 
 TEST(TableUtf8, SavingAsUtf8FailsOnBytesThatAreNoCodePage932) {
     const CTempFolder folder;
     const std::string saved = folder.Path("saved.csv");
-    EXPECT_FALSE(SaveTable(saved.c_str(), {"a"}, MatrixOf(1, {{"\x81"}}), TextForm::kUtf8WithBom));
+    const Table table = {{"a"}, MatrixOf(1, {{"\x81"}})};
+    EXPECT_FALSE(SaveTable(saved.c_str(), table, TextForm::kUtf8WithBom));
 }
 
 TEST(Cp932, ExactConversionRefusesWhatWouldNotComeBack) {
