@@ -267,3 +267,50 @@ TEST_F(EditorClipboardTest, TheContextMenuOffersTheGridsCommandsByTheirUsualName
     ::SendMessageA(editor->m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid), static_cast<LPARAM>(-1));
     EXPECT_EQ(Cells(), kRows);
 }
+
+namespace {
+
+// 佐藤 and 表 in UTF-8, after the byte order mark; an edit in between, and CSV出力 writes the form again.
+const std::string kUtf8Table = "\xEF\xBB\xBF\xE4\xBD\x90\xE8\x97\xA4,A\r\n\xE8\xA1\xA8,1\r\n";
+
+}  // namespace
+
+TEST(EditorUtf8, AUtf8TableExportsAsUtf8WithTheMarkAgain) {
+    const ScopedFile file(ExecutableFolder() + "\\editor_utf8.csv", kUtf8Table);
+    CDlgCSVEditor editor(nullptr);
+    MessageBoxCatcher catcher;
+    ASSERT_TRUE(editor.LoadCsv(file.Path().c_str()));
+    EXPECT_EQ(editor.m_header, (std::vector<std::string>{"佐藤", "A"}));
+    ASSERT_TRUE(editor.Create(IDD_CSV_EDITOR, nullptr));
+    const std::string path = ExecutableFolder() + "\\editor_utf8_export.csv";
+    const ScopedFile cleanup(path, "");
+    FakeFileDialog fileDialog(path);
+    ::SendMessageA(::GetDlgItem(editor.m_hWnd, IDC_EXPORT_CSV), BM_CLICK, 0, 0);
+    EXPECT_EQ(ReadBytes(path), kUtf8Table);
+    EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"ファイルに保存しました"}));
+}
+
+TEST(EditorUtf8, ACodePage932TableStillExportsAsCodePage932) {
+    const ScopedFile file(ExecutableFolder() + "\\editor_cp932.csv", "佐藤,A\r\n表,1\r\n");
+    CDlgCSVEditor editor(nullptr);
+    ASSERT_TRUE(editor.LoadCsv(file.Path().c_str()));
+    ASSERT_TRUE(editor.Create(IDD_CSV_EDITOR, nullptr));
+    const std::string path = ExecutableFolder() + "\\editor_cp932_export.csv";
+    const ScopedFile cleanup(path, "");
+    FakeFileDialog fileDialog(path);
+    MessageBoxCatcher catcher;
+    ::SendMessageA(::GetDlgItem(editor.m_hWnd, IDC_EXPORT_CSV), BM_CLICK, 0, 0);
+    EXPECT_EQ(ReadBytes(path), "佐藤,A\r\n表,1\r\n");
+}
+
+TEST(EditorUtf8, ACharacterWithoutACodePage932FormIsRefusedAtLoadWithItsPlace) {
+    const ScopedFile file(ExecutableFolder() + "\\editor_emoji.csv", "\xEF\xBB\xBFname,A\r\np1,\xF0\x9F\x98\x80\r\n");
+    CDlgCSVEditor editor(nullptr);
+    MessageBoxCatcher catcher;
+    EXPECT_FALSE(editor.LoadCsv(file.Path().c_str()));
+    ASSERT_EQ(catcher.boxes.size(), 1u);
+    EXPECT_EQ(catcher.boxes[0].text,
+              file.Path() + "の1行目の2列目に、シフトJIS（コードページ932）にない文字があるため読み込めません。");
+    EXPECT_EQ(catcher.boxes[0].owner, nullptr);
+    EXPECT_TRUE(editor.m_header.empty());
+}

@@ -162,6 +162,20 @@ TEST_F(MainWindowTest, AMissingAptitudeFileIsReportedTwiceAndItsEditorOpensEmpty
     EXPECT_EQ(Ticks(GridOf(dialog->m_pTimelineEditor)), (std::vector<bool>{true, true}));
 }
 
+// A UTF-8 table with a character that code page 932 lacks fails as any load does, after naming its place.
+TEST_F(MainWindowTest, AnUnconvertibleUtf8TableIsReportedThenFailsAsAnyLoad) {
+    WriteInputs(kAptitude, "\xEF\xBB\xBFtime,A,B\r\n9:00,1,1\r\n10:00,2,\xF0\x9F\x98\x80\r\n", kBreak);
+    Open();
+    ASSERT_EQ(catcher.boxes.size(), 2u);
+    EXPECT_EQ(catcher.boxes[0].text,
+              InputPath("timeline.csv") +
+                  "の2行目の3列目に、シフトJIS（コードページ932）にない文字があるため読み込めません。");
+    EXPECT_EQ(catcher.boxes[0].owner, nullptr);
+    EXPECT_EQ(catcher.boxes[1].text, "timeline.csvの読み込みに失敗しました。");
+    EXPECT_EQ(catcher.boxes[1].owner, dialog->m_hWnd);
+    EXPECT_EQ(ItemCount(GridOf(dialog->m_pTimelineEditor)), 0);
+}
+
 TEST_F(MainWindowTest, WithNoFilesSixMessagesComeInFileOrder) {
     Open();
     const std::vector<std::string> expected = {
