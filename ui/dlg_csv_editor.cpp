@@ -39,54 +39,35 @@ const CRuntimeClass* CDlgCSVEditor::GetRuntimeClass() const {
     return GetThisClass();
 }
 
-bool CDlgCSVEditor::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    switch (message) {
-        case WM_SIZE:
-            OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
-            return true;
-        case WM_COMMAND:
-            if (OnCommand(LOWORD(wParam), HIWORD(wParam)))
-                return true;
-            break;
-        case WM_CLOSE:
-            OnClose();
-            return true;
-        case WM_CONTEXTMENU:
-            if (reinterpret_cast<HWND>(wParam) != m_grid.m_hWnd)
-                break;
-            OnGridContextMenu(lParam);
-            return true;
-        default:
-            break;
-    }
-    return CDialogEx::OnMessage(message, wParam, lParam, result);
+// One line per message, command and notification; anything else, the Cancel command among them, goes
+// on to the dialog's table.
+const MessageMap& CDlgCSVEditor::GetThisMessageMap() {
+    static constexpr MessageEntry kEntries[] = {
+        MessageEntry::Message<&CDlgCSVEditor::OnSize>(WM_SIZE),
+        MessageEntry::Message<&CDlgCSVEditor::OnClose>(WM_CLOSE),
+        MessageEntry::Message<&CDlgCSVEditor::OnContextMenu>(WM_CONTEXTMENU),
+        MessageEntry::Command<&CDlgCSVEditor::OnExportCsv>(IDC_EXPORT_CSV, BN_CLICKED),
+        MessageEntry::Command<&CDlgCSVEditor::OnEditChange>(IDC_VALUE_EDIT, EN_CHANGE),
+        MessageEntry::Command<&CDlgCSVEditor::OnIdOk>(IDOK, BN_CLICKED),
+        MessageEntry::Command<&CDlgCSVEditor::OnUndo>(IDM_GRID_UNDO, 0),
+        MessageEntry::Command<&CDlgCSVEditor::OnRedo>(IDM_GRID_REDO, 0),
+        MessageEntry::Command<&CDlgCSVEditor::OnCopy>(IDM_GRID_COPY, 0),
+        MessageEntry::Command<&CDlgCSVEditor::OnCopyTable>(IDM_GRID_COPY_TABLE, 0),
+        MessageEntry::Command<&CDlgCSVEditor::OnPaste>(IDM_GRID_PASTE, 0),
+        MessageEntry::Command<&CDlgCSVEditor::OnSelectAll>(IDM_GRID_SELECT_ALL, 0),
+        MessageEntry::Notify<&CDlgCSVEditor::OnGridStateChanged>(IDC_GRID, LVN_ITEMCHANGED),
+        MessageEntry::Notify<&CDlgCSVEditor::OnGridStateChanged>(IDC_GRID, LVN_ODSTATECHANGED),
+        MessageEntry::Notify<&CDlgCSVEditor::OnGridGetDispInfo>(IDC_GRID, LVN_GETDISPINFOA),
+        MessageEntry::Notify<&CDlgCSVEditor::OnGridSetDispInfo>(IDC_GRID, LVN_SETDISPINFOA),
+        MessageEntry::Notify<&CDlgCSVEditor::OnGridKeyDown>(IDC_GRID, LVN_KEYDOWN),
+        MessageEntry::Notify<&CDlgCSVEditor::OnFieldListChanged>(IDC_FIELD_LIST, LVN_ITEMCHANGED),
+    };
+    static const MessageMap map{&CDialogEx::GetThisMessageMap(), kEntries};
+    return map;
 }
 
-// One line per command; anything else, the Cancel command among them, goes on to the dialog base.
-bool CDlgCSVEditor::OnCommand(int id, int code) {
-    struct Command {
-        int id;
-        int code;
-        void (CDlgCSVEditor::*handler)();
-    };
-    static constexpr Command kCommands[] = {
-        {IDC_EXPORT_CSV, BN_CLICKED, &CDlgCSVEditor::OnExportCsv},
-        {IDC_VALUE_EDIT, EN_CHANGE, &CDlgCSVEditor::OnEditChange},
-        {IDOK, BN_CLICKED, &CDlgCSVEditor::OnIdOk},
-        {IDM_GRID_UNDO, 0, &CDlgCSVEditor::OnUndo},
-        {IDM_GRID_REDO, 0, &CDlgCSVEditor::OnRedo},
-        {IDM_GRID_COPY, 0, &CDlgCSVEditor::OnCopy},
-        {IDM_GRID_COPY_TABLE, 0, &CDlgCSVEditor::OnCopyTable},
-        {IDM_GRID_PASTE, 0, &CDlgCSVEditor::OnPaste},
-        {IDM_GRID_SELECT_ALL, 0, &CDlgCSVEditor::OnSelectAll},
-    };
-    for (const Command& command : kCommands) {
-        if (command.id == id && command.code == code) {
-            (this->*command.handler)();
-            return true;
-        }
-    }
-    return false;
+const MessageMap& CDlgCSVEditor::GetMessageMap() const {
+    return GetThisMessageMap();
 }
 
 void CDlgCSVEditor::DoDataExchange(CDataExchange* exchange) {
@@ -118,7 +99,8 @@ BOOL CDlgCSVEditor::OnInitDialog() {
         m_grid.InsertColumn(static_cast<int>(i), name.c_str(), LVCFMT_LEFT, width);
         m_fieldList.InsertItem(static_cast<int>(i), name.c_str());
     }
-    m_ticks.assign(m_cells.Rows(), 0);
+    // Ticks set before the window was created stand; rows without one start unticked.
+    m_ticks.resize(m_cells.Rows(), 0);
     m_grid.KeepTicksIn(m_ticks);
     m_grid.SetItemCountEx(static_cast<int>(m_cells.Rows()));
     m_grid.SetRedraw(TRUE);
@@ -129,24 +111,22 @@ BOOL CDlgCSVEditor::OnInitDialog() {
 }
 
 // Every item change of the grid (selection, tick, text) refreshes the field list from the selected row.
-BOOL CDlgCSVEditor::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
-    if (wParam == IDC_GRID) {
-        m_grid.FollowSelection(header);
-        if (header.code == LVN_ITEMCHANGED || header.code == LVN_ODSTATECHANGED)
-            OnGridItemChanged();
-        else if (header.code == LVN_GETDISPINFOA)
-            FillCell(reinterpret_cast<NMLVDISPINFOA*>(lParam)->item);
-        else if (header.code == LVN_SETDISPINFOA)
-            StoreCell(reinterpret_cast<const NMLVDISPINFOA*>(lParam)->item);
-        else if (header.code == LVN_KEYDOWN)
-            OnGridKey(reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey);
-    } else if (wParam == IDC_FIELD_LIST) {
-        m_fieldList.FollowSelection(header);
-        if (header.code == LVN_ITEMCHANGED)
-            ShowSelectedField();
-    }
-    return CDialogEx::OnNotify(wParam, lParam, result);
+void CDlgCSVEditor::OnGridStateChanged(NMHDR& notification) {
+    m_grid.FollowSelection(notification);
+    OnGridItemChanged();
+}
+
+void CDlgCSVEditor::OnGridGetDispInfo(NMHDR& notification) {
+    FillCell(reinterpret_cast<NMLVDISPINFOA&>(notification).item);
+}
+
+void CDlgCSVEditor::OnGridSetDispInfo(NMHDR& notification) {
+    StoreCell(reinterpret_cast<const NMLVDISPINFOA&>(notification).item);
+}
+
+void CDlgCSVEditor::OnFieldListChanged(NMHDR& notification) {
+    m_fieldList.FollowSelection(notification);
+    ShowSelectedField();
 }
 
 // The work is that of one row, whatever the table's size: the selected row is followed, not searched.
@@ -220,7 +200,7 @@ void CDlgCSVEditor::OnEditChange() {
 
 // The client rectangle gives the figures; sizes below the fixed strips go negative unclamped.
 void CDlgCSVEditor::OnSize(UINT, int, int) {
-    Default();
+    RequestDefaultProcessing();
     if (!m_grid.m_hWnd)
         return;
     RECT client;
@@ -252,7 +232,7 @@ void CDlgCSVEditor::OnExportCsv() {
 // An honoured close request becomes the Cancel command, whose EndDialog only hides this modeless window.
 void CDlgCSVEditor::OnClose() {
     if (m_canClose)
-        Default();
+        RequestDefaultProcessing();
 }
 
 // Enter produces IDOK, which must never end the editor.
@@ -285,22 +265,30 @@ bool CDlgCSVEditor::SaveCsv(const char* path) {
 }
 
 // The grid's keys with Ctrl; any other key is the list's own.
-bool CDlgCSVEditor::OnGridKey(WORD key) {
+void CDlgCSVEditor::OnGridKeyDown(NMHDR& notification) {
     if (::GetKeyState(VK_CONTROL) >= 0)
-        return false;
+        return;
     struct Key {
         WORD key;
-        int command;
+        void (CDlgCSVEditor::*handler)();
     };
     static constexpr Key kKeys[] = {
-        {'Z', IDM_GRID_UNDO},  {'Y', IDM_GRID_REDO},       {'C', IDM_GRID_COPY},
-        {'V', IDM_GRID_PASTE}, {'A', IDM_GRID_SELECT_ALL},
+        {'Z', &CDlgCSVEditor::OnUndo},  {'Y', &CDlgCSVEditor::OnRedo},      {'C', &CDlgCSVEditor::OnCopy},
+        {'V', &CDlgCSVEditor::OnPaste}, {'A', &CDlgCSVEditor::OnSelectAll},
     };
-    for (const Key& entry : kKeys) {
-        if (entry.key == key)
-            return OnCommand(entry.command, 0);
+    const WORD pressed = reinterpret_cast<const NMLVKEYDOWN&>(notification).wVKey;
+    for (const Key& key : kKeys) {
+        if (key.key == pressed)
+            (this->*key.handler)();
     }
-    return false;
+}
+
+// Only the grid has a menu; any other window's request goes to the default processing.
+void CDlgCSVEditor::OnContextMenu(HWND window, LPARAM at) {
+    if (window == m_grid.m_hWnd)
+        OnGridContextMenu(at);
+    else
+        RequestDefaultProcessing();
 }
 
 // At the mouse, or under the focused row when the menu key or Shift+F10 asked for it (no point).
@@ -333,7 +321,7 @@ void CDlgCSVEditor::OnGridContextMenu(LPARAM at) {
     const int command = static_cast<int>(
         ::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr));
     if (command != 0)
-        OnCommand(command, 0);
+        SendMessage(WM_COMMAND, static_cast<WPARAM>(command), 0);
 }
 
 void CDlgCSVEditor::OnUndo() {
