@@ -26,6 +26,16 @@ constexpr char kAptitudeTitle[] = "技能表";
 constexpr char kTimelineTitle[] = "作業タイムライン";
 constexpr char kResultTitle[] = "出力結果";
 
+// A copy of the program beside the sample tables, started; its main window once it shows, else null.
+HWND StartOnSamples(e2e::Installation& installation, ChildProcess& process) {
+    if (!installation.Install(e2e::g_programPath, "Kolvane.exe", {}) ||
+        !installation.CopyInFrom(g_samples, {"tekisei.csv", "timeline.csv", "break.csv"}) ||
+        !process.Start(installation.exePath, installation.folder.Path()))
+        return nullptr;
+    const HWND mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
+    return mainWindow != nullptr && e2e::WaitForVisible(mainWindow) ? mainWindow : nullptr;
+}
+
 // Presses 出力, answers its completion message and reads the result window it opened.
 ListContents Output(const ChildProcess& process, HWND mainWindow, HWND previousResult) {
     ListContents table;
@@ -61,14 +71,9 @@ void ClickCells(const ChildProcess& process, HWND list, const std::vector<CellAt
 
 TEST(EndToEndClicks, ClickingCellsOfRowsChangesNoTickAndNoPlan) {
     e2e::Installation installation;
-    ASSERT_TRUE(installation.Install(e2e::g_programPath, "Kolvane.exe", {}));
-    for (const char* table : {"tekisei.csv", "timeline.csv", "break.csv"})
-        ASSERT_TRUE(installation.CopyIn(g_samples + "\\" + table, table)) << table;
     ChildProcess process;
-    ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Path()));
-    const HWND mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
+    const HWND mainWindow = StartOnSamples(installation, process);
     ASSERT_NE(mainWindow, nullptr);
-    ASSERT_TRUE(e2e::WaitForVisible(mainWindow));
 
     // Every row of both tables is ticked at start-up, so this is the plan with every row ticked.
     const ListContents allTicked = Output(process, mainWindow, nullptr);
@@ -113,14 +118,9 @@ std::string ClipboardBytes(UINT format) {
 // program (a spreadsheet, a mail) takes it as a range; a range put there by another program pastes in.
 TEST(EndToEndClipboard, TheResultCopiesOutAndARangePastesIn) {
     e2e::Installation installation;
-    ASSERT_TRUE(installation.Install(e2e::g_programPath, "Kolvane.exe", {}));
-    for (const char* table : {"tekisei.csv", "timeline.csv", "break.csv"})
-        ASSERT_TRUE(installation.CopyIn(g_samples + "\\" + table, table)) << table;
     ChildProcess process;
-    ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Path()));
-    const HWND mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
+    const HWND mainWindow = StartOnSamples(installation, process);
     ASSERT_NE(mainWindow, nullptr);
-    ASSERT_TRUE(e2e::WaitForVisible(mainWindow));
     const ListContents result = Output(process, mainWindow, nullptr);
 
     const DWORD before = GetClipboardSequenceNumber();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/wide_text.h"
 #include "ui/framework/handles.h"
 
 namespace {
@@ -41,34 +42,14 @@ bool PutData(UINT format, const void* data, size_t size) {
     return true;
 }
 
-std::wstring ToWide(UINT codePage, std::string_view text) {
-    std::wstring wide;
-    if (text.empty())
-        return wide;
-    const int size = static_cast<int>(text.size());
-    wide.resize(static_cast<size_t>(::MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0)));
-    ::MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
-    return wide;
-}
-
-std::string ToUtf8(std::wstring_view wide) {
-    std::string text;
-    if (wide.empty())
-        return text;
-    const int size = static_cast<int>(wide.size());
-    text.resize(
-        static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)));
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), static_cast<int>(text.size()), nullptr, nullptr);
-    return text;
-}
-
 }  // namespace
 
 bool PutClipboardText(HWND owner, std::string_view cp932) {
     const ClipboardOpen clipboard(owner);
     if (!clipboard || !::EmptyClipboard())
         return false;
-    const std::wstring wide = ToWide(kTableCodePage, cp932);
+    std::wstring wide;
+    ToWide(kTableCodePage, 0, cp932, wide);
     const std::string bytes(cp932);
     return PutData(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t)) &&
            PutData(CF_TEXT, bytes.c_str(), bytes.size() + 1);
@@ -89,7 +70,8 @@ std::optional<std::string> ClipboardTextUtf8(HWND owner) {
     size_t length = 0;
     while (length < limit && text[length] != 0)
         ++length;
-    std::string utf8 = ToUtf8(std::wstring_view(text, length));
+    std::string utf8;
+    FromWide(CP_UTF8, false, std::wstring_view(text, length), utf8);
     ::GlobalUnlock(data);
     return utf8;
 }
