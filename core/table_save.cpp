@@ -92,7 +92,7 @@ bool WriteTable(std::FILE* stream, TableView table, TextForm form) {
 // The target is replaced only by a complete, flushed and closed file, so a failure at any step leaves
 // it as it was; the new file is removed again. The larger stream buffer only means fewer system calls.
 bool SaveTable(const char* path, TableView table, TextForm form) {
-    if (FindUnstorableCell(table))
+    if (FindUnstorableCell(table, form))
         return false;
     std::string temporary;
     StdioFile file = CreateTemporaryBeside(path, temporary);

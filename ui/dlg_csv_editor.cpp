@@ -219,7 +219,7 @@ void CDlgCSVEditor::OnSize(UINT, int, int) {
 // A table that would read back changed is reported before the user picks a file for it. Should the
 // table change while the dialog, which has no owner, is open, SaveCsv still refuses it.
 void CDlgCSVEditor::OnExportCsv() {
-    if (const auto unstorable = FindUnstorableCell({m_header, m_cells})) {
+    if (const auto unstorable = FindUnstorableCell({m_header, m_cells}, m_form)) {
         MessageBox(DescribeUnstorableCell(*unstorable, m_header).c_str());
         return;
     }
