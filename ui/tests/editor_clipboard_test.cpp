@@ -21,26 +21,8 @@ namespace {
 const Names kHeader = {"作業者名", "レジ", "品出し"};
 const Grid kRows = {{"佐藤", "4", "2"}, {"鈴木", "3", "0"}, {"高橋", "1", "4"}};
 
-// The thread's keyboard state says Ctrl is down while it lives, as GetKeyState reads it.
-class CtrlHeld {
-  public:
-    CtrlHeld() {
-        ::GetKeyboardState(m_saved);
-        BYTE held[256];
-        std::copy(std::begin(m_saved), std::end(m_saved), held);
-        held[VK_CONTROL] = held[VK_LCONTROL] = 0x80;
-        ::SetKeyboardState(held);
-    }
-    CtrlHeld(const CtrlHeld&) = delete;
-    CtrlHeld& operator=(const CtrlHeld&) = delete;
-    ~CtrlHeld() { ::SetKeyboardState(m_saved); }
-
-  private:
-    BYTE m_saved[256] = {};
-};
-
 void PressCtrl(HWND window, char key) {
-    const CtrlHeld ctrl;
+    const KeysHeld ctrl({VK_CONTROL, VK_LCONTROL});
     ::SendMessageA(window, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
     ::SendMessageA(window, WM_KEYUP, static_cast<WPARAM>(key), static_cast<LPARAM>(0xC0000001u));
 }

@@ -198,3 +198,16 @@ std::string ClipboardBytes(UINT format) {
     ::CloseClipboard();
     return bytes;
 }
+
+KeysHeld::KeysHeld(std::initializer_list<BYTE> keys) {
+    ::GetKeyboardState(m_saved);
+    BYTE held[256];
+    std::memcpy(held, m_saved, sizeof(held));
+    for (const BYTE key : keys)
+        held[key] = 0x80;
+    ::SetKeyboardState(held);
+}
+
+KeysHeld::~KeysHeld() {
+    ::SetKeyboardState(m_saved);
+}

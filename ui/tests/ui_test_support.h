@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,3 +94,16 @@ void Deselect(HWND list, int item);
 // its zero terminator ("<none>" when the format is missing).
 bool PutClipboardUnicode(const std::wstring& text);
 std::string ClipboardBytes(UINT format);
+
+// The thread's keyboard state says the given keys are down while it lives, as GetKeyState reads it
+// for the messages sent meanwhile.
+class KeysHeld {
+  public:
+    explicit KeysHeld(std::initializer_list<BYTE> keys);
+    KeysHeld(const KeysHeld&) = delete;
+    KeysHeld& operator=(const KeysHeld&) = delete;
+    ~KeysHeld();
+
+  private:
+    BYTE m_saved[256] = {};
+};
