@@ -99,7 +99,8 @@ class CConvertedFields {
         return static_cast<int32_t>(end - static_cast<size_t>(m_rowStarts[static_cast<size_t>(row)]));
     }
     const char* Field(int32_t row, int32_t field) const {
-        return m_text.get() + m_fields[static_cast<size_t>(m_rowStarts[static_cast<size_t>(row)] + field)];
+        const size_t at = static_cast<size_t>(m_rowStarts[static_cast<size_t>(row)]) + static_cast<size_t>(field);
+        return m_text.get() + m_fields[at];
     }
     const int32_t* FieldOffsets(int32_t row) const { return m_fields.data() + m_rowStarts[static_cast<size_t>(row)]; }
     std::shared_ptr<const char[]> SharedText() const { return m_text; }
