@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <ostream>
@@ -13,6 +14,7 @@
 #include "test_support/text_tables.h"
 #include "ui/dlg_csv_editor.h"
 #include "ui/resource.h"
+#include "ui/tests/noted_editor.h"
 #include "ui/tests/ui_test_support.h"
 
 namespace {
@@ -25,29 +27,6 @@ bool TickChanged(LPARAM lParam) {
     const auto& change = *reinterpret_cast<const NMLISTVIEW*>(lParam);
     return (change.uChanged & LVIF_STATE) && ((change.uNewState ^ change.uOldState) & LVIS_STATEIMAGEMASK);
 }
-
-// Counts the tick changes that reach the editor.
-class CountingEditor : public CDlgCSVEditor {
-  public:
-    using CDlgCSVEditor::CDlgCSVEditor;
-    int tickChanges = 0;
-
-  protected:
-    const MessageMap& GetMessageMap() const override {
-        static constexpr MessageEntry kEntries[] = {
-            MessageEntry::Notify<&CountingEditor::OnGridItemCounted>(IDC_GRID, LVN_ITEMCHANGED),
-        };
-        static const MessageMap map{&CDlgCSVEditor::GetThisMessageMap(), kEntries};
-        return map;
-    }
-
-  private:
-    void OnGridItemCounted(NMHDR& notification) {
-        if (TickChanged(reinterpret_cast<LPARAM>(&notification)))
-            ++tickChanges;
-        OnGridStateChanged(notification);
-    }
-};
 
 // The parent of the reference list counts its tick changes the same way.
 int g_referenceTickChanges = 0;
@@ -230,7 +209,7 @@ class GridInputTest : public ::testing::TestWithParam<InputCase> {
         Grid rows;
         for (int r = 0; r < kRows; ++r)
             rows.push_back({std::string(1, static_cast<char>('a' + r)), std::to_string(r % 5), r % 2 ? "x" : ""});
-        editor = std::make_unique<CountingEditor>(nullptr);
+        editor = std::make_unique<NotedEditor>(nullptr);
         editor->m_header = {"name", "A", "B"};
         editor->m_cells = MatrixOf(kColumns, rows);
         ASSERT_TRUE(editor->Create(IDD_CSV_EDITOR, nullptr));
@@ -243,7 +222,7 @@ class GridInputTest : public ::testing::TestWithParam<InputCase> {
             SetTicked(reference, row, true);
         }
         PumpMessages();
-        editor->tickChanges = 0;
+        editor->changes.clear();
         g_referenceTickChanges = 0;
     }
 
@@ -300,7 +279,7 @@ class GridInputTest : public ::testing::TestWithParam<InputCase> {
             EXPECT_EQ(ItemText(fields, c, 1), ItemText(grid, static_cast<int>(first), c)) << step;
     }
 
-    std::unique_ptr<CountingEditor> editor;
+    std::unique_ptr<NotedEditor> editor;
     HWND grid = nullptr;
     HWND fields = nullptr;
     HWND referenceParent = nullptr;
@@ -316,7 +295,10 @@ TEST_P(GridInputTest, TheGridAnswersAsTheControlsOwnCheckBoxList) {
         Send(reference, input);
         Send(grid, input);
         ASSERT_EQ(StateOf(grid), StateOf(reference)) << "after " << steps;
-        EXPECT_EQ(editor->tickChanges, g_referenceTickChanges) << "after " << steps;
+        const auto tickChanges = std::count_if(editor->changes.begin(), editor->changes.end(), [](NMLISTVIEW& change) {
+            return TickChanged(reinterpret_cast<LPARAM>(&change));
+        });
+        EXPECT_EQ(tickChanges, g_referenceTickChanges) << "after " << steps;
         ExpectFieldListFollowsTheSelection("after " + steps);
     }
     if (GetParam().finally) {
