@@ -221,10 +221,20 @@ TEST_F(EditorClipboardTest, TheContextMenuOffersTheGridsCommandsByTheirUsualName
     Select(grid, 1);
     Select(fields, 1);
     Type("7");
-    ::SetTimer(nullptr, 0, 10, ReadMenuAndChoose);
+    // A right click on a cell of row 1: the list asks its parent for the menu.
+    RECT cell = {};
+    cell.top = 1;
+    cell.left = LVIR_BOUNDS;
+    ::SendMessageA(grid, LVM_GETSUBITEMRECT, 1, reinterpret_cast<LPARAM>(&cell));
+    const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, ReadMenuAndChoose);
     g_menu.clear();
     g_choice = 'a';
-    ::SendMessageA(editor->m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid), MAKELPARAM(20, 20));
+    // The list follows the press until the release, which must therefore wait in the queue already.
+    ::PostMessageA(grid, WM_RBUTTONUP, 0, at);
+    ::SendMessageA(grid, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    PumpMessages();
+    ::KillTimer(nullptr, timer);
     ASSERT_EQ(g_menu.size(), 8u);
     const std::vector<std::pair<std::string, bool>> expected = {
         {"元に戻す(&U)\tCtrl+Z", true},
