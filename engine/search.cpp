@@ -25,7 +25,9 @@
 //    moving to t, keep every head count. The search visits only tight pairs, kept in lists (or, with
 //    few tasks, counts of the moves between each pair of nodes), stays within t's strongly connected
 //    component, and stops once the candidate's node is reached. Within one task the chosen workers
-//    ascend, so each task walks its tight workers once.
+//    ascend, so each task walks its tight workers once. A search that reaches everything it can
+//    without the candidate splits that set off as a component of its own, so no later search walks
+//    it again in vain.
 //
 // A slot of S positions, T tasks and n able workers costs O(S x T x n) at most, and the working
 // lists live in the solver for the next slot.
@@ -384,6 +386,7 @@ void SlotSolver::FindComponents() {
             }
         }
     }
+    m_componentCount = components;
     m_workerComponent.resize(m_workers.size());
     for (size_t j = 0; j < m_workers.size(); ++j)
         m_workerComponent[j] = m_component[m_place[j]];
@@ -407,8 +410,7 @@ void SlotSolver::FixInOrder(const std::vector<int32_t>& slots, std::vector<int32
         m_queueHead = 0;
         // Stops at the latest at the lowest unfixed worker placed at `task`, which is tight for it.
         uint32_t chosen = m_taskTight[m_cursor[task]];
-        while (m_fixed[chosen] ||
-               (m_place[chosen] != task && (m_workerComponent[chosen] != m_component[task] || !Reach(m_place[chosen]))))
+        while (m_fixed[chosen] || (m_place[chosen] != task && !Admits(chosen, task)))
             chosen = m_taskTight[++m_cursor[task]];
         ++m_cursor[task];
         if (m_place[chosen] != task)
@@ -417,6 +419,24 @@ void SlotSolver::FixInOrder(const std::vector<int32_t>& slots, std::vector<int32
         Move(chosen, kNone);
         assignment[k] = m_workers[chosen];
     }
+}
+
+// Whether `worker`, tight for `task` and placed elsewhere, can move there with the moves of others.
+// A search that finds nothing more to reach has walked a set that no move leaves: fixing has cut it
+// off from the rest of its component, so it becomes a component of its own. Later searches from either
+// side then stop at the cut instead of walking the set again.
+bool SlotSolver::Admits(uint32_t worker, uint32_t task) {
+    if (m_workerComponent[worker] != m_component[task])
+        return false;
+    if (Reach(m_place[worker]))
+        return true;
+    const uint32_t component = m_componentCount++;
+    for (const uint32_t node : m_queue) {
+        m_component[node] = component;
+        for (uint32_t x = m_firstMember[node]; x != kNone; x = m_nextMember[x])
+            m_workerComponent[x] = component;
+    }
+    return false;
 }
 
 // Widens the search from the task being fixed until `node` is reached or nothing more is reachable.

@@ -39,6 +39,7 @@ class SlotSolver {
     void BuildMembers();
     void FindComponents();
     void FixInOrder(const std::vector<int32_t>& slots, std::vector<int32_t>& assignment);
+    bool Admits(uint32_t worker, uint32_t task);
     bool Reach(uint32_t node);
     void Expand(uint32_t node);
     void BuildCounts();
@@ -90,6 +91,7 @@ class SlotSolver {
     std::vector<uint32_t> m_edges;
     std::vector<uint32_t> m_component;
     std::vector<uint32_t> m_workerComponent;
+    uint32_t m_componentCount = 0;
     std::vector<uint32_t> m_order;
     std::vector<uint32_t> m_low;
     std::vector<uint32_t> m_nextEdge;
