@@ -40,21 +40,20 @@ constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 
 }  // namespace
 
-void SlotSolver::Solve(const IntMatrix& aptitude,
+SlotVerdict GatherSlot(const IntMatrix& aptitude,
                        const IntMatrix& required,
                        const IntMatrix& availability,
                        uint32_t row,
-                       SlotOutcome& outcome) {
-    outcome.verdict = SlotVerdict::kNothingToStaff;
-    outcome.slots.clear();
-    outcome.assignment.clear();
+                       std::vector<int32_t>& available,
+                       std::vector<int32_t>& slots) {
+    slots.clear();
     const uint32_t tasks = required.Columns();
-    m_available.clear();
+    available.clear();
     for (uint32_t w = 0; w < aptitude.Rows(); ++w) {
         int32_t mark = CELL_BREAK;
         availability.GetAt(row, w, mark);
         if (mark == 0)
-            m_available.push_back(static_cast<int32_t>(w));
+            available.push_back(static_cast<int32_t>(w));
     }
     // The slot count is summed in 64 bits and compared with the free workers before any slot list is
     // built, so that a huge head count is short of staff at once instead of exhausting memory.
@@ -62,17 +61,27 @@ void SlotSolver::Solve(const IntMatrix& aptitude,
     for (uint32_t t = 0; t < tasks; ++t)
         slotCount += std::max(required.At(row, t), 0);
     if (slotCount == 0)
-        return;
-    outcome.verdict = SlotVerdict::kShortOfStaff;
-    if (slotCount > static_cast<int64_t>(m_available.size()))
-        return;
+        return SlotVerdict::kNothingToStaff;
+    if (slotCount > static_cast<int64_t>(available.size()))
+        return SlotVerdict::kShortOfStaff;
     for (uint32_t t = 0; t < tasks; ++t)
-        outcome.slots.insert(outcome.slots.end(), static_cast<size_t>(std::max(required.At(row, t), 0)),
-                             static_cast<int32_t>(t));
-    if (Search(aptitude, m_available, outcome.slots, outcome.assignment))
-        outcome.verdict = SlotVerdict::kChosen;
-    else
+        slots.insert(slots.end(), static_cast<size_t>(std::max(required.At(row, t), 0)), static_cast<int32_t>(t));
+    return SlotVerdict::kChosen;
+}
+
+void SlotSolver::Solve(const IntMatrix& aptitude,
+                       const IntMatrix& required,
+                       const IntMatrix& availability,
+                       uint32_t row,
+                       SlotOutcome& outcome) {
+    outcome.assignment.clear();
+    outcome.verdict = GatherSlot(aptitude, required, availability, row, m_available, outcome.slots);
+    if (outcome.verdict != SlotVerdict::kChosen)
+        return;
+    if (!Search(aptitude, m_available, outcome.slots, outcome.assignment)) {
+        outcome.verdict = SlotVerdict::kShortOfStaff;
         outcome.slots.clear();
+    }
 }
 
 bool SlotSolver::Search(const IntMatrix& aptitude,
@@ -80,13 +89,23 @@ bool SlotSolver::Search(const IntMatrix& aptitude,
                         const std::vector<int32_t>& slots,
                         std::vector<int32_t>& assignment) {
     assignment.clear();
-    if (!Prepare(aptitude, available, slots) || !Match())
+    if (!Optimise(aptitude, available, slots))
         return false;
     BuildTightLists();
     BuildMembers();
     FindComponents();
     FixInOrder(slots, assignment);
     return true;
+}
+
+bool SlotSolver::Optimise(const IntMatrix& aptitude,
+                          const std::vector<int32_t>& available,
+                          const std::vector<int32_t>& slots) {
+    return Prepare(aptitude, available, slots) && Match();
+}
+
+bool SlotSolver::Tight(uint32_t task, uint32_t worker) const {
+    return CanMove(worker, task);
 }
 
 // Gathers the slot's tasks with their head counts, the workers able for one of them and their levels.

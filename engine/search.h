@@ -31,6 +31,18 @@ class SlotSolver {
                 const std::vector<int32_t>& slots,
                 std::vector<int32_t>& assignment);
 
+    // Finds the greatest total level of the complete assignments without choosing one; false when
+    // none exists. The best assignments are then exactly the complete ones that use only tight pairs
+    // and leave only freeable workers without a task. Workers and tasks below are compact indexes.
+    bool Optimise(const IntMatrix& aptitude, const std::vector<int32_t>& available, const std::vector<int32_t>& slots);
+    const std::vector<int32_t>& Workers() const { return m_workers; }  // worker positions
+    const std::vector<int32_t>& Tasks() const { return m_taskIndex; }  // task indexes, ascending
+    uint32_t Demand(uint32_t task) const { return m_demand[task]; }
+    bool Tight(uint32_t task, uint32_t worker) const;
+    bool Freeable(uint32_t worker) const { return m_workerPotential[worker] == 0; }
+    // One best assignment: the task of each worker, or Tasks().size() for none.
+    uint32_t PlaceOf(uint32_t worker) const { return m_place[worker]; }
+
   private:
     bool Prepare(const IntMatrix& aptitude, const std::vector<int32_t>& available, const std::vector<int32_t>& slots);
     bool Match();
@@ -107,6 +119,16 @@ class SlotSolver {
     std::vector<uint32_t> m_queue;
     size_t m_queueHead = 0;
 };
+
+// The free workers of result row `row` into `available` and, when the row needs a search, its slot
+// list into `slots` (each task as often as its head count, ascending). The verdict when no search is
+// needed; kChosen when the search decides.
+SlotVerdict GatherSlot(const IntMatrix& aptitude,
+                       const IntMatrix& required,
+                       const IntMatrix& availability,
+                       uint32_t row,
+                       std::vector<int32_t>& available,
+                       std::vector<int32_t>& slots);
 
 // Finds, among the complete assignments of distinct able workers from `available` to `slots` with the
 // greatest total level, the first in enumeration order. False when no complete assignment exists.
