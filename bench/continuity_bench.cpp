@@ -92,8 +92,8 @@ void Print(const char* name, const Figures& f, bool withBound) {
 }  // namespace
 
 int main() {
-    std::printf("%-28s %9s %11s %9s %8s %9s %9s %9s %6s\n", "days (workers x tasks x slots)", "default",
-                "continuity", "removed", "fewest", "possible", "ms plain", "ms kept", "short");
+    std::printf("%-28s %9s %11s %9s %8s %9s %9s %9s %6s\n", "days (workers x tasks x slots)", "default", "continuity",
+                "removed", "fewest", "possible", "ms plain", "ms kept", "short");
     Print("shop 60x12x96", Measure({60, 12, 96, false}, 50, false), false);
     Print("shop 60x12x96, ties", Measure({60, 12, 96, true}, 50, false), false);
     Print("small 7x3x12", Measure({7, 3, 12, false}, 100, true), true);

@@ -37,7 +37,8 @@ ShopDay MakeShopDay(const ShopShape& shape, uint64_t seed) {
     day.availability.Resize(shape.slots, shape.workers);
     for (int32_t w = 0; w < workers; ++w) {
         const bool longShift = w % 3 != 2;
-        const int32_t length = std::max(1, longShift ? slots / 2 + slots / 16 : slots / 4 + random.Below(slots / 12 + 1));
+        const int32_t length =
+            std::max(1, longShift ? slots / 2 + slots / 16 : slots / 4 + random.Below(slots / 12 + 1));
         const int32_t start = random.Below(std::max(1, slots - length + 1));
         const int32_t lunch = std::max(1, slots / 16);
         const int32_t lunchStart = start + length / 2 - lunch / 2 + random.Below(lunch + 1) - lunch / 2;

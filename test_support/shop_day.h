@@ -19,6 +19,6 @@ struct ShopShape {
 };
 
 // Two in three workers work a long shift with a lunch break in its middle, the others a short one.
-// Each is able for three to five tasks (fewer where the same task comes up twice). The head counts follow the free workers and a shop's day: a
-// morning ramp, a lunch rush and an evening peak, shared out over tasks of different sizes.
+// Each is able for three to five tasks (fewer where the same task comes up twice). The head counts follow the free
+// workers and a shop's day: a morning ramp, a lunch rush and an evening peak, shared out over tasks of different sizes.
 ShopDay MakeShopDay(const ShopShape& shape, uint64_t seed);
