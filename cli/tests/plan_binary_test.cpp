@@ -125,4 +125,21 @@ TEST(PlanBinary, SamplesBreakdownAsCsvAndJson) {
                     "{\"task\":\"発注\",\"workers\":[],\"open\":1}]}}]}\n"));
 }
 
+// With continuity, 9:00's 清掃 goes to 能登さくら, who is free, so that 伊藤翔太 does 品出し at 9:00 as at
+// 9:30; the slot's total stays 19. The short slot is the same and the breakdown is the same bytes.
+TEST(PlanBinary, SamplesWithContinuityKeepTheirTasks) {
+    const CTempFolder folder;
+    const std::string breakdown = folder.Path("breakdown.csv");
+    const Finished plain = RunBinary(KOLVANE_SAMPLES, {}, folder.Path("plain"));
+    const Finished kept = RunBinary(KOLVANE_SAMPLES, {"--continuity", "--shortages", breakdown}, folder.Path("kept"));
+    ASSERT_TRUE(plain.exited && kept.exited);
+    EXPECT_EQ(kept.status, plain.status);
+    EXPECT_EQ(kept.errors, "");
+    EXPECT_NE(plain.output.find("\r\n9:00,レジ,,品出し,調理,清掃,,品出し,,,,休憩,\r\n"), std::string::npos);
+    EXPECT_NE(kept.output.find("\r\n9:00,レジ,,品出し,調理,品出し,,,,,,休憩,清掃\r\n"
+                               "9:30,レジ,,品出し,調理,品出し,,,,,,休憩,\r\n"),
+              std::string::npos);
+    EXPECT_EQ(ReadBytes(breakdown), SamplesBreakdownBytes(folder));
+}
+
 }  // namespace
