@@ -28,6 +28,9 @@ const char kInstructionText[] =
     "横軸作業者、縦軸タイムラインの作業者割当て表を出力します。\r\n"
     "結果が思うようにいかない場合は、優先度を調整してください。\r\n\r\n";
 
+const char kSettingsSection[] = "Settings";
+const char kContinuityEntry[] = "Continuity";
+
 namespace {
 
 constexpr UINT kSystemCommandMask = 0xFFF0;
@@ -106,6 +109,7 @@ bool CKolvaneDlg::OnCommand(UINT id, UINT code) {
         void (CKolvaneDlg::*handler)();
     } kCommands[] = {
         {IDOK, BN_CLICKED, &CKolvaneDlg::OnOutput},
+        {IDC_CONTINUITY, BN_CLICKED, &CKolvaneDlg::OnContinuity},
     };
     for (const auto& command : kCommands) {
         if (command.id == id && command.code == code) {
@@ -126,6 +130,8 @@ BOOL CKolvaneDlg::OnInitDialog() {
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
     m_folder = FolderOf(path);
     SetDlgItemText(IDC_INSTRUCTIONS, kInstructionText);
+    const bool continuity = GetApp()->GetProfileInt(kSettingsSection, kContinuityEntry, 0) != 0;
+    ::CheckDlgButton(m_hWnd, IDC_CONTINUITY, continuity ? BST_CHECKED : BST_UNCHECKED);
     OpenEditor(m_pAptitudeEditor, "\\tekisei.csv", "技能表", "tekisei.csvの読み込みに失敗しました。");
     OpenEditor(m_pTimelineEditor, "\\timeline.csv", "作業タイムライン", "timeline.csvの読み込みに失敗しました。");
     OpenEditor(m_pBreakEditor, "\\break.csv", "休憩時間及び予約時間", "break.csvの読み込みに失敗しました。");
@@ -215,7 +221,9 @@ void CKolvaneDlg::OnOutput() {
     // Only a start-up cut short by lack of memory leaves an input editor missing.
     if (!m_pAptitudeEditor || !m_pTimelineEditor || !m_pBreakEditor)
         return;
-    OutputOutcome outcome = RunOutput(DayOfEditors());
+    const PlanMode mode =
+        ::IsDlgButtonChecked(m_hWnd, IDC_CONTINUITY) == BST_CHECKED ? PlanMode::kContinuity : PlanMode::kSlotBySlot;
+    OutputOutcome outcome = RunOutput(DayOfEditors(), mode);
     if (outcome.levels)
         m_aptitude = std::move(*outcome.levels);
     if (outcome.required)
@@ -226,7 +234,7 @@ void CKolvaneDlg::OnOutput() {
     }
     // Built first: the result window takes over the outcome's names.
     Table shortages = BuildShortageTable(outcome, m_pAptitudeEditor->m_header);
-    ShowResult(outcome);
+    ShowResult(outcome, mode);
     ShowShortages(std::move(shortages));
     MessageBox("完了しました。");
 }
@@ -241,8 +249,15 @@ CDlgCSVEditor* CKolvaneDlg::CreateTableWindow(Table table) {
     return editor;
 }
 
-// The old result window is deleted before the new one is made, so there are never two.
-void CKolvaneDlg::ShowResult(OutputOutcome& outcome) {
+// The check box's state lasts to the next start. A setting that cannot be written only fails to last.
+void CKolvaneDlg::OnContinuity() {
+    GetApp()->WriteProfileInt(kSettingsSection, kContinuityEntry,
+                              ::IsDlgButtonChecked(m_hWnd, IDC_CONTINUITY) == BST_CHECKED ? 1 : 0);
+}
+
+// The old result window is deleted before the new one is made, so there are never two. Its caption
+// names the continuity mode when that made the plan.
+void CKolvaneDlg::ShowResult(OutputOutcome& outcome, PlanMode mode) {
     if (m_pResultEditor) {
         ::CloseWindow(m_pResultEditor->m_hWnd);
         delete m_pResultEditor;
@@ -250,7 +265,7 @@ void CKolvaneDlg::ShowResult(OutputOutcome& outcome) {
     }
     m_pResultEditor = CreateTableWindow(std::move(outcome.result));
     m_pResultEditor->ShowWindow(SW_SHOWNORMAL);
-    m_pResultEditor->SetWindowText("出力結果");
+    m_pResultEditor->SetWindowText(mode == PlanMode::kContinuity ? "出力結果（作業の継続を優先）" : "出力結果");
     TickAll(*m_pResultEditor);
     for (const uint32_t row : outcome.failedRows)
         m_pResultEditor->m_grid.SetCheck(static_cast<int>(row), FALSE);
