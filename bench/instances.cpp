@@ -78,7 +78,9 @@ std::vector<SlotInstance> ComparedSlots() {
     slots.push_back(TiedSlot(40, 80, 8, kSeed));
     slots.push_back(TiedSlot(100, 300, 10, kSeed));
     slots.push_back(TiedSlot(200, 400, 10, kSeed));
-    for (const uint32_t size : {500u, 600u, 700u})
+    slots.push_back(TiedSlot(2000, 3000, 10, kSeed));
+    slots.push_back(OneTaskSlot(2000, kSeed));
+    for (const uint32_t size : {500u, 600u, 700u, 2000u})
         slots.push_back(DenseSlot(size, kSeed));
     for (const uint32_t size : {500u, 1000u, 2000u})
         slots.push_back(CutSlot(size));

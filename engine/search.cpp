@@ -25,9 +25,9 @@
 //    moving to t, keep every head count. The search visits only tight pairs, kept in lists (or, with
 //    few tasks, counts of the moves between each pair of nodes), stays within t's strongly connected
 //    component, and stops once the candidate's node is reached. Within one task the chosen workers
-//    ascend, so each task walks its tight workers once. A search that reaches everything it can
-//    without the candidate splits that set off as a component of its own, so no later search walks
-//    it again in vain.
+//    ascend, so each task walks its tight workers once. A second search walks back from the
+//    candidate's node, and the two meet halfway. A search that reaches everything it can without the
+//    candidate splits that set off as a component of its own, so no later search walks it again in vain.
 //
 // A slot of S positions, T tasks and n able workers costs O(S x T x n) at most, and the working
 // lists live in the solver for the next slot.
@@ -143,14 +143,20 @@ bool SlotSolver::Prepare(const IntMatrix& aptitude,
         return false;
     // Worker rows in blocks, so that both the reads and the task-major writes stay in cache lines.
     constexpr size_t kBlock = 16;
+    // Each task's best level comes along, which spares the matching a pass over the levels.
     m_levels.resize(taskCount * workerCount);
+    m_taskBest.assign(taskCount, std::numeric_limits<int32_t>::min());
     for (size_t first = 0; first < workerCount; first += kBlock) {
         const size_t last = std::min(first + kBlock, workerCount);
         for (size_t c = 0; c < taskCount; ++c) {
             const uint32_t task = static_cast<uint32_t>(m_taskIndex[c]);
             int32_t* const levels = &m_levels[c * workerCount];
-            for (size_t j = first; j < last; ++j)
+            int32_t best = m_taskBest[c];
+            for (size_t j = first; j < last; ++j) {
                 levels[j] = aptitude.At(static_cast<uint32_t>(m_workers[j]), task);
+                best = std::max(best, levels[j]);
+            }
+            m_taskBest[c] = best;
         }
     }
     return true;
@@ -165,7 +171,7 @@ bool SlotSolver::Match() {
     m_filled.assign(taskCount, 0);
     for (uint32_t c = 0; c < taskCount; ++c) {
         const int32_t* const levels = LevelsOf(c);
-        const int32_t best = *std::max_element(levels, levels + workerCount);
+        const int32_t best = m_taskBest[c];
         if (best < kAbleLevel)
             return false;
         m_taskPotential[c] = best;
@@ -417,6 +423,10 @@ void SlotSolver::FixInOrder(const std::vector<int32_t>& slots, std::vector<int32
     m_fixed.assign(workerCount, 0);
     m_seen.assign(m_demand.size() + 1, 0);
     m_stamp = 0;
+    m_backSeen.assign(m_demand.size() + 1, 0);
+    m_backStamp = 0;
+    m_backNext.resize(m_demand.size() + 1);
+    m_backVia.resize(m_demand.size() + 1);
     m_reachedVia.resize(m_demand.size() + 1);
     m_reachedFrom.resize(m_demand.size() + 1);
     BuildCounts();
@@ -459,10 +469,68 @@ bool SlotSolver::Admits(uint32_t worker, uint32_t task) {
 }
 
 // Widens the search from the task being fixed until `node` is reached or nothing more is reachable.
+// A second search walks back from `node` over the moves that lead into it, and each step widens the
+// side with fewer nodes waiting, so that a far node is found where the two meet rather than at the end
+// of the whole forward search. The nodes of the backward path then join the forward search, which
+// goes on from there for the next candidate. Only the forward search running dry proves `node`
+// unreachable; the backward one does not walk back from the free node.
 bool SlotSolver::Reach(uint32_t node) {
-    while (m_seen[node] != m_stamp && m_queueHead < m_queue.size())
-        Expand(m_queue[m_queueHead++]);
-    return m_seen[node] == m_stamp;
+    if (m_seen[node] == m_stamp)
+        return true;
+    ++m_backStamp;
+    m_backSeen[node] = m_backStamp;
+    m_backQueue.assign(1, node);
+    m_backHead = 0;
+    m_meet = kNone;
+    while (m_meet == kNone) {
+        const size_t forward = m_queue.size() - m_queueHead;
+        const size_t backward = m_backQueue.size() - m_backHead;
+        if (forward == 0)
+            return false;
+        if (backward != 0 && backward < forward)
+            ExpandBack(m_backQueue[m_backHead++]);
+        else
+            Expand(m_queue[m_queueHead++]);
+    }
+    for (uint32_t from = m_meet; from != node;) {
+        const uint32_t next = m_backNext[from];
+        m_seen[next] = m_stamp;
+        m_reachedFrom[next] = from;
+        m_reachedVia[next] = m_backVia[from];
+        m_queue.push_back(next);
+        from = next;
+    }
+    return true;
+}
+
+void SlotSolver::ExpandBack(uint32_t node) {
+    const uint32_t freeNode = FreeNode();
+    const uint32_t component = m_component[m_queue.front()];
+    const auto reach = [this, component, node](uint32_t previous, uint32_t worker) {
+        if (m_backSeen[previous] != m_backStamp && m_component[previous] == component) {
+            m_backSeen[previous] = m_backStamp;
+            m_backNext[previous] = node;
+            m_backVia[previous] = worker;
+            m_backQueue.push_back(previous);
+            if (m_seen[previous] == m_stamp && m_meet == kNone)
+                m_meet = previous;
+        }
+    };
+    if (m_useCounts) {
+        const size_t nodeCount = size_t{freeNode} + 1;
+        for (uint32_t previous = 0; previous <= freeNode; ++previous) {
+            if (previous != node && m_counts[previous * nodeCount + node] != 0)
+                reach(previous, kNone);
+        }
+        return;
+    }
+    if (node == freeNode)
+        return;
+    for (uint32_t e = m_taskTightStart[node]; e < m_taskTightStart[node + 1]; ++e) {
+        const uint32_t x = m_taskTight[e];
+        if (!m_fixed[x] && m_place[x] != node)
+            reach(m_place[x], x);
+    }
 }
 
 // With few tasks, the moves between each pair of nodes are counted, and a node is expanded by one row
@@ -502,6 +570,8 @@ void SlotSolver::Expand(uint32_t node) {
             m_reachedFrom[next] = node;
             m_reachedVia[next] = worker;
             m_queue.push_back(next);
+            if (m_backSeen[next] == m_backStamp && m_meet == kNone)
+                m_meet = next;
         }
     };
     if (m_useCounts) {

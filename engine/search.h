@@ -54,6 +54,7 @@ class SlotSolver {
     bool Admits(uint32_t worker, uint32_t task);
     bool Reach(uint32_t node);
     void Expand(uint32_t node);
+    void ExpandBack(uint32_t node);
     void BuildCounts();
     void CountMoves(uint32_t worker, uint32_t node, uint32_t change);
     bool CanMove(uint32_t worker, uint32_t node) const;
@@ -69,6 +70,7 @@ class SlotSolver {
     std::vector<uint32_t> m_demand;    // positions per slot task
     std::vector<int32_t> m_workers;    // positions of the workers able for some slot task
     std::vector<int32_t> m_levels;     // slot task x worker, task-major
+    std::vector<int32_t> m_taskBest;   // per slot task: its best level among the workers
     std::vector<int64_t> m_taskPotential;
     std::vector<int64_t> m_workerPotential;
     std::vector<uint32_t> m_place;   // per worker: its task, or FreeNode()
@@ -118,6 +120,14 @@ class SlotSolver {
     std::vector<uint32_t> m_counts;  // node x node: unfixed workers at the first that may move to the second
     std::vector<uint32_t> m_queue;
     size_t m_queueHead = 0;
+    // The search back from the candidate's node: the node each reached node leads to, and the mover.
+    std::vector<uint32_t> m_backSeen;
+    uint32_t m_backStamp = 0;
+    std::vector<uint32_t> m_backNext;
+    std::vector<uint32_t> m_backVia;
+    std::vector<uint32_t> m_backQueue;
+    size_t m_backHead = 0;
+    uint32_t m_meet = 0;  // the first node both searches reached
 };
 
 // The free workers of result row `row` into `available` and, when the row needs a search, its slot
