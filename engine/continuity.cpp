@@ -1,7 +1,6 @@
 #include "engine/continuity.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/cell_codes.h"
 
@@ -11,16 +10,15 @@
 // saves: 2 when the worker keeps the task it had before, 1 when it takes the task it is expected to
 // have next, each lost as soon as the worker had or will have another task. A worker who must work to
 // keep the level weighs more than all of these together, so the second problem can never trade level.
+// The second problem is solved by the level search's own matching, on these weights as levels.
 //
 // The day is planned twice over: a backward pass, each slot leaning towards the slot after it, gives
 // every worker the task expected next; the forward pass then leans towards the slot before (certain)
-// and the backward pass's next slot (expected). The second problem is solved as the level search is:
-// task potentials at the best weight, a greedy pass, and shortest paths over the tasks for the rest.
+// and the backward pass's next slot (expected).
 
 namespace {
 
-constexpr int64_t kInfinity = std::numeric_limits<int64_t>::max() / 4;
-constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+constexpr int32_t kAbleLevel = 2;
 constexpr int32_t kKeepsBefore = 2;
 constexpr int32_t kKeepsAfter = 1;
 
@@ -47,16 +45,20 @@ void ContinuitySolver::Solve(const IntMatrix& aptitude,
     const size_t workerCount = workers.size();
     const uint32_t taskCount = static_cast<uint32_t>(tasks.size());
     const int32_t mustWork = static_cast<int32_t>((kKeepsBefore + kKeepsAfter) * outcome.slots.size() + 1);
+    // The second problem as levels of a slot of its own: every weight raised to an able level, the
+    // pairs that would lose level unable. Raising all pairs alike keeps which assignments are best.
     m_weight.resize(size_t{taskCount} * workerCount);
+    m_demand.resize(taskCount);
     for (uint32_t c = 0; c < taskCount; ++c) {
+        m_demand[c] = m_levels.Demand(c);
         int32_t* const weights = &m_weight[size_t{c} * workerCount];
         for (size_t j = 0; j < workerCount; ++j) {
             if (!m_levels.Tight(c, static_cast<uint32_t>(j))) {
-                weights[j] = -1;
+                weights[j] = 0;
                 continue;
             }
             const int32_t worker = workers[j];
-            int32_t weight = kKeepsBefore + kKeepsAfter;
+            int32_t weight = kAbleLevel + kKeepsBefore + kKeepsAfter;
             if (before && before[worker] >= 0 && before[worker] != tasks[c])
                 weight -= kKeepsBefore;
             if (after && after[worker] >= 0 && after[worker] != tasks[c])
@@ -64,35 +66,8 @@ void ContinuitySolver::Solve(const IntMatrix& aptitude,
             weights[j] = weight + (m_levels.Freeable(static_cast<uint32_t>(j)) ? 0 : mustWork);
         }
     }
-    m_taskPotential.assign(taskCount, 0);
-    m_workerPotential.assign(workerCount, 0);
-    m_place.assign(workerCount, taskCount);
-    m_filled.assign(taskCount, 0);
-    for (uint32_t c = 0; c < taskCount; ++c) {
-        const int32_t* const weights = &m_weight[size_t{c} * workerCount];
-        const int32_t best = *std::max_element(weights, weights + workerCount);
-        m_taskPotential[c] = best;
-        for (size_t j = 0; j < workerCount && m_filled[c] < m_levels.Demand(c); ++j) {
-            if (weights[j] == best && m_place[j] == taskCount) {
-                m_place[j] = c;
-                ++m_filled[c];
-            }
-        }
-    }
-    m_distance.resize(taskCount);
-    m_viaTask.resize(taskCount);
-    m_viaWorker.resize(taskCount);
-    m_settled.assign(taskCount, 0);
-    bool complete = true;
-    for (uint32_t c = 0; c < taskCount && complete; ++c) {
-        while (complete && m_filled[c] < m_levels.Demand(c))
-            complete = Augment(c);
-    }
     // The level search's own assignment keeps the level, should the second problem ever fail.
-    if (!complete) {
-        for (size_t j = 0; j < workerCount; ++j)
-            m_place[j] = m_levels.PlaceOf(static_cast<uint32_t>(j));
-    }
+    const SlotSolver& chosen = m_switches.MatchGiven(m_demand, m_weight) ? m_switches : m_levels;
     // The slot list holds each task's positions together, in the order of the compact indexes.
     m_next.resize(taskCount);
     uint32_t start = 0;
@@ -102,83 +77,10 @@ void ContinuitySolver::Solve(const IntMatrix& aptitude,
     }
     outcome.assignment.assign(outcome.slots.size(), -1);
     for (size_t j = 0; j < workerCount; ++j) {
-        if (m_place[j] != taskCount)
-            outcome.assignment[m_next[m_place[j]]++] = workers[j];
+        const uint32_t place = chosen.PlaceOf(static_cast<uint32_t>(j));
+        if (place != taskCount)
+            outcome.assignment[m_next[place]++] = workers[j];
     }
-}
-
-// One more worker for `source` over the pairs that keep the level: Dijkstra over the tasks up to the
-// nearest worker without a task, then the potentials and the workers along the path move.
-bool ContinuitySolver::Augment(uint32_t source) {
-    const size_t workerCount = m_place.size();
-    const uint32_t none = static_cast<uint32_t>(m_filled.size());
-    m_slack.assign(workerCount, kInfinity);
-    m_via.assign(workerCount, kNone);
-    m_done.assign(workerCount, 0);
-    m_settledList.clear();
-    const auto settle = [this, workerCount](uint32_t task, int64_t distance) {
-        m_distance[task] = distance;
-        m_settled[task] = 1;
-        m_settledList.push_back(task);
-        for (size_t j = 0; j < workerCount; ++j) {
-            if (m_place[j] == task)
-                m_done[j] = 1;
-        }
-    };
-    settle(source, 0);
-    uint32_t current = source;
-    uint32_t freeWorker = kNone;
-    int64_t freeDistance = kInfinity;
-    for (;;) {
-        const int64_t base = m_distance[current] + m_taskPotential[current];
-        const int32_t* const weights = &m_weight[size_t{current} * workerCount];
-        int64_t best = kInfinity;
-        uint32_t bestWorker = kNone;
-        for (size_t j = 0; j < workerCount; ++j) {
-            if (m_done[j])
-                continue;
-            if (weights[j] >= 0) {
-                const int64_t slack = base + m_workerPotential[j] - weights[j];
-                if (slack < m_slack[j]) {
-                    m_slack[j] = slack;
-                    m_via[j] = current;
-                }
-            }
-            if (m_slack[j] < best) {
-                best = m_slack[j];
-                bestWorker = static_cast<uint32_t>(j);
-            }
-        }
-        if (bestWorker == kNone)
-            break;
-        if (m_place[bestWorker] == none) {
-            freeWorker = bestWorker;
-            freeDistance = best;
-            break;
-        }
-        const uint32_t next = m_place[bestWorker];
-        m_viaTask[next] = m_via[bestWorker];
-        m_viaWorker[next] = bestWorker;
-        settle(next, best);
-        current = next;
-    }
-    const bool found = freeWorker != kNone;
-    if (found) {
-        for (const uint32_t c : m_settledList)
-            m_taskPotential[c] -= freeDistance - m_distance[c];
-        for (size_t j = 0; j < workerCount; ++j) {
-            if (m_place[j] != none && m_settled[m_place[j]])
-                m_workerPotential[j] += freeDistance - m_distance[m_place[j]];
-        }
-        uint32_t task = m_via[freeWorker];
-        m_place[freeWorker] = task;
-        for (; task != source; task = m_viaTask[task])
-            m_place[m_viaWorker[task]] = m_viaTask[task];
-        ++m_filled[source];
-    }
-    for (const uint32_t c : m_settledList)
-        m_settled[c] = 0;
-    return found;
 }
 
 namespace {

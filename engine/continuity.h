@@ -23,24 +23,12 @@ class ContinuitySolver {
                SlotOutcome& outcome);
 
   private:
-    bool Augment(uint32_t source);
-
-    SlotSolver m_levels;  // the best total level and the pairs that keep it
+    SlotSolver m_levels;    // the best total level and the pairs that keep it
+    SlotSolver m_switches;  // among those, the assignment that saves the most switches
     std::vector<int32_t> m_available;
-    std::vector<int32_t> m_weight;  // task x worker, task-major; -1 where the pair loses level
-    std::vector<int64_t> m_taskPotential;
-    std::vector<int64_t> m_workerPotential;
-    std::vector<uint32_t> m_place;  // per worker: its task, or the task count for none
-    std::vector<uint32_t> m_filled;
-    std::vector<int64_t> m_distance;
-    std::vector<int64_t> m_slack;
-    std::vector<uint32_t> m_via;
-    std::vector<uint32_t> m_viaTask;
-    std::vector<uint32_t> m_viaWorker;
-    std::vector<char> m_settled;
-    std::vector<char> m_done;
-    std::vector<uint32_t> m_settledList;
-    std::vector<uint32_t> m_next;  // per task: the next position of the slot list to fill
+    std::vector<uint32_t> m_demand;
+    std::vector<int32_t> m_weight;  // task x worker, task-major
+    std::vector<uint32_t> m_next;   // per task: the next position of the slot list to fill
 };
 
 // The whole day planned for continuity into `grid` (time slots x workers, result cell codes with

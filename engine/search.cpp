@@ -104,6 +104,20 @@ bool SlotSolver::Optimise(const IntMatrix& aptitude,
     return Prepare(aptitude, available, slots) && Match();
 }
 
+bool SlotSolver::MatchGiven(const std::vector<uint32_t>& demand, const std::vector<int32_t>& levels) {
+    m_demand.assign(demand.begin(), demand.end());
+    const size_t taskCount = demand.size();
+    const size_t workerCount = taskCount == 0 ? 0 : levels.size() / taskCount;
+    m_workers.resize(workerCount);
+    m_levels.assign(levels.begin(), levels.end());
+    m_taskBest.resize(taskCount);
+    for (size_t c = 0; c < taskCount; ++c) {
+        const int32_t* const row = LevelsOf(static_cast<uint32_t>(c));
+        m_taskBest[c] = workerCount == 0 ? 0 : *std::max_element(row, row + workerCount);
+    }
+    return Match();
+}
+
 bool SlotSolver::Tight(uint32_t task, uint32_t worker) const {
     return CanMove(worker, task);
 }

@@ -42,6 +42,10 @@ class SlotSolver {
     bool Freeable(uint32_t worker) const { return m_workerPotential[worker] == 0; }
     // One best assignment: the task of each worker, or Tasks().size() for none.
     uint32_t PlaceOf(uint32_t worker) const { return m_place[worker]; }
+    // Finds a best assignment of a slot given as `demand` positions per task and `levels`, task-major
+    // over the same workers for every task (a level below 2 is unable), without choosing among the
+    // best; false when none is complete. PlaceOf then gives it, in compact indexes.
+    bool MatchGiven(const std::vector<uint32_t>& demand, const std::vector<int32_t>& levels);
 
   private:
     bool Prepare(const IntMatrix& aptitude, const std::vector<int32_t>& available, const std::vector<int32_t>& slots);
