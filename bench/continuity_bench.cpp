@@ -96,10 +96,14 @@ int main() {
                 "removed", "fewest", "possible", "ms plain", "ms kept", "short");
     Print("shop 60x12x96", Measure({60, 12, 96, false}, 50, false), false);
     Print("shop 60x12x96, ties", Measure({60, 12, 96, true}, 50, false), false);
+    Print("shop 60x12x96, 2-4 skills", Measure({60, 12, 96, false, 2}, 50, false), false);
+    Print("shop 60x12x96, 2-4, ties", Measure({60, 12, 96, true, 2}, 50, false), false);
     Print("small 7x3x12", Measure({7, 3, 12, false}, 100, true), true);
     Print("small 7x3x12, ties", Measure({7, 3, 12, true}, 100, true), true);
     Print("small 8x4x16", Measure({8, 4, 16, false}, 50, true), true);
     Print("small 9x4x24", Measure({9, 4, 24, false}, 30, true), true);
+    Print("small 10x4x24, 2-4 skills", Measure({10, 4, 24, false, 2}, 30, true), true);
+    Print("small 10x4x24, ties", Measure({10, 4, 24, true, 2}, 30, true), true);
     Print("small 8x4x16, ties", Measure({8, 4, 16, true}, 30, true), true);
     Print("large 300x30x2000", Measure({300, 30, 2000, false}, 2, false), false);
     return 0;

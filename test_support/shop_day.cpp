@@ -29,7 +29,7 @@ ShopDay MakeShopDay(const ShopShape& shape, uint64_t seed) {
     for (int32_t w = 0; w < workers; ++w) {
         for (int32_t t = 0; t < tasks; ++t)
             day.aptitude.SetAt(w, t, random.Below(2));
-        for (int32_t k = std::min(tasks, 3 + random.Below(3)); k > 0; --k) {
+        for (int32_t k = std::min(tasks, static_cast<int32_t>(shape.skills) + random.Below(3)); k > 0; --k) {
             const int32_t level = shape.ties ? 3 : 2 + random.Below(3);
             day.aptitude.SetAt(w, random.Below(tasks), level);
         }

@@ -16,9 +16,11 @@ struct ShopShape {
     uint32_t tasks = 12;
     uint32_t slots = 96;  // ten minutes each, from opening to closing
     bool ties = false;    // every able level the same
+    uint32_t skills = 3;  // the fewest tasks a worker is able for; up to two more
 };
 
 // Two in three workers work a long shift with a lunch break in its middle, the others a short one.
-// Each is able for three to five tasks (fewer where the same task comes up twice). The head counts follow the free
-// workers and a shop's day: a morning ramp, a lunch rush and an evening peak, shared out over tasks of different sizes.
+// Each is able for `skills` to `skills` + 2 tasks (fewer where the same task comes up twice). The head counts follow
+// the free workers and a shop's day: a morning ramp, a lunch rush and an evening peak, shared out over tasks of
+// different sizes.
 ShopDay MakeShopDay(const ShopShape& shape, uint64_t seed);
