@@ -94,17 +94,27 @@ void Print(const char* name, const Figures& f, bool withBound) {
 int main() {
     std::printf("%-28s %9s %11s %9s %8s %9s %9s %9s %6s\n", "days (workers x tasks x slots)", "default", "continuity",
                 "removed", "fewest", "possible", "ms plain", "ms kept", "short");
-    Print("shop 60x12x96", Measure({60, 12, 96, false}, 50, false), false);
-    Print("shop 60x12x96, ties", Measure({60, 12, 96, true}, 50, false), false);
-    Print("shop 60x12x96, 2-4 skills", Measure({60, 12, 96, false, 2}, 50, false), false);
-    Print("shop 60x12x96, 2-4, ties", Measure({60, 12, 96, true, 2}, 50, false), false);
-    Print("small 7x3x12", Measure({7, 3, 12, false}, 100, true), true);
-    Print("small 7x3x12, ties", Measure({7, 3, 12, true}, 100, true), true);
-    Print("small 8x4x16", Measure({8, 4, 16, false}, 50, true), true);
-    Print("small 9x4x24", Measure({9, 4, 24, false}, 30, true), true);
-    Print("small 10x4x24, 2-4 skills", Measure({10, 4, 24, false, 2}, 30, true), true);
-    Print("small 10x4x24, ties", Measure({10, 4, 24, true, 2}, 30, true), true);
-    Print("small 8x4x16, ties", Measure({8, 4, 16, true}, 30, true), true);
-    Print("large 300x30x2000", Measure({300, 30, 2000, false}, 2, false), false);
+    // Days with the fewest switches beside them are small enough to try every plan.
+    const struct {
+        const char* name;
+        ShopShape shape;
+        int days;
+        bool withBound;
+    } kFamilies[] = {
+        {"shop 60x12x96", {60, 12, 96, false}, 50, false},
+        {"shop 60x12x96, ties", {60, 12, 96, true}, 50, false},
+        {"shop 60x12x96, 2-4 skills", {60, 12, 96, false, 2}, 50, false},
+        {"shop 60x12x96, 2-4, ties", {60, 12, 96, true, 2}, 50, false},
+        {"small 7x3x12", {7, 3, 12, false}, 100, true},
+        {"small 7x3x12, ties", {7, 3, 12, true}, 100, true},
+        {"small 8x4x16", {8, 4, 16, false}, 50, true},
+        {"small 8x4x16, ties", {8, 4, 16, true}, 30, true},
+        {"small 9x4x24", {9, 4, 24, false}, 30, true},
+        {"small 10x4x24, 2-4 skills", {10, 4, 24, false, 2}, 30, true},
+        {"small 10x4x24, ties", {10, 4, 24, true, 2}, 30, true},
+        {"large 300x30x2000", {300, 30, 2000, false}, 2, false},
+    };
+    for (const auto& family : kFamilies)
+        Print(family.name, Measure(family.shape, family.days, family.withBound), family.withBound);
     return 0;
 }
