@@ -1,10 +1,14 @@
 // Task switches per day with and without continuity, and the fewest possible on small days.
 // Run on one core: taskset -c 0 ./build/host/bench/continuity_bench
+//   continuity_bench FILE   also writes the first days of each shop family to FILE for
+//                           bench/continuity_bound.sh, which finds their fewest switches as an integer program.
 // Every day is checked on the way: each slot's total level and verdict must be the same in both plans.
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/cell_codes.h"
@@ -48,7 +52,38 @@ struct Figures {
     int days = 0, shortRows = 0;
 };
 
-Figures Measure(const ShopShape& shape, int days, bool withBound) {
+// One day for the integer program: its sizes and matrices, then per slot the total level both plans
+// have (-1 when nobody works), then the switches of both plans.
+void WriteDay(std::ofstream& file,
+              const std::string& name,
+              const ShopDay& day,
+              const IntMatrix& plain,
+              const IntMatrix& kept) {
+    const auto write = [&file](const IntMatrix& m) {
+        for (uint32_t r = 0; r < m.Rows(); ++r) {
+            for (uint32_t c = 0; c < m.Columns(); ++c)
+                file << (c ? " " : "") << m.At(r, c);
+            file << '\n';
+        }
+    };
+    file << "day " << name << '\n'
+         << day.aptitude.Rows() << ' ' << day.aptitude.Columns() << ' ' << day.required.Rows() << '\n';
+    write(day.aptitude);
+    write(day.required);
+    write(day.availability);
+    for (uint32_t j = 0; j < plain.Rows(); ++j) {
+        bool working = false;
+        for (uint32_t w = 0; w < plain.Columns(); ++w)
+            working = working || plain.At(j, w) >= 0;
+        file << (j ? " " : "") << (working ? RowLevel(day, plain, j) : -1);
+    }
+    file << '\n' << CountTaskSwitches(plain) << ' ' << CountTaskSwitches(kept) << '\n';
+}
+
+std::ofstream g_days;  // open when the days are to be written
+constexpr int kWrittenDays = 4;
+
+Figures Measure(const char* name, const ShopShape& shape, int days, bool withBound) {
     Figures f;
     IntMatrix plain, kept;
     std::vector<uint32_t> failed;
@@ -71,6 +106,8 @@ Figures Measure(const ShopShape& shape, int days, bool withBound) {
         f.continuitySwitches += static_cast<double>(CountTaskSwitches(kept));
         if (withBound)
             f.fewest += static_cast<double>(FewestTaskSwitches(day.aptitude, day.required, day.availability));
+        if (g_days.is_open() && !withBound && d < kWrittenDays && shape.slots < 1000)
+            WriteDay(g_days, std::string(name) + " #" + std::to_string(d + 1), day, plain, kept);
         ++f.days;
     }
     return f;
@@ -91,7 +128,9 @@ void Print(const char* name, const Figures& f, bool withBound) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 2)
+        g_days.open(argv[1]);
     std::printf("%-28s %9s %11s %9s %8s %9s %9s %9s %6s\n", "days (workers x tasks x slots)", "default", "continuity",
                 "removed", "fewest", "possible", "ms plain", "ms kept", "short");
     // Days with the fewest switches beside them are small enough to try every plan.
@@ -115,6 +154,6 @@ int main() {
         {"large 300x30x2000", {300, 30, 2000, false}, 2, false},
     };
     for (const auto& family : kFamilies)
-        Print(family.name, Measure(family.shape, family.days, family.withBound), family.withBound);
+        Print(family.name, Measure(family.name, family.shape, family.days, family.withBound), family.withBound);
     return 0;
 }
