@@ -59,7 +59,7 @@ class CLargeDay {
     std::string Path(const char* name) const { return m_folder.Path(name); }
 
   private:
-    CTempFolder m_folder;
+    TempFolder m_folder;
 };
 
 const CLargeDay& LargeDay() {
