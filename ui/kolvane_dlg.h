@@ -13,9 +13,9 @@
 #include "engine/shortage_table.h"
 #include "ui/dlg_csv_editor.h"
 #include "ui/framework/dialog.h"
+#include "ui/texts.h"
 
-// The instruction text of the main window.
-extern const char kInstructionText[];
+using ui_texts::kInstructionText;
 
 // Where an icon of the given size stands centred in a client area (halves rounded toward zero).
 POINT IconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight);
