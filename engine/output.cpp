@@ -9,14 +9,11 @@
 #include "engine/first_equal_rows.h"
 #include "engine/inputs.h"
 #include "engine/search.h"
+#include "engine/texts.h"
 
 namespace {
 
-const char kWorkersMismatch[] = "技能表の名簿行数と、休憩表の名簿列数が一致しません。";
-const char kTasksMismatch[] = "技能表の工程数と、タイムラインの工程数が一致しません。";
-const char kSlotsMismatch[] = "休憩表の行数と、タイムラインの行数が一致しません。";
-const char kNoWorkerTicked[] = "技能表にチェックが付いていません。";
-const char kNoSlotTicked[] = "タイムラインにチェックが付いていません。";
+using namespace engine_texts;
 
 std::vector<int32_t> TickedRows(const std::vector<char>& ticks, uint32_t rowCount) {
     std::vector<int32_t> rows;
@@ -91,9 +88,9 @@ std::string CellText(int32_t code, const std::vector<std::string>& taskNames) {
         case CELL_FREE:
             return "";
         case CELL_SHORT:
-            return "人数不足";
+            return kShortOfStaff;
         case CELL_BREAK:
-            return "休憩";
+            return kOnBreak;
         default:
             // Index 0 of the aptitude header is the name column.
             return static_cast<size_t>(code) + 1 < taskNames.size() ? taskNames[static_cast<size_t>(code) + 1] : "";

@@ -9,24 +9,9 @@
 #include "ui/framework/paint_dc.h"
 #include "ui/framework/wait_cursor.h"
 #include "ui/resource.h"
+#include "ui/texts.h"
 
-const char kInstructionText[] =
-    "同フォルダ内にtekisei.csvとtimeline.csvとbreak.csvを置いてください。\r\n"
-    "出力ボタンを押すと結果を出力します\r\n\r\n"
-    "■tekisei.csv: \r\n"
-    "横軸作業名、縦軸作業者名、データは熟練度あるいは優先度\r\n"
-    "(0:適正無し、1:未熟、2:可能、3:熟練、4:優先)等\r\n\r\n"
-    "■timeline.csv: \r\n"
-    "横軸作業名、縦軸時間の所要人数の表\r\n\r\n"
-    "■break.csv: \r\n"
-    "横軸作業者名、縦軸時間の休憩時間の表\r\n\r\n"
-    "※timeline.csvとtekisei.csvの横軸は同じものにしてください: \r\n"
-    "※tekisei.csvの縦軸とbreak.csvの横軸は同じものにしてください: \r\n"
-    "※timeline.csvの縦軸とbreak.csvの縦軸は同じものにしてください: \r\n"
-    "※CSVはカンマ区切りの形式で用意してください: \r\n\r\n"
-    "■出力:\r\n"
-    "横軸作業者、縦軸タイムラインの作業者割当て表を出力します。\r\n"
-    "結果が思うようにいかない場合は、優先度を調整してください。\r\n\r\n";
+using namespace ui_texts;
 
 const char kSettingsSection[] = "Settings";
 const char kContinuityEntry[] = "Continuity";
@@ -103,9 +88,9 @@ BOOL CKolvaneDlg::OnInitDialog() {
     SetDlgItemText(IDC_INSTRUCTIONS, kInstructionText);
     const bool continuity = GetApp()->GetProfileInt(kSettingsSection, kContinuityEntry, 0) != 0;
     ::CheckDlgButton(m_hWnd, IDC_CONTINUITY, continuity ? BST_CHECKED : BST_UNCHECKED);
-    OpenEditor(m_pAptitudeEditor, "\\tekisei.csv", "技能表", "tekisei.csvの読み込みに失敗しました。", true);
-    OpenEditor(m_pTimelineEditor, "\\timeline.csv", "作業タイムライン", "timeline.csvの読み込みに失敗しました。", true);
-    OpenEditor(m_pBreakEditor, "\\break.csv", "休憩時間及び予約時間", "break.csvの読み込みに失敗しました。", false);
+    OpenEditor(m_pAptitudeEditor, "\\tekisei.csv", kAptitudeTitle, kAptitudeLoadFailed, true);
+    OpenEditor(m_pTimelineEditor, "\\timeline.csv", kTimelineTitle, kTimelineLoadFailed, true);
+    OpenEditor(m_pBreakEditor, "\\break.csv", kBreakTitle, kBreakLoadFailed, false);
     return TRUE;
 }
 
@@ -209,7 +194,7 @@ void CKolvaneDlg::OnOutput() {
     }
     ShowResult(outcome, mode);
     ShowShortages(BuildShortageTable(outcome, day));
-    MessageBox("完了しました。");
+    MessageBox(kOutputDone);
 }
 
 // A window of the run's output: the editor builds its lists from the table as its window is created,
@@ -240,7 +225,7 @@ void CKolvaneDlg::ShowResult(OutputOutcome& outcome, PlanMode mode) {
     std::vector<char> ticks = ResultTicks(outcome);
     m_pResultEditor = CreateTableWindow(std::move(outcome.result), std::move(ticks));
     m_pResultEditor->ShowWindow(SW_SHOWNORMAL);
-    m_pResultEditor->SetWindowText(mode == PlanMode::kContinuity ? "出力結果（作業の継続を優先）" : "出力結果");
+    m_pResultEditor->SetWindowText(mode == PlanMode::kContinuity ? kResultTitleContinuity : kResultTitle);
 }
 
 // Replaces the previous breakdown, or only removes it when no slot was short. It opens before the
@@ -261,7 +246,7 @@ void CKolvaneDlg::ShowShortages(Table table) {
     ::SetWindowPos(m_pShortageEditor->m_hWnd, nullptr, place.left, place.top, place.right - place.left,
                    place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
     m_pShortageEditor->ShowWindow(SW_SHOWNORMAL);
-    m_pShortageEditor->SetWindowText("人数不足の内訳");
+    m_pShortageEditor->SetWindowText(kShortageTitle);
 }
 
 void CKolvaneDlg::OnDestroy() {

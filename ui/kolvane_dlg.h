@@ -13,9 +13,9 @@
 #include "engine/shortage_table.h"
 #include "ui/dlg_csv_editor.h"
 #include "ui/framework/dialog.h"
+#include "ui/texts.h"
 
-// The instruction text of the main window.
-extern const char kInstructionText[];
+using ui_texts::kInstructionText;
 
 // Where the main window keeps the state of its continuity check box among the user's settings.
 extern const char kSettingsSection[];
