@@ -128,7 +128,7 @@ TEST(PlanBinary, SamplesBreakdownAsCsvAndJson) {
 // With continuity, 9:00's 清掃 goes to 能登さくら, who is free, so that 伊藤翔太 does 品出し at 9:00 as at
 // 9:30; the slot's total stays 19. The short slot is the same and the breakdown is the same bytes.
 TEST(PlanBinary, SamplesWithContinuityKeepTheirTasks) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string breakdown = folder.Path("breakdown.csv");
     const Finished plain = RunBinary(KOLVANE_SAMPLES, {}, folder.Path("plain"));
     const Finished kept = RunBinary(KOLVANE_SAMPLES, {"--continuity", "--shortages", breakdown}, folder.Path("kept"));
