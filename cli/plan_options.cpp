@@ -96,6 +96,10 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
             options.help = true;
             continue;
         }
+        if (argument == "--continuity") {
+            options.continuity = true;
+            continue;
+        }
         const size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
         const std::string name = argument.substr(0, equals);
         const OptionName* option = FindOption(name);
@@ -135,6 +139,8 @@ std::string PlanUsage() {
         "  --json ファイル            結果と人数不足の内訳をJSON (UTF-8) で書く。- は標準出力 (そのときCSVは -o のみ)\n"
         "  --shortages ファイル       人数不足の内訳をCSVで保存する (不足がなければ列名の行だけ)。\n"
         "                             - は標準出力 (そのとき出力結果CSVは -o のみ)\n"
+        "  --continuity               作業の継続を優先する: どの時間帯も合計レベルは最大のまま、\n"
+        "                             作業者の作業が変わる回数をできるだけ少なくする\n"
         "  -h, --help                 この説明\n"
         "行番号は1から数えます。1は列名の行の次の行 (ファイルの2行目) です。外すオプションは繰り返せます。\n"
         "終了コード: 0 すべての時間帯に配置済み / 1 人数不足の時間帯あり / 2 表の不一致・使えないオプション /\n"
@@ -158,6 +164,8 @@ std::string PlanUsage() {
         "  --shortages FILE           save the shortage breakdown as CSV, as the window program exports it (the\n"
         "                             column names only when no slot is short); - is standard output (the result\n"
         "                             CSV then only with -o)\n"
+        "  --continuity               keep workers on their tasks: every slot keeps its greatest total level,\n"
+        "                             and workers change tasks as seldom as they can over the day\n"
         "  -h, --help                 this text\n"
         "Rows count from 1: row 1 is the first row under the column names (line 2 of the file).\n"
         "The leave-out options may be repeated. Names are matched exactly as they stand in the table.\n"

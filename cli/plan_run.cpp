@@ -150,7 +150,7 @@ int RunPlan(const std::vector<std::string>& arguments, std::FILE* output, std::F
         return kPlanUnusable;
     }
 
-    const OutputOutcome outcome = RunOutput(day);
+    const OutputOutcome outcome = RunOutput(day, options.continuity ? PlanMode::kContinuity : PlanMode::kSlotBySlot);
     if (outcome.message) {
         Report(errors, Cp932ToUtf8(outcome.message));
         return kPlanUnusable;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-void CEditHistory::Record(EditStep step) {
+void EditHistory::Record(EditStep step) {
     m_open = false;
     if (step.empty())
         return;
@@ -11,7 +11,7 @@ void CEditHistory::Record(EditStep step) {
     m_done = m_steps.size();
 }
 
-void CEditHistory::RecordTyping(CellChange change) {
+void EditHistory::RecordTyping(CellChange change) {
     if (m_open && m_done == m_steps.size() && m_done > 0) {
         EditStep& last = m_steps.back();
         if (last.size() == 1 && last[0].row == change.row && last[0].column == change.column) {
@@ -23,14 +23,14 @@ void CEditHistory::RecordTyping(CellChange change) {
     m_open = true;
 }
 
-const EditStep* CEditHistory::Undo() {
+const EditStep* EditHistory::Undo() {
     m_open = false;
     if (m_done == 0)
         return nullptr;
     return &m_steps[--m_done];
 }
 
-const EditStep* CEditHistory::Redo() {
+const EditStep* EditHistory::Redo() {
     m_open = false;
     if (m_done == m_steps.size())
         return nullptr;

@@ -17,7 +17,7 @@ struct CellChange {
 
 using EditStep = std::vector<CellChange>;
 
-class CEditHistory {
+class EditHistory {
   public:
     // A new step; the steps undone before it can no longer be redone. An empty step is not kept.
     void Record(EditStep step);

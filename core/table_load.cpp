@@ -59,7 +59,7 @@ bool IsAscii(std::string_view text) {
 
 // The fields of a reader that holds UTF-8, each converted to code page 932 and kept zero-terminated in
 // one text, in the reader's shape; FillFrom takes it as it takes the reader.
-class CConvertedFields {
+class ConvertedFields {
   public:
     // False, with the field named in `details`, at the first field that does not convert exactly.
     bool Convert(const CCsvReader& reader, LoadDetails& details) {
@@ -127,7 +127,7 @@ LoadStatus LoadTable(const char* path, Table& table, LoadDetails* details) {
         FillFrom(reader, table);
     } else {
         found.form = TextForm::kUtf8WithBom;
-        CConvertedFields converted;
+        ConvertedFields converted;
         if (!converted.Convert(reader, found)) {
             if (details)
                 *details = found;

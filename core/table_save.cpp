@@ -34,9 +34,9 @@ bool IsAscii(std::string_view text) {
 }
 
 // Writes each line in the file's form: code page 932 as it is, or converted to UTF-8.
-class CLineWriter {
+class LineWriter {
   public:
-    CLineWriter(std::FILE* file, TextForm form) : m_file(file), m_form(form) {}
+    LineWriter(std::FILE* file, TextForm form) : m_file(file), m_form(form) {}
     bool Write(const std::string& line) {
         if (m_form == TextForm::kCp932 || IsAscii(line))
             return WriteLine(m_file, line);
@@ -65,7 +65,7 @@ StdioFile CreateTemporaryBeside(const char* path, std::string& temporary) {
 // Every write and the flush are checked: a full disk or a lost network share must not look like a
 // saved table. Each line goes to the stream with one write.
 bool WriteTable(std::FILE* stream, TableView table, TextForm form) {
-    CLineWriter writer(stream, form);
+    LineWriter writer(stream, form);
     if (form == TextForm::kUtf8WithBom && !WriteLine(stream, std::string(kUtf8Bom)))
         return false;
     const std::vector<std::string>& header = table.Header();

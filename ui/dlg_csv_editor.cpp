@@ -12,6 +12,9 @@
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/handles.h"
 #include "ui/resource.h"
+#include "ui/texts.h"
+
+using namespace ui_texts;
 
 namespace {
 
@@ -89,8 +92,8 @@ BOOL CDlgCSVEditor::OnInitDialog() {
     m_fieldList.SetExtendedStyle(m_fieldList.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     m_grid.SetRedraw(FALSE);
     m_fieldList.SetRedraw(FALSE);
-    m_fieldList.InsertColumn(0, "項目", LVCFMT_LEFT, 100);
-    m_fieldList.InsertColumn(1, "値", LVCFMT_LEFT, 40);
+    m_fieldList.InsertColumn(0, kFieldHeading, LVCFMT_LEFT, 100);
+    m_fieldList.InsertColumn(1, kValueHeading, LVCFMT_LEFT, 40);
     // Every name is inserted in front of this item, which therefore ends last: the extra empty field.
     m_fieldList.InsertItem(0, "");
     for (size_t i = 0; i < m_header.size(); ++i) {
@@ -223,10 +226,10 @@ void CDlgCSVEditor::OnExportCsv() {
         MessageBox(DescribeUnstorableCell(*unstorable, m_header).c_str());
         return;
     }
-    CFileDialog dialog(FALSE, "*.csv", nullptr, OFN_OVERWRITEPROMPT, {{"CSVファイル(.csv)", "*.csv"}});
+    CFileDialog dialog(FALSE, "*.csv", nullptr, OFN_OVERWRITEPROMPT, {{kCsvFilterName, "*.csv"}});
     if (dialog.DoModal() != IDOK)
         return;
-    MessageBox(SaveCsv(dialog.GetPathName().c_str()) ? "ファイルに保存しました" : "保存に失敗しました");
+    MessageBox(SaveCsv(dialog.GetPathName().c_str()) ? kSaved : kSaveFailed);
 }
 
 // An honoured close request becomes the Cancel command, whose EndDialog only hides this modeless window.
@@ -249,7 +252,7 @@ bool CDlgCSVEditor::LoadCsv(const char* path) {
             m_form = details.form;
             return true;
         case LoadStatus::kMissing:
-            MessageBox((std::string(path) + "が見つかりません。").c_str());
+            MessageBox((std::string(path) + kNotFound).c_str());
             return false;
         case LoadStatus::kUnconvertible:
             MessageBox(DescribeUnconvertibleField(path, details).c_str());
@@ -310,14 +313,14 @@ void CDlgCSVEditor::OnGridContextMenu(LPARAM at) {
         ::AppendMenuA(menu.get(), MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), command, text);
     };
     const bool selected = m_grid.GetSelectedItem() >= 0;
-    item(IDM_GRID_UNDO, "元に戻す(&U)\tCtrl+Z", m_history.CanUndo());
-    item(IDM_GRID_REDO, "やり直し(&R)\tCtrl+Y", m_history.CanRedo());
+    item(IDM_GRID_UNDO, ui_texts::kMenuUndo, m_history.CanUndo());
+    item(IDM_GRID_REDO, ui_texts::kMenuRedo, m_history.CanRedo());
     ::AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
-    item(IDM_GRID_COPY, "コピー(&C)\tCtrl+C", selected);
-    item(IDM_GRID_COPY_TABLE, "表全体をコピー(&T)", true);
-    item(IDM_GRID_PASTE, "貼り付け(&P)\tCtrl+V", ClipboardHasText());
+    item(IDM_GRID_COPY, ui_texts::kMenuCopy, selected);
+    item(IDM_GRID_COPY_TABLE, ui_texts::kMenuCopyTable, true);
+    item(IDM_GRID_PASTE, ui_texts::kMenuPaste, ClipboardHasText());
     ::AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
-    item(IDM_GRID_SELECT_ALL, "すべて選択(&A)\tCtrl+A", m_cells.Rows() > 0);
+    item(IDM_GRID_SELECT_ALL, ui_texts::kMenuSelectAll, m_cells.Rows() > 0);
     const int command = static_cast<int>(
         ::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr));
     if (command != 0)
@@ -366,9 +369,8 @@ void CDlgCSVEditor::OnPaste() {
     TsvRows rows = ParseTsv(*text);
     PastedCell refused;
     if (!ToCp932(rows, refused)) {
-        MessageBox(("貼り付ける内容の" + std::to_string(refused.row + 1) + "行目・" +
-                    std::to_string(refused.column + 1) +
-                    "列目に、シフトJIS（コードページ932）にない文字があるため、貼り付けませんでした。")
+        MessageBox((ui_texts::kPasteRefusedBefore + std::to_string(refused.row + 1) + ui_texts::kPasteRefusedBetween +
+                    std::to_string(refused.column + 1) + ui_texts::kPasteRefusedAfter)
                        .c_str());
         return;
     }
@@ -380,7 +382,8 @@ void CDlgCSVEditor::OnPaste() {
     ApplyStep(plan.step, false);
     m_history.Record(std::move(plan.step));
     if (plan.leftOut > 0)
-        MessageBox(("表の外にあたる" + std::to_string(plan.leftOut) + "個のセルは貼り付けませんでした。").c_str());
+        MessageBox(
+            (ui_texts::kPasteLeftOutBefore + std::to_string(plan.leftOut) + ui_texts::kPasteLeftOutAfter).c_str());
 }
 
 void CDlgCSVEditor::OnSelectAll() {

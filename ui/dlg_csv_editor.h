@@ -71,7 +71,7 @@ class CDlgCSVEditor : public CDialogEx {
     void StoreCellText(uint32_t row, uint32_t column, const std::string& text);
 
   private:
-    CEditHistory m_history;
+    EditHistory m_history;
     // Set while the editor writes the edit box itself, so that the write is not recorded as typing.
     bool m_showing = false;
 };

@@ -10,7 +10,7 @@ namespace {
 // A one-row table of three cells that the history's steps are applied to.
 struct Table {
     std::vector<std::string> cells = {"a", "b", "c"};
-    CEditHistory history;
+    EditHistory history;
 
     void Set(uint32_t column, const std::string& text) {
         history.Record({{0, column, cells[column], text}});
@@ -104,7 +104,7 @@ TEST(EditHistory, TypingIntoOneCellIsOneStepUntilAnotherCellOrASeal) {
 }
 
 TEST(EditHistory, AnEmptyStepIsNotKept) {
-    CEditHistory history;
+    EditHistory history;
     history.Record({});
     EXPECT_FALSE(history.CanUndo());
 }

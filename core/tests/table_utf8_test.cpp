@@ -48,7 +48,7 @@ const Utf8Case kUtf8Cases[] = {
 }  // namespace
 
 TEST(TableUtf8, AFileWithTheMarkIsReadAsUtf8AndHeldAsCodePage932) {
-    const CTempFolder folder;
+    const TempFolder folder;
     for (const Utf8Case& c : kUtf8Cases) {
         const std::string path = folder.Write("table.csv", c.file);
         Table table;
@@ -61,7 +61,7 @@ TEST(TableUtf8, AFileWithTheMarkIsReadAsUtf8AndHeldAsCodePage932) {
 }
 
 TEST(TableUtf8, AFileWithoutTheMarkIsTakenByteForByte) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string path = folder.Write("table.csv", std::string(kSatoUtf8) + "\r\n");
     Table table;
     LoadDetails details;
@@ -92,7 +92,7 @@ const RefusedCase kRefusedCases[] = {
 }  // namespace
 
 TEST(TableUtf8, ACharacterWithoutACodePage932FormIsRefusedWithItsPlace) {
-    const CTempFolder folder;
+    const TempFolder folder;
     for (const RefusedCase& c : kRefusedCases) {
         const std::string path = folder.Write("table.csv", c.file);
         Table table;
@@ -108,7 +108,7 @@ TEST(TableUtf8, ACharacterWithoutACodePage932FormIsRefusedWithItsPlace) {
 
 // What the save writes in the UTF-8 form reads back as the same file.
 TEST(TableUtf8, SavingInTheFormItCameInKeepsTheFileByteForByte) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string file =
         Utf8File(std::string(kSatoUtf8) + ",A,B\r\n" + std::string(kHyouUtf8) + ",1,\r\nx,2,3\r\n");
     const std::string path = folder.Write("table.csv", file);
@@ -123,7 +123,7 @@ TEST(TableUtf8, SavingInTheFormItCameInKeepsTheFileByteForByte) {
 }
 
 TEST(TableUtf8, SavingAsUtf8FailsOnBytesThatAreNoCodePage932) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string saved = folder.Path("saved.csv");
     const Table table = {{"a"}, MatrixOf(1, {{"\x81"}})};
     EXPECT_FALSE(SaveTable(saved.c_str(), table, TextForm::kUtf8WithBom));

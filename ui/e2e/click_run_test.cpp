@@ -30,7 +30,7 @@ constexpr char kResultTitle[] = "出力結果";
 HWND StartOnSamples(e2e::Installation& installation, ChildProcess& process) {
     if (!installation.Install(e2e::g_programPath, "Kolvane.exe", {}) ||
         !installation.CopyInFrom(g_samples, {"tekisei.csv", "timeline.csv", "break.csv"}) ||
-        !process.Start(installation.exePath, installation.folder.Path()))
+        !process.Start(installation.exePath, installation.folder.Folder()))
         return nullptr;
     const HWND mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
     return mainWindow != nullptr && e2e::WaitForVisible(mainWindow) ? mainWindow : nullptr;

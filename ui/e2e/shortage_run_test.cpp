@@ -34,7 +34,7 @@ TEST(EndToEndShortage, TheSamplesShowWhy1130IsShort) {
     ASSERT_TRUE(installation.Install(e2e::g_programPath, "Kolvane.exe", {}));
     ASSERT_TRUE(installation.CopyInFrom(g_samples, {"tekisei.csv", "timeline.csv", "break.csv"}));
     ChildProcess process;
-    ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Path()));
+    ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Folder()));
     const HWND mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
     ASSERT_NE(mainWindow, nullptr);
     ASSERT_TRUE(e2e::WaitForVisible(mainWindow));

@@ -402,7 +402,7 @@ TEST_F(EditorTest, ATickAndASelectionInOneMessageBothTakeEffect) {
 }
 
 TEST(EditorTicks, EachChangeOfATickIsReportedOnce) {
-    NotedEditor editor(nullptr);
+    CNotedEditor editor(nullptr);
     editor.m_header = {"a"};
     editor.m_cells.Resize(3, 1);
     ASSERT_TRUE(editor.Create(IDD_CSV_EDITOR, nullptr));

@@ -209,7 +209,7 @@ class GridInputTest : public ::testing::TestWithParam<InputCase> {
         Grid rows;
         for (int r = 0; r < kRows; ++r)
             rows.push_back({std::string(1, static_cast<char>('a' + r)), std::to_string(r % 5), r % 2 ? "x" : ""});
-        editor = std::make_unique<NotedEditor>(nullptr);
+        editor = std::make_unique<CNotedEditor>(nullptr);
         editor->m_header = {"name", "A", "B"};
         editor->m_cells = MatrixOf(kColumns, rows);
         ASSERT_TRUE(editor->Create(IDD_CSV_EDITOR, nullptr));
@@ -279,7 +279,7 @@ class GridInputTest : public ::testing::TestWithParam<InputCase> {
             EXPECT_EQ(ItemText(fields, c, 1), ItemText(grid, static_cast<int>(first), c)) << step;
     }
 
-    std::unique_ptr<NotedEditor> editor;
+    std::unique_ptr<CNotedEditor> editor;
     HWND grid = nullptr;
     HWND fields = nullptr;
     HWND referenceParent = nullptr;

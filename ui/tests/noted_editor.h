@@ -6,7 +6,7 @@
 #include "ui/resource.h"
 
 // Records the grid's item changes as the dialog receives them.
-class NotedEditor : public CDlgCSVEditor {
+class CNotedEditor : public CDlgCSVEditor {
   public:
     using CDlgCSVEditor::CDlgCSVEditor;
     std::vector<NMLISTVIEW> changes;
@@ -14,7 +14,7 @@ class NotedEditor : public CDlgCSVEditor {
   protected:
     const MessageMap& GetMessageMap() const override {
         static constexpr MessageEntry kEntries[] = {
-            MessageEntry::Notify<&NotedEditor::OnGridItemNoted>(IDC_GRID, LVN_ITEMCHANGED),
+            MessageEntry::Notify<&CNotedEditor::OnGridItemNoted>(IDC_GRID, LVN_ITEMCHANGED),
         };
         static const MessageMap map{&CDlgCSVEditor::GetThisMessageMap(), kEntries};
         return map;
