@@ -102,6 +102,10 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
             options.help = true;
             continue;
         }
+        if (argument == "--continuity") {
+            options.continuity = true;
+            continue;
+        }
         if (argument == "--json-lines") {
             options.jsonLines = true;
             continue;
@@ -152,6 +156,8 @@ std::string PlanUsage() {
         "  --sites ファイル           このファイルの各行のフォルダーも計画する (- は標準入力)\n"
         "  -j, --jobs 数              同時に計画するサイトの数 (既定はコア数)\n"
         "  --json-lines               サイトごとの行をJSONで書く\n"
+        "  --continuity               作業の継続を優先する: どの時間帯も合計レベルは最大のまま、\n"
+        "                             作業者の作業が変わる回数をできるだけ少なくする\n"
         "  -h, --help                 この説明\n"
         "フォルダーを2つ以上 (または --sites) 指定すると、各フォルダーを1回の呼び出しと同じに計画し、出力は\n"
         "各フォルダーの中に保存します (-o の既定は plan.csv、--shortages と --json はフォルダー内のファイル名)。\n"
@@ -182,6 +188,8 @@ std::string PlanUsage() {
         "  --sites FILE               also plan the folder on each line of FILE (- is standard input)\n"
         "  -j, --jobs N               plan N sites at once (default: the number of cores)\n"
         "  --json-lines               write each site's line as a JSON object\n"
+        "  --continuity               keep workers on their tasks: every slot keeps its greatest total level,\n"
+        "                             and workers change tasks as seldom as they can over the day\n"
         "  -h, --help                 this text\n"
         "With two or more folders (or --sites), each folder is planned as a call for that folder alone would\n"
         "plan it, with its outputs inside the folder (-o is plan.csv unless named; --shortages and --json name\n"

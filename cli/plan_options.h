@@ -14,6 +14,7 @@ struct RowChoice {
 // Every text is UTF-8 as typed; empty paths mean "not given".
 struct PlanOptions {
     bool help = false;
+    bool continuity = false;           // plan the day so that workers stay on their tasks
     std::string folder = ".";          // the first folder given
     std::vector<std::string> folders;  // every folder on the command line, in order
     std::string sitesPath;             // a file of folders, one a line; "-" for standard input

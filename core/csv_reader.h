@@ -35,8 +35,8 @@ class CCsvReader {
 
     // For a table that takes the field list's block as its cell array (FillTableTaking); the reader is
     // then loaded again or cleared before its fields are read.
-    CPositionList& FieldList() { return m_fields; }
-    const CPositionList& RowStartList() const { return m_rowStarts; }
+    PositionList& FieldList() { return m_fields; }
+    const PositionList& RowStartList() const { return m_rowStarts; }
 
     size_t FieldCapacity() const { return m_fields.Capacity(); }
     size_t RowCapacity() const { return m_rowStarts.Capacity(); }
@@ -45,7 +45,7 @@ class CCsvReader {
     void Split(int32_t length);
 
     std::shared_ptr<char[]> m_text;
-    CPositionList m_fields;
-    CPositionList m_rowStarts;
+    PositionList m_fields;
+    PositionList m_rowStarts;
     int32_t m_length = 0;
 };

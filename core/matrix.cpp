@@ -58,8 +58,8 @@ void CMatrix<std::string>::ResizeSharingFields(uint32_t rows,
                                                uint32_t columns,
                                                std::shared_ptr<const char[]> text,
                                                size_t size,
-                                               CPositionList& fields,
-                                               const CPositionList& rowStarts) {
+                                               PositionList& fields,
+                                               const PositionList& rowStarts) {
     Clear();
     const uint64_t count = uint64_t{rows} * columns;
     constexpr uint64_t kLimit = std::numeric_limits<uint32_t>::max();
@@ -77,7 +77,7 @@ void CMatrix<std::string>::ResizeSharingFields(uint32_t rows,
     std::vector<int32_t> firstRow;
     if (rows > 0)
         firstRow.assign(fields.Data() + rowStarts[1], fields.Data() + rowStarts[1] + lineFields(1));
-    CPositionList::Block block = fields.Release();
+    PositionList::Block block = fields.Release();
     if (count == 0) {
         ResizeSharing(rows, columns, std::move(text), size);
         return;

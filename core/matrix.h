@@ -162,8 +162,8 @@ class CMatrix<std::string> {
                              uint32_t columns,
                              std::shared_ptr<const char[]> text,
                              size_t size,
-                             CPositionList& fields,
-                             const CPositionList& rowStarts);
+                             PositionList& fields,
+                             const PositionList& rowStarts);
 
     bool SetAt(uint32_t row, uint32_t column, std::string_view value);
 

@@ -30,7 +30,7 @@ bool HasSplittingByte(std::string_view text) {
 // Whether a name or a cell, written bare and followed by its separator, reads back as itself. The
 // reader's own split decides: the writer's file is one such piece after another, and the scan starts
 // each piece afresh, so a piece that splits right on its own splits right in the file.
-class CReadBackCheck {
+class ReadBackCheck {
   public:
     bool ReadsBack(std::string_view text, bool lastInLine) {
         if (!HasSplittingByte(text))
@@ -72,8 +72,8 @@ class CReadBackCheck {
 
   private:
     std::string m_buffer;
-    CPositionList m_fields;
-    CPositionList m_rows;
+    PositionList m_fields;
+    PositionList m_rows;
 };
 
 UnstorableCell ShapeFault(UnstorableReason reason) {
@@ -86,10 +86,8 @@ const std::string kNoName;
 
 std::string WhatToRemove(uint8_t remove) {
     static constexpr std::pair<UnstorableCharacter, const char*> kNames[] = {
-        {kComma, "カンマ（,）"},
-        {kDoubleQuote, "ダブルクォーテーション（\"）"},
-        {kLineBreak, "改行"},
-        {kZeroByte, "NUL文字"},
+        {kComma, "カンマ（,）"}, {kDoubleQuote, "ダブルクォーテーション（\"）"}, {kLineBreak, "改行"},
+        {kZeroByte, "NUL文字"},  {kByteOrderMark, "先頭の3バイト（EF BB BF）"},
     };
     std::string text;
     for (const auto& [character, name] : kNames) {
@@ -107,18 +105,25 @@ std::string WhatToRemove(uint8_t remove) {
 bool ReadsBackAsItself(std::string_view text, bool lastInLine) {
     if (!HasSplittingByte(text))
         return true;
-    CReadBackCheck check;
+    ReadBackCheck check;
     return check.ReadsBack(text, lastInLine);
 }
 
 // Names first, then the rows in order, as the file would hold them.
-std::optional<UnstorableCell> FindUnstorableCell(TableView table) {
+// A code page 932 file that starts with the UTF-8 byte order mark would read back as UTF-8.
+std::optional<UnstorableCell> FindUnstorableCell(TableView table, TextForm form) {
     const std::vector<std::string>& header = table.Header();
     if (header.empty())
         return ShapeFault(UnstorableReason::kNoColumns);
     if (header.size() != table.Columns())
         return ShapeFault(UnstorableReason::kShapeMismatch);
-    CReadBackCheck check;
+    if (form == TextForm::kCp932 && std::string_view(header[0]).starts_with("\xEF\xBB\xBF")) {
+        UnstorableCell cell;
+        cell.inHeader = true;
+        cell.remove = kByteOrderMark;
+        return cell;
+    }
+    ReadBackCheck check;
     const uint32_t columns = table.Columns();
     for (uint32_t r = 0; r <= table.Rows(); ++r) {
         for (uint32_t j = 0; j < columns; ++j) {

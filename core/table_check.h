@@ -21,6 +21,7 @@ enum UnstorableCharacter : uint8_t {
     kDoubleQuote = 2,
     kLineBreak = 4,
     kZeroByte = 8,
+    kByteOrderMark = 16,  // a first name that starts with the bytes EF BB BF, which mark a UTF-8 file
 };
 
 struct UnstorableCell {
@@ -31,9 +32,9 @@ struct UnstorableCell {
     uint8_t remove = 0;     // UnstorableCharacter bits, for kText
 };
 
-// The first name or cell, in file order, that would not read back as itself, or a reason of the
-// table's shape; nothing when the whole table can be saved.
-std::optional<UnstorableCell> FindUnstorableCell(TableView table);
+// The first name or cell, in file order, that would not read back as itself when written in `form`, or a
+// reason of the table's shape; nothing when the whole table can be saved.
+std::optional<UnstorableCell> FindUnstorableCell(TableView table, TextForm form = TextForm::kCp932);
 
 // Whether one name or cell, written bare and followed by its separator (a line end when `lastInLine`),
 // reads back as itself: the test that FindUnstorableCell makes of every cell.

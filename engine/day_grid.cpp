@@ -6,18 +6,14 @@
 
 #include "core/table_check.h"
 #include "engine/cell_codes.h"
+#include "engine/continuity.h"
 #include "engine/first_equal_rows.h"
 #include "engine/number.h"
+#include "engine/texts.h"
 
 namespace {
 
-const char kWorkersMismatch[] = "技能表の名簿行数と、休憩表の名簿列数が一致しません。";
-const char kTasksMismatch[] = "技能表の工程数と、タイムラインの工程数が一致しません。";
-const char kSlotsMismatch[] = "休憩表の行数と、タイムラインの行数が一致しません。";
-const char kNoWorkerTicked[] = "技能表にチェックが付いていません。";
-const char kNoSlotTicked[] = "タイムラインにチェックが付いていません。";
-const char kShortText[] = "人数不足";
-const char kBreakText[] = "休憩";
+using namespace engine_texts;
 
 void TickedRows(const std::vector<char>& ticks, uint32_t rowCount, std::vector<int32_t>& rows) {
     rows.clear();
@@ -130,7 +126,7 @@ bool AppendRowsByPieces(const Day& day,
 
 // Checks come in a fixed order and the first that fails is the only message. The levels are built
 // before the timeline's ticks are looked at, so a run that stops there has them.
-void PlanDayGrid(const Day& day, DayGrid& plan) {
+void PlanDayGrid(const Day& day, DayGrid& plan, PlanMode mode) {
     plan.message = nullptr;
     plan.levelsBuilt = false;
     plan.requiredBuilt = false;
@@ -171,6 +167,10 @@ void PlanDayGrid(const Day& day, DayGrid& plan) {
     plan.grid.Resize(slotCount, workerCount);
     // A time slot with the same free workers and head counts as an earlier one has its outcome.
     plan.firstEqual = FirstEqualRows(plan.required, plan.availability);
+    if (mode == PlanMode::kContinuity) {
+        PlanWithContinuity(plan.levels, plan.required, plan.availability, plan.grid, plan.failedRows);
+        return;
+    }
     for (uint32_t j = 0; j < slotCount; ++j) {
         const uint32_t earlier = plan.firstEqual[j];
         if (earlier != j) {
@@ -192,9 +192,9 @@ std::string_view ResultCellText(int32_t code, const std::vector<std::string>& ta
         case CELL_FREE:
             return {};
         case CELL_SHORT:
-            return kShortText;
+            return kShortOfStaff;
         case CELL_BREAK:
-            return kBreakText;
+            return kOnBreak;
         default:
             // Index 0 of the aptitude header is the name column.
             return static_cast<size_t>(code) + 1 < taskNames.size() ? std::string_view(taskNames[size_t(code) + 1])
@@ -218,8 +218,8 @@ bool ResultReadsBack(const Day& day, const DayGrid& plan) {
             return false;
     }
     const std::vector<std::string>& tasks = day.aptitude.header;
-    return std::all_of(tasks.begin() + std::min<size_t>(1, tasks.size()), tasks.end(), both) && both(kShortText) &&
-           both(kBreakText);
+    return std::all_of(tasks.begin() + std::min<size_t>(1, tasks.size()), tasks.end(), both) && both(kShortOfStaff) &&
+           both(kOnBreak);
 }
 
 void AppendResultCsv(const Day& day, const DayGrid& plan, std::string& csv) {

@@ -7,6 +7,7 @@
 
 #include "core/matrix.h"
 #include "engine/day.h"
+#include "engine/output.h"
 #include "engine/search.h"
 
 // One run's plan as result codes, before any of it becomes text: what RunOutput composes its result
@@ -29,7 +30,7 @@ struct DayGrid {
 };
 
 // The checks and the search of RunOutput. Cell texts become numbers and break marks as they are read.
-void PlanDayGrid(const Day& day, DayGrid& grid);
+void PlanDayGrid(const Day& day, DayGrid& grid, PlanMode mode = PlanMode::kSlotBySlot);
 
 // The result table's text of a cell code; `taskNames` is the aptitude header.
 std::string_view ResultCellText(int32_t code, const std::vector<std::string>& taskNames);

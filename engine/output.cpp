@@ -16,9 +16,9 @@ std::string FirstColumn(const TextMatrix& cells, int32_t row) {
 
 }  // namespace
 
-OutputOutcome RunOutput(const Day& day) {
+OutputOutcome RunOutput(const Day& day, PlanMode mode) {
     DayGrid plan;
-    PlanDayGrid(day, plan);
+    PlanDayGrid(day, plan, mode);
     return OutcomeOfDay(day, plan);
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/cp932.h"
 #include "test_support/example_day.h"
 #include "test_support/temp_folder.h"
 #include "ui/e2e/driver.h"
@@ -21,7 +22,6 @@ namespace {
 using e2e::ChildProcess;
 using e2e::Files;
 using e2e::MessageBoxInfo;
-using e2e::TempFolder;
 
 std::string g_planExe;
 std::string g_kolvaneExe;
@@ -99,7 +99,7 @@ bool ExportWithWindowProgram(const Files& files,
     if (!installation.Install(g_kolvaneExe, "Kolvane.exe", files))
         return false;
     ChildProcess process;
-    if (!process.Start(installation.exePath, installation.folder.Path()))
+    if (!process.Start(installation.exePath, installation.folder.Folder()))
         return false;
     const HWND mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
     EXPECT_NE(mainWindow, nullptr);
@@ -143,14 +143,14 @@ UniqueFileHandle InheritableFile(const std::string& path) {
 // kolvane-plan.exe in a folder holding the tables: once with standard output in a file, once with -o.
 bool RunPlanProgram(const Files& files, PlanRun& run) {
     const TempFolder folder;
-    if (!folder.WriteFiles(files))
+    if (!e2e::WriteFiles(folder, files))
         return false;
-    const std::string outputPath = folder.Path() + "\\stdout.bin";
-    const std::string savedPath = folder.Path() + "\\saved.csv";
-    const std::string shortagesPath = folder.Path() + "\\shortages.csv";
+    const std::string outputPath = folder.Path("stdout.bin");
+    const std::string savedPath = folder.Path("saved.csv");
+    const std::string shortagesPath = folder.Path("shortages.csv");
     for (const bool toFile : {false, true}) {
         UniqueFileHandle output = InheritableFile(outputPath);
-        const UniqueFileHandle errors = InheritableFile(folder.Path() + "\\stderr.txt");
+        const UniqueFileHandle errors = InheritableFile(folder.Path("stderr.txt"));
         if (!output || !errors)
             return false;
         std::string commandLine =
@@ -163,7 +163,7 @@ bool RunPlanProgram(const Files& files, PlanRun& run) {
         startup.hStdError = errors.get();
         PROCESS_INFORMATION info = {};
         if (!CreateProcessA(g_planExe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                            folder.Path().c_str(), &startup, &info))
+                            folder.Folder().c_str(), &startup, &info))
             return false;
         CloseHandle(info.hThread);
         const UniqueHandle process(info.hProcess);
@@ -172,7 +172,7 @@ bool RunPlanProgram(const Files& files, PlanRun& run) {
         DWORD status = 0;
         GetExitCodeProcess(process.get(), &status);
         output.reset();
-        EXPECT_EQ(ReadBytes(folder.Path() + "\\stderr.txt"), "");
+        EXPECT_EQ(ReadBytes(folder.Path("stderr.txt")), "");
         if (toFile) {
             EXPECT_EQ(status, run.status);
             EXPECT_EQ(ReadBytes(outputPath), "");
@@ -186,14 +186,17 @@ bool RunPlanProgram(const Files& files, PlanRun& run) {
     return true;
 }
 
-void ExpectSameExport(const Files& files) {
+// The window's result CSV goes to `exportedOut` when given.
+void ExpectSameExport(const Files& files, std::string* exportedOut = nullptr) {
     const TempFolder exports;
-    const std::string exportPath = exports.Path() + "\\export.csv";
-    const std::string shortagesPath = exports.Path() + "\\shortages.csv";
+    const std::string exportPath = exports.Path("export.csv");
+    const std::string shortagesPath = exports.Path("shortages.csv");
     bool someShort = false;
     ASSERT_TRUE(ExportWithWindowProgram(files, exportPath, shortagesPath, someShort));
     const std::string exported = ReadBytes(exportPath);
     ASSERT_FALSE(exported.empty());
+    if (exportedOut)
+        *exportedOut = exported;
     PlanRun plan;
     ASSERT_TRUE(RunPlanProgram(files, plan));
     EXPECT_EQ(plan.output, exported);
@@ -220,6 +223,23 @@ TEST(ExportMatch, Samples) {
         ASSERT_FALSE(files.back().second.empty()) << name;
     }
     ExpectSameExport(files);
+}
+
+// Saved by a spreadsheet as "CSV UTF-8", the samples plan the same day in both programs, byte for byte.
+TEST(ExportMatch, SamplesInUtf8WithTheMark) {
+    Files cp932;
+    Files utf8;
+    for (const char* name : {"tekisei.csv", "timeline.csv", "break.csv"}) {
+        cp932.emplace_back(name, ReadBytes(g_samplesFolder + "\\" + name));
+        std::string converted;
+        ASSERT_TRUE(Cp932ToUtf8Strict(cp932.back().second, converted)) << name;
+        utf8.emplace_back(name, "\xEF\xBB\xBF" + converted);
+    }
+    std::string fromCp932;
+    std::string fromUtf8;
+    ExpectSameExport(cp932, &fromCp932);
+    ExpectSameExport(utf8, &fromUtf8);
+    EXPECT_EQ(fromUtf8, fromCp932);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/tests/plan_cases.h"
+#include "cli/text_encoding.h"
 #include "core/table_save.h"
 #include "engine/output.h"
 #include "engine/shortage_table.h"
@@ -27,7 +28,7 @@ Finished RunBinary(const std::string& folder,
                    const std::vector<std::string>& arguments,
                    const std::string& outputPath,
                    const std::string& inputPath = "") {
-    const CTempFolder streams;
+    const TempFolder streams;
     const std::string errorPath = streams.Path("err");
     std::vector<std::string> words = {KOLVANE_PLAN_EXE};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -61,7 +62,7 @@ Finished RunBinary(const std::string& folder,
 
 TEST(PlanBinary, EveryCaseGivesItsStatusOutputAndMessages) {
     const auto run = [](const std::string& folder, const std::vector<std::string>& arguments) {
-        const CTempFolder streams;
+        const TempFolder streams;
         return RunBinary(folder, arguments, streams.Path("out"));
     };
     plan_cases::ExpectEveryCase(run, [](const std::string& utf8) { return utf8; });
@@ -69,7 +70,7 @@ TEST(PlanBinary, EveryCaseGivesItsStatusOutputAndMessages) {
 
 // A write that fails on standard output is a file failure, not a success.
 TEST(PlanBinary, FullStandardOutputIsReported) {
-    const CTempFolder folder;
+    const TempFolder folder;
     for (const auto& [name, bytes] : plan_cases::WholeRun())
         folder.Write(name, bytes);
     const Finished run = RunBinary(folder.Folder(), {}, "/dev/full");
@@ -80,7 +81,7 @@ TEST(PlanBinary, FullStandardOutputIsReported) {
 
 // The samples' result as a CSV file and on standard output, the same bytes both ways.
 TEST(PlanBinary, SamplesGiveTheSameBytesOnStandardOutputAndInAFile) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const Finished toFile = RunBinary(KOLVANE_SAMPLES, {"-o", folder.Path("plan.csv")}, folder.Path("out"));
     ASSERT_TRUE(toFile.exited);
     const Finished toOutput = RunBinary(KOLVANE_SAMPLES, {}, folder.Path("out2"));
@@ -92,8 +93,46 @@ TEST(PlanBinary, SamplesGiveTheSameBytesOnStandardOutputAndInAFile) {
     EXPECT_GT(toOutput.output.size(), 100u);
 }
 
+// The samples saved as a spreadsheet's "CSV UTF-8" plan the same day, every output byte as it was.
+TEST(PlanBinary, SamplesInUtf8WithTheMarkGiveTheSameBytes) {
+    const TempFolder folder;
+    for (const char* name : {"tekisei.csv", "timeline.csv", "break.csv"}) {
+        std::string utf8;
+        ASSERT_TRUE(Cp932ToUtf8Strict(ReadBytes(std::string(KOLVANE_SAMPLES) + "/" + name), utf8)) << name;
+        folder.Write(name, "\xEF\xBB\xBF" + utf8);
+    }
+    const std::vector<std::string> outputs = {"--shortages", "shortages.csv", "--json", "plan.json"};
+    const Finished fromUtf8 = RunBinary(folder.Folder(), outputs, folder.Path("out"));
+    const TempFolder plain;
+    for (const char* name : {"tekisei.csv", "timeline.csv", "break.csv"})
+        plain.Write(name, ReadBytes(std::string(KOLVANE_SAMPLES) + "/" + name));
+    const Finished fromCp932 = RunBinary(plain.Folder(), outputs, plain.Path("out"));
+    ASSERT_TRUE(fromUtf8.exited);
+    EXPECT_EQ(fromUtf8.status, fromCp932.status);
+    EXPECT_EQ(fromUtf8.output, fromCp932.output);
+    EXPECT_GT(fromUtf8.output.size(), 100u);
+    EXPECT_EQ(fromUtf8.errors, fromCp932.errors);
+    for (const char* written : {"shortages.csv", "plan.json"})
+        EXPECT_EQ(ReadBytes(folder.Path(written)), ReadBytes(plain.Path(written))) << written;
+}
+
+TEST(PlanBinary, AUtf8CharacterWithoutACodePage932FormIsReportedWithItsPlace) {
+    const TempFolder folder;
+    for (const auto& [name, bytes] : plan_cases::WholeRun())
+        folder.Write(name, bytes);
+    folder.Write("timeline.csv", "\xEF\xBB\xBFtime,A\r\n9:00,1\r\n10:00\xF0\x9F\x98\x80,1\r\n");
+    const Finished run = RunBinary(folder.Folder(), {}, folder.Path("out"));
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors,
+              "./timeline.csv" +
+                  Cp932ToUtf8("の2行目の1列目に、シフトJIS（コードページ932）にない文字があるため読み込めません。\n"
+                              "timeline.csvの読み込みに失敗しました。\n"));
+}
+
 // The samples' breakdown as the window builds it: the same engine run on every row, then its table saved.
-std::string SamplesBreakdownBytes(const CTempFolder& folder) {
+std::string SamplesBreakdownBytes(const TempFolder& folder) {
     Day day;
     if (!LoadDay(KOLVANE_SAMPLES, day).Loaded())
         return "";
@@ -104,7 +143,7 @@ std::string SamplesBreakdownBytes(const CTempFolder& folder) {
 
 // 11:30 is the samples' one short slot: both workers able for 発注 are at lunch.
 TEST(PlanBinary, SamplesBreakdownAsCsvAndJson) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string breakdown = folder.Path("breakdown.csv");
     const Finished run =
         RunBinary(KOLVANE_SAMPLES, {"--shortages", breakdown, "--json", folder.Path("plan.json")}, folder.Path("out"));
@@ -133,7 +172,7 @@ TEST(PlanBinary, SamplesBreakdownAsCsvAndJson) {
 // The list of sites from standard input, as a crontab line pipes it: each site planned in its folder,
 // one line each in the list's order, and the worst status.
 TEST(PlanBinary, SitesListedOnStandardInput) {
-    const CTempFolder root;
+    const TempFolder root;
     std::string list;
     for (const char* site : {"a", "b", "c"}) {
         std::filesystem::create_directory(root.Path(site));
@@ -153,6 +192,23 @@ TEST(PlanBinary, SitesListedOnStandardInput) {
     EXPECT_EQ(ReadBytes(root.Path("a/plan.csv")), plan_cases::kResult);
     EXPECT_EQ(ReadBytes(root.Path("c/plan.csv")), plan_cases::kResult);
     EXPECT_FALSE(std::filesystem::exists(root.Path("b/plan.csv")));
+}
+
+// With continuity, 9:00's 清掃 goes to 能登さくら, who is free, so that 伊藤翔太 does 品出し at 9:00 as at
+// 9:30; the slot's total stays 19. The short slot is the same and the breakdown is the same bytes.
+TEST(PlanBinary, SamplesWithContinuityKeepTheirTasks) {
+    const TempFolder folder;
+    const std::string breakdown = folder.Path("breakdown.csv");
+    const Finished plain = RunBinary(KOLVANE_SAMPLES, {}, folder.Path("plain"));
+    const Finished kept = RunBinary(KOLVANE_SAMPLES, {"--continuity", "--shortages", breakdown}, folder.Path("kept"));
+    ASSERT_TRUE(plain.exited && kept.exited);
+    EXPECT_EQ(kept.status, plain.status);
+    EXPECT_EQ(kept.errors, "");
+    EXPECT_NE(plain.output.find("\r\n9:00,レジ,,品出し,調理,清掃,,品出し,,,,休憩,\r\n"), std::string::npos);
+    EXPECT_NE(kept.output.find("\r\n9:00,レジ,,品出し,調理,品出し,,,,,,休憩,清掃\r\n"
+                               "9:30,レジ,,品出し,調理,品出し,,,,,,休憩,\r\n"),
+              std::string::npos);
+    EXPECT_EQ(ReadBytes(breakdown), SamplesBreakdownBytes(folder));
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ class CurrentFolder {
 
 TEST(PlanRun, EveryCaseGivesItsStatusOutputAndMessages) {
     const auto run = [](const std::string& folder, const std::vector<std::string>& arguments) {
-        const CTempFolder streams;
+        const TempFolder streams;
         plan_cases::Finished finished;
         {
             const CurrentFolder inside(folder);

@@ -69,7 +69,7 @@ struct Call {
 };
 
 Call RunWith(const std::vector<std::string>& arguments) {
-    const CTempFolder streams;
+    const TempFolder streams;
     Call run;
     {
         StdioFile output(std::fopen(streams.Path("out").c_str(), "wb"));
@@ -120,7 +120,7 @@ TEST(PlanSites, EachFolderHoldsWhatASingleCallWritesThere) {
     const std::vector<Site> sites = MixedSites();
     for (const SitesCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const CTempFolder together, alone;
+        const TempFolder together, alone;
         WriteSites(together.Folder(), sites);
         WriteSites(alone.Folder(), sites);
 
@@ -189,7 +189,7 @@ TEST(PlanSites, EachFolderHoldsWhatASingleCallWritesThere) {
 // Lines leave in the order of the list, however many workers finish them, and the last one sums up.
 TEST(PlanSites, LinesFollowTheListAndEndWithTheSummary) {
     const std::vector<Site> sites = MixedSites();
-    const CTempFolder root;
+    const TempFolder root;
     WriteSites(root.Folder(), sites);
     std::vector<std::string> arguments = {"-j", "4"};
     std::string expected;
@@ -207,7 +207,7 @@ TEST(PlanSites, LinesFollowTheListAndEndWithTheSummary) {
 
 TEST(PlanSites, AllStaffedSitesEndWithStatusZero) {
     const std::vector<Site> all = MixedSites();
-    const CTempFolder root;
+    const TempFolder root;
     WriteSites(root.Folder(), {all[0], all[0]});
     const std::string folder = JoinPath(root.Folder(), all[0].name);
     const Call run = RunWith({"--json-lines", folder, folder});
@@ -219,7 +219,7 @@ TEST(PlanSites, AllStaffedSitesEndWithStatusZero) {
 }
 
 TEST(PlanSites, AListThatCannotBeReadPlansNothing) {
-    const CTempFolder root;
+    const TempFolder root;
     const Call run = RunWith({"--sites", root.Path("none.txt")});
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.output, "");

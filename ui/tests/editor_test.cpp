@@ -7,6 +7,7 @@
 #include "test_support/text_tables.h"
 #include "ui/dlg_csv_editor.h"
 #include "ui/resource.h"
+#include "ui/tests/noted_editor.h"
 #include "ui/tests/ui_test_support.h"
 
 namespace {
@@ -351,28 +352,6 @@ void PressSpace(HWND window) {
     ::SendMessageA(window, WM_KEYUP, VK_SPACE, 0xC0390001);
 }
 
-// Records the grid's item changes as the dialog receives them.
-class NotedEditor : public CDlgCSVEditor {
-  public:
-    using CDlgCSVEditor::CDlgCSVEditor;
-    std::vector<NMLISTVIEW> changes;
-
-  protected:
-    const MessageMap& GetMessageMap() const override {
-        static constexpr MessageEntry kEntries[] = {
-            MessageEntry::Notify<&NotedEditor::OnGridItemNoted>(IDC_GRID, LVN_ITEMCHANGED),
-        };
-        static const MessageMap map{&CDlgCSVEditor::GetThisMessageMap(), kEntries};
-        return map;
-    }
-
-  private:
-    void OnGridItemNoted(NMHDR& notification) {
-        changes.push_back(reinterpret_cast<const NMLISTVIEW&>(notification));
-        OnGridStateChanged(notification);
-    }
-};
-
 }  // namespace
 
 TEST_F(EditorTest, AClickOnABoxTogglesItsRow) {
@@ -423,7 +402,7 @@ TEST_F(EditorTest, ATickAndASelectionInOneMessageBothTakeEffect) {
 }
 
 TEST(EditorTicks, EachChangeOfATickIsReportedOnce) {
-    NotedEditor editor(nullptr);
+    CNotedEditor editor(nullptr);
     editor.m_header = {"a"};
     editor.m_cells.Resize(3, 1);
     ASSERT_TRUE(editor.Create(IDD_CSV_EDITOR, nullptr));

@@ -162,6 +162,20 @@ TEST_F(MainWindowTest, AMissingAptitudeFileIsReportedTwiceAndItsEditorOpensEmpty
     EXPECT_EQ(Ticks(GridOf(dialog->m_pTimelineEditor)), (std::vector<bool>{true, true}));
 }
 
+// A UTF-8 table with a character that code page 932 lacks fails as any load does, after naming its place.
+TEST_F(MainWindowTest, AnUnconvertibleUtf8TableIsReportedThenFailsAsAnyLoad) {
+    WriteInputs(kAptitude, "\xEF\xBB\xBFtime,A,B\r\n9:00,1,1\r\n10:00,2,\xF0\x9F\x98\x80\r\n", kBreak);
+    Open();
+    ASSERT_EQ(catcher.boxes.size(), 2u);
+    EXPECT_EQ(catcher.boxes[0].text,
+              InputPath("timeline.csv") +
+                  "の2行目の3列目に、シフトJIS（コードページ932）にない文字があるため読み込めません。");
+    EXPECT_EQ(catcher.boxes[0].owner, nullptr);
+    EXPECT_EQ(catcher.boxes[1].text, "timeline.csvの読み込みに失敗しました。");
+    EXPECT_EQ(catcher.boxes[1].owner, dialog->m_hWnd);
+    EXPECT_EQ(ItemCount(GridOf(dialog->m_pTimelineEditor)), 0);
+}
+
 TEST_F(MainWindowTest, WithNoFilesSixMessagesComeInFileOrder) {
     Open();
     const std::vector<std::string> expected = {
@@ -354,6 +368,28 @@ TEST_F(MainWindowTest, OutputReadsTheEditorsEditsAndTicks) {
     EXPECT_EQ(Headings(grid), (std::vector<std::string>{"", "p1", "p2"}));
     EXPECT_EQ(GridRows(grid), (Rows{{"10:00", "A", "休憩"}}));
     EXPECT_EQ(Ticks(grid), (std::vector<bool>{true}));
+}
+
+// A paste into the aptitude table that is undone leaves the plan as it was before the paste.
+TEST_F(MainWindowTest, OutputUsesTheTableAsItStandsAfterAnUndo) {
+    WriteInputs(kAptitude, kTimeline, kBreak);
+    Open();
+    Output();
+    const Rows before = GridRows(GridOf(dialog->m_pResultEditor));
+    CDlgCSVEditor* const aptitude = dialog->m_pAptitudeEditor;
+    Select(GridOf(aptitude), 0);
+    Select(::GetDlgItem(aptitude->m_hWnd, IDC_FIELD_LIST), 1);
+    ASSERT_TRUE(PutClipboardUnicode(L"0\t0\r\n"));
+    aptitude->SendMessage(WM_COMMAND, IDM_GRID_PASTE, 0);
+    ASSERT_EQ(GridRows(GridOf(aptitude))[0], (std::vector<std::string>{"p1", "0", "0"}));
+    Output();
+    EXPECT_NE(GridRows(GridOf(dialog->m_pResultEditor)), before);
+    aptitude->SendMessage(WM_COMMAND, IDM_GRID_UNDO, 0);
+    Output();
+    EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor)), before);
+    aptitude->SendMessage(WM_COMMAND, IDM_GRID_REDO, 0);
+    Output();
+    EXPECT_NE(GridRows(GridOf(dialog->m_pResultEditor)), before);
 }
 
 TEST_F(MainWindowTest, ASecondRunReplacesTheFirstResultWindow) {
@@ -681,4 +717,94 @@ TEST_F(MainWindowTest, ATableTooLargeForMemoryFailsAloneAndOutputStillAnswers) {
         files.clear();
         catcher.boxes.clear();
     }
+}
+
+namespace {
+
+// The continuity check box's setting under a key of the tests' own, absent at the start and at the end.
+class ContinuityBoxTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        GetApp()->SetRegistryKey("Kolvane tests");
+        settings = GetApp()->ProfileKey();
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, settings.c_str());
+    }
+
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, settings.c_str());
+    }
+
+    // The stored value as the registry holds it, or -1 when there is none.
+    long Stored() const {
+        DWORD value = 0;
+        DWORD size = sizeof(value);
+        const std::string key = settings + "\\" + kSettingsSection;
+        if (::RegGetValueA(HKEY_CURRENT_USER, key.c_str(), kContinuityEntry, RRF_RT_REG_DWORD, nullptr, &value,
+                           &size) != ERROR_SUCCESS)
+            return -1;
+        return static_cast<long>(value);
+    }
+
+    HWND Box() const { return ::GetDlgItem(dialog->m_hWnd, IDC_CONTINUITY); }
+    bool Ticked() const { return ::SendMessageA(Box(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+    void Reopen() {
+        MainWindowTest::TearDown();
+        dialog.reset();
+        Open();
+    }
+
+    std::string settings;
+};
+
+// 9:00 needs A once, 10:00 needs A and B; only p1 can do B. Slot by slot, p1 takes 9:00's A and moves
+// to B at 10:00; with continuity, p2 takes 9:00's A and keeps it.
+constexpr char kMovingAptitude[] = "name,A,B\r\np1,3,3\r\np2,3,0\r\n";
+constexpr char kMovingTimeline[] = "time,A,B\r\n9:00,1,0\r\n10:00,1,1\r\n";
+constexpr char kMovingBreak[] = "time,p1,p2\r\n9:00,,\r\n10:00,,\r\n";
+
+}  // namespace
+
+TEST_F(ContinuityBoxTest, StartsOffBelowTheTextAndItsStateLastsToTheNextStart) {
+    Open();
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(WindowText(Box()), "作業の継続を優先");
+    EXPECT_TRUE(::IsWindowVisible(Box()));
+    RECT text = {}, box = {}, output = {};
+    ::GetWindowRect(::GetDlgItem(dialog->m_hWnd, IDC_INSTRUCTIONS), &text);
+    ::GetWindowRect(Box(), &box);
+    ::GetWindowRect(::GetDlgItem(dialog->m_hWnd, IDOK), &output);
+    EXPECT_GE(box.top, text.bottom);
+    EXPECT_LE(box.bottom, output.top);
+    EXPECT_FALSE(Ticked());
+    EXPECT_EQ(Stored(), -1);
+
+    ::SendMessageA(Box(), BM_CLICK, 0, 0);
+    EXPECT_TRUE(Ticked());
+    EXPECT_EQ(Stored(), 1);
+    Reopen();
+    EXPECT_TRUE(Ticked());
+
+    ::SendMessageA(Box(), BM_CLICK, 0, 0);
+    EXPECT_FALSE(Ticked());
+    EXPECT_EQ(Stored(), 0);
+    Reopen();
+    EXPECT_FALSE(Ticked());
+}
+
+TEST_F(ContinuityBoxTest, TheResultCaptionNamesTheModeThatMadeThePlan) {
+    WriteInputs(kMovingAptitude, kMovingTimeline, kMovingBreak);
+    Open();
+    Output();
+    ASSERT_NE(dialog->m_pResultEditor, nullptr);
+    EXPECT_EQ(WindowText(dialog->m_pResultEditor->m_hWnd), "出力結果");
+    EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor)), (Rows{{"9:00", "A", ""}, {"10:00", "B", "A"}}));
+
+    ::SendMessageA(Box(), BM_CLICK, 0, 0);
+    Output();
+    ASSERT_NE(dialog->m_pResultEditor, nullptr);
+    EXPECT_EQ(WindowText(dialog->m_pResultEditor->m_hWnd), "出力結果（作業の継続を優先）");
+    EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor)), (Rows{{"9:00", "", "A"}, {"10:00", "B", "A"}}));
+    EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。", "完了しました。"}));
 }
