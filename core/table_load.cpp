@@ -165,6 +165,7 @@ void FillTableTaking(CCsvReader& reader, Table& table) {
     const int32_t width = TableWidth(reader);
     RequireMemoryForCells(static_cast<uint64_t>(rows - 1), static_cast<uint64_t>(width));
     std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(width));
     const int32_t named = reader.FieldCount(0);
     for (int32_t j = 0; j < width; ++j)
         names.emplace_back(j < named ? reader.Field(0, j) : "");
