@@ -187,15 +187,18 @@ TEST(PlanSites, EachFolderHoldsWhatASingleCallWritesThere) {
 }
 
 // Lines leave in the order of the list, however many workers finish them, and the last one sums up.
+// Each site has a folder of its own: on Windows a table is opened without sharing, so two runs of one
+// folder at once would refuse each other's files.
 TEST(PlanSites, LinesFollowTheListAndEndWithTheSummary) {
     const std::vector<Site> sites = MixedSites();
     const TempFolder root;
-    WriteSites(root.Folder(), sites);
     std::vector<std::string> arguments = {"-j", "4"};
     std::string expected;
     for (int round = 0; round < 20; ++round) {
+        const std::string folder = JoinPath(root.Folder(), std::to_string(round));
+        WriteSites(folder, sites);
         for (const Site& site : sites) {
-            arguments.push_back(JoinPath(root.Folder(), site.name));
+            arguments.push_back(JoinPath(folder, site.name));
             expected += arguments.back() + site.line;
         }
     }
@@ -208,9 +211,10 @@ TEST(PlanSites, LinesFollowTheListAndEndWithTheSummary) {
 TEST(PlanSites, AllStaffedSitesEndWithStatusZero) {
     const std::vector<Site> all = MixedSites();
     const TempFolder root;
-    WriteSites(root.Folder(), {all[0], all[0]});
-    const std::string folder = JoinPath(root.Folder(), all[0].name);
-    const Call run = RunWith({"--json-lines", folder, folder});
+    WriteSites(JoinPath(root.Folder(), "a"), {all[0]});
+    WriteSites(JoinPath(root.Folder(), "b"), {all[0]});
+    const Call run = RunWith({"--json-lines", JoinPath(JoinPath(root.Folder(), "a"), all[0].name),
+                              JoinPath(JoinPath(root.Folder(), "b"), all[0].name)});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, "");
     EXPECT_NE(run.output.find("{\"sites\":2,\"staffed\":2,\"short\":0,\"unusable\":0,\"failed\":0,\"shortSlots\":0,"
