@@ -108,7 +108,7 @@ void BM_RunPlanInProcess(benchmark::State& state) {
     const CLargeDay& day = Day();
     std::FILE* sink = std::fopen("/dev/null", "wb");
     for (auto _ : state)
-        benchmark::DoNotOptimize(RunPlan({day.Folder()}, sink, stderr));
+        benchmark::DoNotOptimize(RunPlan({day.Folder()}, {stdin, sink, stderr}));
     std::fclose(sink);
 }
 BENCHMARK(BM_RunPlanInProcess)->Unit(benchmark::kMillisecond)->MinTime(5);
@@ -118,7 +118,7 @@ void BM_RunPlanInProcessWithJson(benchmark::State& state) {
     std::FILE* sink = std::fopen("/dev/null", "wb");
     const std::string json = day.Path("plan.json");
     for (auto _ : state)
-        benchmark::DoNotOptimize(RunPlan({day.Folder(), "--json", json}, sink, stderr));
+        benchmark::DoNotOptimize(RunPlan({day.Folder(), "--json", json}, {stdin, sink, stderr}));
     std::fclose(sink);
 }
 BENCHMARK(BM_RunPlanInProcessWithJson)->Unit(benchmark::kMillisecond)->MinTime(5);

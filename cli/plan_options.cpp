@@ -29,6 +29,38 @@ constexpr OptionName kValueOptions[] = {
     {"--shortages", nullptr, &PlanOptions::shortagesPath, nullptr, false},
 };
 
+struct FlagName {
+    const char* name;
+    bool PlanOptions::*flag;
+};
+
+constexpr FlagName kFlags[] = {
+    {"--help", &PlanOptions::help},
+    {"-h", &PlanOptions::help},
+#ifdef _WIN32
+    {"/?", &PlanOptions::help},
+#endif
+    {"--version", &PlanOptions::version},
+};
+
+bool PlanOptions::*FindFlag(std::string_view name) {
+    for (const FlagName& flag : kFlags) {
+        if (name == flag.name)
+            return flag.flag;
+    }
+    return nullptr;
+}
+
+// Windows programs answer "/?" with their usage; elsewhere it is a path like any other.
+bool IsHelpRequest(std::string_view argument) {
+#ifdef _WIN32
+    return argument == "/?";
+#else
+    static_cast<void>(argument);
+    return false;
+#endif
+}
+
 const OptionName* FindOption(std::string_view name) {
     for (const OptionName& option : kValueOptions) {
         if (name == option.longName || (option.shortName && name == option.shortName))
@@ -82,7 +114,7 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
             optionsEnded = true;
             continue;
         }
-        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+        if (optionsEnded || argument.empty() || (argument[0] != '-' && !IsHelpRequest(argument)) || argument == "-") {
             if (folderGiven) {
                 error = TerminalMessage("フォルダーは1つだけ指定できます: ", argument, "only one folder may be given");
                 return false;
@@ -91,12 +123,16 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
             folderGiven = true;
             continue;
         }
-        if (argument == "-h" || argument == "--help") {
-            options.help = true;
-            continue;
-        }
         const size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
         const std::string name = argument.substr(0, equals);
+        if (bool PlanOptions::*flag = FindFlag(name)) {
+            if (equals != std::string::npos) {
+                error = TerminalMessage("このオプションは値を取りません: ", argument, "the option takes no value");
+                return false;
+            }
+            options.*flag = true;
+            continue;
+        }
         const OptionName* option = FindOption(name);
         if (!option) {
             error = TerminalMessage("不明なオプションです: ", name, "unknown option; see --help");
@@ -135,6 +171,8 @@ std::string PlanUsage() {
         "  --shortages ファイル       人数不足の内訳をCSVで保存する (不足がなければ列名の行だけ)。\n"
         "                             - は標準出力 (そのとき出力結果CSVは -o のみ)\n"
         "  -h, --help                 この説明\n"
+        "  --version                  名前と版を表示する\n"
+        "ファイルに - を指定すると、その表を標準入力から読みます (1つだけ)。\n"
         "行番号は1から数えます。1は列名の行の次の行 (ファイルの2行目) です。外すオプションは繰り返せます。\n"
         "終了コード: 0 すべての時間帯に配置済み / 1 人数不足の時間帯あり / 2 表の不一致・使えないオプション /\n"
         "3 ファイルの読み書きの失敗\n"
@@ -158,6 +196,8 @@ std::string PlanUsage() {
         "                             column names only when no slot is short); - is standard output (the result\n"
         "                             CSV then only with -o)\n"
         "  -h, --help                 this text\n"
+        "  --version                  print the name and version\n"
+        "A table given as - is read from standard input (one table at most).\n"
         "Rows count from 1: row 1 is the first row under the column names (line 2 of the file).\n"
         "The leave-out options may be repeated. Names are matched exactly as they stand in the table.\n"
         "Exit status: 0 every slot staffed, 1 some slot short of staff, 2 tables do not fit or an option\n"

@@ -14,8 +14,9 @@ struct RowChoice {
 // Every text is UTF-8 as typed; empty paths mean "not given".
 struct PlanOptions {
     bool help = false;
+    bool version = false;
     std::string folder = ".";
-    std::string aptitudePath;
+    std::string aptitudePath;  // the three tables: "-" reads one of them from standard input
     std::string timelinePath;
     std::string breakPath;
     std::vector<RowChoice> skippedWorkers;

@@ -1,5 +1,8 @@
 #include <errno.h>
 #include <iconv.h>
+#include <locale.h>
+
+#include <cstring>
 
 #include "cli/text_encoding.h"
 #include "core/unique_resource.h"
@@ -76,3 +79,13 @@ bool WriteTerminal(std::FILE* stream, std::string_view utf8) {
 }
 
 void UseBinaryStdout() {}
+
+std::string SystemReason(int code) {
+    return code == 0 ? std::string() : std::string(std::strerror(code));
+}
+
+// Only the messages and the character type: numbers and collation stay as the C locale has them.
+void UseLocaleMessages() {
+    setlocale(LC_CTYPE, "");
+    setlocale(LC_MESSAGES, "");
+}

@@ -13,13 +13,10 @@
 #include "core/csv_split.h"
 #include "core/file_access.h"
 #include "core/position_list.h"
-#include "core/stdio_file.h"
+#include "core/safe_save.h"
 
 namespace {
 
-constexpr size_t kStreamBuffer = 1 << 16;
-// Names tried for the new file beside the target before the save gives up.
-constexpr int kTemporaryNames = 16;
 // Only these bytes can make a text read back as something else; looked up in a table because the
 // check visits every cell of a table.
 constexpr std::string_view kSplittingBytes(",\"\r\n\0", 5);
@@ -136,17 +133,6 @@ std::string WhatToRemove(uint8_t remove) {
     return text;
 }
 
-// Creates a new file beside `path` and names it in `temporary`; a name already taken is passed over.
-StdioFile CreateTemporaryBeside(const char* path, std::string& temporary) {
-    for (int n = 0; n < kTemporaryNames; ++n) {
-        temporary = std::string(path) + "." + std::to_string(n) + ".tmp";
-        StdioFile file(FileCalls().createNewStream(temporary.c_str()));
-        if (file)
-            return file;
-    }
-    return {};
-}
-
 }  // namespace
 
 // A folder passes the existence test and then fails to open, so it counts as unreadable, not missing.
@@ -155,6 +141,14 @@ LoadStatus LoadTable(const char* path, std::vector<std::string>& header, TextMat
         return LoadStatus::kMissing;
     CCsvReader reader;
     if (!reader.Load(path))
+        return LoadStatus::kUnreadable;
+    FillTable(reader, header, cells);
+    return LoadStatus::kLoaded;
+}
+
+LoadStatus LoadTableFrom(std::FILE* stream, std::vector<std::string>& header, TextMatrix& cells) {
+    CCsvReader reader;
+    if (!reader.LoadStream(stream))
         return LoadStatus::kUnreadable;
     FillTable(reader, header, cells);
     return LoadStatus::kLoaded;
@@ -247,20 +241,9 @@ bool WriteTable(std::FILE* stream, const std::vector<std::string>& header, const
     return FileCalls().flushStream(stream);
 }
 
-// The target is replaced only by a complete, flushed and closed file, so a failure at any step leaves
-// it as it was; the new file is removed again. The larger stream buffer only means fewer system calls.
+// Through the shared safe save, as every output of both programs.
 bool SaveTable(const char* path, const std::vector<std::string>& header, const TextMatrix& cells) {
     if (FindUnstorableCell(header, cells))
         return false;
-    std::string temporary;
-    StdioFile file = CreateTemporaryBeside(path, temporary);
-    if (!file)
-        return false;
-    std::setvbuf(file.get(), nullptr, _IOFBF, kStreamBuffer);
-    const bool written = WriteTable(file.get(), header, cells) && FileCalls().commitStream(file.get());
-    const bool closed = FileCalls().closeStream(file.release());
-    if (written && closed && FileCalls().replaceFile(temporary.c_str(), path))
-        return true;
-    FileCalls().removeFile(temporary.c_str());
-    return false;
+    return !SaveFile(path, [&](std::FILE* stream) { return WriteTable(stream, header, cells); });
 }

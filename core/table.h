@@ -24,6 +24,9 @@ enum class LoadStatus {
 // table untouched, when the table would not fit in the memory the machine has free.
 LoadStatus LoadTable(const char* path, std::vector<std::string>& header, TextMatrix& cells);
 
+// The same from an open stream, read to its end (standard input): kUnreadable when the read fails.
+LoadStatus LoadTableFrom(std::FILE* stream, std::vector<std::string>& header, TextMatrix& cells);
+
 // The table-building half of LoadTable, for a reader that is already loaded.
 void FillTable(const CCsvReader& reader, std::vector<std::string>& header, TextMatrix& cells);
 
@@ -62,7 +65,7 @@ std::string DescribeUnstorableCell(const UnstorableCell& cell, const std::vector
 // FindUnstorableCell first.
 bool WriteTable(std::FILE* stream, const std::vector<std::string>& header, const TextMatrix& cells);
 
-// Saves through a new file beside `path` that then replaces it in one step. False, with the file at
-// `path` as it was, when FindUnstorableCell refuses the table (nothing is written), or when creating,
-// writing, flushing, closing or replacing fails.
+// Saves through a new file beside `path` that then replaces it in one step (SaveFile). False, with the
+// file at `path` as it was, when FindUnstorableCell refuses the table (nothing is written), or when the
+// save fails.
 bool SaveTable(const char* path, const std::vector<std::string>& header, const TextMatrix& cells);

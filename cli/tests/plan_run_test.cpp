@@ -60,7 +60,7 @@ TEST(PlanRun, EveryCaseGivesItsStatusOutputAndMessages) {
             StdioFile errors(std::fopen(streams.Path("err").c_str(), "wb"));
             if (!output || !errors)
                 return finished;
-            finished.status = RunPlan(arguments, output.get(), errors.get());
+            finished.status = RunPlan(arguments, {stdin, output.get(), errors.get()});
         }
         finished.exited = true;
         finished.output = ReadBytes(streams.Path("out"));
