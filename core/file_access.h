@@ -9,7 +9,6 @@
 enum class TargetKind : uint8_t {
     kNone,    // nothing there yet
     kFile,    // a regular file, replaced through a new file beside it
-    kFolder,  // a folder, which no save replaces
     kDevice,  // a device or a pipe, written straight
 };
 
@@ -49,7 +48,7 @@ struct FileAccess {
     // replaced file's attributes and security stay.
     bool (*replaceFile)(const char* from, const char* to);
     // Follows links from `path` and says what a save would replace there; false when a link cannot be
-    // followed or the path cannot be examined.
+    // followed, the path cannot be examined or it is a folder, which no save replaces.
     bool (*inspectTarget)(const char* path, SaveTarget& target);
     // Gives the new file behind `stream` the permissions, owner and group of the file at `like`, as
     // far as the system allows (POSIX; Windows keeps them in replaceFile).

@@ -158,12 +158,12 @@ bool InspectTarget(const char* path, SaveTarget& target) {
     struct stat info;
     if (stat(target.path.c_str(), &info) != 0)
         return errno == ENOENT;
-    if (S_ISREG(info.st_mode)) {
-        target.kind = TargetKind::kFile;
-        target.readOnly = (info.st_mode & 0222) == 0 || access(target.path.c_str(), W_OK) != 0;
-    } else {
-        target.kind = S_ISDIR(info.st_mode) ? TargetKind::kFolder : TargetKind::kDevice;
+    if (S_ISDIR(info.st_mode)) {
+        errno = EISDIR;
+        return false;
     }
+    target.kind = S_ISREG(info.st_mode) ? TargetKind::kFile : TargetKind::kDevice;
+    target.readOnly = S_ISREG(info.st_mode) && ((info.st_mode & 0222) == 0 || access(target.path.c_str(), W_OK) != 0);
     return true;
 }
 

@@ -144,8 +144,8 @@ bool InspectTarget(const char* path, SaveTarget& target) {
     if (!GetFileInformationByHandle(file.get(), &info))
         return false;
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        target.kind = TargetKind::kFolder;
-        return true;
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
     }
     target.kind = TargetKind::kFile;
     target.readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;

@@ -13,7 +13,7 @@
 enum class SaveStep : uint8_t {
     kNone,      // saved
     kReadOnly,  // the target is a file the user may not write; nothing was written
-    kExamine,   // the target could not be examined (a link leading in a circle, no access to its folder)
+    kExamine,   // the target is a folder, or could not be examined (a link in a circle, no access)
     kCreate,    // the new file beside the target could not be made
     kWrite,     // writing, flushing or closing failed
     kReplace,   // the new file could not be put in place of the target

@@ -21,12 +21,15 @@ namespace {
 
 using plan_cases::Finished;
 
-// Starts the binary in `folder` with standard output going to `outputPath`.
+// Starts the binary in `folder` with standard output going to `outputPath`, standard input reading
+// `input`, and the C locale, whose system messages the expected texts hold.
 Finished RunBinary(const std::string& folder,
                    const std::vector<std::string>& arguments,
-                   const std::string& outputPath) {
+                   const std::string& outputPath,
+                   const std::string& input = "") {
     const CTempFolder streams;
     const std::string errorPath = streams.Path("err");
+    const std::string inputPath = streams.Write("in", input);
     std::vector<std::string> words = {KOLVANE_PLAN_EXE};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -35,9 +38,11 @@ Finished RunBinary(const std::string& folder,
     argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
+        const int in = open(inputPath.c_str(), O_RDONLY);
         const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int errors = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (chdir(folder.c_str()) != 0 || output < 0 || errors < 0 || dup2(output, 1) < 0 || dup2(errors, 2) < 0)
+        if (chdir(folder.c_str()) != 0 || in < 0 || output < 0 || errors < 0 || dup2(in, 0) < 0 ||
+            dup2(output, 1) < 0 || dup2(errors, 2) < 0 || setenv("LC_ALL", "C", 1) != 0)
             _exit(127);
         execv(argv[0], argv.data());
         _exit(127);
@@ -55,9 +60,10 @@ Finished RunBinary(const std::string& folder,
 }
 
 TEST(PlanBinary, EveryCaseGivesItsStatusOutputAndMessages) {
-    const auto run = [](const std::string& folder, const std::vector<std::string>& arguments) {
+    const auto run = [](const std::string& folder, const std::vector<std::string>& arguments,
+                        const std::string& input) {
         const CTempFolder streams;
-        return RunBinary(folder, arguments, streams.Path("out"));
+        return RunBinary(folder, arguments, streams.Path("out"), input);
     };
     plan_cases::ExpectEveryCase(run, [](const std::string& utf8) { return utf8; });
 }
@@ -70,7 +76,8 @@ TEST(PlanBinary, FullStandardOutputIsReported) {
     const Finished run = RunBinary(folder.Folder(), {}, "/dev/full");
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(run.errors, Cp932ToUtf8("標準出力への書き込みに失敗しました。 (could not write to standard output)\n"));
+    EXPECT_EQ(run.errors,
+              Cp932ToUtf8("kolvane-plan: 標準出力への書き込みに失敗しました。 (could not write to standard output)\n"));
 }
 
 // The samples' result as a CSV file and on standard output, the same bytes both ways.
@@ -134,7 +141,7 @@ TEST(PlanBinary, SamplesBreakdownAsCsvAndJson) {
                     "\"staffing\":[{\"task\":\"レジ\",\"workers\":[\"渡辺由美\",\"加藤恵\"],\"open\":0},{\"task\":"
                     "\"品出し\",\"workers\":[\"吉田拓也\"],\"open\":0},{\"task\":\"調理\",\"workers\":[\"山本大輔\","
                     "\"小林誠\"],\"open\":0},{\"task\":\"接客\",\"workers\":[\"中村愛\",\"能登さくら\"],\"open\":0},"
-                    "{\"task\":\"発注\",\"workers\":[],\"open\":1}]}}]}\n"));
+                    "{\"task\":\"発注\",\"workers\":[],\"open\":1}]}}],\"warnings\":[]}\n"));
 }
 
 }  // namespace

@@ -51,16 +51,19 @@ class CurrentFolder {
 };
 
 TEST(PlanRun, EveryCaseGivesItsStatusOutputAndMessages) {
-    const auto run = [](const std::string& folder, const std::vector<std::string>& arguments) {
+    const auto run = [](const std::string& folder, const std::vector<std::string>& arguments,
+                        const std::string& inputBytes) {
         const CTempFolder streams;
         plan_cases::Finished finished;
         {
+            const std::string inputPath = streams.Write("in", inputBytes);
             const CurrentFolder inside(folder);
+            StdioFile input(std::fopen(inputPath.c_str(), "rb"));
             StdioFile output(std::fopen(streams.Path("out").c_str(), "wb"));
             StdioFile errors(std::fopen(streams.Path("err").c_str(), "wb"));
-            if (!output || !errors)
+            if (!input || !output || !errors)
                 return finished;
-            finished.status = RunPlan(arguments, {stdin, output.get(), errors.get()});
+            finished.status = RunPlan(arguments, {input.get(), output.get(), errors.get()});
         }
         finished.exited = true;
         finished.output = ReadBytes(streams.Path("out"));

@@ -178,15 +178,19 @@ TEST(TableSave, FailedSaveWhoseCleanUpFailsStillKeepsTheTarget) {
     EXPECT_EQ(ReadBytes(path), "old\r\n");
 }
 
-// The new file is made beside the target, passing over a name that is taken, and then moved over it.
+// The new file is made beside the target under a random name, passing over a name that someone else
+// took meanwhile, and then moved over it. Files that earlier saves left behind never block a save.
 TEST(TableSave, WritesANewFileBesideTheTargetAndMovesItOver) {
     const CTempFolder folder;
     const std::string path = folder.Write("out.csv", "old\r\n");
-    const std::string taken = folder.Write("out.csv.0.tmp", "someone else's");
+    for (int n = 0; n < 20; ++n)
+        folder.Write("out.csv." + std::to_string(n) + ".tmp", "left by a killed save");
     g_created.clear();
     g_replaced.clear();
     ScopedFileCalls calls;
     calls.Calls().createNewStream = [](const char* name) {
+        if (g_created.empty())
+            StdioFile(std::fopen(name, "wb"));  // someone else's file, made just before ours
         g_created.emplace_back(name);
         return PlatformFileAccess().createNewStream(name);
     };
@@ -196,11 +200,17 @@ TEST(TableSave, WritesANewFileBesideTheTargetAndMovesItOver) {
     };
     ASSERT_TRUE(SaveTable(path.c_str(), {"a"}, MatrixOf(1, {{"1"}})));
     EXPECT_EQ(ReadBytes(path), "a\r\n1\r\n");
-    EXPECT_EQ(ReadBytes(taken), "someone else's");
-    EXPECT_EQ(g_created, (Names{taken, folder.Path("out.csv.1.tmp")}));
+    ASSERT_EQ(g_created.size(), 2u);
+    EXPECT_NE(g_created[0], g_created[1]);
+    for (const std::string& name : g_created) {
+        const std::string random = name.substr(path.size());
+        EXPECT_EQ(name.substr(0, path.size()), path);
+        EXPECT_EQ(random.size(), std::string(".0123456789ab.tmp").size()) << random;
+    }
     ASSERT_EQ(g_replaced.size(), 1u);
-    EXPECT_EQ(g_replaced[0], std::make_pair(folder.Path("out.csv.1.tmp"), path));
-    EXPECT_EQ(FolderEntries(folder), (Names{"out.csv", "out.csv.0.tmp"}));
+    EXPECT_EQ(g_replaced[0], std::make_pair(g_created[1], path));
+    EXPECT_EQ(ReadBytes(g_created[0]), "");
+    EXPECT_EQ(FolderEntries(folder).size(), 22u);
 }
 
 // The stream variant that standard output takes: the write and the flush calls of the table above.
