@@ -5,7 +5,7 @@
 #include <new>
 
 #include "cli/plan_run.h"
-#include "cli/text_encoding.h"
+#include "cli/terminal.h"
 
 int main(int argc, char** argv) {
     UseBinaryStdout();

@@ -1,5 +1,6 @@
 #include "cli/plan_output.h"
 
+#include "cli/terminal.h"
 #include "cli/text_encoding.h"
 
 namespace {
@@ -91,28 +92,28 @@ std::string PlanJson(const OutputOutcome& outcome,
                      const std::vector<uint32_t>& slotRows,
                      const std::vector<std::string>& taskNames,
                      const std::vector<CellWarning>& warnings) {
-    std::vector<const SlotShortage*> shortageOfRow(outcome.cells.Rows(), nullptr);
+    std::vector<const SlotShortage*> shortageOfRow(outcome.result.cells.Rows(), nullptr);
     for (const SlotShortage& shortage : outcome.shortages) {
         if (shortage.row < shortageOfRow.size())
             shortageOfRow[shortage.row] = &shortage;
     }
     std::string json = "{\"columns\":[";
-    for (size_t i = 0; i < outcome.header.size(); ++i) {
+    for (size_t i = 0; i < outcome.result.header.size(); ++i) {
         if (i > 0)
             json += ',';
-        json += JsonString(outcome.header[i]);
+        json += JsonString(outcome.result.header[i]);
     }
     json += "],\"rows\":[";
-    for (uint32_t r = 0; r < outcome.cells.Rows(); ++r) {
+    for (uint32_t r = 0; r < outcome.result.cells.Rows(); ++r) {
         if (r > 0)
             json += ",\n";
-        AppendRow(json, outcome.cells, r);
+        AppendRow(json, outcome.result.cells, r);
     }
     json += "],\"short\":[";
     for (size_t i = 0; i < outcome.failedRows.size(); ++i) {
         const uint32_t row = outcome.failedRows[i];
         std::string label;
-        outcome.cells.GetAt(row, 0, label);
+        outcome.result.cells.GetAt(row, 0, label);
         if (i > 0)
             json += ',';
         json += "{\"resultRow\":" + std::to_string(row);
@@ -120,7 +121,7 @@ std::string PlanJson(const OutputOutcome& outcome,
         json += ",\"slot\":" + JsonString(label);
         const SlotShortage* shortage = row < shortageOfRow.size() ? shortageOfRow[row] : nullptr;
         if (shortage)
-            json += ",\"breakdown\":" + BreakdownJson(*shortage, taskNames, outcome.header);
+            json += ",\"breakdown\":" + BreakdownJson(*shortage, taskNames, outcome.result.header);
         json += '}';
     }
     json += "],\"warnings\":[";

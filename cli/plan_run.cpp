@@ -9,29 +9,30 @@
 #include "cli/plan_output.h"
 #include "cli/plan_selection.h"
 #include "cli/plan_warnings.h"
+#include "cli/terminal.h"
 #include "cli/text_encoding.h"
 #include "core/file_access.h"
 #include "core/file_identity.h"
+#include "core/path.h"
 #include "core/safe_save.h"
-#include "core/table.h"
+#include "core/table_check.h"
+#include "core/table_load.h"
+#include "core/table_save.h"
+#include "engine/day.h"
 #include "engine/output.h"
-#include "engine/shortage.h"
+#include "engine/shortage_table.h"
 #include "kolvane_version.h"
 
 namespace {
 
 constexpr char kProgram[] = "kolvane-plan";
 
-struct LoadedTable {
-    std::vector<std::string> header;
-    TextMatrix cells;
-};
-
-// One of the three tables: its name in the window program, the path as the user typed it, its content.
+// One of the three tables: its name in the window program, the path as the user typed it, and the
+// day's table it fills.
 struct InputTable {
     const char* fileName;
     std::string typed;
-    LoadedTable table;
+    Table& table;
 };
 
 // One output file: the path as typed ("-" for standard output) and what goes into it.
@@ -74,7 +75,7 @@ bool ReportedUnusablePath(std::FILE* errors, const std::string& typedPath) {
 bool LoadInput(InputTable& input, std::FILE* stream, std::FILE* errors, int& status) {
     LoadStatus loaded = LoadStatus::kUnreadable;
     if (input.typed == "-") {
-        loaded = LoadTableFrom(stream, input.table.header, input.table.cells);
+        loaded = LoadTableFrom(stream, input.table);
     } else {
         std::string path;
         if (!Utf8ToPath(input.typed, path)) {
@@ -82,7 +83,7 @@ bool LoadInput(InputTable& input, std::FILE* stream, std::FILE* errors, int& sta
             status = kPlanUnusable;
             return false;
         }
-        loaded = LoadTable(path.c_str(), input.table.header, input.table.cells);
+        loaded = LoadTable(path.c_str(), input.table);
     }
     if (loaded == LoadStatus::kLoaded)
         return true;
@@ -159,10 +160,10 @@ bool OutputsAreDistinct(const std::vector<InputTable>& inputs,
 }
 
 // A name or time label that the file format cannot hold is reported as the window reports it.
-bool Storable(const std::vector<std::string>& header, const TextMatrix& cells, std::FILE* errors) {
-    const auto unstorable = FindUnstorableCell(header, cells);
+bool Storable(const Table& table, std::FILE* errors) {
+    const auto unstorable = FindUnstorableCell(table);
     if (unstorable)
-        Report(errors, Cp932ToUtf8(DescribeUnstorableCell(*unstorable, header)));
+        Report(errors, Cp932ToUtf8(DescribeUnstorableCell(*unstorable, table.header)));
     return !unstorable;
 }
 
@@ -205,10 +206,11 @@ bool WriteOutputs(const std::vector<OutputFile>& outputs, std::FILE* output, std
 // after another was written.
 int PlanOneSite(const PlanOptions& options, const PlanStreams& streams) {
     std::FILE* const errors = streams.errors;
+    Day day;
     std::vector<InputTable> inputs = {
-        {"tekisei.csv", InputPath(options.aptitudePath, options, "tekisei.csv"), {}},
-        {"timeline.csv", InputPath(options.timelinePath, options, "timeline.csv"), {}},
-        {"break.csv", InputPath(options.breakPath, options, "break.csv"), {}},
+        {kAptitudeFile, InputPath(options.aptitudePath, options, kAptitudeFile), day.aptitude},
+        {kTimelineFile, InputPath(options.timelinePath, options, kTimelineFile), day.timeline},
+        {kBreakFile, InputPath(options.breakPath, options, kBreakFile), day.breaks},
     };
     int fromStandardInput = 0;
     for (const InputTable& input : inputs)
@@ -221,17 +223,16 @@ int PlanOneSite(const PlanOptions& options, const PlanStreams& streams) {
 
     // The contents are filled in once the plan exists; the paths are known now.
     OutputOutcome outcome;
-    ShortageTable shortages;
+    Table shortages;
     std::string json;
     std::vector<OutputFile> outputs;
     // The result goes to standard output by default, unless another output takes it.
     if (!(options.outputPath.empty() && (options.jsonPath == "-" || options.shortagesPath == "-"))) {
         outputs.push_back({IsStandardOutput(options.outputPath) ? "-" : options.outputPath,
-                           [&](std::FILE* stream) { return WriteTable(stream, outcome.header, outcome.cells); }});
+                           [&](std::FILE* stream) { return WriteTable(stream, outcome.result); }});
     }
     if (!options.shortagesPath.empty()) {
-        outputs.push_back({options.shortagesPath,
-                           [&](std::FILE* stream) { return WriteTable(stream, shortages.header, shortages.cells); }});
+        outputs.push_back({options.shortagesPath, [&](std::FILE* stream) { return WriteTable(stream, shortages); }});
     }
     if (!options.jsonPath.empty())
         outputs.push_back({options.jsonPath, [&](std::FILE* stream) { return WriteBytes(stream, json); }});
@@ -244,45 +245,35 @@ int PlanOneSite(const PlanOptions& options, const PlanStreams& streams) {
         loaded &= LoadInput(input, streams.input, errors, status);
     if (!loaded)
         return status;
-    const LoadedTable& aptitude = inputs[0].table;
-    const LoadedTable& timeline = inputs[1].table;
-    const LoadedTable& breaks = inputs[2].table;
 
     std::string error;
-    std::vector<char> workerTicks, slotTicks;
-    if (!TickRows(aptitude.cells, options.skippedWorkers, "--skip-worker-row", workerTicks, error) ||
-        !TickRows(timeline.cells, options.skippedSlots, "--skip-slot-row", slotTicks, error)) {
+    if (!TickRows(day.aptitude.cells, options.skippedWorkers, "--skip-worker-row", day.aptitudeTicks, error) ||
+        !TickRows(day.timeline.cells, options.skippedSlots, "--skip-slot-row", day.timelineTicks, error)) {
         Report(errors, error);
         return kPlanUnusable;
     }
     std::vector<CellWarning> warnings;
-    FindZeroReadings(inputs[0].fileName, aptitude.cells, workerTicks, warnings);
-    FindZeroReadings(inputs[1].fileName, timeline.cells, slotTicks, warnings);
+    FindZeroReadings(kAptitudeFile, day.aptitude.cells, day.aptitudeTicks, warnings);
+    FindZeroReadings(kTimelineFile, day.timeline.cells, day.timelineTicks, warnings);
     for (const CellWarning& warning : warnings)
-        Report(errors,
-               DescribeWarning(warning, warning.table == inputs[0].fileName ? inputs[0].typed : inputs[1].typed));
+        Report(errors, DescribeWarning(warning, warning.table == kAptitudeFile ? inputs[0].typed : inputs[1].typed));
 
-    const OutputRequest request{
-        {aptitude.header, aptitude.cells}, workerTicks, {timeline.header, timeline.cells}, slotTicks,
-        {breaks.header, breaks.cells},
-    };
-    IntMatrix aptitudeLevels, required;
-    outcome = RunOutput(request, aptitudeLevels, required);
+    outcome = RunOutput(day);
     if (outcome.message) {
         Report(errors, Cp932ToUtf8(outcome.message));
         return kPlanUnusable;
     }
     // A run without a short slot still writes the breakdown's column names, so that the file never holds
     // the breakdown of an earlier run.
-    if (!Storable(outcome.header, outcome.cells, errors))
+    if (!Storable(outcome.result, errors))
         return kPlanFileFailed;
     if (!options.shortagesPath.empty()) {
-        shortages = BuildShortageTable(outcome, aptitude.header);
-        if (!Storable(shortages.header, shortages.cells, errors))
+        shortages = BuildShortageTable(outcome, day.aptitude.header);
+        if (!Storable(shortages, errors))
             return kPlanFileFailed;
     }
     if (!options.jsonPath.empty())
-        json = PlanJson(outcome, TickedRowNumbers(slotTicks), aptitude.header, warnings);
+        json = PlanJson(outcome, TickedRowNumbers(day.timelineTicks), day.aptitude.header, warnings);
     if (!WriteOutputs(outputs, streams.output, errors))
         return kPlanFileFailed;
     return outcome.failedRows.empty() ? kPlanAllStaffed : kPlanSomeShort;

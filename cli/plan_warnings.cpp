@@ -3,13 +3,10 @@
 #include <string_view>
 
 #include "cli/text_encoding.h"
+#include "core/code_page.h"
 #include "engine/number.h"
 
 namespace {
-
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 // Digits 1 to 9, in ASCII or full width (0x8250 to 0x8258); a zero alone is a real 0. Walked by
 // characters, since a trail byte may equal an ASCII digit's neighbours.

@@ -1,13 +1,8 @@
 #include "cli/text_encoding.h"
 
-#include "core/file_access.h"
+#include "core/code_page.h"
 
 namespace {
-
-// Lead bytes of two-byte characters in code page 932.
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 void AppendEscapedByte(unsigned char byte, std::string& out) {
     constexpr char kDigits[] = "0123456789ABCDEF";
@@ -44,19 +39,4 @@ std::string Cp932ToUtf8(std::string_view cp932) {
         }
     }
     return utf8;
-}
-
-std::string TerminalMessage(std::string_view japanese, std::string_view subject, std::string_view english) {
-    std::string message = Cp932ToUtf8(japanese);
-    message += subject;
-    message += " (";
-    message += english;
-    message += ')';
-    return message;
-}
-
-// Through the file calls that the tables' writes take too, so that a test can make either fail.
-bool WriteBytes(std::FILE* stream, std::string_view bytes) {
-    return FileCalls().writeStream(bytes.data(), bytes.size(), stream) == bytes.size() &&
-           FileCalls().flushStream(stream);
 }

@@ -3,6 +3,7 @@
 #include <random>
 #include <utility>
 
+#include "core/code_page.h"
 #include "core/file_access_platform.h"
 
 namespace {
@@ -12,11 +13,6 @@ constexpr size_t kStreamBuffer = 1 << 16;
 constexpr int kTemporaryNames = 32;
 
 #ifdef _WIN32
-// Lead bytes of the code page's two-byte characters, whose second byte may look like a separator.
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 bool IsSeparator(char c) {
     return c == '\\' || c == '/' || c == ':';
 }

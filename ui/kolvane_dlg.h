@@ -7,8 +7,10 @@
 
 #include "core/matrix.h"
 #include "core/path.h"
+#include "core/table.h"
+#include "engine/day.h"
 #include "engine/output.h"
-#include "engine/shortage.h"
+#include "engine/shortage_table.h"
 #include "ui/dlg_csv_editor.h"
 #include "ui/framework/dialog.h"
 
@@ -54,7 +56,8 @@ class CKolvaneDlg : public CDialogEx {
     void AddAboutCommand();
     bool LoadEditor(CDlgCSVEditor& editor, const char* path);
     void OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure);
-    CDlgCSVEditor* CreateTableWindow(std::vector<std::string> header, TextMatrix cells);
+    Day DayOfEditors() const;
+    CDlgCSVEditor* CreateTableWindow(Table table);
     void ShowResult(OutputOutcome& outcome);
-    void ShowShortages(ShortageTable table);
+    void ShowShortages(Table table);
 };

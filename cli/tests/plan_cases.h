@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "cli/text_encoding.h"
+#include "cli/terminal.h"
+#include "core/path.h"
 #include "kolvane_version.h"
 #include "test_support/example_day.h"
 #include "test_support/temp_folder.h"

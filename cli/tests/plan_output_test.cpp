@@ -7,18 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "cli/terminal.h"
 #include "cli/text_encoding.h"
 #include "core/safe_save.h"
 #include "core/stdio_file.h"
-#include "core/table.h"
+#include "core/table_save.h"
 #include "test_support/temp_folder.h"
 #include "test_support/text_tables.h"
 
 namespace {
 
-std::string StreamBytes(const Names& header, const TextMatrix& cells, bool& written) {
+std::string StreamBytes(const Table& table, bool& written) {
     StdioFile stream(std::tmpfile());
-    written = WriteTable(stream.get(), header, cells);
+    written = WriteTable(stream.get(), table);
     std::rewind(stream.get());
     std::string bytes;
     char buffer[4096];
@@ -47,12 +48,12 @@ TEST(PlanOutput, StreamBytesEqualSavedFileBytes) {
     };
     const CTempFolder folder;
     for (const Case& c : cases) {
-        const TextMatrix cells = MatrixOf(static_cast<uint32_t>(c.header.size()), c.rows);
+        const Table table = MakeTable(c.header, c.rows);
         bool written = false;
-        EXPECT_EQ(StreamBytes(c.header, cells, written), c.bytes);
+        EXPECT_EQ(StreamBytes(table, written), c.bytes);
         EXPECT_TRUE(written);
         const std::string path = folder.Path("saved.csv");
-        ASSERT_TRUE(SaveTable(path.c_str(), c.header, cells));
+        ASSERT_TRUE(SaveTable(path.c_str(), table));
         EXPECT_EQ(ReadBytes(path), c.bytes);
     }
 }
@@ -61,8 +62,7 @@ TEST(PlanOutput, StreamBytesEqualSavedFileBytes) {
 TEST(PlanOutput, FullDeviceIsAFailedWrite) {
     const StdioFile full(std::fopen("/dev/full", "wb"));
     ASSERT_TRUE(full);
-    const TextMatrix cells = MatrixOf(1, {{"x"}});
-    EXPECT_FALSE(WriteTable(full.get(), {"a"}, cells));
+    EXPECT_FALSE(WriteTable(full.get(), MakeTable({"a"}, {{"x"}})));
     EXPECT_EQ(SaveFile("/dev/full", [](std::FILE* stream) { return WriteBytes(stream, ""); }).step, SaveStep::kNone);
     EXPECT_EQ(SaveFile("/dev/full", [](std::FILE* stream) { return WriteBytes(stream, "{}"); }).step, SaveStep::kWrite);
 }
@@ -87,8 +87,8 @@ TEST(PlanOutput, JsonStringsAreUtf8WithEscapes) {
 
 TEST(PlanOutput, JsonHoldsColumnsRowsAndShortSlots) {
     OutputOutcome outcome;
-    outcome.header = {"", "p1", "p2"};
-    outcome.cells = MatrixOf(3, {{"9:00", "A", ""}, {"10:00", "人数不足", "休憩"}});
+    outcome.result.header = {"", "p1", "p2"};
+    outcome.result.cells = MatrixOf(3, {{"9:00", "A", ""}, {"10:00", "人数不足", "休憩"}});
     outcome.failedRows = {1};
     const std::string json = PlanJson(outcome, {2, 4}, {}, {});
     EXPECT_EQ(json,
@@ -101,10 +101,10 @@ TEST(PlanOutput, JsonHoldsColumnsRowsAndShortSlots) {
 // column to the right; every list keeps its order, and an empty list stays an empty array.
 TEST(PlanOutput, JsonHoldsTheBreakdownOfEachShortSlot) {
     OutputOutcome outcome;
-    outcome.header = {"", "p1", "p\"2", "山田"};
-    outcome.cells = MatrixOf(4, {{"9:00", "人数不足", "人数不足", "人数不足"},
-                                 {"9:30", "A", "B", ""},
-                                 {"10:00", "人数不足", "人数不足", "人数不足"}});
+    outcome.result.header = {"", "p1", "p\"2", "山田"};
+    outcome.result.cells = MatrixOf(4, {{"9:00", "人数不足", "人数不足", "人数不足"},
+                                        {"9:30", "A", "B", ""},
+                                        {"10:00", "人数不足", "人数不足", "人数不足"}});
     outcome.failedRows = {0, 2};
     SlotShortage nine;
     nine.row = 0;
@@ -137,16 +137,16 @@ TEST(PlanOutput, JsonHoldsTheBreakdownOfEachShortSlot) {
 
 TEST(PlanOutput, JsonOfAPlanWithoutRows) {
     OutputOutcome outcome;
-    outcome.header = {"", "p1"};
-    outcome.cells = MatrixOf(2, {});
+    outcome.result.header = {"", "p1"};
+    outcome.result.cells = MatrixOf(2, {});
     EXPECT_EQ(PlanJson(outcome, {}, {}, {}), "{\"columns\":[\"\",\"p1\"],\"rows\":[],\"short\":[],\"warnings\":[]}\n");
 }
 
 // The warnings list each cell with its table, row and column; the cell's text is UTF-8 as every text.
 TEST(PlanOutput, JsonListsTheWarnings) {
     OutputOutcome outcome;
-    outcome.header = {"", "p1"};
-    outcome.cells = MatrixOf(2, {});
+    outcome.result.header = {"", "p1"};
+    outcome.result.cells = MatrixOf(2, {});
     const std::vector<CellWarning> warnings = {{"tekisei.csv", 2, 3, "３"}, {"timeline.csv", 1, 2, "人3"}};
     EXPECT_EQ(PlanJson(outcome, {}, {}, warnings),
               "{\"columns\":[\"\",\"p1\"],\"rows\":[],\"short\":[],\"warnings\":[{\"table\":\"tekisei.csv\",\"row\":2,"

@@ -26,3 +26,13 @@ TEST(FolderOf, CutsAtTheLastBackslashThatIsACharacter) {
     for (const auto& c : cases)
         EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
 }
+
+TEST(JoinPath, AddsOneSeparator) {
+#ifdef _WIN32
+    const std::string separator = "\\";
+#else
+    const std::string separator = "/";
+#endif
+    EXPECT_EQ(JoinPath("dir", "tekisei.csv"), "dir" + separator + "tekisei.csv");
+    EXPECT_EQ(JoinPath("dir" + separator, "tekisei.csv"), "dir" + separator + "tekisei.csv");
+}

@@ -1,4 +1,5 @@
 #include "engine/shortage.h"
+#include "engine/shortage_table.h"
 
 #include <gtest/gtest.h>
 
@@ -392,14 +393,13 @@ TEST(ExplainShortage, LevelsAtTheEndsOfTheirRangeAddUpIn64Bits) {
 }
 
 TEST(ShortageTable, OneRowPerBottleneckInSlotOrder) {
-    const TestTable aptitude =
+    const Table aptitude =
         MakeTable({"name", "A", "B", "C"},
                   {{"p1", "3", "0", "0"}, {"p2", "2", "4", "0"}, {"p3", "1", "2", "1"}, {"p4", "0", "0", "0"}});
-    const TestTable timeline = MakeTable({"time", "A", "B", "C"},
-                                         {{"9:00", "1", "1", "0"}, {"10:00", "2", "0", "1"}, {"11:00", "0", "3", "0"}});
-    const TestTable breaks =
-        MakeTable({"time", "p1", "p2", "p3", "p4"},
-                  {{"9:00", "", "", "", ""}, {"10:00", "", "x", "", ""}, {"11:00", "", "", "", ""}});
+    const Table timeline = MakeTable({"time", "A", "B", "C"},
+                                     {{"9:00", "1", "1", "0"}, {"10:00", "2", "0", "1"}, {"11:00", "0", "3", "0"}});
+    const Table breaks = MakeTable({"time", "p1", "p2", "p3", "p4"},
+                                   {{"9:00", "", "", "", ""}, {"10:00", "", "x", "", ""}, {"11:00", "", "", "", ""}});
     const OutputOutcome out = RunTables(aptitude, {1, 1, 1, 1}, timeline, {1, 1, 1}, breaks);
     ASSERT_EQ(out.message, nullptr);
     ASSERT_EQ(out.failedRows, (std::vector<uint32_t>{1, 2}));
@@ -407,7 +407,7 @@ TEST(ShortageTable, OneRowPerBottleneckInSlotOrder) {
     EXPECT_EQ(out.shortages[0].row, 1u);
     EXPECT_EQ(out.shortages[1].row, 2u);
 
-    const ShortageTable table = BuildShortageTable(out, aptitude.header);
+    const Table table = BuildShortageTable(out, aptitude.header);
     EXPECT_EQ(table.header, (std::vector<std::string>{"時間帯", "作業", "必要人数", "対応可能な空き", "不足",
                                                       "休憩中で対応可能", "技能1で空き", "配置案"}));
     // 10:00: A lacks one (p2 on break, p3 unskilled) and C has nobody able; p3 at level 1 for C as well.
@@ -420,11 +420,11 @@ TEST(ShortageTable, OneRowPerBottleneckInSlotOrder) {
 }
 
 TEST(ShortageTable, ManyOpenPositionsOfOneTaskShowAsANumber) {
-    const TestTable aptitude = MakeTable({"name", "発注"}, {{"佐藤", "2"}});
-    const TestTable timeline = MakeTable({"time", "発注"}, {{"11:30", "100000"}});
-    const TestTable breaks = MakeTable({"time", "佐藤"}, {{"11:30", ""}});
+    const Table aptitude = MakeTable({"name", "発注"}, {{"佐藤", "2"}});
+    const Table timeline = MakeTable({"time", "発注"}, {{"11:30", "100000"}});
+    const Table breaks = MakeTable({"time", "佐藤"}, {{"11:30", ""}});
     const OutputOutcome out = RunTables(aptitude, {1}, timeline, {1}, breaks);
-    const ShortageTable table = BuildShortageTable(out, aptitude.header);
+    const Table table = BuildShortageTable(out, aptitude.header);
     EXPECT_EQ(GridOf(table.cells),
               (std::vector<std::vector<std::string>>{
                   {"11:30", "発注", "100000", "1人（佐藤）", "99999", "", "", "発注：佐藤・発注：欠員×99999"},
@@ -432,12 +432,12 @@ TEST(ShortageTable, ManyOpenPositionsOfOneTaskShowAsANumber) {
 }
 
 TEST(ShortageTable, ARunWithoutShortSlotsGivesAnEmptyTable) {
-    const TestTable aptitude = MakeTable({"name", "A"}, {{"p1", "3"}});
-    const TestTable timeline = MakeTable({"time", "A"}, {{"9:00", "1"}});
-    const TestTable breaks = MakeTable({"time", "p1"}, {{"9:00", ""}});
+    const Table aptitude = MakeTable({"name", "A"}, {{"p1", "3"}});
+    const Table timeline = MakeTable({"time", "A"}, {{"9:00", "1"}});
+    const Table breaks = MakeTable({"time", "p1"}, {{"9:00", ""}});
     const OutputOutcome out = RunTables(aptitude, {1}, timeline, {1}, breaks);
     EXPECT_TRUE(out.shortages.empty());
-    const ShortageTable table = BuildShortageTable(out, aptitude.header);
+    const Table table = BuildShortageTable(out, aptitude.header);
     EXPECT_EQ(table.cells.Rows(), 0u);
     EXPECT_EQ(table.header.size(), 8u);
 }
