@@ -8,22 +8,30 @@
 #include <cstdio>
 #include <string>
 
+#include "core/code_page.h"
 #include "core/file_access_platform.h"
 #include "core/file_identity.h"
 #include "core/unique_resource.h"
+#include "core/wide_text.h"
 
 namespace {
 
 using UniqueFileHandle = UniqueResource<ClosedBy<HANDLE, &CloseHandle, -1>>;
 
-std::wstring Wide(const char* text) {
-    const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (length <= 0)
-        return {};
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), length);
-    wide.resize(static_cast<size_t>(length - 1));
+std::wstring Wide(std::string_view text) {
+    std::wstring wide;
+    ToWide(CP_ACP, 0, text, wide);
     return wide;
+}
+
+std::wstring FullPath(const char* path) {
+    const std::wstring wide = Wide(path);
+    const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (length == 0)
+        return wide;
+    std::wstring full(length, L'\0');
+    full.resize(GetFullPathNameW(wide.c_str(), length, full.data(), nullptr));
+    return full;
 }
 
 // Opened for nothing but questions, so that neither sharing nor the file's permissions stand in the way;
@@ -54,7 +62,7 @@ size_t NameStart(const std::string& path) {
         const unsigned char byte = static_cast<unsigned char>(path[i]);
         if (byte == '\\' || byte == '/' || byte == ':')
             start = i + 1;
-        else if (IsDBCSLeadByte(byte) && i + 1 < path.size())
+        else if (IsLeadByte(byte) && i + 1 < path.size())
             ++i;
     }
     return start;
@@ -117,14 +125,19 @@ bool CommitStream(std::FILE* stream) {
 }
 
 // ReplaceFileW keeps the replaced file's attributes, security and creation time; a new target has none
-// to keep and is simply moved into place.
+// to keep and is simply moved into place. It is given full paths (Wine refuses relative ones), and the
+// attributes are put back should it not have kept them (Wine does not).
 bool MoveOver(const char* from, const char* to) {
-    const std::wstring source = Wide(from);
-    const std::wstring target = Wide(to);
-    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                            nullptr) != FALSE;
-    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    const std::wstring source = FullPath(from);
+    const std::wstring target = FullPath(to);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    if (!ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+        return false;
+    if (GetFileAttributesW(target.c_str()) != attributes)
+        SetFileAttributesW(target.c_str(), attributes);
+    return true;
 }
 
 // NUL, CON and pipes open as handles that are not disk files.

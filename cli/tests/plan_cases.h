@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -13,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "cli/text_encoding.h"
 #include "cli/terminal.h"
+#include "cli/text_encoding.h"
 #include "core/path.h"
 #include "kolvane_version.h"
 #include "test_support/example_day.h"
@@ -372,6 +376,25 @@ struct Finished {
 // `input` as standard input.
 using Runner = std::function<
     Finished(const std::string& folder, const std::vector<std::string>& arguments, const std::string& input)>;
+
+#ifdef _WIN32
+// What WriteTerminal gives a file: the console's code page, or the ANSI one without a console.
+inline std::string TerminalBytes(const std::string& utf8) {
+    const UINT page = ::GetConsoleOutputCP() != 0 ? ::GetConsoleOutputCP() : CP_ACP;
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize(static_cast<size_t>(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                                          wide.data(), static_cast<int>(wide.size()))));
+    std::string bytes(wide.size() * 4, '\0');
+    bytes.resize(
+        static_cast<size_t>(::WideCharToMultiByte(page, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(),
+                                                  static_cast<int>(bytes.size()), nullptr, nullptr)));
+    return bytes;
+}
+#else
+inline std::string TerminalBytes(const std::string& utf8) {
+    return utf8;
+}
+#endif
 
 // A save's new files end in ".tmp"; none may stay behind.
 inline std::vector<std::string> TemporaryFiles(const CTempFolder& folder) {

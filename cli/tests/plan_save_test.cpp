@@ -19,9 +19,7 @@
 #include "core/tests/file_calls.h"
 #include "test_support/temp_folder.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -295,7 +293,7 @@ TEST(PlanSave, EveryKindOfTargetAndEveryFault) {
         plan_cases::ReplaceAll(expected, "{reason}", SystemReason(c.reason));
         if (!expected.empty())
             expected = "kolvane-plan: " + expected;
-        EXPECT_EQ(errors, expected);
+        EXPECT_EQ(errors, plan_cases::TerminalBytes(expected));
         if (std::filesystem::is_regular_file(target) || !c.after.empty()) {
             EXPECT_EQ(ReadBytes(target), c.after);
         }
