@@ -2,6 +2,7 @@
 // standard output and standard error as a shell sees them, and no crash.
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,7 +27,8 @@ using plan_cases::Finished;
 Finished RunBinary(const std::string& folder,
                    const std::vector<std::string>& arguments,
                    const std::string& outputPath,
-                   const std::string& input = "") {
+                   const std::string& input = "",
+                   rlim_t addressSpace = RLIM_INFINITY) {
     const CTempFolder streams;
     const std::string errorPath = streams.Path("err");
     const std::string inputPath = streams.Write("in", input);
@@ -43,6 +45,9 @@ Finished RunBinary(const std::string& folder,
         const int errors = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (chdir(folder.c_str()) != 0 || in < 0 || output < 0 || errors < 0 || dup2(in, 0) < 0 ||
             dup2(output, 1) < 0 || dup2(errors, 2) < 0 || setenv("LC_ALL", "C", 1) != 0)
+            _exit(127);
+        const struct rlimit limit = {addressSpace, addressSpace};
+        if (addressSpace != RLIM_INFINITY && setrlimit(RLIMIT_AS, &limit) != 0)
             _exit(127);
         execv(argv[0], argv.data());
         _exit(127);
@@ -78,6 +83,35 @@ TEST(PlanBinary, FullStandardOutputIsReported) {
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.errors,
               Cp932ToUtf8("kolvane-plan: 標準出力への書き込みに失敗しました。 (could not write to standard output)\n"));
+}
+
+// Tables whose cells would not fit end with a message and status 3, not an abort: one beyond any
+// machine's memory, and one beyond the address space that the process is allowed. ASan reserves more
+// address space than any such limit allows, so the limit case runs in the plain build only.
+TEST(PlanBinary, TablesBeyondTheMemoryThereIsAreRefused) {
+    struct Case {
+        const char* name;
+        size_t separators;
+        rlim_t addressSpace;
+    };
+    const Case cases[] = {
+        {"100,000 commas and line feeds: 10^10 cells", 100000, RLIM_INFINITY},
+#ifndef __SANITIZE_ADDRESS__
+        {"20,000 commas and line feeds under a 1 GiB address space", 20000, rlim_t{1} << 30},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CTempFolder folder;
+        for (const auto& [name, bytes] : plan_cases::WholeRun())
+            folder.Write(name, bytes);
+        folder.Write("tekisei.csv", std::string(c.separators, ',') + std::string(c.separators, '\n'));
+        const Finished run = RunBinary(folder.Folder(), {"-o", "plan.csv"}, folder.Path("out"), "", c.addressSpace);
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.errors, Cp932ToUtf8("kolvane-plan: メモリが足りません。 (out of memory)\n"));
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("plan.csv")));
+    }
 }
 
 // The samples' result as a CSV file and on standard output, the same bytes both ways.

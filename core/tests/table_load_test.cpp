@@ -1,13 +1,23 @@
 #include "core/table_load.h"
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <new>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "core/stdio_file.h"
 #include "core/tests/file_calls.h"
 #include "test_support/temp_folder.h"
 #include "test_support/text_tables.h"
@@ -163,3 +173,55 @@ TEST(TableLoad, SmallFileOfSeparatorsThatWouldNeedGigabytesIsRefused) {
     EXPECT_THROW(LoadTable(path.c_str(), table), std::bad_alloc);
     EXPECT_TRUE(table.header.empty());
 }
+
+// A pipe or a device has no size; its bytes are read to the end and split as a file's would be.
+TEST(TableLoad, StreamIsReadToItsEnd) {
+    const CTempFolder folder;
+    const std::string bytes = "a,b\r\n" + std::string(300000, 'x') + ",1\r\n2,3";
+    StdioFile stream(std::fopen(folder.Write("in.csv", bytes).c_str(), "rb"));
+    ASSERT_TRUE(stream);
+    Table table;
+    ASSERT_EQ(LoadTableFrom(stream.get(), table), LoadStatus::kLoaded);
+    EXPECT_EQ(table.header, (Names{"a", "b"}));
+    EXPECT_EQ(GridOf(table.cells), (Grid{{std::string(300000, 'x'), "1"}, {"2", "3"}}));
+}
+
+#ifndef _WIN32
+// A named pipe is opened once, so that what its writer wrote before the open is not lost.
+TEST(TableLoad, NamedPipeIsReadToItsEnd) {
+    const CTempFolder folder;
+    const std::string pipe = folder.Path("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] {
+        StdioFile out(std::fopen(pipe.c_str(), "wb"));
+        std::fputs("name,A\r\np1,3\r\n", out.get());
+    });
+    Table table;
+    EXPECT_EQ(LoadTable(pipe.c_str(), table), LoadStatus::kLoaded);
+    writer.join();
+    EXPECT_EQ(table.header, (Names{"name", "A"}));
+    EXPECT_EQ(GridOf(table.cells), (Grid{{"p1", "3"}}));
+}
+
+#ifndef __SANITIZE_ADDRESS__
+// The memory a load may count on stays within the address space the process is allowed.
+TEST(TableLoad, AvailableMemoryCountsTheAddressSpaceLimit) {
+    const pid_t child = fork();
+    if (child == 0) {
+        constexpr rlim_t kRoom = rlim_t{256} << 20;
+        std::ifstream statm("/proc/self/statm");
+        uint64_t pages = 0;
+        statm >> pages;
+        const rlim_t limit = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE)) + kRoom;
+        const struct rlimit bounds = {limit, limit};
+        if (setrlimit(RLIMIT_AS, &bounds) != 0)
+            _exit(2);
+        _exit(PlatformFileAccess().availableMemory() <= kRoom ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+#endif
+#endif
