@@ -59,27 +59,36 @@ uint64_t CgroupValue(const std::string& file) {
     return std::strtoull(text.c_str(), nullptr, 10);
 }
 
-// Every cgroup from the process's own up to the root caps it; the tightest one counts.
-uint64_t CgroupHeadroom() {
-    std::ifstream self("/proc/self/cgroup");
-    std::string line, group;
-    while (std::getline(self, line)) {
-        if (line.rfind("0::", 0) == 0)
-            group = line.substr(3);
-    }
-    if (group.empty())
-        return UINT64_MAX;
+// Every cgroup from the process's own up to the root caps it; the tightest one counts. A container
+// sees its own group at the root, where the path that /proc names does not exist.
+uint64_t GroupHeadroom(const std::string& base, std::string group, const char* limitFile, const char* usageFile) {
     uint64_t headroom = UINT64_MAX;
     for (;;) {
-        const std::string folder = "/sys/fs/cgroup" + (group == "/" ? std::string() : group);
-        const uint64_t limit = CgroupValue(folder + "/memory.max");
+        const std::string folder = base + (group == "/" ? std::string() : group);
+        const uint64_t limit = CgroupValue(folder + "/" + limitFile);
         if (limit != UINT64_MAX)
-            headroom = std::min(headroom, Headroom(limit, CgroupValue(folder + "/memory.current")));
+            headroom = std::min(headroom, Headroom(limit, CgroupValue(folder + "/" + usageFile)));
         if (group == "/" || group.empty())
-            break;
+            return headroom;
         group = group.substr(0, group.rfind('/'));
         if (group.empty())
             group = "/";
+    }
+}
+
+// cgroup v2 ("0::/path") and v1's memory controller ("4:memory:/path").
+uint64_t CgroupHeadroom() {
+    std::ifstream self("/proc/self/cgroup");
+    std::string line;
+    uint64_t headroom = UINT64_MAX;
+    while (std::getline(self, line)) {
+        if (line.rfind("0::", 0) == 0) {
+            headroom =
+                std::min(headroom, GroupHeadroom("/sys/fs/cgroup", line.substr(3), "memory.max", "memory.current"));
+        } else if (const size_t at = line.find(":memory:"); at != std::string::npos) {
+            headroom = std::min(headroom, GroupHeadroom("/sys/fs/cgroup/memory", line.substr(at + 8),
+                                                        "memory.limit_in_bytes", "memory.usage_in_bytes"));
+        }
     }
     return headroom;
 }
