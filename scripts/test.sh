@@ -1,7 +1,7 @@
 #!/bin/bash
 # Runs every check: formatting, the native tests (plain and under ASan/UBSan), the fuzzers, a few killed
-# saves, and the
-# Windows build's tests under Wine beside a Kolvane that run.sh opened. Installs what it needs first.
+# saves, and the Windows build's tests under Wine beside a Kolvane that run.sh opened. Installs what it
+# needs first.
 # Fails if anything fails or no test ran. The Wine tests get a prefix and an X display of their own,
 # removed at the end, so a Kolvane that run.sh opened keeps running.
 #
