@@ -187,16 +187,26 @@ bool WriteOutputs(const std::vector<OutputFile>& outputs, std::FILE* output, std
         }
         staged.back() = &save;
     }
+    // Putting a complete file in place fails only in rare cases (the target held open on Windows); the
+    // outputs already written are then named, so that the status and the messages say what happened.
+    std::string written;
     for (size_t i = 0; i < outputs.size(); ++i) {
+        bool done = true;
         if (!staged[i]) {
-            if (!outputs[i].write(output)) {
+            done = outputs[i].write(output);
+            if (!done)
                 ReportOutputFailure(errors);
-                return false;
-            }
         } else if (const SaveError error = staged[i]->Commit()) {
             ReportSaveFailure(errors, outputs[i].typed, error);
+            done = false;
+        }
+        if (!done) {
+            if (!written.empty())
+                Report(errors,
+                       TerminalMessage("ほかの出力は書き込み済みです: ", written, "these outputs were written"));
             return false;
         }
+        written += (written.empty() ? "" : ", ") + outputs[i].typed;
     }
     return true;
 }

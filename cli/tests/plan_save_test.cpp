@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -75,6 +76,17 @@ void ReplaceFails(FileAccess& calls) {
     };
 }
 
+// Only the JSON's new file cannot be put in place; the CSV's before it can.
+void JsonReplaceFails(FileAccess& calls) {
+    calls.replaceFile = [](const char* from, const char* to) {
+        if (std::string_view(to).ends_with(".json")) {
+            SetSystemError(kInUse);
+            return false;
+        }
+        return PlatformFileAccess().replaceFile(from, to);
+    };
+}
+
 struct TargetCase {
     const char* name;
     // Makes what stands at the target before the run and gives the target's path.
@@ -119,6 +131,19 @@ std::vector<TargetCase> Cases() {
          "保存に失敗しました: plan.json: {reason} (could not save)\n",
          kDiskFull,
          kOld},
+        // The rare failure after a file was put in place: the message names what was written.
+        {"old file, a later output cannot be put in place",
+         OldFile,
+         JsonReplaceFails,
+         {"-o", "{target}", "--json", "plan.json"},
+         3,
+         "保存に失敗しました: plan.json: {reason} (could not save)\nkolvane-plan: ほかの出力は書き込み済みです: "
+         "{target} (these outputs were written)\n",
+         kInUse,
+         kResult,
+         [](const std::string& target) {
+             EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(target).parent_path() / "plan.json"));
+         }},
         {"a long name", [](const CTempFolder& folder) { return folder.Write(std::string(120, 'n') + ".csv", kOld); },
          nullptr, kPlanTo, 1, "", 0, kResult},
         {"a folder",

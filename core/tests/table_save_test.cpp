@@ -1,6 +1,12 @@
 #include "core/table_save.h"
 #include "core/table_load.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -226,4 +232,37 @@ TEST(TableSave, WriteTableChecksEveryWriteAndTheFlush) {
     ASSERT_TRUE(WriteTable(file.get(), MakeTable({"a", "b"}, {{"1", "2"}})));
     file.reset();
     EXPECT_EQ(ReadBytes(path), "a,b\r\n1,2\r\n");
+}
+
+// The window program's CSV出力 saves through the same safe save as kolvane-plan: a replaced file keeps
+// its protection, and a file the user may not write is refused and left as it was.
+TEST(TableSave, ReplacedFileKeepsItsProtectionAndAReadOnlyOneIsRefused) {
+    struct Case {
+        const char* name;
+        bool readOnly;
+    };
+    const Case cases[] = {{"private file", false}, {"read-only file", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CTempFolder folder;
+        const std::string path = folder.Write("out.csv", "old\r\n");
+#ifdef _WIN32
+        const DWORD attributes = c.readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_HIDDEN;
+        ASSERT_TRUE(SetFileAttributesA(path.c_str(), attributes));
+#else
+        const mode_t mode = c.readOnly ? 0444 : 0600;
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+#endif
+        EXPECT_EQ(SaveTable(path.c_str(), MakeTable({"a"}, {{"1"}})), !c.readOnly);
+        EXPECT_EQ(ReadBytes(path), c.readOnly ? "old\r\n" : "a\r\n1\r\n");
+        EXPECT_EQ(FolderEntries(folder), Names{"out.csv"});
+#ifdef _WIN32
+        EXPECT_EQ(GetFileAttributesA(path.c_str()) & attributes, attributes);
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+#else
+        struct stat info;
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode);
+#endif
+    }
 }
