@@ -235,8 +235,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::map<std::string, std::string> after = Snapshot(run);
     for (const auto& [name, bytes] : after)
         Check(name.size() < 4 || name.substr(name.size() - 4) != ".tmp", "no new file left beside a target");
-    if (status >= 2) {
-        Check(after == before, "a failed run changes no file");
+    if (status >= 2 || options.help || options.version) {
+        Check(after == before, "a failed run, or one for the usage or the version, changes no file");
         return 0;
     }
     const std::set<std::string> outputs = {options.outputPath, options.jsonPath, options.shortagesPath};
