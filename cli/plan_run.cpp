@@ -278,7 +278,7 @@ int PlanOneSite(const PlanOptions& options, const PlanStreams& streams) {
     if (!Storable(outcome.result, errors))
         return kPlanFileFailed;
     if (!options.shortagesPath.empty()) {
-        shortages = BuildShortageTable(outcome, day.aptitude.header);
+        shortages = BuildShortageTable(outcome, day);
         if (!Storable(shortages, errors))
             return kPlanFileFailed;
     }

@@ -35,43 +35,27 @@ const CRuntimeClass* CDlgCSVEditor::GetRuntimeClass() const {
     return GetThisClass();
 }
 
-bool CDlgCSVEditor::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    switch (message) {
-        case WM_SIZE:
-            OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
-            return true;
-        case WM_COMMAND:
-            if (OnCommand(LOWORD(wParam), HIWORD(wParam)))
-                return true;
-            break;
-        case WM_CLOSE:
-            OnClose();
-            return true;
-        default:
-            break;
-    }
-    return CDialogEx::OnMessage(message, wParam, lParam, result);
+// One line per message, command and notification; anything else, the Cancel command among them, goes
+// on to the dialog's table.
+const MessageMap& CDlgCSVEditor::GetThisMessageMap() {
+    static constexpr MessageEntry kEntries[] = {
+        MessageEntry::Message<&CDlgCSVEditor::OnSize>(WM_SIZE),
+        MessageEntry::Message<&CDlgCSVEditor::OnClose>(WM_CLOSE),
+        MessageEntry::Command<&CDlgCSVEditor::OnExportCsv>(IDC_EXPORT_CSV, BN_CLICKED),
+        MessageEntry::Command<&CDlgCSVEditor::OnEditChange>(IDC_VALUE_EDIT, EN_CHANGE),
+        MessageEntry::Command<&CDlgCSVEditor::OnIdOk>(IDOK, BN_CLICKED),
+        MessageEntry::Notify<&CDlgCSVEditor::OnGridStateChanged>(IDC_GRID, LVN_ITEMCHANGED),
+        MessageEntry::Notify<&CDlgCSVEditor::OnGridStateChanged>(IDC_GRID, LVN_ODSTATECHANGED),
+        MessageEntry::Notify<&CDlgCSVEditor::OnGridGetDispInfo>(IDC_GRID, LVN_GETDISPINFOA),
+        MessageEntry::Notify<&CDlgCSVEditor::OnGridSetDispInfo>(IDC_GRID, LVN_SETDISPINFOA),
+        MessageEntry::Notify<&CDlgCSVEditor::OnFieldListChanged>(IDC_FIELD_LIST, LVN_ITEMCHANGED),
+    };
+    static const MessageMap map{&CDialogEx::GetThisMessageMap(), kEntries};
+    return map;
 }
 
-// One line per command; anything else, the Cancel command among them, goes on to the dialog base.
-bool CDlgCSVEditor::OnCommand(int id, int code) {
-    struct Command {
-        int id;
-        int code;
-        void (CDlgCSVEditor::*handler)();
-    };
-    static constexpr Command kCommands[] = {
-        {IDC_EXPORT_CSV, BN_CLICKED, &CDlgCSVEditor::OnExportCsv},
-        {IDC_VALUE_EDIT, EN_CHANGE, &CDlgCSVEditor::OnEditChange},
-        {IDOK, BN_CLICKED, &CDlgCSVEditor::OnIdOk},
-    };
-    for (const Command& command : kCommands) {
-        if (command.id == id && command.code == code) {
-            (this->*command.handler)();
-            return true;
-        }
-    }
-    return false;
+const MessageMap& CDlgCSVEditor::GetMessageMap() const {
+    return GetThisMessageMap();
 }
 
 void CDlgCSVEditor::DoDataExchange(CDataExchange* exchange) {
@@ -103,7 +87,8 @@ BOOL CDlgCSVEditor::OnInitDialog() {
         m_grid.InsertColumn(static_cast<int>(i), name.c_str(), LVCFMT_LEFT, width);
         m_fieldList.InsertItem(static_cast<int>(i), name.c_str());
     }
-    m_ticks.assign(m_cells.Rows(), 0);
+    // Ticks set before the window was created stand; rows without one start unticked.
+    m_ticks.resize(m_cells.Rows(), 0);
     m_grid.KeepTicksIn(m_ticks);
     m_grid.SetItemCountEx(static_cast<int>(m_cells.Rows()));
     m_grid.SetRedraw(TRUE);
@@ -114,22 +99,22 @@ BOOL CDlgCSVEditor::OnInitDialog() {
 }
 
 // Every item change of the grid (selection, tick, text) refreshes the field list from the selected row.
-BOOL CDlgCSVEditor::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
-    if (wParam == IDC_GRID) {
-        m_grid.FollowSelection(header);
-        if (header.code == LVN_ITEMCHANGED || header.code == LVN_ODSTATECHANGED)
-            OnGridItemChanged();
-        else if (header.code == LVN_GETDISPINFOA)
-            FillCell(reinterpret_cast<NMLVDISPINFOA*>(lParam)->item);
-        else if (header.code == LVN_SETDISPINFOA)
-            StoreCell(reinterpret_cast<const NMLVDISPINFOA*>(lParam)->item);
-    } else if (wParam == IDC_FIELD_LIST) {
-        m_fieldList.FollowSelection(header);
-        if (header.code == LVN_ITEMCHANGED)
-            ShowSelectedField();
-    }
-    return CDialogEx::OnNotify(wParam, lParam, result);
+void CDlgCSVEditor::OnGridStateChanged(NMHDR& notification) {
+    m_grid.FollowSelection(notification);
+    OnGridItemChanged();
+}
+
+void CDlgCSVEditor::OnGridGetDispInfo(NMHDR& notification) {
+    FillCell(reinterpret_cast<NMLVDISPINFOA&>(notification).item);
+}
+
+void CDlgCSVEditor::OnGridSetDispInfo(NMHDR& notification) {
+    StoreCell(reinterpret_cast<const NMLVDISPINFOA&>(notification).item);
+}
+
+void CDlgCSVEditor::OnFieldListChanged(NMHDR& notification) {
+    m_fieldList.FollowSelection(notification);
+    ShowSelectedField();
 }
 
 // The work is that of one row, whatever the table's size: the selected row is followed, not searched.
@@ -194,7 +179,7 @@ void CDlgCSVEditor::OnEditChange() {
 
 // The client rectangle gives the figures; sizes below the fixed strips go negative unclamped.
 void CDlgCSVEditor::OnSize(UINT, int, int) {
-    Default();
+    RequestDefaultProcessing();
     if (!m_grid.m_hWnd)
         return;
     RECT client;
@@ -226,7 +211,7 @@ void CDlgCSVEditor::OnExportCsv() {
 // An honoured close request becomes the Cancel command, whose EndDialog only hides this modeless window.
 void CDlgCSVEditor::OnClose() {
     if (m_canClose)
-        Default();
+        RequestDefaultProcessing();
 }
 
 // Enter produces IDOK, which must never end the editor.

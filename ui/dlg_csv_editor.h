@@ -26,17 +26,21 @@ class CDlgCSVEditor : public CDialogEx {
     int32_t m_curRow = -1;
     int32_t m_curField = -1;
     BOOL m_canClose = TRUE;
-    // One tick per row, shown and kept by m_grid; declared first so that it outlives the control.
+    // One tick per row, shown and kept by m_grid; declared first so that it outlives the control. A
+    // caller may set them before the window is created.
     std::vector<char> m_ticks;
     CListCtrl m_grid;
     CListCtrl m_fieldList;
 
   protected:
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    const MessageMap& GetMessageMap() const override;
+    static const MessageMap& GetThisMessageMap();
     void DoDataExchange(CDataExchange* exchange) override;
-    bool OnCommand(int id, int code);
 
+    void OnGridStateChanged(NMHDR& notification);
+    void OnGridGetDispInfo(NMHDR& notification);
+    void OnGridSetDispInfo(NMHDR& notification);
+    void OnFieldListChanged(NMHDR& notification);
     void OnGridItemChanged();
     void FillCell(LVITEMA& item) const;
     void StoreCell(const LVITEMA& item);

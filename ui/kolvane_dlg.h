@@ -43,9 +43,9 @@ class CKolvaneDlg : public CDialogEx {
     CDlgCSVEditor* m_pShortageEditor = nullptr;
 
   protected:
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    const MessageMap& GetMessageMap() const override;
+    static const MessageMap& GetThisMessageMap();
 
-    bool OnCommand(UINT id, UINT code);
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnPaint();
     HCURSOR OnQueryDragIcon();
@@ -55,9 +55,9 @@ class CKolvaneDlg : public CDialogEx {
   private:
     void AddAboutCommand();
     bool LoadEditor(CDlgCSVEditor& editor, const char* path);
-    void OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure);
+    void OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure, bool ticked);
     Day DayOfEditors() const;
-    CDlgCSVEditor* CreateTableWindow(Table table);
+    CDlgCSVEditor* CreateTableWindow(Table table, std::vector<char> ticks);
     void ShowResult(OutputOutcome& outcome);
     void ShowShortages(Table table);
 };

@@ -12,6 +12,7 @@ const CRuntimeClass* g_defaultVisualManager = nullptr;
 }  // namespace
 
 const char kOutOfMemoryText[] = "メモリが不足しました。";
+const char kUnknownFailureText[] = "予期しないエラーが発生しました。";
 
 // Kept in a fixed buffer: the out-of-memory report needs the caption when nothing can be allocated.
 const char* ApplicationName() {
