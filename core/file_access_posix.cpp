@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -158,21 +159,30 @@ bool MoveOver(const char* from, const char* to) {
     return std::rename(from, to) == 0;
 }
 
-// root may write any file, but a file without any write permission was meant to stay as it is.
+// The system follows the links itself, /proc's (/dev/stdout) too, whose targets are no paths; a chain
+// is followed here only when it leads to nothing yet, so that the file is made where the last link
+// points. root may write any file, but a file without any write permission was meant to stay as it is.
 bool InspectTarget(const char* path, SaveTarget& target) {
     target = SaveTarget{};
     target.path = path;
-    if (!FollowLinks(target.path))
-        return false;
     struct stat info;
-    if (stat(target.path.c_str(), &info) != 0)
-        return errno == ENOENT;
+    if (stat(path, &info) != 0)
+        return errno == ENOENT && FollowLinks(target.path);
     if (S_ISDIR(info.st_mode)) {
         errno = EISDIR;
         return false;
     }
-    target.kind = S_ISREG(info.st_mode) ? TargetKind::kFile : TargetKind::kDevice;
-    target.readOnly = S_ISREG(info.st_mode) && ((info.st_mode & 0222) == 0 || access(target.path.c_str(), W_OK) != 0);
+    if (!S_ISREG(info.st_mode)) {
+        target.kind = TargetKind::kDevice;
+        return true;
+    }
+    // The file itself, so that the new file is made in its folder and a link to it stays.
+    const UniqueResource<ClosedBy<char*, &free>> real(realpath(path, nullptr));
+    if (!real)
+        return false;
+    target.path = real.get();
+    target.kind = TargetKind::kFile;
+    target.readOnly = (info.st_mode & 0222) == 0 || access(target.path.c_str(), W_OK) != 0;
     return true;
 }
 
@@ -212,14 +222,14 @@ uint64_t AvailableMemory() {
 }  // namespace platform_files
 
 std::optional<FileIdentity> IdentifyFile(const char* path) {
-    std::string file = path;
-    if (!FollowLinks(file))
-        return std::nullopt;
     struct stat info;
-    if (stat(file.c_str(), &info) == 0)
+    if (stat(path, &info) == 0)
         return IdentityOf(info, "");
+    std::string file = path;
+    if (errno != ENOENT || !FollowLinks(file))
+        return std::nullopt;
     const std::string folder = FolderPart(file);
-    if (errno != ENOENT || stat(folder.empty() ? "." : folder.c_str(), &info) != 0)
+    if (stat(folder.empty() ? "." : folder.c_str(), &info) != 0)
         return std::nullopt;
     return IdentityOf(info, file.substr(folder.size()));
 }

@@ -85,6 +85,32 @@ TEST(PlanBinary, FullStandardOutputIsReported) {
               Cp932ToUtf8("kolvane-plan: 標準出力への書き込みに失敗しました。 (could not write to standard output)\n"));
 }
 
+// /dev/stdout names whatever standard output is: a file (replaced through a new file beside it) or a
+// pipe (written straight).
+TEST(PlanBinary, StandardOutputByItsDeviceName) {
+    const CTempFolder folder;
+    for (const auto& [name, bytes] : plan_cases::WholeRun())
+        folder.Write(name, bytes);
+    const Finished toFile = RunBinary(folder.Folder(), {"-o", "/dev/stdout"}, folder.Path("out"));
+    ASSERT_TRUE(toFile.exited);
+    EXPECT_EQ(toFile.status, 1);
+    EXPECT_EQ(toFile.output, plan_cases::kResult);
+    EXPECT_EQ(toFile.errors, "");
+
+    const std::string command = std::string(KOLVANE_PLAN_EXE) + " -o /dev/stdout '" + folder.Folder() + "'";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string piped;
+    char buffer[4096];
+    for (size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        piped.append(buffer, got);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(piped, plan_cases::kResult);
+    EXPECT_EQ(plan_cases::TemporaryFiles(folder), std::vector<std::string>{});
+}
+
 // Tables whose cells would not fit end with a message and status 3, not an abort: one beyond any
 // machine's memory, and one beyond the address space that the process is allowed. ASan reserves more
 // address space than any such limit allows, so the limit case runs in the plain build only.
