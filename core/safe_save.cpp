@@ -110,8 +110,14 @@ SaveError CStagedSave::Stage() {
     StdioFile file = CreateTemporaryBeside(m_target.path, m_temporary, error);
     if (!file)
         return SaveError{SaveStep::kCreate, error};
-    if (m_target.kind == TargetKind::kFile && !FileCalls().protectLike(file.get(), m_target.path.c_str()))
-        return Failed(SaveStep::kCreate);
+    // Closed before the new file is removed: Windows removes no open file.
+    if (m_target.kind == TargetKind::kFile && !FileCalls().protectLike(file.get(), m_target.path.c_str())) {
+        const int protectError = FileCalls().lastError();
+        file.reset();
+        SaveError failed = Failed(SaveStep::kCreate);
+        failed.code = protectError;
+        return failed;
+    }
     std::setvbuf(file.get(), nullptr, _IOFBF, kStreamBuffer);
     const bool written = m_write(file.get()) && FileCalls().commitStream(file.get());
     const int writeError = FileCalls().lastError();

@@ -152,6 +152,10 @@ const FailingCall kFailingCalls[] = {
          };
      }},
     {"replace", [](FileAccess& calls) { calls.replaceFile = [](const char*, const char*) { return false; }; }},
+    {"examine the target",
+     [](FileAccess& calls) { calls.inspectTarget = [](const char*, SaveTarget&) { return false; }; }},
+    {"keep the permissions",
+     [](FileAccess& calls) { calls.protectLike = [](std::FILE*, const char*) { return false; }; }},
 };
 
 std::vector<std::string> g_created;
