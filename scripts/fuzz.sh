@@ -45,8 +45,10 @@ for target in "${targets[@]}"; do
         echo "fuzz: $target FAILED (log: $log; failing inputs in $artifacts)"
         exit 1
     fi
+    # A single process ends with its stat:: lines; with -fork the last "#N:" progress line counts them.
     stat() { awk -v key="stat::$1:" '$1 == key { print $2 }' "$log"; }
     runs="$(stat number_of_executed_units)"
-    [ -n "$runs" ] || runs="$(grep -o 'DONE.*' "$log" | tail -n 1)"
-    echo "fuzz: $target: ${runs} inputs in ${share} s on $workers worker(s), peak $(stat peak_rss_mb) MB, no failure (log: $log)"
+    [ -n "$runs" ] || runs="$(sed -n 's/^#\([0-9]*\): .*oom\/timeout\/crash: \([0-9/]*\).*/\1/p' "$log" | tail -n 1)"
+    peak="$(stat peak_rss_mb)"
+    echo "fuzz: $target: ${runs:-?} inputs in ${share} s on $workers worker(s)${peak:+, peak $peak MB}, no failure (log: $log)"
 done
