@@ -11,12 +11,10 @@
 #include "core/code_page.h"
 #include "core/file_access_platform.h"
 #include "core/file_identity.h"
-#include "core/unique_resource.h"
+#include "core/handles_win.h"
 #include "core/wide_text.h"
 
 namespace {
-
-using UniqueFileHandle = UniqueResource<ClosedBy<HANDLE, &CloseHandle, -1>>;
 
 std::wstring Wide(std::string_view text) {
     std::wstring wide;
@@ -70,12 +68,10 @@ size_t NameStart(const std::string& path) {
 
 // File names compare without case on Windows; folded as UTF-16, so that trail bytes stay as they are.
 std::string FoldedName(const std::string& name) {
-    std::wstring wide = Wide(name.c_str());
+    std::wstring wide = Wide(name);
     CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
-    std::string folded(wide.size() * 3, '\0');
-    folded.resize(
-        static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), folded.data(),
-                                                static_cast<int>(folded.size()), nullptr, nullptr)));
+    std::string folded;
+    FromWide(CP_UTF8, false, wide, folded);
     return folded;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/cell_codes.h"
+#include "engine/first_equal_rows.h"
 #include "engine/inputs.h"
 #include "engine/search.h"
 

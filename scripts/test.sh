@@ -1,7 +1,7 @@
 #!/bin/bash
-# Runs every check: formatting, the native tests (plain and under ASan/UBSan), the fuzzers, a few killed
-# saves, and the Windows build's tests under Wine beside a Kolvane that run.sh opened. Installs what it
-# needs first.
+# Runs every check: formatting, clang-tidy, the native tests (plain and under ASan/UBSan), the fuzzers, a
+# few killed saves, and the Windows build's tests under Wine beside a Kolvane that run.sh opened. Installs
+# what it needs first.
 # Fails if anything fails or no test ran. The Wine tests get a prefix and an X display of their own,
 # removed at the end, so a Kolvane that run.sh opened keeps running.
 #
@@ -37,6 +37,9 @@ native() {
 if [ -z "$wine_only" ]; then
     step "format"
     git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run --Werror
+
+    step "clang-tidy"
+    "$root/scripts/tidy.sh"
 
     step "host build"
     native host

@@ -202,7 +202,7 @@ void CDlgCSVEditor::OnExportCsv() {
         MessageBox(DescribeUnstorableCell(*unstorable, m_header).c_str());
         return;
     }
-    CFileDialog dialog(FALSE, "*.csv", nullptr, OFN_OVERWRITEPROMPT, "CSVファイル(.csv)|*.csv||");
+    CFileDialog dialog(FALSE, "*.csv", nullptr, OFN_OVERWRITEPROMPT, {{"CSVファイル(.csv)", "*.csv"}});
     if (dialog.DoModal() != IDOK)
         return;
     MessageBox(SaveCsv(dialog.GetPathName().c_str()) ? "ファイルに保存しました" : "保存に失敗しました");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/first_equal_rows.h"
 #include "engine/output.h"
 #include "engine/search.h"
 #include "engine/shortage_table.h"
