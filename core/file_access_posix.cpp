@@ -37,10 +37,15 @@ bool FollowLinks(std::string& path) {
             return true;
         std::string target(PATH_MAX, '\0');
         const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-        if (length < 0)
+        if (length <= 0)
             return false;
         target.resize(static_cast<size_t>(length));
-        path = target.front() == '/' ? target : FolderPart(path) + target;
+        if (target.front() == '/') {
+            path = target;
+        } else {
+            path = FolderPart(path);
+            path += target;
+        }
     }
     errno = ELOOP;
     return false;
