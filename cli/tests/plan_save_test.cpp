@@ -92,7 +92,8 @@ struct TargetCase {
     // Makes what stands at the target before the run and gives the target's path.
     std::function<std::string(const CTempFolder&)> prepare;
     Fault fault;
-    std::vector<std::string> arguments;  // "{target}" stands for the prepared path
+    std::vector<std::string> arguments;  // "{target}" stands for the prepared path, "{json}" for a JSON file
+                                         // beside the tables
     int status;
     std::string errors;  // code page 932, "{target}" for the path, "{reason}" for the reason below
     int reason;
@@ -126,18 +127,18 @@ std::vector<TargetCase> Cases() {
         {"old file, a later output fails",
          OldFile,
          DiskFullFor<kJsonStart>,
-         {"-o", "{target}", "--json", "plan.json"},
+         {"-o", "{target}", "--json", "{json}"},
          3,
-         "保存に失敗しました: plan.json: {reason} (could not save)\n",
+         "保存に失敗しました: {json}: {reason} (could not save)\n",
          kDiskFull,
          kOld},
         // The rare failure after a file was put in place: the message names what was written.
         {"old file, a later output cannot be put in place",
          OldFile,
          JsonReplaceFails,
-         {"-o", "{target}", "--json", "plan.json"},
+         {"-o", "{target}", "--json", "{json}"},
          3,
-         "保存に失敗しました: plan.json: {reason} (could not save)\nkolvane-plan: ほかの出力は書き込み済みです: "
+         "保存に失敗しました: {json}: {reason} (could not save)\nkolvane-plan: ほかの出力は書き込み済みです: "
          "{target} (these outputs were written)\n",
          kInUse,
          kResult,
@@ -299,9 +300,10 @@ TEST(PlanSave, EveryKindOfTargetAndEveryFault) {
         for (const auto& [name, bytes] : plan_cases::WholeRun())
             folder.Write(name, bytes);
         const std::string target = c.prepare(folder);
+        const std::string json = folder.Path("plan.json");
         std::vector<std::string> arguments;
         for (const std::string& argument : c.arguments)
-            arguments.push_back(argument == "{target}" ? target : argument);
+            arguments.push_back(argument == "{target}" ? target : argument == "{json}" ? json : argument);
         std::string errors;
         int status = -1;
         {
@@ -314,6 +316,7 @@ TEST(PlanSave, EveryKindOfTargetAndEveryFault) {
         EXPECT_EQ(status, c.status);
         std::string expected = c.errors;
         plan_cases::ReplaceAll(expected, "{target}", target);
+        plan_cases::ReplaceAll(expected, "{json}", json);
         expected = Cp932ToUtf8(expected);
         plan_cases::ReplaceAll(expected, "{reason}", SystemReason(c.reason));
         if (!expected.empty())
