@@ -175,8 +175,9 @@ std::string PlanUsage() {
         "  --version                  名前と版を表示する\n"
         "ファイルに - を指定すると、その表を標準入力から読みます (1つだけ)。\n"
         "行番号は1から数えます。1は列名の行の次の行 (ファイルの2行目) です。外すオプションは繰り返せます。\n"
-        "終了コード: 0 すべての時間帯に配置済み / 1 人数不足の時間帯あり / 2 表の不一致・使えないオプション /\n"
-        "3 ファイルの読み書きの失敗\n"
+        "出力ファイルはすべて書き終えてから元のファイルと入れ替えます。失敗したときは元のファイルがそのまま残ります。\n"
+        "終了コード: 0 すべての時間帯に配置済み / 1 人数不足の時間帯あり / 2 表の不一致・使えないオプション・\n"
+        "入力の表やほかの出力と同じ出力先 / 3 ファイルの読み書きの失敗・メモリ不足\n"
         "\n"
         "Usage: kolvane-plan [options] [folder]\n"
         "Plans from tekisei.csv, timeline.csv and break.csv in the folder (default: the current one) and\n"
@@ -201,6 +202,8 @@ std::string PlanUsage() {
         "A table given as - is read from standard input (one table at most).\n"
         "Rows count from 1: row 1 is the first row under the column names (line 2 of the file).\n"
         "The leave-out options may be repeated. Names are matched exactly as they stand in the table.\n"
-        "Exit status: 0 every slot staffed, 1 some slot short of staff, 2 tables do not fit or an option\n"
-        "cannot be used, 3 a file could not be read or written.\n");
+        "Every output file is written in full before it replaces the old one; a failure leaves the old files.\n"
+        "Exit status: 0 every slot staffed, 1 some slot short of staff, 2 tables do not fit, an option cannot\n"
+        "be used or an output names an input table or another output's file, 3 a file could not be read or\n"
+        "written, or memory ran out.\n");
 }
