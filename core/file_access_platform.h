@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "core/file_access.h"
 
@@ -21,5 +22,11 @@ int LastError();
 bool NameTaken(int error);
 bool NameTooLong(int error);
 uint64_t AvailableMemory();
+
+#ifndef _WIN32
+// The memory that the cgroups listed in `groups` (as /proc/self/cgroup lists them) still allow, their
+// files read under `root`; UINT64_MAX where none sets a limit.
+uint64_t CgroupHeadroom(const char* groups, const std::string& root);
+#endif
 
 }  // namespace platform_files

@@ -82,23 +82,6 @@ uint64_t GroupHeadroom(const std::string& base, std::string group, const char* l
     }
 }
 
-// cgroup v2 ("0::/path") and v1's memory controller ("4:memory:/path").
-uint64_t CgroupHeadroom() {
-    std::ifstream self("/proc/self/cgroup");
-    std::string line;
-    uint64_t headroom = UINT64_MAX;
-    while (std::getline(self, line)) {
-        if (line.rfind("0::", 0) == 0) {
-            headroom =
-                std::min(headroom, GroupHeadroom("/sys/fs/cgroup", line.substr(3), "memory.max", "memory.current"));
-        } else if (const size_t at = line.find(":memory:"); at != std::string::npos) {
-            headroom = std::min(headroom, GroupHeadroom("/sys/fs/cgroup/memory", line.substr(at + 8),
-                                                        "memory.limit_in_bytes", "memory.usage_in_bytes"));
-        }
-    }
-    return headroom;
-}
-
 // The address space left under RLIMIT_AS, which counts every mapping, touched or not.
 uint64_t AddressSpaceHeadroom(uint64_t pageSize) {
     struct rlimit limit;
@@ -215,13 +198,30 @@ bool NameTooLong(int error) {
     return error == ENAMETOOLONG;
 }
 
+// cgroup v2 ("0::/path") and v1's memory controller ("4:memory:/path").
+uint64_t CgroupHeadroom(const char* groups, const std::string& root) {
+    std::ifstream self(groups);
+    std::string line;
+    uint64_t headroom = UINT64_MAX;
+    while (std::getline(self, line)) {
+        if (line.rfind("0::", 0) == 0) {
+            headroom = std::min(headroom, GroupHeadroom(root, line.substr(3), "memory.max", "memory.current"));
+        } else if (const size_t at = line.find(":memory:"); at != std::string::npos) {
+            headroom = std::min(headroom, GroupHeadroom(root + "/memory", line.substr(at + 8), "memory.limit_in_bytes",
+                                                        "memory.usage_in_bytes"));
+        }
+    }
+    return headroom;
+}
+
 uint64_t AvailableMemory() {
     const long pages = sysconf(_SC_AVPHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0)
         return UINT64_MAX;
     const uint64_t page = static_cast<uint64_t>(pageSize);
-    return std::min({static_cast<uint64_t>(pages) * page, AddressSpaceHeadroom(page), CgroupHeadroom()});
+    return std::min({static_cast<uint64_t>(pages) * page, AddressSpaceHeadroom(page),
+                     CgroupHeadroom("/proc/self/cgroup", "/sys/fs/cgroup")});
 }
 
 }  // namespace platform_files

@@ -10,13 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "core/file_access_platform.h"
 #include "core/stdio_file.h"
 #include "core/tests/file_calls.h"
 #include "test_support/temp_folder.h"
@@ -224,4 +227,47 @@ TEST(TableLoad, AvailableMemoryCountsTheAddressSpaceLimit) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 #endif
+#endif
+
+#ifndef _WIN32
+// The cgroups that cap the process, read as the memory check reads them: v2 and v1 lines, limits at
+// any level up to the root, "max" and missing files as no limit; the tightest headroom counts.
+TEST(TableLoad, CgroupLimitsCountFromTheProcessGroupUpToTheRoot) {
+    struct Case {
+        const char* name;
+        const char* groups;
+        std::vector<std::pair<std::string, std::string>> files;
+        uint64_t headroom;
+    };
+    const Case cases[] = {
+        {"no limit anywhere", "0::/a/b\n", {{"a/b/memory.max", "max"}}, UINT64_MAX},
+        {"v2, own group", "0::/a/b\n", {{"a/b/memory.max", "1000"}, {"a/b/memory.current", "400"}}, 600},
+        {"v2, a parent is tighter",
+         "0::/a/b\n",
+         {{"a/b/memory.max", "1000"},
+          {"a/b/memory.current", "400"},
+          {"a/memory.max", "500"},
+          {"a/memory.current", "450"}},
+         50},
+        {"v2, the limit already used up", "0::/a\n", {{"a/memory.max", "100"}, {"a/memory.current", "200"}}, 0},
+        {"v1 memory controller",
+         "4:memory:/c\n1:cpu:/\n",
+         {{"memory/c/memory.limit_in_bytes", "2000"}, {"memory/c/memory.usage_in_bytes", "500"}},
+         1500},
+        {"v1 seen from inside a container, at the root",
+         "4:memory:/not/here\n",
+         {{"memory/memory.limit_in_bytes", "3000"}, {"memory/memory.usage_in_bytes", "1000"}},
+         2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CTempFolder folder;
+        for (const auto& [name, text] : c.files) {
+            std::filesystem::create_directories(std::filesystem::path(folder.Path(name)).parent_path());
+            folder.Write(name, text + "\n");
+        }
+        const std::string groups = folder.Write("cgroup", c.groups);
+        EXPECT_EQ(platform_files::CgroupHeadroom(groups.c_str(), folder.Folder()), c.headroom);
+    }
+}
 #endif
