@@ -36,12 +36,11 @@ struct FlagName {
 };
 
 constexpr FlagName kFlags[] = {
-    {"--help", &PlanOptions::help},
-    {"-h", &PlanOptions::help},
+    {"--help", &PlanOptions::help},       {"-h", &PlanOptions::help},
 #ifdef _WIN32
     {"/?", &PlanOptions::help},
 #endif
-    {"--version", &PlanOptions::version},
+    {"--version", &PlanOptions::version}, {"--continuity", &PlanOptions::continuity},
 };
 
 bool PlanOptions::*FindFlag(std::string_view name) {
@@ -171,6 +170,8 @@ std::string PlanUsage() {
         "  --json ファイル            結果と人数不足の内訳をJSON (UTF-8) で書く。- は標準出力 (そのときCSVは -o のみ)\n"
         "  --shortages ファイル       人数不足の内訳をCSVで保存する (不足がなければ列名の行だけ)。\n"
         "                             - は標準出力 (そのとき出力結果CSVは -o のみ)\n"
+        "  --continuity               作業の継続を優先する: どの時間帯も合計レベルは最大のまま、\n"
+        "                             作業者の作業が変わる回数をできるだけ少なくする\n"
         "  -h, --help                 この説明\n"
         "  --version                  名前と版を表示する\n"
         "ファイルに - を指定すると、その表を標準入力から読みます (1つだけ)。\n"
@@ -197,6 +198,8 @@ std::string PlanUsage() {
         "  --shortages FILE           save the shortage breakdown as CSV, as the window program exports it (the\n"
         "                             column names only when no slot is short); - is standard output (the result\n"
         "                             CSV then only with -o)\n"
+        "  --continuity               keep workers on their tasks: every slot keeps its greatest total level,\n"
+        "                             and workers change tasks as seldom as they can over the day\n"
         "  -h, --help                 this text\n"
         "  --version                  print the name and version\n"
         "A table given as - is read from standard input (one table at most).\n"

@@ -15,6 +15,7 @@ struct RowChoice {
 struct PlanOptions {
     bool help = false;
     bool version = false;
+    bool continuity = false;  // plan the day so that workers stay on their tasks
     std::string folder = ".";
     std::string aptitudePath;  // the three tables: "-" reads one of them from standard input
     std::string timelinePath;

@@ -171,8 +171,8 @@ bool Storable(const Table& table, std::FILE* errors) {
 // place, in order, so that a failure leaves every target as it was. Standard output, devices and pipes
 // cannot be staged and are written in their turn.
 bool WriteOutputs(const std::vector<OutputFile>& outputs, std::FILE* output, std::FILE* errors) {
-    std::list<CStagedSave> saves;
-    std::vector<CStagedSave*> staged;
+    std::list<StagedSave> saves;
+    std::vector<StagedSave*> staged;
     for (const OutputFile& file : outputs) {
         staged.push_back(nullptr);
         if (file.typed == "-")
@@ -180,7 +180,7 @@ bool WriteOutputs(const std::vector<OutputFile>& outputs, std::FILE* output, std
         std::string path;
         if (!Utf8ToPath(file.typed, path))
             return ReportedUnusablePath(errors, file.typed);
-        CStagedSave& save = saves.emplace_back(path, file.write);
+        StagedSave& save = saves.emplace_back(path, file.write);
         if (const SaveError error = save.Stage()) {
             ReportSaveFailure(errors, file.typed, error);
             return false;
@@ -268,7 +268,7 @@ int PlanOneSite(const PlanOptions& options, const PlanStreams& streams) {
     for (const CellWarning& warning : warnings)
         Report(errors, DescribeWarning(warning, warning.table == kAptitudeFile ? inputs[0].typed : inputs[1].typed));
 
-    outcome = RunOutput(day);
+    outcome = RunOutput(day, options.continuity ? PlanMode::kContinuity : PlanMode::kSlotBySlot);
     if (outcome.message) {
         Report(errors, Cp932ToUtf8(outcome.message));
         return kPlanUnusable;

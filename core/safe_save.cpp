@@ -81,15 +81,15 @@ StdioFile CreateTemporaryBeside(const std::string& target, std::string& temporar
 
 }  // namespace
 
-CStagedSave::CStagedSave(std::string path, WriteContent write) : m_path(std::move(path)), m_write(std::move(write)) {}
+StagedSave::StagedSave(std::string path, WriteContent write) : m_path(std::move(path)), m_write(std::move(write)) {}
 
-CStagedSave::~CStagedSave() {
+StagedSave::~StagedSave() {
     if (!m_temporary.empty())
         FileCalls().removeFile(m_temporary.c_str());
 }
 
 // The error code is taken before the clean-up, whose calls would overwrite it.
-SaveError CStagedSave::Failed(SaveStep step) {
+SaveError StagedSave::Failed(SaveStep step) {
     const SaveError error{step, FileCalls().lastError()};
     if (!m_temporary.empty())
         FileCalls().removeFile(m_temporary.c_str());
@@ -99,7 +99,7 @@ SaveError CStagedSave::Failed(SaveStep step) {
 
 // Every write, the flush to the disk and the close are checked: a full disk or a lost network share
 // must not look like a saved file.
-SaveError CStagedSave::Stage() {
+SaveError StagedSave::Stage() {
     if (!FileCalls().inspectTarget(m_path.c_str(), m_target))
         return Failed(SaveStep::kExamine);
     if (m_target.readOnly)
@@ -130,7 +130,7 @@ SaveError CStagedSave::Stage() {
     return failed;
 }
 
-SaveError CStagedSave::Commit() {
+SaveError StagedSave::Commit() {
     if (m_target.kind == TargetKind::kDevice)
         return WriteStraight();
     if (!FileCalls().replaceFile(m_temporary.c_str(), m_target.path.c_str()))
@@ -140,7 +140,7 @@ SaveError CStagedSave::Commit() {
 }
 
 // A device has no folder to hold a new file and nothing to keep; a pipe's reader waits for the data.
-SaveError CStagedSave::WriteStraight() {
+SaveError StagedSave::WriteStraight() {
     StdioFile file(FileCalls().openStream(m_target.path.c_str(), "wb"));
     if (!file)
         return Failed(SaveStep::kCreate);
@@ -153,7 +153,7 @@ SaveError CStagedSave::WriteStraight() {
 }
 
 SaveError SaveFile(const char* path, const WriteContent& write) {
-    CStagedSave save(path, write);
+    StagedSave save(path, write);
     if (const SaveError error = save.Stage())
         return error;
     return save.Commit();

@@ -30,7 +30,7 @@ struct SaveError {
 using WriteContent = std::function<bool(std::FILE* stream)>;
 
 // One save in two steps, so that several files can all be written before any of them is replaced:
-//   CStagedSave save(path, write);
+//   StagedSave save(path, write);
 //   if (SaveError e = save.Stage()) ...;   // nothing at `path` has changed yet
 //   if (SaveError e = save.Commit()) ...;
 // A regular file (or a new one) is written to a new file beside it, with a unique name, flushed to the
@@ -38,12 +38,12 @@ using WriteContent = std::function<bool(std::FILE* stream)>;
 // link stays and its target is replaced. A device or a pipe (/dev/null, NUL, a FIFO) is written
 // straight when committed. A file the user may not write is refused. The new file is removed on every
 // failure and when the save is dropped before its commit.
-class CStagedSave {
+class StagedSave {
   public:
-    CStagedSave(std::string path, WriteContent write);
-    CStagedSave(const CStagedSave&) = delete;
-    CStagedSave& operator=(const CStagedSave&) = delete;
-    ~CStagedSave();
+    StagedSave(std::string path, WriteContent write);
+    StagedSave(const StagedSave&) = delete;
+    StagedSave& operator=(const StagedSave&) = delete;
+    ~StagedSave();
 
     SaveError Stage();
     SaveError Commit();

@@ -9,24 +9,12 @@
 #include "ui/framework/paint_dc.h"
 #include "ui/framework/wait_cursor.h"
 #include "ui/resource.h"
+#include "ui/texts.h"
 
-const char kInstructionText[] =
-    "同フォルダ内にtekisei.csvとtimeline.csvとbreak.csvを置いてください。\r\n"
-    "出力ボタンを押すと結果を出力します\r\n\r\n"
-    "■tekisei.csv: \r\n"
-    "横軸作業名、縦軸作業者名、データは熟練度あるいは優先度\r\n"
-    "(0:適正無し、1:未熟、2:可能、3:熟練、4:優先)等\r\n\r\n"
-    "■timeline.csv: \r\n"
-    "横軸作業名、縦軸時間の所要人数の表\r\n\r\n"
-    "■break.csv: \r\n"
-    "横軸作業者名、縦軸時間の休憩時間の表\r\n\r\n"
-    "※timeline.csvとtekisei.csvの横軸は同じものにしてください: \r\n"
-    "※tekisei.csvの縦軸とbreak.csvの横軸は同じものにしてください: \r\n"
-    "※timeline.csvの縦軸とbreak.csvの縦軸は同じものにしてください: \r\n"
-    "※CSVはカンマ区切りの形式で用意してください: \r\n\r\n"
-    "■出力:\r\n"
-    "横軸作業者、縦軸タイムラインの作業者割当て表を出力します。\r\n"
-    "結果が思うようにいかない場合は、優先度を調整してください。\r\n\r\n";
+using namespace ui_texts;
+
+const char kSettingsSection[] = "Settings";
+const char kContinuityEntry[] = "Continuity";
 
 namespace {
 
@@ -78,6 +66,7 @@ const MessageMap& CKolvaneDlg::GetThisMessageMap() {
         MessageEntry::Message<&CKolvaneDlg::OnQueryDragIcon>(WM_QUERYDRAGICON),
         MessageEntry::Message<&CKolvaneDlg::OnDestroy>(WM_DESTROY),
         MessageEntry::Command<&CKolvaneDlg::OnOutput>(IDOK, BN_CLICKED),
+        MessageEntry::Command<&CKolvaneDlg::OnContinuity>(IDC_CONTINUITY, BN_CLICKED),
     };
     static const MessageMap map{&CDialogEx::GetThisMessageMap(), kEntries};
     return map;
@@ -97,9 +86,11 @@ BOOL CKolvaneDlg::OnInitDialog() {
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
     m_folder = FolderOf(path);
     SetDlgItemText(IDC_INSTRUCTIONS, kInstructionText);
-    OpenEditor(m_pAptitudeEditor, "\\tekisei.csv", "技能表", "tekisei.csvの読み込みに失敗しました。", true);
-    OpenEditor(m_pTimelineEditor, "\\timeline.csv", "作業タイムライン", "timeline.csvの読み込みに失敗しました。", true);
-    OpenEditor(m_pBreakEditor, "\\break.csv", "休憩時間及び予約時間", "break.csvの読み込みに失敗しました。", false);
+    const bool continuity = GetApp()->GetProfileInt(kSettingsSection, kContinuityEntry, 0) != 0;
+    ::CheckDlgButton(m_hWnd, IDC_CONTINUITY, continuity ? BST_CHECKED : BST_UNCHECKED);
+    OpenEditor(m_pAptitudeEditor, "\\tekisei.csv", kAptitudeTitle, kAptitudeLoadFailed, true);
+    OpenEditor(m_pTimelineEditor, "\\timeline.csv", kTimelineTitle, kTimelineLoadFailed, true);
+    OpenEditor(m_pBreakEditor, "\\break.csv", kBreakTitle, kBreakLoadFailed, false);
     return TRUE;
 }
 
@@ -189,8 +180,10 @@ void CKolvaneDlg::OnOutput() {
     // Only a start-up cut short by lack of memory leaves an input editor missing.
     if (!m_pAptitudeEditor || !m_pTimelineEditor || !m_pBreakEditor)
         return;
+    const PlanMode mode =
+        ::IsDlgButtonChecked(m_hWnd, IDC_CONTINUITY) == BST_CHECKED ? PlanMode::kContinuity : PlanMode::kSlotBySlot;
     const Day day = DayOfEditors();
-    OutputOutcome outcome = RunOutput(day);
+    OutputOutcome outcome = RunOutput(day, mode);
     if (outcome.levels)
         m_aptitude = std::move(*outcome.levels);
     if (outcome.required)
@@ -199,9 +192,9 @@ void CKolvaneDlg::OnOutput() {
         MessageBox(outcome.message);
         return;
     }
-    ShowResult(outcome);
+    ShowResult(outcome, mode);
     ShowShortages(BuildShortageTable(outcome, day));
-    MessageBox("完了しました。");
+    MessageBox(kOutputDone);
 }
 
 // A window of the run's output: the editor builds its lists from the table as its window is created,
@@ -215,9 +208,15 @@ CDlgCSVEditor* CKolvaneDlg::CreateTableWindow(Table table, std::vector<char> tic
     return editor;
 }
 
+// The check box's state lasts to the next start. A setting that cannot be written only fails to last.
+void CKolvaneDlg::OnContinuity() {
+    GetApp()->WriteProfileInt(kSettingsSection, kContinuityEntry,
+                              ::IsDlgButtonChecked(m_hWnd, IDC_CONTINUITY) == BST_CHECKED ? 1 : 0);
+}
+
 // The old result window is deleted before the new one is made, so there are never two. The rows short
-// of staff open unticked.
-void CKolvaneDlg::ShowResult(OutputOutcome& outcome) {
+// of staff open unticked. Its caption names the continuity mode when that made the plan.
+void CKolvaneDlg::ShowResult(OutputOutcome& outcome, PlanMode mode) {
     if (m_pResultEditor) {
         ::CloseWindow(m_pResultEditor->m_hWnd);
         delete m_pResultEditor;
@@ -226,7 +225,7 @@ void CKolvaneDlg::ShowResult(OutputOutcome& outcome) {
     std::vector<char> ticks = ResultTicks(outcome);
     m_pResultEditor = CreateTableWindow(std::move(outcome.result), std::move(ticks));
     m_pResultEditor->ShowWindow(SW_SHOWNORMAL);
-    m_pResultEditor->SetWindowText("出力結果");
+    m_pResultEditor->SetWindowText(mode == PlanMode::kContinuity ? kResultTitleContinuity : kResultTitle);
 }
 
 // Replaces the previous breakdown, or only removes it when no slot was short. It opens before the
@@ -247,7 +246,7 @@ void CKolvaneDlg::ShowShortages(Table table) {
     ::SetWindowPos(m_pShortageEditor->m_hWnd, nullptr, place.left, place.top, place.right - place.left,
                    place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
     m_pShortageEditor->ShowWindow(SW_SHOWNORMAL);
-    m_pShortageEditor->SetWindowText("人数不足の内訳");
+    m_pShortageEditor->SetWindowText(kShortageTitle);
 }
 
 void CKolvaneDlg::OnDestroy() {

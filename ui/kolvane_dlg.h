@@ -13,9 +13,13 @@
 #include "engine/shortage_table.h"
 #include "ui/dlg_csv_editor.h"
 #include "ui/framework/dialog.h"
+#include "ui/texts.h"
 
-// The instruction text of the main window.
-extern const char kInstructionText[];
+using ui_texts::kInstructionText;
+
+// Where the main window keeps the state of its continuity check box among the user's settings.
+extern const char kSettingsSection[];
+extern const char kContinuityEntry[];
 
 // Where an icon of the given size stands centred in a client area (halves rounded toward zero).
 POINT IconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight);
@@ -50,6 +54,7 @@ class CKolvaneDlg : public CDialogEx {
     void OnPaint();
     HCURSOR OnQueryDragIcon();
     void OnOutput();
+    void OnContinuity();
     void OnDestroy();
 
   private:
@@ -58,6 +63,6 @@ class CKolvaneDlg : public CDialogEx {
     void OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure, bool ticked);
     Day DayOfEditors() const;
     CDlgCSVEditor* CreateTableWindow(Table table, std::vector<char> ticks);
-    void ShowResult(OutputOutcome& outcome);
+    void ShowResult(OutputOutcome& outcome, PlanMode mode);
     void ShowShortages(Table table);
 };

@@ -18,3 +18,5 @@
 #define IDC_GRID 1001
 #define IDC_FIELD_LIST 1002
 #define IDC_EXPORT_CSV 1003
+// The main window's check box that plans for continuity.
+#define IDC_CONTINUITY 1004

@@ -69,9 +69,9 @@ bool StaysInside(const std::string& argument) {
 }
 
 // A JSON document as RFC 8259 has it, with the whitespace that the writer uses.
-class CJsonCheck {
+class JsonCheck {
   public:
-    explicit CJsonCheck(std::string_view text) : m_text(text) {}
+    explicit JsonCheck(std::string_view text) : m_text(text) {}
 
     bool Document() {
         if (!Value())
@@ -251,8 +251,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     if (IsFile(options.jsonPath))
-        Check(CJsonCheck(ReadBytes(run / options.jsonPath)).Document(), "the JSON file parses");
+        Check(JsonCheck(ReadBytes(run / options.jsonPath)).Document(), "the JSON file parses");
     if (options.jsonPath == "-")
-        Check(CJsonCheck(ReadBytes(base / "stdout")).Document(), "the JSON on standard output parses");
+        Check(JsonCheck(ReadBytes(base / "stdout")).Document(), "the JSON on standard output parses");
     return 0;
 }

@@ -397,7 +397,7 @@ inline std::string TerminalBytes(const std::string& utf8) {
 #endif
 
 // A save's new files end in ".tmp"; none may stay behind.
-inline std::vector<std::string> TemporaryFiles(const CTempFolder& folder) {
+inline std::vector<std::string> TemporaryFiles(const TempFolder& folder) {
     std::vector<std::string> found;
     for (const std::string& name : FolderEntries(folder)) {
         if (name.size() > 4 && name.substr(name.size() - 4) == ".tmp")
@@ -410,7 +410,7 @@ inline std::vector<std::string> TemporaryFiles(const CTempFolder& folder) {
 inline void ExpectEveryCase(const Runner& run, const std::function<std::string(const std::string&)>& terminal) {
     for (const PlanCase& c : Cases()) {
         SCOPED_TRACE(c.name);
-        const CTempFolder folder;
+        const TempFolder folder;
         for (const auto& [name, bytes] : c.files)
             folder.Write(name, bytes);
         std::vector<std::string> arguments;

@@ -46,7 +46,7 @@ TEST(PlanOutput, StreamBytesEqualSavedFileBytes) {
          {{"\"x,y\"", "\"q\""}, {"\"line\r\nbreak\"", ""}},
          "a,b\r\n\"x,y\",\"q\"\r\n\"line\r\nbreak\",\r\n"},
     };
-    const CTempFolder folder;
+    const TempFolder folder;
     for (const Case& c : cases) {
         const Table table = MakeTable(c.header, c.rows);
         bool written = false;
@@ -156,7 +156,7 @@ TEST(PlanOutput, JsonListsTheWarnings) {
 }
 
 TEST(PlanOutput, JsonSavedThroughTheSafeSaveReplacesTheFileAndFailsOnAMissingFolder) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string path = folder.Write("out.json", "old content that is longer");
     const auto json = [](std::FILE* stream) { return WriteBytes(stream, "{}"); };
     ASSERT_EQ(SaveFile(path.c_str(), json).step, SaveStep::kNone);

@@ -32,7 +32,7 @@ class CurrentFolder {
 TEST(PlanRun, EveryCaseGivesItsStatusOutputAndMessages) {
     const auto run = [](const std::string& folder, const std::vector<std::string>& arguments,
                         const std::string& inputBytes) {
-        const CTempFolder streams;
+        const TempFolder streams;
         plan_cases::Finished finished;
         {
             const std::string inputPath = streams.Write("in", inputBytes);

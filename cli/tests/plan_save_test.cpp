@@ -90,7 +90,7 @@ void JsonReplaceFails(FileAccess& calls) {
 struct TargetCase {
     const char* name;
     // Makes what stands at the target before the run and gives the target's path.
-    std::function<std::string(const CTempFolder&)> prepare;
+    std::function<std::string(const TempFolder&)> prepare;
     Fault fault;
     std::vector<std::string> arguments;  // "{target}" stands for the prepared path, "{json}" for a JSON file
                                          // beside the tables
@@ -104,11 +104,11 @@ struct TargetCase {
 
 const std::string kResult = plan_cases::kResult;
 
-std::string OldFile(const CTempFolder& folder) {
+std::string OldFile(const TempFolder& folder) {
     return folder.Write("plan.csv", kOld);
 }
 
-std::string NewFile(const CTempFolder& folder) {
+std::string NewFile(const TempFolder& folder) {
     return folder.Path("plan.csv");
 }
 
@@ -145,10 +145,10 @@ std::vector<TargetCase> Cases() {
          [](const std::string& target) {
              EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(target).parent_path() / "plan.json"));
          }},
-        {"a long name", [](const CTempFolder& folder) { return folder.Write(std::string(120, 'n') + ".csv", kOld); },
+        {"a long name", [](const TempFolder& folder) { return folder.Write(std::string(120, 'n') + ".csv", kOld); },
          nullptr, kPlanTo, 1, "", 0, kResult},
         {"a folder",
-         [](const CTempFolder& folder) {
+         [](const TempFolder& folder) {
              std::filesystem::create_directory(folder.Path("plan.csv"));
              return folder.Path("plan.csv");
          },
@@ -160,11 +160,11 @@ std::vector<TargetCase> Cases() {
 #endif
          "", [](const std::string& target) { EXPECT_TRUE(std::filesystem::is_directory(target)); }},
         {"a file in a folder that does not exist",
-         [](const CTempFolder& folder) { return folder.Path("nowhere/plan.csv"); }, nullptr, kPlanTo, 3, saveFailed,
+         [](const TempFolder& folder) { return folder.Path("nowhere/plan.csv"); }, nullptr, kPlanTo, 3, saveFailed,
          plan_cases::kNoSuchFolder, ""},
 #ifdef _WIN32
         {"a read-only file",
-         [](const CTempFolder& folder) {
+         [](const TempFolder& folder) {
              const std::string path = OldFile(folder);
              SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
              return path;
@@ -175,17 +175,17 @@ std::vector<TargetCase> Cases() {
          0, kOld, [](const std::string& target) { SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL); }},
         // ReplaceFileW keeps the old file's attributes.
         {"a hidden file",
-         [](const CTempFolder& folder) {
+         [](const TempFolder& folder) {
              const std::string path = OldFile(folder);
              SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN);
              return path;
          },
          nullptr, kPlanTo, 1, "", 0, kResult,
          [](const std::string& target) { EXPECT_NE(GetFileAttributesA(target.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u); }},
-        {"the null device", [](const CTempFolder&) { return std::string("NUL"); }, nullptr, kPlanTo, 1, "", 0, ""},
+        {"the null device", [](const TempFolder&) { return std::string("NUL"); }, nullptr, kPlanTo, 1, "", 0, ""},
 #else
         {"a read-only file",
-         [](const CTempFolder& folder) {
+         [](const TempFolder& folder) {
              const std::string path = OldFile(folder);
              chmod(path.c_str(), 0444);
              return path;
@@ -195,7 +195,7 @@ std::vector<TargetCase> Cases() {
          "is)\n",
          0, kOld},
         {"a private file keeps its permissions, owner and group",
-         [](const CTempFolder& folder) {
+         [](const TempFolder& folder) {
              const std::string path = OldFile(folder);
              chmod(path.c_str(), 0600);
              // Another group only where the test may give one (as root); else the user's own.
@@ -212,7 +212,7 @@ std::vector<TargetCase> Cases() {
              EXPECT_EQ(info.st_gid, getuid() == 0 ? 4321u : getegid());
          }},
         {"a symbolic link: the link stays and its file is replaced",
-         [](const CTempFolder& folder) {
+         [](const TempFolder& folder) {
              OldFile(folder);
              std::filesystem::create_symlink("plan.csv", folder.Path("link.csv"));
              return folder.Path("link.csv");
@@ -223,17 +223,17 @@ std::vector<TargetCase> Cases() {
              EXPECT_EQ(std::filesystem::read_symlink(target), "plan.csv");
          }},
         {"a symbolic link to a file not there yet",
-         [](const CTempFolder& folder) {
+         [](const TempFolder& folder) {
              std::filesystem::create_symlink("made.csv", folder.Path("link.csv"));
              return folder.Path("link.csv");
          },
          nullptr, kPlanTo, 1, "", 0, kResult,
          [](const std::string& target) { EXPECT_TRUE(std::filesystem::is_symlink(target)); }},
         {"a name too long for a temporary name beside it",
-         [](const CTempFolder& folder) { return folder.Write(std::string(251, 'n') + ".csv", kOld); }, nullptr, kPlanTo,
+         [](const TempFolder& folder) { return folder.Write(std::string(251, 'n') + ".csv", kOld); }, nullptr, kPlanTo,
          1, "", 0, kResult},
         {"a file in a folder the user may not write",
-         [](const CTempFolder& folder) {
+         [](const TempFolder& folder) {
              std::filesystem::create_directory(folder.Path("locked"));
              const std::string path = folder.Write("locked/plan.csv", kOld);
              chmod(folder.Path("locked").c_str(), 0555);
@@ -242,13 +242,12 @@ std::vector<TargetCase> Cases() {
          nullptr, kPlanTo, geteuid() == 0 ? 1 : 3, geteuid() == 0 ? "" : saveFailed, EACCES,
          geteuid() == 0 ? kResult : kOld,
          [](const std::string& target) { chmod(std::filesystem::path(target).parent_path().c_str(), 0755); }},
-        {"the null device", [](const CTempFolder&) { return std::string("/dev/null"); }, nullptr, kPlanTo, 1, "", 0,
-         ""},
-        {"a full device", [](const CTempFolder&) { return std::string("/dev/full"); }, nullptr, kPlanTo, 3, saveFailed,
+        {"the null device", [](const TempFolder&) { return std::string("/dev/null"); }, nullptr, kPlanTo, 1, "", 0, ""},
+        {"a full device", [](const TempFolder&) { return std::string("/dev/full"); }, nullptr, kPlanTo, 3, saveFailed,
          ENOSPC, ""},
         // A pipe's reader gets the plan as it is written, with no temporary file.
         {"a pipe with a reader",
-         [](const CTempFolder& folder) {
+         [](const TempFolder& folder) {
              const std::string path = folder.Path("pipe");
              mkfifo(path.c_str(), 0600);
              return path;
@@ -260,7 +259,7 @@ std::vector<TargetCase> Cases() {
 }
 
 // The run happens in the folder that holds the example day's tables.
-int RunIn(const CTempFolder& folder,
+int RunIn(const TempFolder& folder,
           const std::vector<std::string>& arguments,
           std::string& errors,
           const std::string& fifo = "") {
@@ -275,7 +274,7 @@ int RunIn(const CTempFolder& folder,
                 piped.append(buffer, got);
         });
     }
-    const CTempFolder streams;
+    const TempFolder streams;
     int status = -1;
     {
         StdioFile output(std::fopen(streams.Path("out").c_str(), "wb"));
@@ -296,7 +295,7 @@ int RunIn(const CTempFolder& folder,
 TEST(PlanSave, EveryKindOfTargetAndEveryFault) {
     for (const TargetCase& c : Cases()) {
         SCOPED_TRACE(c.name);
-        const CTempFolder folder;
+        const TempFolder folder;
         for (const auto& [name, bytes] : plan_cases::WholeRun())
             folder.Write(name, bytes);
         const std::string target = c.prepare(folder);
@@ -334,7 +333,7 @@ TEST(PlanSave, EveryKindOfTargetAndEveryFault) {
 #ifndef _WIN32
 // Saving to /dev/null (as root too) makes no file beside it.
 TEST(PlanSave, DeviceGetsNoTemporaryFileBesideIt) {
-    const CTempFolder folder;
+    const TempFolder folder;
     for (const auto& [name, bytes] : plan_cases::WholeRun())
         folder.Write(name, bytes);
     std::string errors;

@@ -47,7 +47,7 @@ const SaveCase kSaveCases[] = {
 }  // namespace
 
 TEST(TableSave, WritesUnquotedCrlfLines) {
-    const CTempFolder folder;
+    const TempFolder folder;
     for (const SaveCase& c : kSaveCases) {
         const std::string path = folder.Path("out.csv");
         ASSERT_TRUE(SaveTable(path.c_str(), MakeTable(c.header, c.cells))) << c.name;
@@ -68,7 +68,7 @@ TEST(TableSave, LoadedTableIsWrittenBackByteForByte) {
         {"a\r\n"sv, "a\r\n"sv},
         {""sv, "\r\n"sv},
     };
-    const CTempFolder folder;
+    const TempFolder folder;
     for (const Case& c : cases) {
         const std::string in = folder.Write("in.csv", c.in);
         Table table;
@@ -93,7 +93,7 @@ TEST(TableSave, TableThatWouldReadBackChangedIsRefusedAndTheTargetKept) {
         {"line break in a cell", {"h"}, {{"a\r\nb"}}},
         {"line feed in a name", {"a\nb"}, {}},
     };
-    const CTempFolder folder;
+    const TempFolder folder;
     for (const auto& c : cases) {
         const std::string path = folder.Write("out.csv", "old,file\r\n");
         EXPECT_FALSE(SaveTable(path.c_str(), MakeTable(c.header, c.cells))) << c.name;
@@ -103,14 +103,14 @@ TEST(TableSave, TableThatWouldReadBackChangedIsRefusedAndTheTargetKept) {
 }
 
 TEST(TableSave, OverwriteReplacesTheWholeFile) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string path = folder.Write("out.csv", std::string(10000, 'x'));
     ASSERT_TRUE(SaveTable(path.c_str(), MakeTable({"a"}, {{"1"}})));
     EXPECT_EQ(ReadBytes(path), "a\r\n1\r\n");
 }
 
 TEST(TableSave, UnopenableTargetsFail) {
-    const CTempFolder folder;
+    const TempFolder folder;
     EXPECT_FALSE(SaveTable(folder.Folder().c_str(), {{"a"}, TextMatrix()}));
     EXPECT_FALSE(SaveTable(folder.Path("no-such-folder/out.csv").c_str(), {{"a"}, TextMatrix()}));
 }
@@ -164,7 +164,7 @@ std::vector<std::pair<std::string, std::string>> g_replaced;
 }  // namespace
 
 TEST(TableSave, AnyFailingCallLeavesTheTargetAsItWasAndNoTemporaryFile) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const TextMatrix cells = MatrixOf(1, Grid(100, {std::string(100, 'x')}));
     for (const FailingCall& failing : kFailingCalls) {
         const std::string path = folder.Write("out.csv", "old,file\r\n1,2\r\n");
@@ -177,7 +177,7 @@ TEST(TableSave, AnyFailingCallLeavesTheTargetAsItWasAndNoTemporaryFile) {
 }
 
 TEST(TableSave, FailedSaveWhoseCleanUpFailsStillKeepsTheTarget) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string path = folder.Write("out.csv", "old\r\n");
     ScopedFileCalls calls;
     calls.Calls().flushStream = [](std::FILE*) { return false; };
@@ -189,7 +189,7 @@ TEST(TableSave, FailedSaveWhoseCleanUpFailsStillKeepsTheTarget) {
 // The new file is made beside the target under a random name, passing over a name that someone else
 // took meanwhile, and then moved over it. Files that earlier saves left behind never block a save.
 TEST(TableSave, WritesANewFileBesideTheTargetAndMovesItOver) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string path = folder.Write("out.csv", "old\r\n");
     for (int n = 0; n < 20; ++n)
         folder.Write("out.csv." + std::to_string(n) + ".tmp", "left by a killed save");
@@ -223,7 +223,7 @@ TEST(TableSave, WritesANewFileBesideTheTargetAndMovesItOver) {
 
 // The stream variant that standard output takes: the write and the flush calls of the table above.
 TEST(TableSave, WriteTableChecksEveryWriteAndTheFlush) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string path = folder.Path("out.csv");
     for (const FailingCall& failing : {kFailingCalls[1], kFailingCalls[2]}) {
         StdioFile file(std::fopen(path.c_str(), "wb"));
@@ -248,7 +248,7 @@ TEST(TableSave, ReplacedFileKeepsItsProtectionAndAReadOnlyOneIsRefused) {
     const Case cases[] = {{"private file", false}, {"read-only file", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CTempFolder folder;
+        const TempFolder folder;
         const std::string path = folder.Write("out.csv", "old\r\n");
 #ifdef _WIN32
         const DWORD attributes = c.readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_HIDDEN;

@@ -46,7 +46,7 @@ struct MessageEntry {
     // own structure.
     template <auto Handler>
     static constexpr MessageEntry Notify(UINT id, UINT code) {
-        return {WM_NOTIFY, id, static_cast<UINT>(code), &CallNotify<Handler>};
+        return {WM_NOTIFY, id, code, &CallNotify<Handler>};
     }
 
     bool Matches(UINT message, WPARAM wParam, LPARAM lParam) const;
