@@ -1,9 +1,10 @@
 // Fuzz target for kolvane-plan's whole run: options, the three tables, the engine and the outputs.
-// An input is two bytes of options, then the aptitude, timeline and break tables, standard input and
-// extra arguments, separated by 0xFF bytes (no code page 932 character holds one); extra arguments are
-// separated by 0xFE. Every run happens in a folder of its own, and the checks are those a script relies
-// on: a known exit status, no new file left beside a target, nothing changed when the run fails, no
-// input table replaced, and outputs that read back (CSV) or parse (JSON).
+// An input is two bytes of options (the second also gives the rows to leave out and continuity), then
+// the aptitude, timeline and break tables, standard input and extra arguments, separated by 0xFF bytes
+// (no code page 932 character holds one); extra arguments are separated by 0xFE. Every run happens in a
+// folder of its own, and the checks are those a script relies on: a known exit status, no new file left
+// beside a target, nothing changed when the run fails, no input table replaced, and outputs that read
+// back (CSV) or parse (JSON).
 
 #include <algorithm>
 #include <cstdint>
@@ -193,6 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         arguments.insert(arguments.end(), {"--skip-worker-row", std::to_string(1 + value % 4)});
     if (bits & 128)
         arguments.insert(arguments.end(), {"--skip-slot-row", std::to_string(1 + value / 4 % 4)});
+    if (value & 16)
+        arguments.emplace_back("--continuity");
     if (!pieces[4].empty()) {
         for (const std::string& extra : Split(pieces[4], '\xFE')) {
             if (StaysInside(extra))
