@@ -74,8 +74,9 @@ bool ReportedUnusablePath(std::FILE* errors, const std::string& typedPath) {
 // unreadable file is named as typed, with the system's reason, before the window's message.
 bool LoadInput(InputTable& input, std::FILE* stream, std::FILE* errors, int& status) {
     LoadStatus loaded = LoadStatus::kUnreadable;
+    LoadDetails details;
     if (input.typed == "-") {
-        loaded = LoadTableFrom(stream, input.table);
+        loaded = LoadTableFrom(stream, input.table, &details);
     } else {
         std::string path;
         if (!Utf8ToPath(input.typed, path)) {
@@ -83,13 +84,15 @@ bool LoadInput(InputTable& input, std::FILE* stream, std::FILE* errors, int& sta
             status = kPlanUnusable;
             return false;
         }
-        loaded = LoadTable(path.c_str(), input.table);
+        loaded = LoadTable(path.c_str(), input.table, &details);
     }
     if (loaded == LoadStatus::kLoaded)
         return true;
     const int reason = FileCalls().lastError();
     if (loaded == LoadStatus::kMissing)
         Report(errors, input.typed + Cp932ToUtf8("が見つかりません。"));
+    else if (loaded == LoadStatus::kUnconvertible)
+        Report(errors, input.typed + Cp932ToUtf8(DescribeUnconvertibleField("", details)));
     else
         Report(errors, WithReason(input.typed, reason));
     Report(errors, Cp932ToUtf8(std::string(input.fileName) + "の読み込みに失敗しました。"));
