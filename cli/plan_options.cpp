@@ -33,6 +33,40 @@ constexpr OptionName kValueOptions[] = {
     {"--jobs", "-j", nullptr, nullptr, false, &PlanOptions::jobs},
 };
 
+struct FlagName {
+    const char* name;
+    bool PlanOptions::*flag;
+};
+
+constexpr FlagName kFlags[] = {
+    {"--help", &PlanOptions::help},
+    {"-h", &PlanOptions::help},
+#ifdef _WIN32
+    {"/?", &PlanOptions::help},
+#endif
+    {"--version", &PlanOptions::version},
+    {"--continuity", &PlanOptions::continuity},
+    {"--json-lines", &PlanOptions::jsonLines},
+};
+
+bool PlanOptions::*FindFlag(std::string_view name) {
+    for (const FlagName& flag : kFlags) {
+        if (name == flag.name)
+            return flag.flag;
+    }
+    return nullptr;
+}
+
+// Windows programs answer "/?" with their usage; elsewhere it is a path like any other.
+bool IsHelpRequest(std::string_view argument) {
+#ifdef _WIN32
+    return argument == "/?";
+#else
+    static_cast<void>(argument);
+    return false;
+#endif
+}
+
 const OptionName* FindOption(std::string_view name) {
     for (const OptionName& option : kValueOptions) {
         if (name == option.longName || (option.shortName && name == option.shortName))
@@ -92,30 +126,26 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
             optionsEnded = true;
             continue;
         }
-        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+        if (optionsEnded || argument.empty() || (argument[0] != '-' && !IsHelpRequest(argument)) || argument == "-") {
             if (options.folders.empty())
                 options.folder = argument;
             options.folders.push_back(argument);
             continue;
         }
-        if (argument == "-h" || argument == "--help") {
-            options.help = true;
-            continue;
-        }
-        if (argument == "--continuity") {
-            options.continuity = true;
-            continue;
-        }
-        if (argument == "--json-lines") {
-            options.jsonLines = true;
-            continue;
-        }
         // A long option's value may follow "="; -j's may follow it directly ("-j4", as make takes it).
-        size_t nameEnd = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
-        size_t valueStart = nameEnd == std::string::npos ? nameEnd : nameEnd + 1;
+        size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
+        size_t valueStart = equals == std::string::npos ? equals : equals + 1;
         if (argument.size() > 2 && argument.rfind("-j", 0) == 0)
-            nameEnd = valueStart = 2;
-        const std::string name = argument.substr(0, nameEnd);
+            equals = valueStart = 2;
+        const std::string name = argument.substr(0, equals);
+        if (bool PlanOptions::*flag = FindFlag(name)) {
+            if (equals != std::string::npos) {
+                error = TerminalMessage("このオプションは値を取りません: ", argument, "the option takes no value");
+                return false;
+            }
+            options.*flag = true;
+            continue;
+        }
         const OptionName* option = FindOption(name);
         if (!option) {
             error = TerminalMessage("不明なオプションです: ", name, "unknown option; see --help");
@@ -153,19 +183,22 @@ std::string PlanUsage() {
         "  --json ファイル            結果と人数不足の内訳をJSON (UTF-8) で書く。- は標準出力 (そのときCSVは -o のみ)\n"
         "  --shortages ファイル       人数不足の内訳をCSVで保存する (不足がなければ列名の行だけ)。\n"
         "                             - は標準出力 (そのとき出力結果CSVは -o のみ)\n"
+        "  --continuity               作業の継続を優先する: どの時間帯も合計レベルは最大のまま、\n"
+        "                             作業者の作業が変わる回数をできるだけ少なくする\n"
         "  --sites ファイル           このファイルの各行のフォルダーも計画する (- は標準入力)\n"
         "  -j, --jobs 数              同時に計画するサイトの数 (既定はコア数)\n"
         "  --json-lines               サイトごとの行をJSONで書く\n"
-        "  --continuity               作業の継続を優先する: どの時間帯も合計レベルは最大のまま、\n"
-        "                             作業者の作業が変わる回数をできるだけ少なくする\n"
         "  -h, --help                 この説明\n"
+        "  --version                  名前と版を表示する\n"
+        "ファイルに - を指定すると、その表を標準入力から読みます (1つだけ)。\n"
         "フォルダーを2つ以上 (または --sites) 指定すると、各フォルダーを1回の呼び出しと同じに計画し、出力は\n"
         "各フォルダーの中に保存します (-o の既定は plan.csv、--shortages と --json はフォルダー内のファイル名)。\n"
         "標準出力にはサイトごとに「フォルダー タブ 終了コード タブ 人数不足の時間帯数」の行、最後に合計の行が\n"
         "出ます。終了コードは各サイトのうち最も大きいものです。\n"
         "行番号は1から数えます。1は列名の行の次の行 (ファイルの2行目) です。外すオプションは繰り返せます。\n"
-        "終了コード: 0 すべての時間帯に配置済み / 1 人数不足の時間帯あり / 2 表の不一致・使えないオプション /\n"
-        "3 ファイルの読み書きの失敗\n"
+        "出力ファイルはすべて書き終えてから元のファイルと入れ替えます。失敗したときは元のファイルがそのまま残ります。\n"
+        "終了コード: 0 すべての時間帯に配置済み / 1 人数不足の時間帯あり / 2 表の不一致・使えないオプション・\n"
+        "入力の表やほかの出力と同じ出力先 / 3 ファイルの読み書きの失敗・メモリ不足\n"
         "\n"
         "Usage: kolvane-plan [options] [folder...]\n"
         "Plans from tekisei.csv, timeline.csv and break.csv in the folder (default: the current one) and\n"
@@ -185,18 +218,22 @@ std::string PlanUsage() {
         "  --shortages FILE           save the shortage breakdown as CSV, as the window program exports it (the\n"
         "                             column names only when no slot is short); - is standard output (the result\n"
         "                             CSV then only with -o)\n"
+        "  --continuity               keep workers on their tasks: every slot keeps its greatest total level,\n"
+        "                             and workers change tasks as seldom as they can over the day\n"
         "  --sites FILE               also plan the folder on each line of FILE (- is standard input)\n"
         "  -j, --jobs N               plan N sites at once (default: the number of cores)\n"
         "  --json-lines               write each site's line as a JSON object\n"
-        "  --continuity               keep workers on their tasks: every slot keeps its greatest total level,\n"
-        "                             and workers change tasks as seldom as they can over the day\n"
         "  -h, --help                 this text\n"
+        "  --version                  print the name and version\n"
+        "A table given as - is read from standard input (one table at most).\n"
         "With two or more folders (or --sites), each folder is planned as a call for that folder alone would\n"
         "plan it, with its outputs inside the folder (-o is plan.csv unless named; --shortages and --json name\n"
         "files inside each folder). Standard output gets one line per site, \"folder TAB status TAB short\n"
         "slots\", then a summary line; the exit status is the worst of the sites'.\n"
         "Rows count from 1: row 1 is the first row under the column names (line 2 of the file).\n"
         "The leave-out options may be repeated. Names are matched exactly as they stand in the table.\n"
-        "Exit status: 0 every slot staffed, 1 some slot short of staff, 2 tables do not fit or an option\n"
-        "cannot be used, 3 a file could not be read or written.\n");
+        "Every output file is written in full before it replaces the old one; a failure leaves the old files.\n"
+        "Exit status: 0 every slot staffed, 1 some slot short of staff, 2 tables do not fit, an option cannot\n"
+        "be used or an output names an input table or another output's file, 3 a file could not be read or\n"
+        "written, or memory ran out.\n");
 }

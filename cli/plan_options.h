@@ -14,13 +14,14 @@ struct RowChoice {
 // Every text is UTF-8 as typed; empty paths mean "not given".
 struct PlanOptions {
     bool help = false;
+    bool version = false;
     bool continuity = false;           // plan the day so that workers stay on their tasks
     std::string folder = ".";          // the first folder given
     std::vector<std::string> folders;  // every folder on the command line, in order
     std::string sitesPath;             // a file of folders, one a line; "-" for standard input
     uint32_t jobs = 0;                 // sites planned at once; 0 for the number of cores
     bool jsonLines = false;            // one JSON object per site instead of a text line
-    std::string aptitudePath;
+    std::string aptitudePath;          // the three tables: "-" reads one of them from standard input
     std::string timelinePath;
     std::string breakPath;
     std::vector<RowChoice> skippedWorkers;

@@ -1,12 +1,21 @@
 #include "cli/plan_run.h"
 
+#include <list>
+#include <new>
+#include <optional>
+#include <stdexcept>
+
 #include "cli/plan_options.h"
 #include "cli/plan_output.h"
 #include "cli/plan_selection.h"
 #include "cli/plan_sites.h"
+#include "cli/plan_warnings.h"
 #include "cli/terminal.h"
 #include "cli/text_encoding.h"
+#include "core/file_access.h"
+#include "core/file_identity.h"
 #include "core/path.h"
+#include "core/safe_save.h"
 #include "core/table_check.h"
 #include "core/table_load.h"
 #include "core/table_save.h"
@@ -14,41 +23,84 @@
 #include "engine/day_grid.h"
 #include "engine/output.h"
 #include "engine/shortage_table.h"
+#include "kolvane_version.h"
 
 namespace {
 
+constexpr char kProgram[] = "kolvane-plan";
+
+// One of the three tables: its name in the window program, the path as the user typed it, and the
+// day's table it fills.
+struct InputTable {
+    const char* fileName;
+    std::string typed;
+    Table& table;
+};
+
+// One output file: the path as typed ("-" for standard output) and what goes into it.
+struct OutputFile {
+    std::string typed;
+    WriteContent write;
+};
+
+// Every message starts with the program's name, so that a log of several programs says whose it is.
 void Report(std::string& messages, const std::string& utf8) {
+    messages += kProgram;
+    messages += ": ";
     messages += utf8;
     messages += '\n';
 }
 
-bool ReportedOutputFailure(std::string& messages) {
-    Report(messages, TerminalMessage("標準出力への書き込みに失敗しました。", "", "could not write to standard output"));
-    return false;
+// "subject: the system's reason", or the subject alone where the system gave no reason.
+std::string WithReason(const std::string& subject, int code) {
+    const std::string reason = SystemReason(code);
+    return reason.empty() ? subject : subject + ": " + reason;
 }
 
-bool ReportedSaveFailure(std::string& messages, const std::string& typedPath) {
-    Report(messages, TerminalMessage("保存に失敗しました: ", typedPath, "could not save"));
-    return false;
-}
-
-// The window's two messages: the not-found text for a missing file, then the load failure.
-bool LoadInput(const std::string& typedPath, const char* fileName, Table& table, std::string& messages, int& status) {
-    std::string path;
-    if (!Utf8ToPath(typedPath, path)) {
-        Report(messages, TerminalMessage("このパスは使えません: ", typedPath, "the path cannot be used here"));
-        status = kPlanUnusable;
-        return false;
+void ReportSaveFailure(std::string& messages, const std::string& typedPath, const SaveError& error) {
+    if (error.step == SaveStep::kReadOnly) {
+        Report(messages, TerminalMessage("書き込みが許可されていないファイルには保存しません: ", typedPath,
+                                         "the file is read-only and was left as it is"));
+        return;
     }
+    Report(messages, TerminalMessage("保存に失敗しました: ", WithReason(typedPath, error.code), "could not save"));
+}
+
+void ReportOutputFailure(std::string& messages) {
+    Report(messages, TerminalMessage("標準出力への書き込みに失敗しました。", "", "could not write to standard output"));
+}
+
+bool ReportedUnusablePath(std::string& messages, const std::string& typedPath) {
+    Report(messages, TerminalMessage("このパスは使えません: ", typedPath, "the path cannot be used here"));
+    return false;
+}
+
+// The window's two messages: the not-found text for a missing file, then the load failure; an
+// unreadable file is named as typed, with the system's reason, before the window's message.
+bool LoadInput(InputTable& input, std::FILE* stream, std::string& messages, int& status) {
+    LoadStatus loaded = LoadStatus::kUnreadable;
     LoadDetails details;
-    const LoadStatus loaded = LoadTable(path.c_str(), table, &details);
+    if (input.typed == "-") {
+        loaded = LoadTableFrom(stream, input.table, &details);
+    } else {
+        std::string path;
+        if (!Utf8ToPath(input.typed, path)) {
+            ReportedUnusablePath(messages, input.typed);
+            status = kPlanUnusable;
+            return false;
+        }
+        loaded = LoadTable(path.c_str(), input.table, &details);
+    }
     if (loaded == LoadStatus::kLoaded)
         return true;
+    const int reason = FileCalls().lastError();
     if (loaded == LoadStatus::kMissing)
-        Report(messages, PathToUtf8(path) + Cp932ToUtf8("が見つかりません。"));
-    if (loaded == LoadStatus::kUnconvertible)
-        Report(messages, PathToUtf8(path) + Cp932ToUtf8(DescribeUnconvertibleField("", details)));
-    Report(messages, Cp932ToUtf8(std::string(fileName) + "の読み込みに失敗しました。"));
+        Report(messages, input.typed + Cp932ToUtf8("が見つかりません。"));
+    else if (loaded == LoadStatus::kUnconvertible)
+        Report(messages, input.typed + Cp932ToUtf8(DescribeUnconvertibleField("", details)));
+    else
+        Report(messages, WithReason(input.typed, reason));
+    Report(messages, Cp932ToUtf8(std::string(input.fileName) + "の読み込みに失敗しました。"));
     if (status == kPlanAllStaffed)
         status = kPlanFileFailed;
     return false;
@@ -62,112 +114,160 @@ bool IsStandardOutput(const std::string& path) {
     return path.empty() || path == "-";
 }
 
-// A name or time label that the file format cannot hold is reported as the window reports it.
-bool Storable(const OutputOutcome& outcome, std::string& messages) {
-    const auto unstorable = FindUnstorableCell(outcome.result);
-    if (unstorable)
-        Report(messages, Cp932ToUtf8(DescribeUnstorableCell(*unstorable, outcome.result.header)));
-    return !unstorable;
-}
+// A path and the file it names, for comparing paths however they are spelled.
+struct NamedFile {
+    std::string typed;
+    std::optional<FileIdentity> identity;
+};
 
-// A table to standard output ("-") or saved as the window program saves its tables.
-bool SaveCsv(const std::string& typedPath, TableView table, std::FILE* output, std::string& messages) {
-    if (typedPath == "-")
-        return WriteTable(output, table) || ReportedOutputFailure(messages);
+std::optional<FileIdentity> IdentityOfTyped(const std::string& typed, std::FILE* output) {
+    if (typed == "-")
+        return IdentifyStream(output);
     std::string path;
-    return (Utf8ToPath(typedPath, path) && SaveTable(path.c_str(), table)) || ReportedSaveFailure(messages, typedPath);
+    if (!Utf8ToPath(typed, path))
+        return std::nullopt;
+    return IdentifyFile(path.c_str());
 }
 
-// The result goes to standard output by default, unless another output takes it.
-bool SaveResult(const PlanOptions& options, const OutputOutcome& outcome, std::FILE* output, std::string& messages) {
-    if (options.outputPath.empty() && (options.jsonPath == "-" || options.shortagesPath == "-"))
-        return true;
-    return SaveCsv(IsStandardOutput(options.outputPath) ? "-" : options.outputPath, outcome.result, output, messages);
+bool SameFile(const NamedFile& a, const NamedFile& b) {
+    return a.identity && b.identity && !a.identity->device && *a.identity == *b.identity;
 }
 
-bool SaveJson(const PlanOptions& options,
-              const OutputOutcome& outcome,
-              const std::vector<uint32_t>& slotRows,
-              const std::vector<std::string>& taskNames,
-              std::FILE* output,
-              std::string& messages) {
-    if (options.jsonPath.empty())
-        return true;
-    const std::string json = PlanJson(outcome, slotRows, taskNames);
-    if (options.jsonPath == "-")
-        return WriteBytes(output, json) || ReportedOutputFailure(messages);
-    std::string path;
-    return (Utf8ToPath(options.jsonPath, path) && WriteFileBytes(path.c_str(), json)) ||
-           ReportedSaveFailure(messages, options.jsonPath);
-}
-
-// The breakdown is built only when asked for.
-bool SaveShortages(const PlanOptions& options,
-                   const OutputOutcome& outcome,
-                   const Day& day,
-                   std::FILE* output,
-                   std::string& messages) {
-    if (options.shortagesPath.empty())
-        return true;
-    return SaveCsv(options.shortagesPath, BuildShortageTable(outcome, day), output, messages);
-}
-
-// The result alone, with every text storable, is written from the grid straight into CSV bytes; any other
-// output, or a text the file cannot hold (whose message names its cell), takes the result table.
-bool SaveOutputs(const PlanOptions& options,
-                 const Day& day,
-                 PlanWorkspace& workspace,
-                 std::FILE* output,
-                 std::string& messages) {
-    const DayGrid& plan = workspace.plan;
-    if (options.jsonPath.empty() && options.shortagesPath.empty() && ResultReadsBack(day, plan)) {
-        workspace.csv.clear();
-        AppendResultCsv(day, plan, workspace.csv);
-        if (IsStandardOutput(options.outputPath))
-            return WriteBytes(output, workspace.csv) || ReportedOutputFailure(messages);
-        std::string path;
-        return (Utf8ToPath(options.outputPath, path) && SaveTableBytes(path.c_str(), workspace.csv)) ||
-               ReportedSaveFailure(messages, options.outputPath);
+// Checked before anything is read or written: an output over an input table would destroy the table,
+// and two outputs in one file would leave only the last. Devices and pipes may be shared.
+bool OutputsAreDistinct(const std::vector<InputTable>& inputs,
+                        const std::vector<OutputFile>& outputs,
+                        std::FILE* output,
+                        std::string& messages) {
+    std::vector<NamedFile> read, written;
+    for (const InputTable& input : inputs) {
+        if (input.typed != "-")
+            read.push_back({input.typed, IdentityOfTyped(input.typed, output)});
     }
-    const OutputOutcome outcome = OutcomeOfDay(day, plan);
-    // Checked before anything is written. A run without a short slot still writes the breakdown's column
-    // names, so that the file never holds the breakdown of an earlier run.
-    return Storable(outcome, messages) && SaveResult(options, outcome, output, messages) &&
-           SaveShortages(options, outcome, day, output, messages) &&
-           SaveJson(options, outcome, TickedRowNumbers(day.timelineTicks), day.aptitude.header, output, messages);
-}
-
-// Only one output can go to standard output.
-bool CheckStandardOutputs(const PlanOptions& options, std::string& messages) {
-    if (options.jsonPath == "-" && options.outputPath == "-") {
-        Report(messages, TerminalMessage("CSVとJSONを両方とも標準出力には書けません。", "",
-                                         "CSV and JSON cannot both go to standard output"));
-        return false;
-    }
-    if (options.shortagesPath == "-" && (options.outputPath == "-" || options.jsonPath == "-")) {
-        Report(messages, TerminalMessage("人数不足の内訳は、ほかの出力と一緒に標準出力には書けません。", "",
-                                         "the shortage breakdown cannot share standard output with another output"));
-        return false;
+    for (const OutputFile& file : outputs)
+        written.push_back({file.typed, IdentityOfTyped(file.typed, output)});
+    for (size_t i = 0; i < written.size(); ++i) {
+        for (const NamedFile& table : read) {
+            if (SameFile(written[i], table)) {
+                Report(messages,
+                       TerminalMessage("出力先が入力の表と同じファイルです: ", written[i].typed + " = " + table.typed,
+                                       "an output would replace an input table; nothing was written"));
+                return false;
+            }
+        }
+        for (size_t j = 0; j < i; ++j) {
+            if (SameFile(written[i], written[j])) {
+                Report(messages,
+                       TerminalMessage("2つの出力先が同じファイルです: ", written[j].typed + " = " + written[i].typed,
+                                       "two outputs name the same file; nothing was written"));
+                return false;
+            }
+        }
     }
     return true;
 }
 
+// A name or time label that the file format cannot hold is reported as the window reports it.
+bool Storable(const Table& table, std::string& messages) {
+    const auto unstorable = FindUnstorableCell(table);
+    if (unstorable)
+        Report(messages, Cp932ToUtf8(DescribeUnstorableCell(*unstorable, table.header)));
+    return !unstorable;
+}
+
+// Every file is written beside its target first; only when all of them are complete are they put in
+// place, in order, so that a failure leaves every target as it was. Standard output, devices and pipes
+// cannot be staged and are written in their turn.
+bool WriteOutputs(const std::vector<OutputFile>& outputs, std::FILE* output, std::string& messages) {
+    std::list<StagedSave> saves;
+    std::vector<StagedSave*> staged;
+    for (const OutputFile& file : outputs) {
+        staged.push_back(nullptr);
+        if (file.typed == "-")
+            continue;
+        std::string path;
+        if (!Utf8ToPath(file.typed, path))
+            return ReportedUnusablePath(messages, file.typed);
+        StagedSave& save = saves.emplace_back(path, file.write);
+        if (const SaveError error = save.Stage()) {
+            ReportSaveFailure(messages, file.typed, error);
+            return false;
+        }
+        staged.back() = &save;
+    }
+    // Putting a complete file in place fails only in rare cases (the target held open on Windows); the
+    // outputs already written are then named, so that the status and the messages say what happened.
+    std::string written;
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        bool done = true;
+        if (!staged[i]) {
+            done = outputs[i].write(output);
+            if (!done)
+                ReportOutputFailure(messages);
+        } else if (const SaveError error = staged[i]->Commit()) {
+            ReportSaveFailure(messages, outputs[i].typed, error);
+            done = false;
+        }
+        if (!done) {
+            if (!written.empty())
+                Report(messages,
+                       TerminalMessage("ほかの出力は書き込み済みです: ", written, "these outputs were written"));
+            return false;
+        }
+        written += (written.empty() ? "" : ", ") + outputs[i].typed;
+    }
+    return true;
+}
+
+// The plan of one site: its three tables, the leave-out choices, the engine's checks, then the outputs.
+// Every table failure is reported; nothing is written unless the plan exists, and no output is refused
+// after another was written.
 }  // namespace
 
-// Order: the three tables (every failure reported), the leave-out choices, the engine's checks, then the
-// outputs. Nothing is written unless the plan exists.
 int PlanSite(const PlanOptions& options,
-             std::FILE* output,
+             const PlanStreams& streams,
              std::string& messages,
              SitePlan& site,
              PlanWorkspace& workspace) {
-    int status = kPlanAllStaffed;
     Day day;
-    bool loaded = LoadInput(InputPath(options.aptitudePath, options, kAptitudeFile), kAptitudeFile, day.aptitude,
-                            messages, status);
-    loaded &= LoadInput(InputPath(options.timelinePath, options, kTimelineFile), kTimelineFile, day.timeline, messages,
-                        status);
-    loaded &= LoadInput(InputPath(options.breakPath, options, kBreakFile), kBreakFile, day.breaks, messages, status);
+    std::vector<InputTable> inputs = {
+        {kAptitudeFile, InputPath(options.aptitudePath, options, kAptitudeFile), day.aptitude},
+        {kTimelineFile, InputPath(options.timelinePath, options, kTimelineFile), day.timeline},
+        {kBreakFile, InputPath(options.breakPath, options, kBreakFile), day.breaks},
+    };
+    int fromStandardInput = 0;
+    for (const InputTable& input : inputs)
+        fromStandardInput += input.typed == "-" ? 1 : 0;
+    if (fromStandardInput > 1) {
+        Report(messages, TerminalMessage("標準入力 (-) から読める表は1つだけです。", "",
+                                         "only one table can come from standard input"));
+        return kPlanUnusable;
+    }
+
+    // The contents are filled in once the plan exists; the paths are known now.
+    OutputOutcome outcome;
+    bool direct = false;  // the result alone, written from the plan's grid into workspace.csv
+    Table shortages;
+    std::string json;
+    std::vector<OutputFile> outputs;
+    // The result goes to standard output by default, unless another output takes it.
+    if (!(options.outputPath.empty() && (options.jsonPath == "-" || options.shortagesPath == "-"))) {
+        outputs.push_back({IsStandardOutput(options.outputPath) ? "-" : options.outputPath, [&](std::FILE* stream) {
+                               return direct ? WriteBytes(stream, workspace.csv) : WriteTable(stream, outcome.result);
+                           }});
+    }
+    if (!options.shortagesPath.empty()) {
+        outputs.push_back({options.shortagesPath, [&](std::FILE* stream) { return WriteTable(stream, shortages); }});
+    }
+    if (!options.jsonPath.empty())
+        outputs.push_back({options.jsonPath, [&](std::FILE* stream) { return WriteBytes(stream, json); }});
+    if (!OutputsAreDistinct(inputs, outputs, streams.output, messages))
+        return kPlanUnusable;
+
+    int status = kPlanAllStaffed;
+    bool loaded = true;
+    for (InputTable& input : inputs)
+        loaded &= LoadInput(input, streams.input, messages, status);
     if (!loaded)
         return status;
 
@@ -177,6 +277,11 @@ int PlanSite(const PlanOptions& options,
         Report(messages, error);
         return kPlanUnusable;
     }
+    std::vector<CellWarning> warnings;
+    FindZeroReadings(kAptitudeFile, day.aptitude.cells, day.aptitudeTicks, warnings);
+    FindZeroReadings(kTimelineFile, day.timeline.cells, day.timelineTicks, warnings);
+    for (const CellWarning& warning : warnings)
+        Report(messages, DescribeWarning(warning, warning.table == kAptitudeFile ? inputs[0].typed : inputs[1].typed));
 
     DayGrid& plan = workspace.plan;
     PlanDayGrid(day, plan, options.continuity ? PlanMode::kContinuity : PlanMode::kSlotBySlot);
@@ -184,32 +289,84 @@ int PlanSite(const PlanOptions& options,
         Report(messages, Cp932ToUtf8(plan.message));
         return kPlanUnusable;
     }
-    if (!SaveOutputs(options, day, workspace, output, messages))
+    // The result alone, with every text storable, goes from the grid straight into CSV bytes; any other
+    // output, or a text the file cannot hold (whose message names its cell), takes the result table.
+    direct = options.jsonPath.empty() && options.shortagesPath.empty() && ResultReadsBack(day, plan);
+    if (direct) {
+        workspace.csv.clear();
+        AppendResultCsv(day, plan, workspace.csv);
+    } else {
+        outcome = OutcomeOfDay(day, plan);
+    }
+    // A run without a short slot still writes the breakdown's column names, so that the file never holds
+    // the breakdown of an earlier run.
+    if (!direct && !Storable(outcome.result, messages))
+        return kPlanFileFailed;
+    if (!options.shortagesPath.empty()) {
+        shortages = BuildShortageTable(outcome, day);
+        if (!Storable(shortages, messages))
+            return kPlanFileFailed;
+    }
+    if (!options.jsonPath.empty())
+        json = PlanJson(outcome, TickedRowNumbers(day.timelineTicks), day.aptitude.header, warnings);
+    if (!WriteOutputs(outputs, streams.output, messages))
         return kPlanFileFailed;
     site.planned = true;
     site.shortSlots = plan.failedRows.size();
     return plan.failedRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
 }
 
-// Options first: a run that cannot use them plans nothing.
-int RunPlan(const std::vector<std::string>& arguments, std::FILE* output, std::FILE* errors) {
+namespace {
+
+int PlanOneSite(const PlanOptions& options, const PlanStreams& streams, std::string& messages) {
+    if (options.jsonPath == "-" && options.outputPath == "-") {
+        Report(messages, TerminalMessage("CSVとJSONを両方とも標準出力には書けません。", "",
+                                         "CSV and JSON cannot both go to standard output"));
+        return kPlanUnusable;
+    }
+    if (options.shortagesPath == "-" && (options.outputPath == "-" || options.jsonPath == "-")) {
+        Report(messages, TerminalMessage("人数不足の内訳は、ほかの出力と一緒に標準出力には書けません。", "",
+                                         "the shortage breakdown cannot share standard output with another output"));
+        return kPlanUnusable;
+    }
+    SitePlan site;
+    PlanWorkspace workspace;
+    return PlanSite(options, streams, messages, site, workspace);
+}
+
+// A sites run writes its own lines and messages; a single run leaves its messages in `messages`.
+int RunPlanOrThrow(const std::vector<std::string>& arguments, const PlanStreams& streams, std::string& messages) {
     PlanOptions options;
     std::string error;
     if (!ParsePlanOptions(arguments, options, error)) {
-        WriteTerminal(errors, error + "\n");
+        Report(messages, error);
         return kPlanUnusable;
     }
     if (options.help)
-        return WriteTerminal(output, PlanUsage()) ? kPlanAllStaffed : kPlanFileFailed;
-    if (IsSitesRun(options))
-        return RunSites(options, output, errors);
-    std::string messages;
-    int status = kPlanUnusable;
-    if (CheckStandardOutputs(options, messages)) {
-        SitePlan site;
-        PlanWorkspace workspace;
-        status = PlanSite(options, output, messages, site, workspace);
+        return WriteTerminal(streams.output, PlanUsage()) ? kPlanAllStaffed : kPlanFileFailed;
+    if (options.version) {
+        const std::string line = std::string(kProgram) + " " + KOLVANE_VERSION_TEXT + "\n";
+        return WriteTerminal(streams.output, line) ? kPlanAllStaffed : kPlanFileFailed;
     }
-    WriteTerminal(errors, messages);
+    if (IsSitesRun(options))
+        return RunSites(options, streams.output, streams.errors);
+    return PlanOneSite(options, streams, messages);
+}
+
+}  // namespace
+
+// Out of memory anywhere, a table's cells or the engine's work, ends the run with a message rather than
+// an abort; whatever was staged is removed on the way out. The message itself needs little memory.
+int RunPlan(const std::vector<std::string>& arguments, const PlanStreams& streams) {
+    std::string messages;
+    int status = kPlanFileFailed;
+    try {
+        status = RunPlanOrThrow(arguments, streams, messages);
+    } catch (const std::bad_alloc&) {
+        Report(messages, TerminalMessage("メモリが足りません。", "", "out of memory"));
+    } catch (const std::length_error&) {
+        Report(messages, TerminalMessage("メモリが足りません。", "", "out of memory"));
+    }
+    WriteTerminal(streams.errors, messages);
     return status;
 }

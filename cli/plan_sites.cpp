@@ -4,6 +4,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
 #include "cli/plan_output.h"
@@ -34,8 +36,10 @@ struct SiteResult {
     bool done = false;
 };
 
+constexpr char kProgram[] = "kolvane-plan: ";
+
 void Report(std::FILE* errors, const std::string& utf8) {
-    WriteTerminal(errors, utf8 + "\n");
+    WriteTerminal(errors, kProgram + utf8 + "\n");
 }
 
 // Standard output carries the site lines, so no site may write there.
@@ -68,16 +72,22 @@ bool ReadSiteList(const std::string& typedPath, std::string& text) {
     return file && ReadAll(file.get(), text);
 }
 
-// Every message line of the site, led by its folder, so that a log of many sites says whose it is.
+// Every message line of the site names its folder after the program's name, so that a log of many
+// sites says whose it is.
 std::string FolderMessages(const std::string& folder, const std::string& messages) {
+    const std::string_view program(kProgram);
     std::string lines;
     size_t start = 0;
     while (start < messages.size()) {
         const size_t end = messages.find('\n', start);
         const size_t next = end == std::string::npos ? messages.size() : end + 1;
+        std::string_view line = std::string_view(messages).substr(start, next - start);
+        if (line.starts_with(program))
+            line.remove_prefix(program.size());
+        lines += program;
         lines += folder;
         lines += ": ";
-        lines.append(messages, start, next - start);
+        lines += line;
         if (end == std::string::npos)
             lines += '\n';
         start = next;
@@ -104,11 +114,23 @@ std::string SiteJsonLine(const std::string& folder, const SiteResult& site) {
         const size_t end = std::min(site.messages.find('\n', start), site.messages.size());
         if (!first)
             json += ',';
-        json += JsonUtf8String(std::string_view(site.messages).substr(start, end - start));
+        std::string_view message = std::string_view(site.messages).substr(start, end - start);
+        if (message.starts_with(kProgram))
+            message.remove_prefix(std::string_view(kProgram).size());
+        json += JsonUtf8String(message);
         first = false;
         start = end + 1;
     }
     return json + "]}\n";
+}
+
+// A site that ran out of memory fails alone; its workspace may hold a part of its day, which the next
+// site's run replaces.
+SiteResult OutOfMemory(SiteResult&& result) {
+    result.status = kPlanFileFailed;
+    result.plan = SitePlan{};
+    result.messages += kProgram + TerminalMessage("メモリが足りません。", "", "out of memory") + "\n";
+    return std::move(result);
 }
 
 struct Tally {
@@ -169,8 +191,16 @@ class CSiteRun {
             if (index >= m_folders.size())
                 return;
             SiteResult result;
-            const PlanOptions site = SiteOptions(m_options, m_folders[index]);
-            result.status = PlanSite(site, nullptr, result.messages, result.plan, workspace);
+            // No site reads or writes a standard stream: CheckSiteOutputs has refused "-".
+            const PlanStreams streams{nullptr, nullptr, nullptr};
+            try {
+                const PlanOptions site = SiteOptions(m_options, m_folders[index]);
+                result.status = PlanSite(site, streams, result.messages, result.plan, workspace);
+            } catch (const std::bad_alloc&) {
+                result = OutOfMemory(std::move(result));
+            } catch (const std::length_error&) {
+                result = OutOfMemory(std::move(result));
+            }
             Finish(index, std::move(result));
         }
     }

@@ -69,6 +69,20 @@ TEST(PlanOptions, ValuesAreTakenLiterally) {
 TEST(PlanOptions, HelpInEitherSpelling) {
     EXPECT_TRUE(Parse({"-h"}).help);
     EXPECT_TRUE(Parse({"--help"}).help);
+    EXPECT_TRUE(Parse({"--version"}).version);
+    EXPECT_FALSE(Parse({"--version"}).help);
+}
+
+// Windows programs answer "/?"; elsewhere it is a folder's name like any other.
+TEST(PlanOptions, SlashQuestionMarkIsHelpOnWindowsOnly) {
+    const PlanOptions options = Parse({"/?"});
+#ifdef _WIN32
+    EXPECT_TRUE(options.help);
+    EXPECT_EQ(options.folder, ".");
+#else
+    EXPECT_FALSE(options.help);
+    EXPECT_EQ(options.folder, "/?");
+#endif
 }
 
 // The first folder is the folder of a single run; every folder, the list and the jobs make a sites run.
@@ -92,7 +106,9 @@ TEST(PlanOptions, UnusableArgumentsAreRefusedWithTheirReason) {
     const Case cases[] = {
         {{"--frobnicate"}, "unknown option"},
         {{"-x"}, "unknown option"},
-        {{"--help=yes"}, "unknown option"},
+        {{"--help=yes"}, "--help=yes (the option takes no value)"},
+        {{"--version="}, "--version= (the option takes no value)"},
+        {{"--helper"}, "unknown option"},
         {{"--tekisei"}, "needs a value"},
         {{"site", "-o"}, "needs a value"},
         {{"-j", "0"}, "number of sites at once"},

@@ -76,7 +76,7 @@ Call RunWith(const std::vector<std::string>& arguments) {
         StdioFile errors(std::fopen(streams.Path("err").c_str(), "wb"));
         if (!output || !errors)
             return run;
-        run.status = RunPlan(arguments, output.get(), errors.get());
+        run.status = RunPlan(arguments, {stdin, output.get(), errors.get()});
     }
     run.output = ReadBytes(streams.Path("out"));
     run.errors = ReadBytes(streams.Path("err"));
@@ -89,13 +89,18 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-// Every line of a single call's messages led by the folder, as the sites run writes them.
+// Every line of a single call's messages with the folder after the program's name, as the sites run
+// writes them.
 std::string Led(const std::string& folder, const std::string& messages) {
+    const std::string program = "kolvane-plan: ";
     std::string led;
     size_t start = 0;
     while (start < messages.size()) {
         const size_t end = messages.find('\n', start);
-        led += folder + ": " + messages.substr(start, end - start + 1);
+        std::string line = messages.substr(start, end - start + 1);
+        if (line.rfind(program, 0) == 0)
+            line.erase(0, program.size());
+        led += program + folder + ": " + line;
         start = end + 1;
     }
     return led;
