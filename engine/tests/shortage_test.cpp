@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -440,4 +441,53 @@ TEST(ShortageTable, ARunWithoutShortSlotsGivesAnEmptyTable) {
     const ShortageTable table = BuildShortageTable(out, aptitude.header);
     EXPECT_EQ(table.cells.Rows(), 0u);
     EXPECT_EQ(table.header.size(), 8u);
+}
+
+// An empty name keeps its place and its separator in every joined list, first, inside or last.
+TEST(ShortageTable, EmptyNamesKeepTheirPlaceInJoinedLists) {
+    struct Case {
+        Names workers;
+        Names tasks;
+        Grid levels;                      // per worker, per task
+        std::vector<std::string> counts;  // per task
+        std::vector<std::string> breaks;  // per worker, "x" = on break
+        Grid expected;                    // per group: 作業, 対応可能な空き, 休憩中で対応可能
+    };
+    const Case cases[] = {
+        {{"", "w2"}, {"A"}, {{"2"}, {"2"}}, {"3"}, {"", ""}, {{"A", "2人（・w2）", ""}}},
+        {{"w1", "", "w3"}, {"A"}, {{"2"}, {"2"}, {"2"}}, {"4"}, {"", "", ""}, {{"A", "3人（w1・・w3）", ""}}},
+        {{"w1", ""}, {"A"}, {{"2"}, {"2"}}, {"3"}, {"", ""}, {{"A", "2人（w1・）", ""}}},
+        {{"", ""}, {"A"}, {{"2"}, {"2"}}, {"3"}, {"", ""}, {{"A", "2人（・）", ""}}},
+        {{"p1"}, {"", "B"}, {{"2", "2"}}, {"1", "1"}, {""}, {{"・B", "1人（p1）", ""}}},
+        {{"", "w2", "w3"}, {"A"}, {{"2"}, {"2"}, {"2"}}, {"3"}, {"x", "x", ""}, {{"A", "1人（w3）", "・w2"}}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        Names aptitudeHeader = {"name"};
+        aptitudeHeader.insert(aptitudeHeader.end(), c.tasks.begin(), c.tasks.end());
+        Grid aptitudeRows;
+        for (size_t w = 0; w < c.workers.size(); ++w) {
+            aptitudeRows.push_back({c.workers[w]});
+            aptitudeRows.back().insert(aptitudeRows.back().end(), c.levels[w].begin(), c.levels[w].end());
+        }
+        Grid timelineRow = {{"9:00"}};
+        timelineRow[0].insert(timelineRow[0].end(), c.counts.begin(), c.counts.end());
+        Names breakHeader = {"time"};
+        breakHeader.insert(breakHeader.end(), c.workers.begin(), c.workers.end());
+        Grid breakRow = {{"9:00"}};
+        breakRow[0].insert(breakRow[0].end(), c.breaks.begin(), c.breaks.end());
+        const TestTable aptitude = MakeTable(aptitudeHeader, aptitudeRows);
+        Names timelineHeader = aptitudeHeader;
+        timelineHeader[0] = "time";
+        const OutputOutcome out =
+            RunTables(aptitude, std::vector<char>(c.workers.size(), 1), MakeTable(timelineHeader, timelineRow), {1},
+                      MakeTable(breakHeader, breakRow));
+        ASSERT_EQ(out.message, nullptr);
+        const Grid got = GridOf(BuildShortageTable(out, aptitude.header).cells);
+        Grid picked;
+        for (const auto& row : got)
+            picked.push_back({row[1], row[3], row[5]});
+        EXPECT_EQ(picked, c.expected);
+    }
 }
