@@ -159,6 +159,7 @@ OutputOutcome RunOutput(const OutputRequest& request, IntMatrix& aptitude, IntMa
         for (uint32_t w = 0; w < workerCount; ++w)
             out.cells.SetAt(j, w + 1, CellText(grid.At(j, w), request.aptitude.header));
     }
+    out.codes = std::move(grid);
     for (const uint32_t j : out.failedRows) {
         const uint32_t earlier = firstEqual[j];
         if (earlier == j) {

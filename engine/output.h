@@ -30,6 +30,7 @@ struct OutputOutcome {
     std::vector<std::string> header;   // result table: "" then the ticked workers' names
     TextMatrix cells;                  // ticked time slots x (1 + ticked workers)
     std::vector<uint32_t> failedRows;  // result rows that were short of staff, ascending
+    IntMatrix codes;                   // the result grid: each cell's code, ticked time slots x ticked workers
     // Why each failed row is short, in the same order.
     std::vector<SlotShortage> shortages;
 };

@@ -336,6 +336,7 @@ ShortageTable BuildShortageTable(const OutputOutcome& outcome, const std::vector
     for (const SlotShortage& shortage : outcome.shortages)
         rows += static_cast<uint32_t>(shortage.groups.size());
     table.cells.Resize(rows, static_cast<uint32_t>(table.header.size()));
+    table.codes.Resize(rows, static_cast<uint32_t>(table.header.size()));
     const std::vector<std::string>& workerNames = outcome.header;
     uint32_t r = 0;
     for (const SlotShortage& shortage : outcome.shortages) {
@@ -355,6 +356,11 @@ ShortageTable BuildShortageTable(const OutputOutcome& outcome, const std::vector
             };
             for (uint32_t c = 0; c < table.cells.Columns(); ++c)
                 table.cells.SetAt(r, c, texts[c]);
+            for (uint32_t c = 0; c < table.codes.Columns(); ++c)
+                table.codes.SetAt(r, c, CELL_FREE);
+            table.codes.SetAt(r, 0, CELL_SHORT);
+            if (group.tasks.size() == 1)
+                table.codes.SetAt(r, 1, group.tasks[0]);
             ++r;
         }
     }

@@ -46,6 +46,9 @@ SlotShortage ExplainShortage(const IntMatrix& aptitude,
 struct ShortageTable {
     std::vector<std::string> header;
     TextMatrix cells;
+    // The result cell code that colours each cell: the slot's label as short, a group of one task as
+    // that task, the rest plain (CELL_FREE).
+    IntMatrix codes;
 };
 
 // One row per bottleneck of `outcome.shortages`, in slot order, with the names of `outcome`'s result

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/table.h"
+#include "engine/cell_colours.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/resource.h"
 
@@ -17,6 +18,22 @@ constexpr int kGap = 4;
 constexpr int kBottomHeight = 40;
 constexpr int kBarHeight = 24;
 constexpr int kButtonWidth = 120;
+// What a list cell keeps free around its text.
+constexpr int kCellPadding = 12;
+
+COLORREF ToColorRef(const Rgb& colour) {
+    return RGB(colour.red, colour.green, colour.blue);
+}
+
+// Whether `text` shows whole in cell (item, subItem) as the list stands now.
+bool FitsInCell(const CListCtrl& list, int item, int subItem, const std::string& text) {
+    RECT cell = {};
+    cell.top = subItem;
+    cell.left = LVIR_LABEL;
+    if (!::SendMessageA(list.m_hWnd, LVM_GETSUBITEMRECT, item, reinterpret_cast<LPARAM>(&cell)))
+        return true;
+    return list.TextWidth(text.data(), text.size()) + kCellPadding <= cell.right - cell.left;
+}
 
 }  // namespace
 
@@ -89,6 +106,9 @@ BOOL CDlgCSVEditor::OnInitDialog() {
     // Check boxes first: turning them on reports every row unticked, before the ticks exist.
     m_grid.SetExtendedStyle(m_grid.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES);
     m_fieldList.SetExtendedStyle(m_fieldList.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    // Cut-off texts show whole in a tip where the pointer rests.
+    m_grid.SetExtendedStyle(m_grid.GetExtendedStyle() | LVS_EX_INFOTIP);
+    m_fieldList.SetExtendedStyle(m_fieldList.GetExtendedStyle() | LVS_EX_INFOTIP);
     m_grid.SetRedraw(FALSE);
     m_fieldList.SetRedraw(FALSE);
     m_fieldList.InsertColumn(0, "項目", LVCFMT_LEFT, 100);
@@ -122,10 +142,18 @@ BOOL CDlgCSVEditor::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
             FillCell(reinterpret_cast<NMLVDISPINFOA*>(lParam)->item);
         else if (header.code == LVN_SETDISPINFOA)
             StoreCell(reinterpret_cast<const NMLVDISPINFOA*>(lParam)->item);
+        else if (header.code == LVN_GETINFOTIPA)
+            OnGetInfoTip(m_grid, *reinterpret_cast<NMLVGETINFOTIPA*>(lParam));
+        else if (header.code == NM_CUSTOMDRAW) {
+            *result = OnGridCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+            return TRUE;
+        }
     } else if (wParam == IDC_FIELD_LIST) {
         m_fieldList.FollowSelection(header);
         if (header.code == LVN_ITEMCHANGED)
             ShowSelectedField();
+        else if (header.code == LVN_GETINFOTIPA)
+            OnGetInfoTip(m_fieldList, *reinterpret_cast<NMLVGETINFOTIPA*>(lParam));
     }
     return CDialogEx::OnNotify(wParam, lParam, result);
 }
@@ -155,6 +183,78 @@ void CDlgCSVEditor::FillCell(LVITEMA& item) const {
         item.pszText[length] = '\0';
     }
     m_grid.FillTick(item);
+}
+
+// The list asks once per visible cell; only those cost anything, whatever the table's size. Every cell
+// is given its background, since a colour set for one cell would otherwise carry over to the next.
+LRESULT CDlgCSVEditor::OnGridCustomDraw(NMLVCUSTOMDRAW& draw) const {
+    if (m_cellCodes.Rows() == 0)
+        return CDRF_DODEFAULT;
+    switch (draw.nmcd.dwDrawStage) {
+        case CDDS_PREPAINT:
+            return CDRF_NOTIFYITEMDRAW;
+        case CDDS_ITEMPREPAINT:
+            return CDRF_NOTIFYSUBITEMDRAW;
+        case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+            draw.clrTextBk = CellBackground(static_cast<int>(draw.nmcd.dwItemSpec), draw.iSubItem);
+            return CDRF_NEWFONT;
+        default:
+            return CDRF_DODEFAULT;
+    }
+}
+
+COLORREF CDlgCSVEditor::CellBackground(int row, int column) const {
+    if (row >= 0 && column >= 0 && static_cast<uint32_t>(row) < m_cellCodes.Rows() &&
+        static_cast<uint32_t>(column) < m_cellCodes.Columns()) {
+        if (const auto colour = CodeColour(m_cellCodes.At(static_cast<uint32_t>(row), static_cast<uint32_t>(column))))
+            return ToColorRef(*colour);
+    }
+    return ::GetSysColor(COLOR_WINDOW);
+}
+
+// The list asks per row; the cell is the one under the pointer, or the asked sub-item when the pointer
+// is elsewhere (a tip asked for by keyboard or by a test). A text that shows whole needs no tip.
+void CDlgCSVEditor::OnGetInfoTip(const CListCtrl& list, NMLVGETINFOTIPA& tip) const {
+    if (!tip.pszText || tip.cchTextMax <= 0 || tip.iItem < 0)
+        return;
+    const int pointed = list.SubItemUnderPointer(tip.iItem);
+    const int subItem = pointed >= 0 ? pointed : tip.iSubItem;
+    const std::string text = list.GetItemText(tip.iItem, subItem);
+    if (FitsInCell(list, tip.iItem, subItem, text)) {
+        tip.pszText[0] = '\0';
+        return;
+    }
+    const size_t length = std::min(text.size(), static_cast<size_t>(tip.cchTextMax) - 1);
+    std::copy_n(text.data(), length, tip.pszText);
+    tip.pszText[length] = '\0';
+}
+
+// Measured in the list's own font; every cell is looked at, which for a breakdown is a few thousand.
+void CDlgCSVEditor::FitColumnsToContent(int limit) {
+    int total = 0;
+    for (size_t c = 0; c < m_header.size(); ++c) {
+        int widest = m_grid.TextWidth(m_header[c].data(), m_header[c].size());
+        for (uint32_t r = 0; r < m_cells.Rows(); ++r) {
+            const std::string_view text = m_cells.At(r, static_cast<uint32_t>(c));
+            widest = std::max(widest, m_grid.TextWidth(text.data(), text.size()));
+        }
+        // The first column also holds the check box.
+        const int box = c == 0 ? ::GetSystemMetrics(SM_CXSMICON) + 6 : 0;
+        const int width = std::min(limit, widest + kCellPadding + box);
+        m_grid.SetColumnWidth(static_cast<int>(c), width);
+        total += width;
+    }
+    RECT frame = {}, client = {};
+    ::GetWindowRect(m_hWnd, &frame);
+    GetClientRect(&client);
+    const int wanted = total + ::GetSystemMetrics(SM_CXVSCROLL) + 8 + kGap + kSideWidth + (frame.right - frame.left) -
+                       (client.right - client.left);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    ::GetMonitorInfoA(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    const int room = monitor.rcWork.right - monitor.rcWork.left;
+    const int width = std::min(std::max<int>(wanted, frame.right - frame.left), room);
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // A text set on the grid is the cell's new value; the field list shows it at once if its row is shown

@@ -21,11 +21,19 @@ class CDlgCSVEditor : public CDialogEx {
     bool LoadCsv(const char* path);
     bool SaveCsv(const char* path);
 
+    // Widens each grid column to its heading and widest cell, up to `limit` pixels, and the window with
+    // them as far as its monitor allows.
+    void FitColumnsToContent(int limit);
+    // What the grid paints behind cell (row, column): a colour of m_cellCodes, else the list's own.
+    COLORREF CellBackground(int row, int column) const;
+
     std::vector<std::string> m_header;
     TextMatrix m_cells;
     int32_t m_curRow = -1;
     int32_t m_curField = -1;
     BOOL m_canClose = TRUE;
+    // The result cell code that colours each grid cell, as wide and high as m_cells; empty: no colour.
+    IntMatrix m_cellCodes;
     // One tick per row, shown and kept by m_grid; declared first so that it outlives the control.
     std::vector<char> m_ticks;
     CListCtrl m_grid;
@@ -39,6 +47,8 @@ class CDlgCSVEditor : public CDialogEx {
 
     void OnGridItemChanged();
     void FillCell(LVITEMA& item) const;
+    LRESULT OnGridCustomDraw(NMLVCUSTOMDRAW& draw) const;
+    void OnGetInfoTip(const CListCtrl& list, NMLVGETINFOTIPA& tip) const;
     void StoreCell(const LVITEMA& item);
     void ShowSelectedField();
     void OnEditChange();

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/cell_colours.h"
 #include "ui/about_dlg.h"
 #include "ui/framework/app.h"
 #include "ui/framework/paint_dc.h"
@@ -33,6 +34,8 @@ namespace {
 constexpr UINT kSystemCommandMask = 0xFFF0;
 // Narrower than this, a breakdown beside the result would show too little of its table to be worth it.
 constexpr LONG kNarrowestBeside = 300;
+// Wider than this, one column of the breakdown would crowd out the others.
+constexpr int kWidestBreakdownColumn = 560;
 
 std::vector<char> TicksOf(const CDlgCSVEditor& editor) {
     std::vector<char> ticks;
@@ -224,10 +227,11 @@ void CKolvaneDlg::OnOutput() {
 
 // A window of the run's output: the editor builds its lists from the table as its window is created,
 // so the table goes in first. Shown by the caller, once it stands where it should.
-CDlgCSVEditor* CKolvaneDlg::CreateTableWindow(std::vector<std::string> header, TextMatrix cells) {
+CDlgCSVEditor* CKolvaneDlg::CreateTableWindow(std::vector<std::string> header, TextMatrix cells, IntMatrix codes) {
     auto* const editor = new CDlgCSVEditor(this);
     editor->m_header = std::move(header);
     editor->m_cells = std::move(cells);
+    editor->m_cellCodes = std::move(codes);
     editor->Create(IDD_CSV_EDITOR, this);
     return editor;
 }
@@ -239,7 +243,8 @@ void CKolvaneDlg::ShowResult(OutputOutcome& outcome) {
         delete m_pResultEditor;
         m_pResultEditor = nullptr;
     }
-    m_pResultEditor = CreateTableWindow(std::move(outcome.header), std::move(outcome.cells));
+    IntMatrix codes = ResultColourCodes(outcome);
+    m_pResultEditor = CreateTableWindow(std::move(outcome.header), std::move(outcome.cells), std::move(codes));
     m_pResultEditor->ShowWindow(SW_SHOWNORMAL);
     m_pResultEditor->SetWindowText("出力結果");
     TickAll(*m_pResultEditor);
@@ -254,7 +259,8 @@ void CKolvaneDlg::ShowShortages(ShortageTable table) {
     m_pShortageEditor = nullptr;
     if (table.cells.Rows() == 0)
         return;
-    m_pShortageEditor = CreateTableWindow(std::move(table.header), std::move(table.cells));
+    m_pShortageEditor = CreateTableWindow(std::move(table.header), std::move(table.cells), std::move(table.codes));
+    m_pShortageEditor->FitColumnsToContent(kWidestBreakdownColumn);
     RECT result = {}, own = {};
     ::GetWindowRect(m_pResultEditor->m_hWnd, &result);
     ::GetWindowRect(m_pShortageEditor->m_hWnd, &own);

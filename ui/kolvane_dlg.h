@@ -54,7 +54,7 @@ class CKolvaneDlg : public CDialogEx {
     void AddAboutCommand();
     bool LoadEditor(CDlgCSVEditor& editor, const char* path);
     void OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure);
-    CDlgCSVEditor* CreateTableWindow(std::vector<std::string> header, TextMatrix cells);
+    CDlgCSVEditor* CreateTableWindow(std::vector<std::string> header, TextMatrix cells, IntMatrix codes);
     void ShowResult(OutputOutcome& outcome);
     void ShowShortages(ShortageTable table);
 };

@@ -418,6 +418,15 @@ TEST(ShortageTable, OneRowPerBottleneckInSlotOrder) {
                                        {"10:00", "C", "1", "0人", "1", "", "p3", at10},
                                        {"11:00", "B", "3", "2人（p2・p3）", "1", "", "", "B：p2・B：p3・B：欠員"},
                                    }));
+    // The label marks the short slot and a one-task group wears its task's colour.
+    std::vector<std::vector<int32_t>> codes;
+    for (uint32_t r = 0; r < table.codes.Rows(); ++r)
+        codes.push_back({table.codes.At(r, 0), table.codes.At(r, 1), table.codes.At(r, 2), table.codes.At(r, 7)});
+    EXPECT_EQ(codes, (std::vector<std::vector<int32_t>>{
+                         {CELL_SHORT, 0, CELL_FREE, CELL_FREE},
+                         {CELL_SHORT, 2, CELL_FREE, CELL_FREE},
+                         {CELL_SHORT, 1, CELL_FREE, CELL_FREE},
+                     }));
 }
 
 TEST(ShortageTable, ManyOpenPositionsOfOneTaskShowAsANumber) {
