@@ -51,6 +51,7 @@ shot dismiss
 capture shortage "$(shot pair '出力結果' '人数不足の内訳')"
 shot arrange
 capture result "$(shot front '出力結果')"
+capture chart "$(shot chart)"
 /usr/bin/import -window root "$out/screen.png"
 echo "$out/screen.png (whole desktop)"
 shot close

@@ -86,7 +86,22 @@ bool CDlgCSVEditor::OnCommand(int id, int code) {
             return true;
         }
     }
+    if (code == BN_CLICKED &&
+        std::find(m_commandButtons.begin(), m_commandButtons.end(), id) != m_commandButtons.end()) {
+        ::SendMessageA(::GetWindow(m_hWnd, GW_OWNER), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(GetDlgItem(id)));
+        return true;
+    }
     return false;
+}
+
+void CDlgCSVEditor::AddCommandButton(int id, const char* text) {
+    const HWND button = ::CreateWindowExA(
+        0, "Button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, kButtonWidth, kBarHeight, m_hWnd,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
+    ::SendMessageA(button, WM_SETFONT, static_cast<WPARAM>(SendMessage(WM_GETFONT)), TRUE);
+    m_commandButtons.push_back(id);
+    OnSize(0, 0, 0);
 }
 
 void CDlgCSVEditor::DoDataExchange(CDataExchange* exchange) {
@@ -306,6 +321,10 @@ void CDlgCSVEditor::OnSize(UINT, int, int) {
     ::SetWindowPos(GetDlgItem(IDC_FIELD_LIST), nullptr, sideLeft, 0, kSideWidth, listHeight, SWP_NOZORDER);
     ::SetWindowPos(GetDlgItem(IDC_VALUE_EDIT), nullptr, sideLeft, barTop, kSideWidth, kBarHeight, SWP_NOZORDER);
     ::SetWindowPos(GetDlgItem(IDC_EXPORT_CSV), nullptr, 0, barTop, kButtonWidth, kBarHeight, SWP_NOZORDER);
+    for (size_t i = 0; i < m_commandButtons.size(); ++i) {
+        const int left = static_cast<int>(i + 1) * (kButtonWidth + kGap);
+        ::SetWindowPos(GetDlgItem(m_commandButtons[i]), nullptr, left, barTop, kButtonWidth, kBarHeight, SWP_NOZORDER);
+    }
 }
 
 // A table that would read back changed is reported before the user picks a file for it. Should the

@@ -24,6 +24,8 @@ class CDlgCSVEditor : public CDialogEx {
     // Widens each grid column to its heading and widest cell, up to `limit` pixels, and the window with
     // them as far as its monitor allows.
     void FitColumnsToContent(int limit);
+    // A push button beside CSV出力, whose clicks go to the owner window as its own WM_COMMAND.
+    void AddCommandButton(int id, const char* text);
     // What the grid paints behind cell (row, column): a colour of m_cellCodes, else the list's own.
     COLORREF CellBackground(int row, int column) const;
 
@@ -34,6 +36,7 @@ class CDlgCSVEditor : public CDialogEx {
     BOOL m_canClose = TRUE;
     // The result cell code that colours each grid cell, as wide and high as m_cells; empty: no colour.
     IntMatrix m_cellCodes;
+    std::vector<int> m_commandButtons;  // ids of AddCommandButton's buttons, left to right
     // One tick per row, shown and kept by m_grid; declared first so that it outlives the control.
     std::vector<char> m_ticks;
     CListCtrl m_grid;

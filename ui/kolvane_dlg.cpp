@@ -109,6 +109,7 @@ bool CKolvaneDlg::OnCommand(UINT id, UINT code) {
         void (CKolvaneDlg::*handler)();
     } kCommands[] = {
         {IDOK, BN_CLICKED, &CKolvaneDlg::OnOutput},
+        {IDC_SHOW_CHART, BN_CLICKED, &CKolvaneDlg::OnShowChart},
     };
     for (const auto& command : kCommands) {
         if (command.id == id && command.code == code) {
@@ -220,6 +221,9 @@ void CKolvaneDlg::OnOutput() {
     }
     // Built first: the result window takes over the outcome's names.
     ShortageTable shortages = BuildShortageTable(outcome, m_pAptitudeEditor->m_header);
+    delete m_pChartWindow;
+    m_pChartWindow = nullptr;
+    m_dayChart = MakeDayChart(outcome, m_pAptitudeEditor->m_header);
     ShowResult(outcome);
     ShowShortages(std::move(shortages));
     MessageBox("完了しました。");
@@ -247,6 +251,7 @@ void CKolvaneDlg::ShowResult(OutputOutcome& outcome) {
     m_pResultEditor = CreateTableWindow(std::move(outcome.header), std::move(outcome.cells), std::move(codes));
     m_pResultEditor->ShowWindow(SW_SHOWNORMAL);
     m_pResultEditor->SetWindowText("出力結果");
+    m_pResultEditor->AddCommandButton(IDC_SHOW_CHART, "配置図");
     TickAll(*m_pResultEditor);
     for (const uint32_t row : outcome.failedRows)
         m_pResultEditor->m_grid.SetCheck(static_cast<int>(row), FALSE);
@@ -274,6 +279,17 @@ void CKolvaneDlg::ShowShortages(ShortageTable table) {
     m_pShortageEditor->SetWindowText("人数不足の内訳");
 }
 
+// Opened from the last run's day, and only shown again while that day stands.
+void CKolvaneDlg::OnShowChart() {
+    if (!m_pChartWindow) {
+        const CWaitCursor wait;
+        m_pChartWindow = new CDlgDayChart(this, DayChart(m_dayChart), NameOf(m_folder.c_str()));
+        m_pChartWindow->Create(IDD_DAY_CHART, this);
+    }
+    m_pChartWindow->ShowWindow(SW_SHOWNORMAL);
+    ::SetForegroundWindow(m_pChartWindow->m_hWnd);
+}
+
 void CKolvaneDlg::OnDestroy() {
     Default();
     for (CDlgCSVEditor* const editor : {m_pAptitudeEditor, m_pTimelineEditor, m_pBreakEditor}) {
@@ -285,4 +301,6 @@ void CKolvaneDlg::OnDestroy() {
         delete *editor;
         *editor = nullptr;
     }
+    delete m_pChartWindow;
+    m_pChartWindow = nullptr;
 }

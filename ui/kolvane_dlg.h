@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "chart/day_chart.h"
 #include "core/matrix.h"
 #include "core/path.h"
 #include "engine/output.h"
 #include "engine/shortage.h"
 #include "ui/dlg_csv_editor.h"
+#include "ui/dlg_day_chart.h"
 #include "ui/framework/dialog.h"
 
 // The instruction text of the main window.
@@ -39,6 +41,9 @@ class CKolvaneDlg : public CDialogEx {
     CDlgCSVEditor* m_pResultEditor = nullptr;
     HICON m_hIcon;
     CDlgCSVEditor* m_pShortageEditor = nullptr;
+    // The last run's day, which the result window's 配置図 shows, and the chart window once opened.
+    DayChart m_dayChart;
+    CDlgDayChart* m_pChartWindow = nullptr;
 
   protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -48,6 +53,7 @@ class CKolvaneDlg : public CDialogEx {
     void OnPaint();
     HCURSOR OnQueryDragIcon();
     void OnOutput();
+    void OnShowChart();
     void OnDestroy();
 
   private:

@@ -26,3 +26,15 @@ TEST(FolderOf, CutsAtTheLastBackslashThatIsACharacter) {
     for (const auto& c : cases)
         EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
 }
+
+TEST(NameOf, TakesWhatFollowsTheLastBackslashThatIsACharacter) {
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"C:\\sites\\store-12", "store-12"}, {"store-12", "store-12"}, {"", ""}, {"C:\\tools\\", ""},
+        {"C:\\店舗\\勤務表", "勤務表"},      {"C:\\ソ", "ソ"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NameOf(c.path), c.name) << c.path;
+}

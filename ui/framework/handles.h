@@ -14,6 +14,21 @@ using UniqueFileHandle = UniqueResource<ClosedBy<HANDLE, &::CloseHandle, -1>>;
 using UniqueFindHandle = UniqueResource<ClosedBy<HANDLE, &::FindClose, -1>>;
 using UniqueRegKey = UniqueResource<ClosedBy<HKEY, &::RegCloseKey>>;
 using UniqueHook = UniqueResource<ClosedBy<HHOOK, &::UnhookWindowsHookEx>>;
+using UniqueGdiObject = UniqueResource<ClosedBy<HGDIOBJ, &::DeleteObject>>;
+using UniqueDC = UniqueResource<ClosedBy<HDC, &::DeleteDC>>;
+
+// Selects an object into a device context for the scope, and the one it replaced back at its end.
+class CSelection {
+  public:
+    CSelection(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(::SelectObject(dc, object)) {}
+    CSelection(const CSelection&) = delete;
+    CSelection& operator=(const CSelection&) = delete;
+    ~CSelection() { ::SelectObject(m_dc, m_previous); }
+
+  private:
+    HDC m_dc;
+    HGDIOBJ m_previous;
+};
 
 // Move-only owner of one COM interface pointer.
 //   ComPtr<IFileOpenDialog> dialog;
