@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "core/csv_reader.h"
-#include "core/table.h"
+#include "core/table_load.h"
+#include "core/table_save.h"
 #include "test_support/temp_folder.h"
 
 namespace {
@@ -87,11 +88,10 @@ void BM_Split(benchmark::State& state) {
 void BM_LoadTable(benchmark::State& state) {
     const std::string& path = InputPath();
     for (auto _ : state) {
-        std::vector<std::string> header;
-        TextMatrix cells;
-        benchmark::DoNotOptimize(LoadTable(path.c_str(), header, cells));
+        Table table;
+        benchmark::DoNotOptimize(LoadTable(path.c_str(), table));
         state.PauseTiming();
-        cells.Clear();
+        table.cells.Clear();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * FileBytes());
@@ -99,12 +99,11 @@ void BM_LoadTable(benchmark::State& state) {
 }
 
 void BM_SaveTable(benchmark::State& state) {
-    std::vector<std::string> header;
-    TextMatrix cells;
-    LoadTable(InputPath().c_str(), header, cells);
+    Table table;
+    LoadTable(InputPath().c_str(), table);
     const std::string out = Folder().Path("output.csv");
     for (auto _ : state)
-        benchmark::DoNotOptimize(SaveTable(out.c_str(), header, cells));
+        benchmark::DoNotOptimize(SaveTable(out.c_str(), table));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(out)));
     ReportMemory(state);
 }
@@ -145,11 +144,10 @@ void BM_TextMatrixSetAt(benchmark::State& state) {
 
 // A whole loaded table copied, as an editor's table would be to run the engine on it.
 void BM_TextMatrixCopy(benchmark::State& state) {
-    std::vector<std::string> header;
-    TextMatrix cells;
-    LoadTable(InputPath().c_str(), header, cells);
+    Table table;
+    LoadTable(InputPath().c_str(), table);
     for (auto _ : state) {
-        TextMatrix copy(cells);
+        TextMatrix copy(table.cells);
         benchmark::DoNotOptimize(copy.Rows());
         state.PauseTiming();
         copy.Clear();

@@ -83,18 +83,13 @@ BENCHMARK(BM_SolveTimeSlot)->Unit(benchmark::kMicrosecond);
 
 // slots, workers, tasks
 void BM_WholeDay(benchmark::State& state) {
-    const DayTables t = RandomDay(static_cast<uint32_t>(state.range(0)), static_cast<uint32_t>(state.range(1)),
-                                  static_cast<uint32_t>(state.range(2)), kSeed);
-    const OutputRequest request{
-        {t.aptitudeHeader, t.aptitude}, t.workerTicks, {t.timelineHeader, t.timeline}, t.slotTicks,
-        {t.breakHeader, t.breaks},
-    };
-    IntMatrix aptitude, required;
+    const Day day = RandomDay(static_cast<uint32_t>(state.range(0)), static_cast<uint32_t>(state.range(1)),
+                              static_cast<uint32_t>(state.range(2)), kSeed);
     size_t failed = 0;
     for (auto _ : state) {
-        const OutputOutcome out = RunOutput(request, aptitude, required);
+        const OutputOutcome out = RunOutput(day);
         failed = out.failedRows.size();
-        benchmark::DoNotOptimize(out.cells.Rows());
+        benchmark::DoNotOptimize(out.result.cells.Rows());
     }
     state.counters["short_rows"] = static_cast<double>(failed);
 }
@@ -104,27 +99,24 @@ BENCHMARK(BM_WholeDay)->Args({96, 60, 12})->Args({2000, 300, 30})->Unit(benchmar
 // task 0 asks for 12 of the 10 workers able for it. Repeats take the earlier slot's outcome and breakdown.
 void BM_RepeatedShortDay(benchmark::State& state) {
     constexpr uint32_t kSlots = 2000, kWorkers = 300, kPatterns = 8;
-    DayTables t = RandomDay(kSlots, kWorkers, 30, kSeed);
+    Day day = RandomDay(kSlots, kWorkers, 30, kSeed);
+    TextMatrix& timeline = day.timeline.cells;
+    TextMatrix& breaks = day.breaks.cells;
     for (uint32_t r = 0; r < kSlots; ++r) {
-        for (uint32_t c = 1; r >= kPatterns && c < t.timeline.Columns(); ++c)
-            t.timeline.SetAt(r, c, t.timeline.At(r % kPatterns, c));
-        for (uint32_t c = 1; r >= kPatterns && c < t.breaks.Columns(); ++c)
-            t.breaks.SetAt(r, c, t.breaks.At(r % kPatterns, c));
+        for (uint32_t c = 1; r >= kPatterns && c < timeline.Columns(); ++c)
+            timeline.SetAt(r, c, timeline.At(r % kPatterns, c));
+        for (uint32_t c = 1; r >= kPatterns && c < breaks.Columns(); ++c)
+            breaks.SetAt(r, c, breaks.At(r % kPatterns, c));
         if (r % kPatterns < kPatterns / 2)
-            t.timeline.SetAt(r, 1, "12");
+            timeline.SetAt(r, 1, "12");
     }
     for (uint32_t w = 0; w < kWorkers; ++w)
-        t.aptitude.SetAt(w, 1, w < 10 ? "3" : "1");
-    const OutputRequest request{
-        {t.aptitudeHeader, t.aptitude}, t.workerTicks, {t.timelineHeader, t.timeline}, t.slotTicks,
-        {t.breakHeader, t.breaks},
-    };
-    IntMatrix aptitude, required;
+        day.aptitude.cells.SetAt(w, 1, w < 10 ? "3" : "1");
     size_t failed = 0;
     for (auto _ : state) {
-        const OutputOutcome out = RunOutput(request, aptitude, required);
+        const OutputOutcome out = RunOutput(day);
         failed = out.shortages.size();
-        benchmark::DoNotOptimize(out.cells.Rows());
+        benchmark::DoNotOptimize(out.result.cells.Rows());
     }
     state.counters["short_rows"] = static_cast<double>(failed);
 }

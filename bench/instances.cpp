@@ -64,35 +64,35 @@ std::vector<SlotInstance> ComparedSlots() {
     return slots;
 }
 
-DayTables RandomDay(uint32_t slots, uint32_t workers, uint32_t tasks, uint64_t seed) {
+Day RandomDay(uint32_t slots, uint32_t workers, uint32_t tasks, uint64_t seed) {
     std::mt19937_64 random(seed);
-    DayTables t;
-    t.aptitudeHeader = {"name"};
-    t.timelineHeader = {"time"};
-    t.breakHeader = {"time"};
+    Day t;
+    t.aptitude.header = {"name"};
+    t.timeline.header = {"time"};
+    t.breaks.header = {"time"};
     for (uint32_t k = 0; k < tasks; ++k) {
-        t.aptitudeHeader.push_back("task" + std::to_string(k));
-        t.timelineHeader.push_back("task" + std::to_string(k));
+        t.aptitude.header.push_back("task" + std::to_string(k));
+        t.timeline.header.push_back("task" + std::to_string(k));
     }
-    t.aptitude.Resize(workers, tasks + 1);
+    t.aptitude.cells.Resize(workers, tasks + 1);
     for (uint32_t w = 0; w < workers; ++w) {
-        t.breakHeader.push_back("worker" + std::to_string(w));
-        t.aptitude.SetAt(w, 0, "worker" + std::to_string(w));
+        t.breaks.header.push_back("worker" + std::to_string(w));
+        t.aptitude.cells.SetAt(w, 0, "worker" + std::to_string(w));
         for (uint32_t k = 0; k < tasks; ++k)
-            t.aptitude.SetAt(w, k + 1, std::to_string(random() % 5));
+            t.aptitude.cells.SetAt(w, k + 1, std::to_string(random() % 5));
     }
-    t.timeline.Resize(slots, tasks + 1);
-    t.breaks.Resize(slots, workers + 1);
+    t.timeline.cells.Resize(slots, tasks + 1);
+    t.breaks.cells.Resize(slots, workers + 1);
     for (uint32_t r = 0; r < slots; ++r) {
         const std::string label = std::to_string(r / 4) + ":" + std::to_string(r % 4 * 15);
-        t.timeline.SetAt(r, 0, label);
-        t.breaks.SetAt(r, 0, label);
+        t.timeline.cells.SetAt(r, 0, label);
+        t.breaks.cells.SetAt(r, 0, label);
         for (uint32_t k = 0; k < tasks; ++k)
-            t.timeline.SetAt(r, k + 1, std::to_string(random() % 5));
+            t.timeline.cells.SetAt(r, k + 1, std::to_string(random() % 5));
         for (uint32_t w = 0; w < workers; ++w)
-            t.breaks.SetAt(r, w + 1, random() % 10 == 0 ? "x" : "");
+            t.breaks.cells.SetAt(r, w + 1, random() % 10 == 0 ? "x" : "");
     }
-    t.workerTicks.assign(workers, 1);
-    t.slotTicks.assign(slots, 1);
+    t.aptitudeTicks = EveryRowTicked(t.aptitude);
+    t.timelineTicks = EveryRowTicked(t.timeline);
     return t;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/matrix.h"
+#include "engine/day.h"
 
 // One time slot as the engine sees it: every worker free, head counts in row 0 of `required`.
 struct SlotInstance {
@@ -24,12 +25,5 @@ SlotInstance OneTaskSlot(uint32_t size, uint64_t seed);
 // The slots that the side-by-side comparison times, the same in every program that uses them.
 std::vector<SlotInstance> ComparedSlots();
 
-// The three input tables of a whole day as the editors hold them, every row ticked.
-struct DayTables {
-    std::vector<std::string> aptitudeHeader, timelineHeader, breakHeader;
-    TextMatrix aptitude, timeline, breaks;
-    std::vector<char> workerTicks, slotTicks;
-};
-
-// Levels 0..4, head counts 0..4 per task and slot, one break in ten cells.
-DayTables RandomDay(uint32_t slots, uint32_t workers, uint32_t tasks, uint64_t seed);
+// A whole day, every row ticked: levels 0..4, head counts 0..4 per task and slot, one break in ten cells.
+Day RandomDay(uint32_t slots, uint32_t workers, uint32_t tasks, uint64_t seed);

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "cli/plan_run.h"
-#include "core/table.h"
+#include "core/table_save.h"
+#include "engine/day.h"
 #include "engine/output.h"
 #include "test_support/temp_folder.h"
 
@@ -50,9 +51,9 @@ class CLargeDay {
             for (uint32_t w = 0; w < kWorkers; ++w)
                 breaks.SetAt(s, w + 1, random() % 10 == 0 ? "x" : "");
         }
-        SaveTable(Path("tekisei.csv").c_str(), taskHeader, aptitude);
-        SaveTable(Path("timeline.csv").c_str(), timeHeader, timeline);
-        SaveTable(Path("break.csv").c_str(), breakHeader, breaks);
+        SaveTable(Path(kAptitudeFile).c_str(), {taskHeader, aptitude});
+        SaveTable(Path(kTimelineFile).c_str(), {timeHeader, timeline});
+        SaveTable(Path(kBreakFile).c_str(), {breakHeader, breaks});
     }
     std::string Folder() const { return m_folder.Folder(); }
     std::string Path(const char* name) const { return m_folder.Path(name); }
@@ -61,51 +62,34 @@ class CLargeDay {
     CTempFolder m_folder;
 };
 
-const CLargeDay& Day() {
+const CLargeDay& LargeDay() {
     static const CLargeDay day;
     return day;
 }
 
-struct Table {
-    std::vector<std::string> header;
-    TextMatrix cells;
-};
-
-void LoadDay(const CLargeDay& day, Table& aptitude, Table& timeline, Table& breaks) {
-    LoadTable(day.Path("tekisei.csv").c_str(), aptitude.header, aptitude.cells);
-    LoadTable(day.Path("timeline.csv").c_str(), timeline.header, timeline.cells);
-    LoadTable(day.Path("break.csv").c_str(), breaks.header, breaks.cells);
-}
-
 void BM_LoadTables(benchmark::State& state) {
-    const CLargeDay& day = Day();
+    const CLargeDay& large = LargeDay();
     for (auto _ : state) {
-        Table aptitude, timeline, breaks;
-        LoadDay(day, aptitude, timeline, breaks);
-        benchmark::DoNotOptimize(breaks.cells.Rows());
+        Day day;
+        LoadDay(large.Folder(), day);
+        benchmark::DoNotOptimize(day.breaks.cells.Rows());
     }
 }
 BENCHMARK(BM_LoadTables)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAndRunOutput(benchmark::State& state) {
-    const CLargeDay& day = Day();
+    const CLargeDay& large = LargeDay();
     for (auto _ : state) {
-        Table aptitude, timeline, breaks;
-        LoadDay(day, aptitude, timeline, breaks);
-        const std::vector<char> workerTicks(kWorkers, 1), slotTicks(kSlots, 1);
-        const OutputRequest request{
-            {aptitude.header, aptitude.cells}, workerTicks, {timeline.header, timeline.cells}, slotTicks,
-            {breaks.header, breaks.cells},
-        };
-        IntMatrix levels, required;
-        const OutputOutcome outcome = RunOutput(request, levels, required);
-        benchmark::DoNotOptimize(outcome.cells.Rows());
+        Day day;
+        LoadDay(large.Folder(), day);
+        const OutputOutcome outcome = RunOutput(day);
+        benchmark::DoNotOptimize(outcome.result.cells.Rows());
     }
 }
 BENCHMARK(BM_LoadAndRunOutput)->Unit(benchmark::kMillisecond)->MinTime(5);
 
 void BM_RunPlanInProcess(benchmark::State& state) {
-    const CLargeDay& day = Day();
+    const CLargeDay& day = LargeDay();
     std::FILE* sink = std::fopen("/dev/null", "wb");
     for (auto _ : state)
         benchmark::DoNotOptimize(RunPlan({day.Folder()}, sink, stderr));
@@ -114,7 +98,7 @@ void BM_RunPlanInProcess(benchmark::State& state) {
 BENCHMARK(BM_RunPlanInProcess)->Unit(benchmark::kMillisecond)->MinTime(5);
 
 void BM_RunPlanInProcessWithJson(benchmark::State& state) {
-    const CLargeDay& day = Day();
+    const CLargeDay& day = LargeDay();
     std::FILE* sink = std::fopen("/dev/null", "wb");
     const std::string json = day.Path("plan.json");
     for (auto _ : state)
@@ -125,7 +109,7 @@ BENCHMARK(BM_RunPlanInProcessWithJson)->Unit(benchmark::kMillisecond)->MinTime(5
 
 // The binary as a script starts it, standard output to a file.
 void BM_PlanBinary(benchmark::State& state) {
-    const CLargeDay& day = Day();
+    const CLargeDay& day = LargeDay();
     const std::string command =
         std::string(KOLVANE_PLAN_EXE) + " '" + day.Folder() + "' > '" + day.Path("out.csv") + "'";
     for (auto _ : state)

@@ -5,10 +5,11 @@
 
 DayChart MakeDayChart(const OutputOutcome& outcome, const std::vector<std::string>& aptitudeHeader) {
     DayChart chart;
-    chart.workers.assign(outcome.header.begin() + (outcome.header.empty() ? 0 : 1), outcome.header.end());
-    for (uint32_t j = 0; j < outcome.cells.Rows(); ++j) {
+    chart.workers.assign(outcome.result.header.begin() + (outcome.result.header.empty() ? 0 : 1),
+                         outcome.result.header.end());
+    for (uint32_t j = 0; j < outcome.result.cells.Rows(); ++j) {
         std::string label;
-        outcome.cells.GetAt(j, 0, label);
+        outcome.result.cells.GetAt(j, 0, label);
         chart.slots.push_back(std::move(label));
     }
     if (!aptitudeHeader.empty())

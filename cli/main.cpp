@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "cli/plan_run.h"
-#include "cli/text_encoding.h"
+#include "cli/terminal.h"
 
 int main(int argc, char** argv) {
     UseBinaryStdout();

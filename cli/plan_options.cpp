@@ -3,6 +3,7 @@
 #include <limits>
 #include <string_view>
 
+#include "cli/terminal.h"
 #include "cli/text_encoding.h"
 
 namespace {

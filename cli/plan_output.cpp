@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/terminal.h"
 #include "cli/text_encoding.h"
 #include "core/stdio_file.h"
 
@@ -92,22 +93,22 @@ std::string PlanJson(const OutputOutcome& outcome,
                      const std::vector<uint32_t>& slotRows,
                      const std::vector<std::string>& taskNames) {
     std::string json = "{\"columns\":[";
-    for (size_t i = 0; i < outcome.header.size(); ++i) {
+    for (size_t i = 0; i < outcome.result.header.size(); ++i) {
         if (i > 0)
             json += ',';
-        json += JsonString(outcome.header[i]);
+        json += JsonString(outcome.result.header[i]);
     }
     json += "],\"rows\":[";
-    for (uint32_t r = 0; r < outcome.cells.Rows(); ++r) {
+    for (uint32_t r = 0; r < outcome.result.cells.Rows(); ++r) {
         if (r > 0)
             json += ",\n";
-        AppendRow(json, outcome.cells, r);
+        AppendRow(json, outcome.result.cells, r);
     }
     json += "],\"short\":[";
     for (size_t i = 0; i < outcome.failedRows.size(); ++i) {
         const uint32_t row = outcome.failedRows[i];
         std::string label;
-        outcome.cells.GetAt(row, 0, label);
+        outcome.result.cells.GetAt(row, 0, label);
         if (i > 0)
             json += ',';
         json += "{\"resultRow\":" + std::to_string(row);
@@ -116,7 +117,7 @@ std::string PlanJson(const OutputOutcome& outcome,
         const auto shortage = std::find_if(outcome.shortages.begin(), outcome.shortages.end(),
                                            [row](const SlotShortage& s) { return s.row == row; });
         if (shortage != outcome.shortages.end())
-            json += ",\"breakdown\":" + BreakdownJson(*shortage, taskNames, outcome.header);
+            json += ",\"breakdown\":" + BreakdownJson(*shortage, taskNames, outcome.result.header);
         json += '}';
     }
     json += "]}\n";

@@ -3,17 +3,17 @@
 #include "cli/plan_options.h"
 #include "cli/plan_output.h"
 #include "cli/plan_selection.h"
+#include "cli/terminal.h"
 #include "cli/text_encoding.h"
-#include "core/table.h"
+#include "core/path.h"
+#include "core/table_check.h"
+#include "core/table_load.h"
+#include "core/table_save.h"
+#include "engine/day.h"
 #include "engine/output.h"
-#include "engine/shortage.h"
+#include "engine/shortage_table.h"
 
 namespace {
-
-struct LoadedTable {
-    std::vector<std::string> header;
-    TextMatrix cells;
-};
 
 void Report(std::FILE* errors, const std::string& utf8) {
     WriteTerminal(errors, utf8 + "\n");
@@ -30,14 +30,14 @@ bool ReportedSaveFailure(std::FILE* errors, const std::string& typedPath) {
 }
 
 // The window's two messages: the not-found text for a missing file, then the load failure.
-bool LoadInput(const std::string& typedPath, const char* fileName, LoadedTable& table, std::FILE* errors, int& status) {
+bool LoadInput(const std::string& typedPath, const char* fileName, Table& table, std::FILE* errors, int& status) {
     std::string path;
     if (!Utf8ToPath(typedPath, path)) {
         Report(errors, TerminalMessage("このパスは使えません: ", typedPath, "the path cannot be used here"));
         status = kPlanUnusable;
         return false;
     }
-    const LoadStatus loaded = LoadTable(path.c_str(), table.header, table.cells);
+    const LoadStatus loaded = LoadTable(path.c_str(), table);
     if (loaded == LoadStatus::kLoaded)
         return true;
     if (loaded == LoadStatus::kMissing)
@@ -58,31 +58,25 @@ bool IsStandardOutput(const std::string& path) {
 
 // A name or time label that the file format cannot hold is reported as the window reports it.
 bool Storable(const OutputOutcome& outcome, std::FILE* errors) {
-    const auto unstorable = FindUnstorableCell(outcome.header, outcome.cells);
+    const auto unstorable = FindUnstorableCell(outcome.result);
     if (unstorable)
-        Report(errors, Cp932ToUtf8(DescribeUnstorableCell(*unstorable, outcome.header)));
+        Report(errors, Cp932ToUtf8(DescribeUnstorableCell(*unstorable, outcome.result.header)));
     return !unstorable;
 }
 
 // A table to standard output ("-") or saved as the window program saves its tables.
-bool SaveCsv(const std::string& typedPath,
-             const std::vector<std::string>& header,
-             const TextMatrix& cells,
-             std::FILE* output,
-             std::FILE* errors) {
+bool SaveCsv(const std::string& typedPath, TableView table, std::FILE* output, std::FILE* errors) {
     if (typedPath == "-")
-        return WriteTable(output, header, cells) || ReportedOutputFailure(errors);
+        return WriteTable(output, table) || ReportedOutputFailure(errors);
     std::string path;
-    return (Utf8ToPath(typedPath, path) && SaveTable(path.c_str(), header, cells)) ||
-           ReportedSaveFailure(errors, typedPath);
+    return (Utf8ToPath(typedPath, path) && SaveTable(path.c_str(), table)) || ReportedSaveFailure(errors, typedPath);
 }
 
 // The result goes to standard output by default, unless another output takes it.
 bool SaveResult(const PlanOptions& options, const OutputOutcome& outcome, std::FILE* output, std::FILE* errors) {
     if (options.outputPath.empty() && (options.jsonPath == "-" || options.shortagesPath == "-"))
         return true;
-    return SaveCsv(IsStandardOutput(options.outputPath) ? "-" : options.outputPath, outcome.header, outcome.cells,
-                   output, errors);
+    return SaveCsv(IsStandardOutput(options.outputPath) ? "-" : options.outputPath, outcome.result, output, errors);
 }
 
 bool SaveJson(const PlanOptions& options,
@@ -109,8 +103,7 @@ bool SaveShortages(const PlanOptions& options,
                    std::FILE* errors) {
     if (options.shortagesPath.empty())
         return true;
-    const ShortageTable shortages = BuildShortageTable(outcome, taskNames);
-    return SaveCsv(options.shortagesPath, shortages.header, shortages.cells, output, errors);
+    return SaveCsv(options.shortagesPath, BuildShortageTable(outcome, taskNames), output, errors);
 }
 
 }  // namespace
@@ -139,28 +132,22 @@ int RunPlan(const std::vector<std::string>& arguments, std::FILE* output, std::F
     }
 
     int status = kPlanAllStaffed;
-    LoadedTable aptitude, timeline, breaks;
+    Day day;
     bool loaded =
-        LoadInput(InputPath(options.aptitudePath, options, "tekisei.csv"), "tekisei.csv", aptitude, errors, status);
+        LoadInput(InputPath(options.aptitudePath, options, kAptitudeFile), kAptitudeFile, day.aptitude, errors, status);
     loaded &=
-        LoadInput(InputPath(options.timelinePath, options, "timeline.csv"), "timeline.csv", timeline, errors, status);
-    loaded &= LoadInput(InputPath(options.breakPath, options, "break.csv"), "break.csv", breaks, errors, status);
+        LoadInput(InputPath(options.timelinePath, options, kTimelineFile), kTimelineFile, day.timeline, errors, status);
+    loaded &= LoadInput(InputPath(options.breakPath, options, kBreakFile), kBreakFile, day.breaks, errors, status);
     if (!loaded)
         return status;
 
-    std::vector<char> workerTicks, slotTicks;
-    if (!TickRows(aptitude.cells, options.skippedWorkers, "--skip-worker-row", workerTicks, error) ||
-        !TickRows(timeline.cells, options.skippedSlots, "--skip-slot-row", slotTicks, error)) {
+    if (!TickRows(day.aptitude.cells, options.skippedWorkers, "--skip-worker-row", day.aptitudeTicks, error) ||
+        !TickRows(day.timeline.cells, options.skippedSlots, "--skip-slot-row", day.timelineTicks, error)) {
         Report(errors, error);
         return kPlanUnusable;
     }
 
-    const OutputRequest request{
-        {aptitude.header, aptitude.cells}, workerTicks, {timeline.header, timeline.cells}, slotTicks,
-        {breaks.header, breaks.cells},
-    };
-    IntMatrix aptitudeLevels, required;
-    const OutputOutcome outcome = RunOutput(request, aptitudeLevels, required);
+    const OutputOutcome outcome = RunOutput(day);
     if (outcome.message) {
         Report(errors, Cp932ToUtf8(outcome.message));
         return kPlanUnusable;
@@ -170,8 +157,8 @@ int RunPlan(const std::vector<std::string>& arguments, std::FILE* output, std::F
     if (!Storable(outcome, errors))
         return kPlanFileFailed;
     if (!SaveResult(options, outcome, output, errors) ||
-        !SaveShortages(options, outcome, aptitude.header, output, errors) ||
-        !SaveJson(options, outcome, TickedRowNumbers(slotTicks), aptitude.header, output, errors))
+        !SaveShortages(options, outcome, day.aptitude.header, output, errors) ||
+        !SaveJson(options, outcome, TickedRowNumbers(day.timelineTicks), day.aptitude.header, output, errors))
         return kPlanFileFailed;
     return outcome.failedRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
 }

@@ -1,5 +1,6 @@
 #include "cli/plan_selection.h"
 
+#include "cli/terminal.h"
 #include "cli/text_encoding.h"
 
 namespace {

@@ -1,11 +1,8 @@
 #include "cli/text_encoding.h"
 
-namespace {
+#include "core/code_page.h"
 
-// Lead bytes of two-byte characters in code page 932.
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+namespace {
 
 void AppendEscapedByte(unsigned char byte, std::string& out) {
     constexpr char kDigits[] = "0123456789ABCDEF";
@@ -42,17 +39,4 @@ std::string Cp932ToUtf8(std::string_view cp932) {
         }
     }
     return utf8;
-}
-
-std::string TerminalMessage(std::string_view japanese, std::string_view subject, std::string_view english) {
-    std::string message = Cp932ToUtf8(japanese);
-    message += subject;
-    message += " (";
-    message += english;
-    message += ')';
-    return message;
-}
-
-bool WriteBytes(std::FILE* stream, std::string_view bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() && std::fflush(stream) == 0;
 }

@@ -51,10 +51,6 @@ bool Utf8ToCp932Strict(std::string_view utf8, std::string& cp932) {
     return converter.Convert(utf8, cp932);
 }
 
-std::vector<std::string> Utf8Arguments(int argc, char** argv) {
-    return std::vector<std::string>(argv + 1, argv + argc);
-}
-
 bool Utf8ToPath(std::string_view utf8, std::string& path) {
     path.assign(utf8);
     return true;
@@ -63,16 +59,3 @@ bool Utf8ToPath(std::string_view utf8, std::string& path) {
 std::string PathToUtf8(std::string_view path) {
     return std::string(path);
 }
-
-std::string JoinPath(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    return path + std::string(name);
-}
-
-bool WriteTerminal(std::FILE* stream, std::string_view utf8) {
-    return WriteBytes(stream, utf8);
-}
-
-void UseBinaryStdout() {}

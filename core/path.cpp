@@ -1,11 +1,16 @@
 #include "core/path.h"
 
+#include "core/code_page.h"
+
 namespace {
 
-// Lead bytes of the code page's two-byte characters; 0xA1 to 0xDF are one-byte katakana.
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+constexpr std::string_view kSeparators = "\\/";
+#else
+constexpr char kSeparator = '/';
+constexpr std::string_view kSeparators = "/";
+#endif
 
 // Walks a character at a time: taking a trail byte for a backslash would cut a Japanese name in half.
 // A lead byte at the very end stands alone. Null when there is no backslash.
@@ -30,4 +35,11 @@ std::string FolderOf(const char* path) {
 std::string NameOf(const char* path) {
     const char* const last = LastBackslash(path);
     return last ? std::string(last + 1) : std::string(path);
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (!path.empty() && kSeparators.find(path.back()) == std::string_view::npos)
+        path += kSeparator;
+    return path.append(name);
 }

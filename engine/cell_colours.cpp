@@ -8,6 +8,9 @@
 
 namespace {
 
+// The breakdown's columns, from 時間帯 to 配置案.
+constexpr uint32_t kShortageColumns = 8;
+
 // Hand-picked for the first tasks: far apart in hue and all away from the warning colour's red.
 constexpr Rgb kFirstColours[] = {
     {0xC6, 0xDF, 0xFF},  // blue
@@ -94,5 +97,25 @@ IntMatrix ResultColourCodes(const OutputOutcome& outcome) {
     }
     for (const uint32_t j : outcome.failedRows)
         codes.SetAt(j, 0, CELL_SHORT);
+    return codes;
+}
+
+IntMatrix ShortageColourCodes(const OutputOutcome& outcome) {
+    uint32_t rows = 0;
+    for (const SlotShortage& shortage : outcome.shortages)
+        rows += static_cast<uint32_t>(shortage.groups.size());
+    IntMatrix codes;
+    codes.Resize(rows, kShortageColumns);
+    uint32_t r = 0;
+    for (const SlotShortage& shortage : outcome.shortages) {
+        for (const ShortGroup& group : shortage.groups) {
+            for (uint32_t c = 0; c < codes.Columns(); ++c)
+                codes.SetAt(r, c, CELL_FREE);
+            codes.SetAt(r, 0, CELL_SHORT);
+            if (group.tasks.size() == 1)
+                codes.SetAt(r, 1, group.tasks[0]);
+            ++r;
+        }
+    }
     return codes;
 }

@@ -31,3 +31,7 @@ std::optional<Rgb> CodeColour(int32_t code);
 // The code that colours each cell of the result table: column 0, the time label, is CELL_SHORT in the
 // rows of short slots and CELL_FREE elsewhere; column w + 1 is the result grid's cell (row, w).
 IntMatrix ResultColourCodes(const OutputOutcome& outcome);
+
+// The code that colours each cell of the shortage breakdown (BuildShortageTable), row for row: the
+// slot's label as short, a group of one task in that task's colour, the rest plain.
+IntMatrix ShortageColourCodes(const OutputOutcome& outcome);

@@ -87,13 +87,12 @@ std::string FirstColumn(const TextMatrix& rows, uint32_t row) {
 
 }  // namespace
 
-// Checks come in a fixed order and the first that fails is the only message. `aptitude` is rebuilt
-// before the timeline's ticks are looked at, so a run that stops there has already replaced it.
-OutputOutcome RunOutput(const OutputRequest& request, IntMatrix& aptitude, IntMatrix& required) {
+// The levels are built before the timeline's ticks are looked at, so a run that stops there has them.
+OutputOutcome RunOutput(const Day& day) {
     OutputOutcome out;
-    const TextMatrix& aptitudeCells = request.aptitude.cells;
-    const TextMatrix& timelineCells = request.timeline.cells;
-    const TextMatrix& breakCells = request.breaks.cells;
+    const TextMatrix& aptitudeCells = day.aptitude.cells;
+    const TextMatrix& timelineCells = day.timeline.cells;
+    const TextMatrix& breakCells = day.breaks.cells;
     if (int64_t{aptitudeCells.Rows()} != int64_t{breakCells.Columns()} - 1) {
         out.message = kWorkersMismatch;
         return out;
@@ -106,23 +105,25 @@ OutputOutcome RunOutput(const OutputRequest& request, IntMatrix& aptitude, IntMa
         out.message = kSlotsMismatch;
         return out;
     }
-    const std::vector<int32_t> tickedWorkers = TickedRows(request.aptitudeTicks, aptitudeCells.Rows());
+    const std::vector<int32_t> tickedWorkers = TickedRows(day.aptitudeTicks, aptitudeCells.Rows());
     if (tickedWorkers.empty()) {
         out.message = kNoWorkerTicked;
         return out;
     }
     TextMatrix workerRows;
     CopyRows(aptitudeCells, tickedWorkers, workerRows);
+    IntMatrix& aptitude = out.levels.emplace();
     ToIntMatrix(workerRows, aptitude, 1);
     IntMatrix allAvailability;
     ToIntMatrix(AvailabilityText(breakCells, tickedWorkers), allAvailability, 0);
-    const std::vector<int32_t> tickedSlots = TickedRows(request.timelineTicks, timelineCells.Rows());
+    const std::vector<int32_t> tickedSlots = TickedRows(day.timelineTicks, timelineCells.Rows());
     if (tickedSlots.empty()) {
         out.message = kNoSlotTicked;
         return out;
     }
     TextMatrix timeRows;
     CopyRows(timelineCells, tickedSlots, timeRows);
+    IntMatrix& required = out.required.emplace();
     ToIntMatrix(timeRows, required, 1);
     const IntMatrix availability = TickedAvailability(allAvailability, tickedSlots);
     allAvailability.Clear();
@@ -150,14 +151,16 @@ OutputOutcome RunOutput(const OutputRequest& request, IntMatrix& aptitude, IntMa
             out.failedRows.push_back(j);
     }
 
-    out.header.push_back("");
+    std::vector<std::string>& header = out.result.header;
+    TextMatrix& cells = out.result.cells;
+    header.push_back("");
     for (uint32_t w = 0; w < workerCount; ++w)
-        out.header.push_back(FirstColumn(workerRows, w));
-    out.cells.Resize(slotCount, workerCount + 1);
+        header.push_back(FirstColumn(workerRows, w));
+    cells.Resize(slotCount, workerCount + 1);
     for (uint32_t j = 0; j < slotCount; ++j) {
-        out.cells.SetAt(j, 0, FirstColumn(timeRows, j));
+        cells.SetAt(j, 0, FirstColumn(timeRows, j));
         for (uint32_t w = 0; w < workerCount; ++w)
-            out.cells.SetAt(j, w + 1, CellText(grid.At(j, w), request.aptitude.header));
+            cells.SetAt(j, w + 1, CellText(grid.At(j, w), day.aptitude.header));
     }
     out.codes = std::move(grid);
     for (const uint32_t j : out.failedRows) {

@@ -6,8 +6,6 @@
 
 #include "core/matrix.h"
 
-struct OutputOutcome;
-
 // Tasks of a short time slot that together need more positions than there are free workers able for
 // any of them, and that share no able free worker with the slot's other bottlenecks.
 struct ShortGroup {
@@ -42,15 +40,3 @@ SlotShortage ExplainShortage(const IntMatrix& aptitude,
                              const IntMatrix& required,
                              const IntMatrix& availability,
                              uint32_t row);
-
-struct ShortageTable {
-    std::vector<std::string> header;
-    TextMatrix cells;
-    // The result cell code that colours each cell: the slot's label as short, a group of one task as
-    // that task, the rest plain (CELL_FREE).
-    IntMatrix codes;
-};
-
-// One row per bottleneck of `outcome.shortages`, in slot order, with the names of `outcome`'s result
-// table; `taskNames` is the aptitude table's header (task t at index t + 1).
-ShortageTable BuildShortageTable(const OutputOutcome& outcome, const std::vector<std::string>& taskNames);

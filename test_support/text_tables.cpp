@@ -45,7 +45,7 @@ Grid GridOf(const TextMatrix& cells) {
     return grid;
 }
 
-TestTable MakeTable(Names header, const Grid& rows) {
+Table MakeTable(Names header, const Grid& rows) {
     const uint32_t columns = static_cast<uint32_t>(header.size());
     return {std::move(header), MatrixOf(columns, rows)};
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/matrix.h"
+#include "core/table.h"
 
 // Tables written as nested lists in test cases, and back.
 //   const TextMatrix cells = MatrixOf(2, {{"9:00", "A"}, {"10:00"}});
@@ -23,9 +24,4 @@ IntMatrix IntMatrixOf(const IntGrid& grid);
 Grid GridOf(const TextMatrix& cells);
 
 // A table as test fixtures write it: column names and rows of cell texts, as wide as the names.
-struct TestTable {
-    Names header;
-    TextMatrix cells;
-};
-
-TestTable MakeTable(Names header, const Grid& rows);
+Table MakeTable(Names header, const Grid& rows);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/table.h"
+#include "core/table_check.h"
+#include "core/table_load.h"
+#include "core/table_save.h"
 #include "engine/cell_colours.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/resource.h"
@@ -330,7 +332,7 @@ void CDlgCSVEditor::OnSize(UINT, int, int) {
 // A table that would read back changed is reported before the user picks a file for it. Should the
 // table change while the dialog, which has no owner, is open, SaveCsv still refuses it.
 void CDlgCSVEditor::OnExportCsv() {
-    if (const auto unstorable = FindUnstorableCell(m_header, m_cells)) {
+    if (const auto unstorable = FindUnstorableCell({m_header, m_cells})) {
         MessageBox(DescribeUnstorableCell(*unstorable, m_header).c_str());
         return;
     }
@@ -351,8 +353,11 @@ void CDlgCSVEditor::OnIdOk() {}
 
 // Called before the window exists, so the not-found message has no owner then.
 bool CDlgCSVEditor::LoadCsv(const char* path) {
-    switch (LoadTable(path, m_header, m_cells)) {
+    Table table;
+    switch (LoadTable(path, table)) {
         case LoadStatus::kLoaded:
+            m_header = std::move(table.header);
+            m_cells = std::move(table.cells);
             return true;
         case LoadStatus::kMissing:
             MessageBox((std::string(path) + "が見つかりません。").c_str());
@@ -364,5 +369,5 @@ bool CDlgCSVEditor::LoadCsv(const char* path) {
 }
 
 bool CDlgCSVEditor::SaveCsv(const char* path) {
-    return SaveTable(path, m_header, m_cells);
+    return SaveTable(path, {m_header, m_cells});
 }

@@ -202,39 +202,49 @@ HCURSOR CKolvaneDlg::OnQueryDragIcon() {
     return static_cast<HCURSOR>(m_hIcon);
 }
 
+// The three tables as the editors hold them, with every edit and tick. The copies share the editors'
+// texts, so only the cell arrays are copied.
+Day CKolvaneDlg::DayOfEditors() const {
+    return Day{
+        {m_pAptitudeEditor->m_header, m_pAptitudeEditor->m_cells}, TicksOf(*m_pAptitudeEditor),
+        {m_pTimelineEditor->m_header, m_pTimelineEditor->m_cells}, TicksOf(*m_pTimelineEditor),
+        {m_pBreakEditor->m_header, m_pBreakEditor->m_cells},
+    };
+}
+
 // Reads the three tables as they stand, with every edit and tick, and either reports the engine's
-// message or replaces the result window.
+// message or replaces the result window. The window keeps the levels and head counts of the run.
 void CKolvaneDlg::OnOutput() {
     const CWaitCursor wait;
     // Only a start-up cut short by lack of memory leaves an input editor missing.
     if (!m_pAptitudeEditor || !m_pTimelineEditor || !m_pBreakEditor)
         return;
-    const OutputRequest request{
-        {m_pAptitudeEditor->m_header, m_pAptitudeEditor->m_cells}, TicksOf(*m_pAptitudeEditor),
-        {m_pTimelineEditor->m_header, m_pTimelineEditor->m_cells}, TicksOf(*m_pTimelineEditor),
-        {m_pBreakEditor->m_header, m_pBreakEditor->m_cells},
-    };
-    OutputOutcome outcome = RunOutput(request, m_aptitude, m_required);
+    OutputOutcome outcome = RunOutput(DayOfEditors());
+    if (outcome.levels)
+        m_aptitude = std::move(*outcome.levels);
+    if (outcome.required)
+        m_required = std::move(*outcome.required);
     if (outcome.message) {
         MessageBox(outcome.message);
         return;
     }
     // Built first: the result window takes over the outcome's names.
-    ShortageTable shortages = BuildShortageTable(outcome, m_pAptitudeEditor->m_header);
+    Table shortages = BuildShortageTable(outcome, m_pAptitudeEditor->m_header);
+    IntMatrix shortageCodes = ShortageColourCodes(outcome);
     delete m_pChartWindow;
     m_pChartWindow = nullptr;
     m_dayChart = MakeDayChart(outcome, m_pAptitudeEditor->m_header);
     ShowResult(outcome);
-    ShowShortages(std::move(shortages));
+    ShowShortages(std::move(shortages), std::move(shortageCodes));
     MessageBox("完了しました。");
 }
 
 // A window of the run's output: the editor builds its lists from the table as its window is created,
 // so the table goes in first. Shown by the caller, once it stands where it should.
-CDlgCSVEditor* CKolvaneDlg::CreateTableWindow(std::vector<std::string> header, TextMatrix cells, IntMatrix codes) {
+CDlgCSVEditor* CKolvaneDlg::CreateTableWindow(Table table, IntMatrix codes) {
     auto* const editor = new CDlgCSVEditor(this);
-    editor->m_header = std::move(header);
-    editor->m_cells = std::move(cells);
+    editor->m_header = std::move(table.header);
+    editor->m_cells = std::move(table.cells);
     editor->m_cellCodes = std::move(codes);
     editor->Create(IDD_CSV_EDITOR, this);
     return editor;
@@ -248,7 +258,7 @@ void CKolvaneDlg::ShowResult(OutputOutcome& outcome) {
         m_pResultEditor = nullptr;
     }
     IntMatrix codes = ResultColourCodes(outcome);
-    m_pResultEditor = CreateTableWindow(std::move(outcome.header), std::move(outcome.cells), std::move(codes));
+    m_pResultEditor = CreateTableWindow(std::move(outcome.result), std::move(codes));
     m_pResultEditor->ShowWindow(SW_SHOWNORMAL);
     m_pResultEditor->SetWindowText("出力結果");
     m_pResultEditor->AddCommandButton(IDC_SHOW_CHART, "配置図");
@@ -259,12 +269,12 @@ void CKolvaneDlg::ShowResult(OutputOutcome& outcome) {
 
 // Replaces the previous breakdown, or only removes it when no slot was short. It opens before the
 // completion message, so that the message stays the last thing a run shows.
-void CKolvaneDlg::ShowShortages(ShortageTable table) {
+void CKolvaneDlg::ShowShortages(Table table, IntMatrix codes) {
     delete m_pShortageEditor;
     m_pShortageEditor = nullptr;
     if (table.cells.Rows() == 0)
         return;
-    m_pShortageEditor = CreateTableWindow(std::move(table.header), std::move(table.cells), std::move(table.codes));
+    m_pShortageEditor = CreateTableWindow(std::move(table), std::move(codes));
     m_pShortageEditor->FitColumnsToContent(kWidestBreakdownColumn);
     RECT result = {}, own = {};
     ::GetWindowRect(m_pResultEditor->m_hWnd, &result);

@@ -8,8 +8,10 @@
 #include "chart/day_chart.h"
 #include "core/matrix.h"
 #include "core/path.h"
+#include "core/table.h"
+#include "engine/day.h"
 #include "engine/output.h"
-#include "engine/shortage.h"
+#include "engine/shortage_table.h"
 #include "ui/dlg_csv_editor.h"
 #include "ui/dlg_day_chart.h"
 #include "ui/framework/dialog.h"
@@ -60,7 +62,8 @@ class CKolvaneDlg : public CDialogEx {
     void AddAboutCommand();
     bool LoadEditor(CDlgCSVEditor& editor, const char* path);
     void OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure);
-    CDlgCSVEditor* CreateTableWindow(std::vector<std::string> header, TextMatrix cells, IntMatrix codes);
+    Day DayOfEditors() const;
+    CDlgCSVEditor* CreateTableWindow(Table table, IntMatrix codes);
     void ShowResult(OutputOutcome& outcome);
-    void ShowShortages(ShortageTable table);
+    void ShowShortages(Table table, IntMatrix codes);
 };

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/table.h"
+#include "core/table_load.h"
 #include "engine/cell_codes.h"
 #include "engine/output.h"
 #include "engine/tests/tables.h"
@@ -17,7 +17,7 @@ namespace {
 
 // The sample tables of the repository, every row ticked.
 struct SampleDay {
-    TestTable aptitude, timeline, breaks;
+    Table aptitude, timeline, breaks;
     OutputOutcome outcome;
 };
 
@@ -26,7 +26,7 @@ SampleDay LoadSamples() {
     const std::string folder = KOLVANE_SAMPLES;
     for (auto [name, table] : {std::pair{"/tekisei.csv", &day.aptitude}, std::pair{"/timeline.csv", &day.timeline},
                                std::pair{"/break.csv", &day.breaks}}) {
-        EXPECT_EQ(LoadTable((folder + name).c_str(), table->header, table->cells), LoadStatus::kLoaded) << name;
+        EXPECT_EQ(LoadTable((folder + name).c_str(), *table), LoadStatus::kLoaded) << name;
     }
     day.outcome = RunTables(day.aptitude, std::vector<char>(day.aptitude.cells.Rows(), 1), day.timeline,
                             std::vector<char>(day.timeline.cells.Rows(), 1), day.breaks);
@@ -49,9 +49,9 @@ DayChart ChartOf(uint32_t tasks, const std::vector<std::vector<int32_t>>& slotsB
 }  // namespace
 
 TEST(DayChart, TakesWorkersSlotsTasksAndShortSlotsFromTheRun) {
-    const TestTable aptitude = MakeTable({"name", "A", "B"}, {{"p1", "3", "0"}, {"p2", "2", "4"}, {"p3", "1", "2"}});
-    const TestTable timeline = MakeTable({"time", "A", "B"}, {{"9:00", "1", "1"}, {"10:00", "2", "0"}});
-    const TestTable breaks = MakeTable({"time", "p1", "p2", "p3"}, {{"9:00", "", "", ""}, {"10:00", "", "x", ""}});
+    const Table aptitude = MakeTable({"name", "A", "B"}, {{"p1", "3", "0"}, {"p2", "2", "4"}, {"p3", "1", "2"}});
+    const Table timeline = MakeTable({"time", "A", "B"}, {{"9:00", "1", "1"}, {"10:00", "2", "0"}});
+    const Table breaks = MakeTable({"time", "p1", "p2", "p3"}, {{"9:00", "", "", ""}, {"10:00", "", "x", ""}});
     const OutputOutcome out = RunTables(aptitude, {1, 1, 1}, timeline, {1, 1}, breaks);
     const DayChart chart = MakeDayChart(out, aptitude.header);
     EXPECT_EQ(chart.workers, (Names{"p1", "p2", "p3"}));

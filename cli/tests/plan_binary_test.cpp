@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "cli/tests/plan_cases.h"
-#include "core/table.h"
+#include "core/table_save.h"
 #include "engine/output.h"
-#include "engine/shortage.h"
+#include "engine/shortage_table.h"
 #include "test_support/temp_folder.h"
 
 namespace {
@@ -89,24 +89,12 @@ TEST(PlanBinary, SamplesGiveTheSameBytesOnStandardOutputAndInAFile) {
 
 // The samples' breakdown as the window builds it: the same engine run on every row, then its table saved.
 std::string SamplesBreakdownBytes(const CTempFolder& folder) {
-    std::vector<std::string> headers[3];
-    TextMatrix cells[3];
-    const char* names[] = {"tekisei.csv", "timeline.csv", "break.csv"};
-    for (int i = 0; i < 3; ++i) {
-        if (LoadTable((std::string(KOLVANE_SAMPLES) + "/" + names[i]).c_str(), headers[i], cells[i]) !=
-            LoadStatus::kLoaded)
-            return "";
-    }
-    const OutputRequest request{
-        {headers[0], cells[0]}, std::vector<char>(cells[0].Rows(), 1),
-        {headers[1], cells[1]}, std::vector<char>(cells[1].Rows(), 1),
-        {headers[2], cells[2]},
-    };
-    IntMatrix aptitude, required;
-    const OutputOutcome outcome = RunOutput(request, aptitude, required);
-    const ShortageTable table = BuildShortageTable(outcome, headers[0]);
+    Day day;
+    if (!LoadDay(KOLVANE_SAMPLES, day).Loaded())
+        return "";
+    const OutputOutcome outcome = RunOutput(day);
     const std::string path = folder.Path("expected.csv");
-    return SaveTable(path.c_str(), table.header, table.cells) ? ReadBytes(path) : "";
+    return SaveTable(path.c_str(), BuildShortageTable(outcome, day.aptitude.header)) ? ReadBytes(path) : "";
 }
 
 // 11:30 is the samples' one short slot: both workers able for 発注 are at lunch.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/text_encoding.h"
+#include "core/path.h"
 #include "test_support/example_day.h"
 #include "test_support/temp_folder.h"
 

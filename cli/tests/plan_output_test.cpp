@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "core/stdio_file.h"
-#include "core/table.h"
+#include "core/table_save.h"
 #include "test_support/temp_folder.h"
 #include "test_support/text_tables.h"
 
 namespace {
 
-std::string StreamBytes(const Names& header, const TextMatrix& cells, bool& written) {
+std::string StreamBytes(const Table& table, bool& written) {
     StdioFile stream(std::tmpfile());
-    written = WriteTable(stream.get(), header, cells);
+    written = WriteTable(stream.get(), table);
     std::rewind(stream.get());
     std::string bytes;
     char buffer[4096];
@@ -45,12 +45,12 @@ TEST(PlanOutput, StreamBytesEqualSavedFileBytes) {
     };
     const CTempFolder folder;
     for (const Case& c : cases) {
-        const TextMatrix cells = MatrixOf(static_cast<uint32_t>(c.header.size()), c.rows);
+        const Table table = MakeTable(c.header, c.rows);
         bool written = false;
-        EXPECT_EQ(StreamBytes(c.header, cells, written), c.bytes);
+        EXPECT_EQ(StreamBytes(table, written), c.bytes);
         EXPECT_TRUE(written);
         const std::string path = folder.Path("saved.csv");
-        ASSERT_TRUE(SaveTable(path.c_str(), c.header, cells));
+        ASSERT_TRUE(SaveTable(path.c_str(), table));
         EXPECT_EQ(ReadBytes(path), c.bytes);
     }
 }
@@ -59,8 +59,7 @@ TEST(PlanOutput, StreamBytesEqualSavedFileBytes) {
 TEST(PlanOutput, FullDeviceIsAFailedWrite) {
     const StdioFile full(std::fopen("/dev/full", "wb"));
     ASSERT_TRUE(full);
-    const TextMatrix cells = MatrixOf(1, {{"x"}});
-    EXPECT_FALSE(WriteTable(full.get(), {"a"}, cells));
+    EXPECT_FALSE(WriteTable(full.get(), MakeTable({"a"}, {{"x"}})));
     EXPECT_FALSE(WriteFileBytes("/dev/full", "{}"));
 }
 #endif
@@ -84,8 +83,8 @@ TEST(PlanOutput, JsonStringsAreUtf8WithEscapes) {
 
 TEST(PlanOutput, JsonHoldsColumnsRowsAndShortSlots) {
     OutputOutcome outcome;
-    outcome.header = {"", "p1", "p2"};
-    outcome.cells = MatrixOf(3, {{"9:00", "A", ""}, {"10:00", "人数不足", "休憩"}});
+    outcome.result.header = {"", "p1", "p2"};
+    outcome.result.cells = MatrixOf(3, {{"9:00", "A", ""}, {"10:00", "人数不足", "休憩"}});
     outcome.failedRows = {1};
     const std::string json = PlanJson(outcome, {2, 4}, {});
     EXPECT_EQ(json,
@@ -98,10 +97,10 @@ TEST(PlanOutput, JsonHoldsColumnsRowsAndShortSlots) {
 // column to the right; every list keeps its order, and an empty list stays an empty array.
 TEST(PlanOutput, JsonHoldsTheBreakdownOfEachShortSlot) {
     OutputOutcome outcome;
-    outcome.header = {"", "p1", "p\"2", "山田"};
-    outcome.cells = MatrixOf(4, {{"9:00", "人数不足", "人数不足", "人数不足"},
-                                 {"9:30", "A", "B", ""},
-                                 {"10:00", "人数不足", "人数不足", "人数不足"}});
+    outcome.result.header = {"", "p1", "p\"2", "山田"};
+    outcome.result.cells = MatrixOf(4, {{"9:00", "人数不足", "人数不足", "人数不足"},
+                                        {"9:30", "A", "B", ""},
+                                        {"10:00", "人数不足", "人数不足", "人数不足"}});
     outcome.failedRows = {0, 2};
     SlotShortage nine;
     nine.row = 0;
@@ -133,8 +132,8 @@ TEST(PlanOutput, JsonHoldsTheBreakdownOfEachShortSlot) {
 
 TEST(PlanOutput, JsonOfAPlanWithoutRows) {
     OutputOutcome outcome;
-    outcome.header = {"", "p1"};
-    outcome.cells = MatrixOf(2, {});
+    outcome.result.header = {"", "p1"};
+    outcome.result.cells = MatrixOf(2, {});
     EXPECT_EQ(PlanJson(outcome, {}, {}), "{\"columns\":[\"\",\"p1\"],\"rows\":[],\"short\":[]}\n");
 }
 

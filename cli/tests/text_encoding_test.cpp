@@ -65,14 +65,4 @@ TEST(TextEncoding, LongTextConvertsWhole) {
     EXPECT_EQ(Cp932ToUtf8(table), utf8);
 }
 
-TEST(TextEncoding, JoinPathAddsOneSeparator) {
-#ifdef _WIN32
-    const std::string separator = "\\";
-#else
-    const std::string separator = "/";
-#endif
-    EXPECT_EQ(JoinPath("dir", "tekisei.csv"), "dir" + separator + "tekisei.csv");
-    EXPECT_EQ(JoinPath("dir" + separator, "tekisei.csv"), "dir" + separator + "tekisei.csv");
-}
-
 }  // namespace

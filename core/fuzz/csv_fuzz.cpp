@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "core/csv_reader.h"
-#include "core/table.h"
+#include "core/table_check.h"
+#include "core/table_load.h"
+#include "core/table_save.h"
 
 namespace {
 
@@ -97,11 +99,6 @@ Rows RowsOf(const CCsvReader& reader, std::string_view input) {
     }
     return rows;
 }
-
-struct Table {
-    std::vector<std::string> header;
-    TextMatrix cells;
-};
 
 bool Same(const Table& a, const Table& b) {
     if (a.header != b.header || a.cells.Rows() != b.cells.Rows() || a.cells.Columns() != b.cells.Columns())
@@ -192,18 +189,18 @@ Table TableOf(std::string_view input) {
 void CheckArbitraryTable(std::string_view input, const std::string& out) {
     const Table table = TableOf(input);
     WriteBytes(out, "old");
-    if (SaveTable(out.c_str(), table.header, table.cells)) {
+    if (SaveTable(out.c_str(), table)) {
         Table again;
-        Check(LoadTable(out.c_str(), again.header, again.cells) == LoadStatus::kLoaded, "saved table loads");
+        Check(LoadTable(out.c_str(), again) == LoadStatus::kLoaded, "saved table loads");
         Check(Same(again, table), "saved arbitrary table reads back unchanged");
         return;
     }
     Check(ReadBytes(out) == "old", "refused save keeps the old file");
-    Check(FindUnstorableCell(table.header, table.cells).has_value(), "a refusal has a reason");
+    Check(FindUnstorableCell(table).has_value(), "a refusal has a reason");
     Table unchecked;
     CCsvReader reader;
     Check(reader.LoadBytes(Serialized(table)), "unchecked bytes load");
-    FillTable(reader, unchecked.header, unchecked.cells);
+    FillTable(reader, unchecked);
     Check(!Same(unchecked, table), "a refused table would have read back changed");
 }
 
@@ -217,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(reader.LoadBytes(input), "bytes load");
     Check(RowsOf(reader, input) == expected, "split matches the model");
     Table fromBytes;
-    FillTable(reader, fromBytes.header, fromBytes.cells);
+    FillTable(reader, fromBytes);
     CheckTable(fromBytes, expected);
 
     const std::string in = (Folder() / "in.csv").string();
@@ -225,21 +222,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(reader.Load(in.c_str()), "file loads");
     Check(RowsOf(reader, input) == expected, "file split matches the model");
     Table fromFile;
-    Check(LoadTable(in.c_str(), fromFile.header, fromFile.cells) == LoadStatus::kLoaded, "table loads");
+    Check(LoadTable(in.c_str(), fromFile) == LoadStatus::kLoaded, "table loads");
     Check(Same(fromFile, fromBytes), "file table equals bytes table");
 
     // A loaded table is refused only for a quote left open to the end of the file, whose field would
     // run on past the final line break that the writer adds.
     const std::string out = (Folder() / "out.csv").string();
     WriteBytes(out, "old");
-    if (!SaveTable(out.c_str(), fromFile.header, fromFile.cells)) {
-        const auto found = FindUnstorableCell(fromFile.header, fromFile.cells);
+    if (!SaveTable(out.c_str(), fromFile)) {
+        const auto found = FindUnstorableCell(fromFile);
         Check(found && (found->remove & kDoubleQuote) != 0, "only an open quote refuses a loaded table");
         Check(ReadBytes(out) == "old", "refused save keeps the old file");
     } else {
         Check(ReadBytes(out) == Serialized(fromFile), "saved bytes are the unquoted CRLF form");
         Table again;
-        Check(LoadTable(out.c_str(), again.header, again.cells) == LoadStatus::kLoaded, "saved table loads");
+        Check(LoadTable(out.c_str(), again) == LoadStatus::kLoaded, "saved table loads");
         Check(Same(again, fromFile), "saved table reads back unchanged");
     }
 

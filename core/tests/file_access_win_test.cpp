@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "core/csv_reader.h"
-#include "core/table.h"
+#include "core/table_load.h"
+#include "core/table_save.h"
 #include "core/unique_resource.h"
 #include "test_support/temp_folder.h"
 
@@ -25,19 +26,18 @@ UniqueFileHandle HoldExclusively(const std::string& path) {
 TEST(FileAccessWin, FileHeldOpenWithoutSharingIsUnreadable) {
     const CTempFolder folder;
     const std::string path = folder.Write("break.csv", "a,b\r\n1,2\r\n");
-    std::vector<std::string> header;
-    TextMatrix cells;
+    Table table;
     {
         const UniqueFileHandle hold = HoldExclusively(path);
         ASSERT_TRUE(hold);
         CCsvReader reader;
         EXPECT_FALSE(reader.Load(path.c_str()));
-        EXPECT_EQ(LoadTable(path.c_str(), header, cells), LoadStatus::kUnreadable);
-        EXPECT_TRUE(header.empty());
-        EXPECT_EQ(cells.Columns(), 0u);
+        EXPECT_EQ(LoadTable(path.c_str(), table), LoadStatus::kUnreadable);
+        EXPECT_TRUE(table.header.empty());
+        EXPECT_EQ(table.cells.Columns(), 0u);
     }
-    EXPECT_EQ(LoadTable(path.c_str(), header, cells), LoadStatus::kLoaded);
-    EXPECT_EQ(header, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(LoadTable(path.c_str(), table), LoadStatus::kLoaded);
+    EXPECT_EQ(table.header, (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(FileAccessWin, SavingOverAFileHeldOpenWithoutSharingFails) {
@@ -46,17 +46,16 @@ TEST(FileAccessWin, SavingOverAFileHeldOpenWithoutSharingFails) {
     {
         const UniqueFileHandle hold = HoldExclusively(path);
         ASSERT_TRUE(hold);
-        EXPECT_FALSE(SaveTable(path.c_str(), {"a"}, TextMatrix()));
+        EXPECT_FALSE(SaveTable(path.c_str(), {{"a"}, TextMatrix()}));
     }
     EXPECT_EQ(ReadBytes(path), "old");
 }
 
 TEST(FileAccessWin, FolderPathIsUnreadable) {
     const CTempFolder folder;
-    std::vector<std::string> header;
-    TextMatrix cells;
-    EXPECT_EQ(LoadTable(folder.Folder().c_str(), header, cells), LoadStatus::kUnreadable);
+    Table table;
+    EXPECT_EQ(LoadTable(folder.Folder().c_str(), table), LoadStatus::kUnreadable);
     const std::string withSeparator = folder.Folder() + "\\";
-    EXPECT_EQ(LoadTable(withSeparator.c_str(), header, cells), LoadStatus::kUnreadable);
-    EXPECT_TRUE(header.empty());
+    EXPECT_EQ(LoadTable(withSeparator.c_str(), table), LoadStatus::kUnreadable);
+    EXPECT_TRUE(table.header.empty());
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/csv_reader.h"
-#include "core/table.h"
+#include "core/table_load.h"
 
 TEST(Matrix, NewMatrixIsEmptyAndRefusesEveryAccess) {
     TextMatrix m;
@@ -356,20 +356,19 @@ TEST(TextMatrix, ResizeReleasesTheSharedTextAndEmptiesEveryCell) {
 }
 
 TEST(TextMatrix, ALoadedTableOutlivesItsReaderAndStaysEditable) {
-    std::vector<std::string> header;
-    TextMatrix cells;
+    Table table;
     {
         CCsvReader reader;
         ASSERT_TRUE(reader.LoadBytes("h1,h2\r\n\x95\x5c,\"a,b\"\r\nonly\r\n"));
-        FillTable(reader, header, cells);
+        FillTable(reader, table);
     }
-    ASSERT_EQ(cells.Rows(), 2u);
-    EXPECT_EQ(Text(cells, 0, 0), "\x95\x5c");
-    EXPECT_EQ(Text(cells, 0, 1), "\"a,b\"");
-    EXPECT_EQ(Text(cells, 1, 1), "");
-    cells.SetAt(1, 1, "filled");
-    TextMatrix copy(cells);
-    cells.Clear();
+    ASSERT_EQ(table.cells.Rows(), 2u);
+    EXPECT_EQ(Text(table.cells, 0, 0), "\x95\x5c");
+    EXPECT_EQ(Text(table.cells, 0, 1), "\"a,b\"");
+    EXPECT_EQ(Text(table.cells, 1, 1), "");
+    table.cells.SetAt(1, 1, "filled");
+    TextMatrix copy(table.cells);
+    table.cells.Clear();
     EXPECT_EQ(Text(copy, 1, 0), "only");
     EXPECT_EQ(Text(copy, 1, 1), "filled");
 }

@@ -38,3 +38,13 @@ TEST(NameOf, TakesWhatFollowsTheLastBackslashThatIsACharacter) {
     for (const auto& c : cases)
         EXPECT_EQ(NameOf(c.path), c.name) << c.path;
 }
+
+TEST(JoinPath, AddsOneSeparator) {
+#ifdef _WIN32
+    const std::string separator = "\\";
+#else
+    const std::string separator = "/";
+#endif
+    EXPECT_EQ(JoinPath("dir", "tekisei.csv"), "dir" + separator + "tekisei.csv");
+    EXPECT_EQ(JoinPath("dir" + separator, "tekisei.csv"), "dir" + separator + "tekisei.csv");
+}

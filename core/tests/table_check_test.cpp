@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/table.h"
+#include "core/table_check.h"
 #include "test_support/text_tables.h"
 
 namespace {
@@ -63,7 +63,7 @@ const CheckCase kCheckCases[] = {
 
 TEST(TableCheck, FindsTheFirstTextThatWouldNotReadBackAsItself) {
     for (const CheckCase& c : kCheckCases) {
-        const auto found = FindUnstorableCell(c.header, MatrixOf(static_cast<uint32_t>(c.header.size()), c.cells));
+        const auto found = FindUnstorableCell(MakeTable(c.header, c.cells));
         ASSERT_EQ(found.has_value(), c.fault.has_value()) << c.name;
         if (found) {
             EXPECT_TRUE(*found == *c.fault)
@@ -73,7 +73,7 @@ TEST(TableCheck, FindsTheFirstTextThatWouldNotReadBackAsItself) {
 }
 
 TEST(TableCheck, NamesAndColumnsThatDifferInNumberAreRefused) {
-    const auto found = FindUnstorableCell({"a", "b"}, MatrixOf(1, {{"x"}}));
+    const auto found = FindUnstorableCell({{"a", "b"}, MatrixOf(1, {{"x"}})});
     ASSERT_TRUE(found);
     EXPECT_EQ(found->reason, UnstorableReason::kShapeMismatch);
 }

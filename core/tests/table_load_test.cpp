@@ -1,4 +1,4 @@
-#include "core/table.h"
+#include "core/table_load.h"
 
 #include <gtest/gtest.h>
 
@@ -55,45 +55,41 @@ TEST(TableLoad, BuildsNamesAndCellsFromTheFile) {
     const CTempFolder folder;
     for (const LoadCase& c : kLoadCases) {
         const std::string path = folder.Write("table.csv", c.file);
-        Names header;
-        TextMatrix cells;
-        ASSERT_EQ(LoadTable(path.c_str(), header, cells), LoadStatus::kLoaded) << c.name;
-        EXPECT_EQ(header, c.header) << c.name;
-        EXPECT_EQ(cells.Rows(), c.rows) << c.name;
-        EXPECT_EQ(cells.Columns(), c.header.size()) << c.name;
-        EXPECT_EQ(GridOf(cells), c.cells) << c.name;
+        Table table;
+        ASSERT_EQ(LoadTable(path.c_str(), table), LoadStatus::kLoaded) << c.name;
+        EXPECT_EQ(table.header, c.header) << c.name;
+        EXPECT_EQ(table.cells.Rows(), c.rows) << c.name;
+        EXPECT_EQ(table.cells.Columns(), c.header.size()) << c.name;
+        EXPECT_EQ(GridOf(table.cells), c.cells) << c.name;
     }
 }
 
 TEST(TableLoad, MissingFileLeavesTheTableUntouched) {
     const CTempFolder folder;
-    Names header;
-    TextMatrix cells;
-    EXPECT_EQ(LoadTable(folder.Path("tekisei.csv").c_str(), header, cells), LoadStatus::kMissing);
-    EXPECT_EQ(LoadTable(folder.Path("no-such-folder/tekisei.csv").c_str(), header, cells), LoadStatus::kMissing);
-    EXPECT_TRUE(header.empty());
-    EXPECT_EQ(cells.Rows(), 0u);
-    EXPECT_EQ(cells.Columns(), 0u);
+    Table table;
+    EXPECT_EQ(LoadTable(folder.Path("tekisei.csv").c_str(), table), LoadStatus::kMissing);
+    EXPECT_EQ(LoadTable(folder.Path("no-such-folder/tekisei.csv").c_str(), table), LoadStatus::kMissing);
+    EXPECT_TRUE(table.header.empty());
+    EXPECT_EQ(table.cells.Rows(), 0u);
+    EXPECT_EQ(table.cells.Columns(), 0u);
 }
 
 TEST(TableLoad, FolderExistsButIsUnreadable) {
     const CTempFolder folder;
-    Names header;
-    TextMatrix cells;
-    EXPECT_EQ(LoadTable(folder.Folder().c_str(), header, cells), LoadStatus::kUnreadable);
-    EXPECT_TRUE(header.empty());
-    EXPECT_EQ(cells.Columns(), 0u);
+    Table table;
+    EXPECT_EQ(LoadTable(folder.Folder().c_str(), table), LoadStatus::kUnreadable);
+    EXPECT_TRUE(table.header.empty());
+    EXPECT_EQ(table.cells.Columns(), 0u);
 }
 
 // 0x5C is also a backslash: the path must reach the file system as bytes of the ANSI code page.
 TEST(TableLoad, PathInCodePage932WithBackslashTrailByte) {
     const CTempFolder folder;
     const std::string path = folder.Write("\x95\x5c.csv", "a\r\n1\r\n");
-    Names header;
-    TextMatrix cells;
-    ASSERT_EQ(LoadTable(path.c_str(), header, cells), LoadStatus::kLoaded);
-    EXPECT_EQ(header, Names{"a"});
-    EXPECT_EQ(GridOf(cells), (Grid{{"1"}}));
+    Table table;
+    ASSERT_EQ(LoadTable(path.c_str(), table), LoadStatus::kLoaded);
+    EXPECT_EQ(table.header, Names{"a"});
+    EXPECT_EQ(GridOf(table.cells), (Grid{{"1"}}));
 }
 
 namespace {
@@ -126,11 +122,10 @@ TEST(TableLoad, ReadThatBringsLessThanTheFileIsUnreadable) {
     for (const FailingRead& failing : kFailingReads) {
         ScopedFileCalls calls;
         failing.install(calls.Calls());
-        Names header;
-        TextMatrix cells;
-        EXPECT_EQ(LoadTable(path.c_str(), header, cells), LoadStatus::kUnreadable) << failing.name;
-        EXPECT_TRUE(header.empty()) << failing.name;
-        EXPECT_EQ(cells.Columns(), 0u) << failing.name;
+        Table table;
+        EXPECT_EQ(LoadTable(path.c_str(), table), LoadStatus::kUnreadable) << failing.name;
+        EXPECT_TRUE(table.header.empty()) << failing.name;
+        EXPECT_EQ(table.cells.Columns(), 0u) << failing.name;
     }
 }
 
@@ -145,17 +140,16 @@ TEST(TableLoad, TableBeyondTheFreeMemoryIsRefusedBeforeItIsAllocated) {
     const uint64_t need = uint64_t{999} * 1001 * kCellBytes;
 
     available = need - 1;
-    Names header;
-    TextMatrix cells;
-    EXPECT_THROW(LoadTable(path.c_str(), header, cells), std::bad_alloc);
-    EXPECT_TRUE(header.empty());
-    EXPECT_EQ(cells.Rows(), 0u);
-    EXPECT_EQ(cells.Columns(), 0u);
+    Table table;
+    EXPECT_THROW(LoadTable(path.c_str(), table), std::bad_alloc);
+    EXPECT_TRUE(table.header.empty());
+    EXPECT_EQ(table.cells.Rows(), 0u);
+    EXPECT_EQ(table.cells.Columns(), 0u);
 
     available = need;
-    ASSERT_EQ(LoadTable(path.c_str(), header, cells), LoadStatus::kLoaded);
-    EXPECT_EQ(cells.Rows(), 999u);
-    EXPECT_EQ(cells.Columns(), 1001u);
+    ASSERT_EQ(LoadTable(path.c_str(), table), LoadStatus::kLoaded);
+    EXPECT_EQ(table.cells.Rows(), 999u);
+    EXPECT_EQ(table.cells.Columns(), 1001u);
 }
 
 // 40 KB of commas and line feeds make 400 million cells, gigabytes of matrix: refused at once on a
@@ -165,8 +159,7 @@ TEST(TableLoad, SmallFileOfSeparatorsThatWouldNeedGigabytesIsRefused) {
     const std::string path = folder.Write("table.csv", std::string(20000, ',') + std::string(20000, '\n'));
     ScopedFileCalls calls;
     calls.Calls().availableMemory = [] { return uint64_t{1} << 30; };
-    Names header;
-    TextMatrix cells;
-    EXPECT_THROW(LoadTable(path.c_str(), header, cells), std::bad_alloc);
-    EXPECT_TRUE(header.empty());
+    Table table;
+    EXPECT_THROW(LoadTable(path.c_str(), table), std::bad_alloc);
+    EXPECT_TRUE(table.header.empty());
 }

@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "core/stdio_file.h"
-#include "core/table.h"
+#include "core/table_check.h"
+#include "core/table_load.h"
+#include "core/table_save.h"
 #include "test_support/case_random.h"
 #include "test_support/temp_folder.h"
 #include "test_support/text_tables.h"
@@ -38,22 +40,23 @@ class CTableGenerator {
     CaseRandom m_random;
 };
 
-TestTable Load(const std::string& path) {
-    TestTable table;
-    EXPECT_EQ(LoadTable(path.c_str(), table.header, table.cells), LoadStatus::kLoaded);
+Table Load(const std::string& path) {
+    Table table;
+    EXPECT_EQ(LoadTable(path.c_str(), table), LoadStatus::kLoaded);
     return table;
 }
 
-bool Same(const TestTable& table, const Names& header, const TextMatrix& cells) {
-    return table.header == header && GridOf(table.cells) == GridOf(cells) && table.cells.Columns() == cells.Columns();
+bool Same(const Table& table, const Table& expected) {
+    return table.header == expected.header && GridOf(table.cells) == GridOf(expected.cells) &&
+           table.cells.Columns() == expected.cells.Columns();
 }
 
 // The bytes the writer would give for the table, read back without any check in between.
-TestTable WrittenAndReadBack(const CTempFolder& folder, const Names& header, const TextMatrix& cells) {
+Table WrittenAndReadBack(const CTempFolder& folder, const Table& table) {
     const std::string path = folder.Path("unchecked.csv");
     {
         StdioFile file(std::fopen(path.c_str(), "wb"));
-        EXPECT_TRUE(WriteTable(file.get(), header, cells));
+        EXPECT_TRUE(WriteTable(file.get(), table));
     }
     return Load(path);
 }
@@ -72,23 +75,22 @@ TEST(TableProperty, RandomTablesSaveAndLoadBackOrAreRefusedWithTheTargetKept) {
         folder.Write("out.csv", old);
         const uint32_t columns = generate.Below(4);
         const uint32_t rows = generate.Below(4);
-        Names header;
+        Table table;
         for (uint32_t j = 0; j < columns; ++j)
-            header.push_back(generate.Cell());
-        TextMatrix cells;
-        cells.Resize(rows, columns);
+            table.header.push_back(generate.Cell());
+        table.cells.Resize(rows, columns);
         for (uint32_t r = 0; r < rows; ++r)
             for (uint32_t j = 0; j < columns; ++j)
-                cells.SetAt(r, j, generate.Cell());
+                table.cells.SetAt(r, j, generate.Cell());
 
-        if (SaveTable(path.c_str(), header, cells)) {
+        if (SaveTable(path.c_str(), table)) {
             ++saved;
-            EXPECT_TRUE(Same(Load(path), header, cells)) << "round " << round;
+            EXPECT_TRUE(Same(Load(path), table)) << "round " << round;
             continue;
         }
         EXPECT_EQ(ReadBytes(path), old) << "round " << round;
-        ASSERT_TRUE(FindUnstorableCell(header, cells)) << "round " << round;
-        EXPECT_FALSE(Same(WrittenAndReadBack(folder, header, cells), header, cells)) << "round " << round;
+        ASSERT_TRUE(FindUnstorableCell(table)) << "round " << round;
+        EXPECT_FALSE(Same(WrittenAndReadBack(folder, table), table)) << "round " << round;
     }
     // Both outcomes must have been met for the property to say anything.
     EXPECT_GT(saved, 25);
@@ -105,15 +107,15 @@ TEST(TableProperty, AnyLoadedBytesSaveAndLoadBackAsTheSameTable) {
         if (generate.Below(8) == 0)
             bytes.push_back('\0');
         const std::string in = folder.Write("in.csv", bytes + generate.Text(3));
-        const TestTable loaded = Load(in);
+        const Table loaded = Load(in);
         const std::string out = folder.Write("out.csv", "old");
-        if (!SaveTable(out.c_str(), loaded.header, loaded.cells)) {
+        if (!SaveTable(out.c_str(), loaded)) {
             EXPECT_EQ(ReadBytes(out), "old") << "round " << round;
-            const auto found = FindUnstorableCell(loaded.header, loaded.cells);
+            const auto found = FindUnstorableCell(loaded);
             ASSERT_TRUE(found) << "round " << round;
             EXPECT_NE(found->remove & kDoubleQuote, 0) << "round " << round;
             continue;
         }
-        EXPECT_TRUE(Same(Load(out), loaded.header, loaded.cells)) << "round " << round;
+        EXPECT_TRUE(Same(Load(out), loaded)) << "round " << round;
     }
 }

@@ -1,4 +1,5 @@
-#include "core/table.h"
+#include "core/table_save.h"
+#include "core/table_load.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,7 @@ TEST(TableSave, WritesUnquotedCrlfLines) {
     const CTempFolder folder;
     for (const SaveCase& c : kSaveCases) {
         const std::string path = folder.Path("out.csv");
-        const TextMatrix cells = MatrixOf(static_cast<uint32_t>(c.header.size()), c.cells);
-        ASSERT_TRUE(SaveTable(path.c_str(), c.header, cells)) << c.name;
+        ASSERT_TRUE(SaveTable(path.c_str(), MakeTable(c.header, c.cells))) << c.name;
         EXPECT_EQ(ReadBytes(path), c.file) << c.name;
     }
 }
@@ -65,11 +65,10 @@ TEST(TableSave, LoadedTableIsWrittenBackByteForByte) {
     const CTempFolder folder;
     for (const Case& c : cases) {
         const std::string in = folder.Write("in.csv", c.in);
-        Names header;
-        TextMatrix cells;
-        ASSERT_EQ(LoadTable(in.c_str(), header, cells), LoadStatus::kLoaded);
+        Table table;
+        ASSERT_EQ(LoadTable(in.c_str(), table), LoadStatus::kLoaded);
         const std::string out = folder.Path("out.csv");
-        ASSERT_TRUE(SaveTable(out.c_str(), header, cells));
+        ASSERT_TRUE(SaveTable(out.c_str(), table));
         EXPECT_EQ(ReadBytes(out), c.out) << c.in;
     }
 }
@@ -91,8 +90,7 @@ TEST(TableSave, TableThatWouldReadBackChangedIsRefusedAndTheTargetKept) {
     const CTempFolder folder;
     for (const auto& c : cases) {
         const std::string path = folder.Write("out.csv", "old,file\r\n");
-        EXPECT_FALSE(SaveTable(path.c_str(), c.header, MatrixOf(static_cast<uint32_t>(c.header.size()), c.cells)))
-            << c.name;
+        EXPECT_FALSE(SaveTable(path.c_str(), MakeTable(c.header, c.cells))) << c.name;
         EXPECT_EQ(ReadBytes(path), "old,file\r\n") << c.name;
         EXPECT_EQ(FolderEntries(folder), Names{"out.csv"}) << c.name;
     }
@@ -101,23 +99,23 @@ TEST(TableSave, TableThatWouldReadBackChangedIsRefusedAndTheTargetKept) {
 TEST(TableSave, OverwriteReplacesTheWholeFile) {
     const CTempFolder folder;
     const std::string path = folder.Write("out.csv", std::string(10000, 'x'));
-    ASSERT_TRUE(SaveTable(path.c_str(), {"a"}, MatrixOf(1, {{"1"}})));
+    ASSERT_TRUE(SaveTable(path.c_str(), MakeTable({"a"}, {{"1"}})));
     EXPECT_EQ(ReadBytes(path), "a\r\n1\r\n");
 }
 
 TEST(TableSave, UnopenableTargetsFail) {
     const CTempFolder folder;
-    EXPECT_FALSE(SaveTable(folder.Folder().c_str(), {"a"}, TextMatrix()));
-    EXPECT_FALSE(SaveTable(folder.Path("no-such-folder/out.csv").c_str(), {"a"}, TextMatrix()));
+    EXPECT_FALSE(SaveTable(folder.Folder().c_str(), {{"a"}, TextMatrix()}));
+    EXPECT_FALSE(SaveTable(folder.Path("no-such-folder/out.csv").c_str(), {{"a"}, TextMatrix()}));
 }
 
 #ifndef _WIN32
 // The small table fails only when the buffer is flushed, the large one already in a line's write.
 TEST(TableSave, WriteErrorsAreFailures) {
     TextMatrix large = MatrixOf(1, Grid(1000, {std::string(1000, 'x')}));
-    EXPECT_FALSE(SaveTable("/dev/full", {"a"}, MatrixOf(1, {{"1"}})));
-    EXPECT_FALSE(SaveTable("/dev/full", {"a"}, large));
-    EXPECT_FALSE(SaveTable("/dev/full", {std::string(100000, 'n')}, TextMatrix()));
+    EXPECT_FALSE(SaveTable("/dev/full", MakeTable({"a"}, {{"1"}})));
+    EXPECT_FALSE(SaveTable("/dev/full", {{"a"}, large}));
+    EXPECT_FALSE(SaveTable("/dev/full", {{std::string(100000, 'n')}, TextMatrix()}));
 }
 #endif
 
@@ -162,7 +160,7 @@ TEST(TableSave, AnyFailingCallLeavesTheTargetAsItWasAndNoTemporaryFile) {
         const std::string path = folder.Write("out.csv", "old,file\r\n1,2\r\n");
         ScopedFileCalls calls;
         failing.install(calls.Calls());
-        EXPECT_FALSE(SaveTable(path.c_str(), {"a"}, cells)) << failing.name;
+        EXPECT_FALSE(SaveTable(path.c_str(), {{"a"}, cells})) << failing.name;
         EXPECT_EQ(ReadBytes(path), "old,file\r\n1,2\r\n") << failing.name;
         EXPECT_EQ(FolderEntries(folder), Names{"out.csv"}) << failing.name;
     }
@@ -174,7 +172,7 @@ TEST(TableSave, FailedSaveWhoseCleanUpFailsStillKeepsTheTarget) {
     ScopedFileCalls calls;
     calls.Calls().flushStream = [](std::FILE*) { return false; };
     calls.Calls().removeFile = [](const char*) { return false; };
-    EXPECT_FALSE(SaveTable(path.c_str(), {"a"}, MatrixOf(1, {{"1"}})));
+    EXPECT_FALSE(SaveTable(path.c_str(), MakeTable({"a"}, {{"1"}})));
     EXPECT_EQ(ReadBytes(path), "old\r\n");
 }
 
@@ -194,7 +192,7 @@ TEST(TableSave, WritesANewFileBesideTheTargetAndMovesItOver) {
         g_replaced.emplace_back(from, to);
         return PlatformFileAccess().replaceFile(from, to);
     };
-    ASSERT_TRUE(SaveTable(path.c_str(), {"a"}, MatrixOf(1, {{"1"}})));
+    ASSERT_TRUE(SaveTable(path.c_str(), MakeTable({"a"}, {{"1"}})));
     EXPECT_EQ(ReadBytes(path), "a\r\n1\r\n");
     EXPECT_EQ(ReadBytes(taken), "someone else's");
     EXPECT_EQ(g_created, (Names{taken, folder.Path("out.csv.1.tmp")}));
@@ -212,10 +210,10 @@ TEST(TableSave, WriteTableChecksEveryWriteAndTheFlush) {
         ASSERT_TRUE(file);
         ScopedFileCalls calls;
         failing.install(calls.Calls());
-        EXPECT_FALSE(WriteTable(file.get(), {"a", "b"}, MatrixOf(2, {{"1", "2"}}))) << failing.name;
+        EXPECT_FALSE(WriteTable(file.get(), MakeTable({"a", "b"}, {{"1", "2"}}))) << failing.name;
     }
     StdioFile file(std::fopen(path.c_str(), "wb"));
-    ASSERT_TRUE(WriteTable(file.get(), {"a", "b"}, MatrixOf(2, {{"1", "2"}})));
+    ASSERT_TRUE(WriteTable(file.get(), MakeTable({"a", "b"}, {{"1", "2"}})));
     file.reset();
     EXPECT_EQ(ReadBytes(path), "a,b\r\n1,2\r\n");
 }

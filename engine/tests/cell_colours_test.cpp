@@ -60,9 +60,9 @@ TEST(CodeColour, EachCodeHasItsCue) {
 
 // The worked example: 9:00 staffed (p1 A, p2 B, p3 free), 10:00 short with p2 on break.
 TEST(ResultColourCodes, ShortRowsAndTheirLabelsAreShortBreaksStayBreaks) {
-    const TestTable aptitude = MakeTable({"name", "A", "B"}, {{"p1", "3", "0"}, {"p2", "2", "4"}, {"p3", "1", "2"}});
-    const TestTable timeline = MakeTable({"time", "A", "B"}, {{"9:00", "1", "1"}, {"10:00", "2", "0"}});
-    const TestTable breaks = MakeTable({"time", "p1", "p2", "p3"}, {{"9:00", "", "", ""}, {"10:00", "", "x", ""}});
+    const Table aptitude = MakeTable({"name", "A", "B"}, {{"p1", "3", "0"}, {"p2", "2", "4"}, {"p3", "1", "2"}});
+    const Table timeline = MakeTable({"time", "A", "B"}, {{"9:00", "1", "1"}, {"10:00", "2", "0"}});
+    const Table breaks = MakeTable({"time", "p1", "p2", "p3"}, {{"9:00", "", "", ""}, {"10:00", "", "x", ""}});
     const OutputOutcome out = RunTables(aptitude, {1, 1, 1}, timeline, {1, 1}, breaks);
     ASSERT_EQ(out.message, nullptr);
     EXPECT_EQ(Values(ResultColourCodes(out)), (std::vector<std::vector<int32_t>>{

@@ -187,8 +187,8 @@ TEST(EngineDifferential, MatchesTheExhaustiveEnumeratorOnRandomTables) {
         const OutputOutcome out = RunCase(c, random);
         const std::string where = "seed " + std::to_string(seed) + " (KOLVANE_ENGINE_SEED), case " + std::to_string(i);
         ASSERT_EQ(out.message ? out.message : "", expected.message) << where;
-        ASSERT_EQ(out.header, expected.header) << where;
-        ASSERT_EQ(GridOf(out.cells), expected.rows) << where;
+        ASSERT_EQ(out.result.header, expected.header) << where;
+        ASSERT_EQ(GridOf(out.result.cells), expected.rows) << where;
         ASSERT_EQ(out.failedRows, expected.failed) << where;
     }
 }

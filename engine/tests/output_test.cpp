@@ -20,15 +20,15 @@ const std::string kSlotsMismatch = "休憩表の行数と、タイムライン�
 const std::string kNoWorkerTicked = "技能表にチェックが付いていません。";
 const std::string kNoSlotTicked = "タイムラインにチェックが付いていません。";
 
-TestTable ExampleAptitude() {
+Table ExampleAptitude() {
     return MakeTable({"name", "A", "B"}, {{"p1", "3", "0"}, {"p2", "2", "4"}, {"p3", "1", "2"}});
 }
 
-TestTable ExampleTimeline() {
+Table ExampleTimeline() {
     return MakeTable({"time", "A", "B"}, {{"9:00", "1", "1"}, {"10:00", "2", "0"}});
 }
 
-TestTable ExampleBreaks() {
+Table ExampleBreaks() {
     return MakeTable({"time", "p1", "p2", "p3"}, {{"9:00", "", "", ""}, {"10:00", "", "x", ""}});
 }
 
@@ -41,23 +41,17 @@ std::string MessageOf(const OutputOutcome& outcome) {
 TEST(RunOutput, WholeRunGivesTheResultTable) {
     const OutputOutcome out = RunTables(ExampleAptitude(), {1, 1, 1}, ExampleTimeline(), {1, 1}, ExampleBreaks());
     ASSERT_EQ(out.message, nullptr);
-    EXPECT_EQ(out.header, (Names{"", "p1", "p2", "p3"}));
-    EXPECT_EQ(GridOf(out.cells), (Rows{{"9:00", "A", "B", ""}, {"10:00", kShort, kBreak, kShort}}));
+    EXPECT_EQ(out.result.header, (Names{"", "p1", "p2", "p3"}));
+    EXPECT_EQ(GridOf(out.result.cells), (Rows{{"9:00", "A", "B", ""}, {"10:00", kShort, kBreak, kShort}}));
     EXPECT_EQ(out.failedRows, (std::vector<uint32_t>{1}));
 }
 
 TEST(RunOutput, RebuildsTheMainWindowMatricesFromTheTickedRows) {
-    const TestTable aptitude = ExampleAptitude();
-    const TestTable timeline = ExampleTimeline();
-    const TestTable breaks = ExampleBreaks();
-    const OutputRequest request{
-        {aptitude.header, aptitude.cells}, {1, 0, 1}, {timeline.header, timeline.cells}, {0, 1},
-        {breaks.header, breaks.cells},
-    };
-    IntMatrix levels;
-    IntMatrix required;
-    levels.Resize(9, 9);
-    ASSERT_EQ(RunOutput(request, levels, required).message, nullptr);
+    const OutputOutcome out = RunTables(ExampleAptitude(), {1, 0, 1}, ExampleTimeline(), {0, 1}, ExampleBreaks());
+    ASSERT_EQ(out.message, nullptr);
+    ASSERT_TRUE(out.levels && out.required);
+    const IntMatrix& levels = *out.levels;
+    const IntMatrix& required = *out.required;
     ASSERT_EQ(levels.Rows(), 2u);
     ASSERT_EQ(levels.Columns(), 2u);
     EXPECT_EQ((std::vector<int32_t>{levels.At(0, 0), levels.At(0, 1), levels.At(1, 0), levels.At(1, 1)}),
@@ -69,19 +63,19 @@ TEST(RunOutput, RebuildsTheMainWindowMatricesFromTheTickedRows) {
 }
 
 TEST(RunOutput, ChecksComeInOrderAndOnlyTheFirstFailureIsReported) {
-    const TestTable aptitude = ExampleAptitude();
-    const TestTable timeline = ExampleTimeline();
-    const TestTable breaks = ExampleBreaks();
-    const TestTable noLabelColumn = MakeTable({"p1", "p2", "p3"}, {{"", "", ""}, {"", "", ""}});
-    const TestTable oneTask = MakeTable({"time", "A"}, {{"9:00", "1"}, {"10:00", "1"}});
-    const TestTable oneBreakRow = MakeTable({"time", "p1", "p2", "p3"}, {{"9:00", "", "", ""}});
+    const Table aptitude = ExampleAptitude();
+    const Table timeline = ExampleTimeline();
+    const Table breaks = ExampleBreaks();
+    const Table noLabelColumn = MakeTable({"p1", "p2", "p3"}, {{"", "", ""}, {"", "", ""}});
+    const Table oneTask = MakeTable({"time", "A"}, {{"9:00", "1"}, {"10:00", "1"}});
+    const Table oneBreakRow = MakeTable({"time", "p1", "p2", "p3"}, {{"9:00", "", "", ""}});
     struct Case {
         const char* what;
-        const TestTable& aptitude;
+        const Table& aptitude;
         std::vector<char> aptitudeTicks;
-        const TestTable& timeline;
+        const Table& timeline;
         std::vector<char> timelineTicks;
-        const TestTable& breaks;
+        const Table& breaks;
         const std::string& expected;
     };
     const Case cases[] = {
@@ -96,79 +90,61 @@ TEST(RunOutput, ChecksComeInOrderAndOnlyTheFirstFailureIsReported) {
     for (const Case& c : cases) {
         const OutputOutcome out = RunTables(c.aptitude, c.aptitudeTicks, c.timeline, c.timelineTicks, c.breaks);
         EXPECT_EQ(MessageOf(out), c.expected) << c.what;
-        EXPECT_TRUE(out.header.empty()) << c.what;
-        EXPECT_EQ(out.cells.Rows(), 0u) << c.what;
+        EXPECT_TRUE(out.result.header.empty()) << c.what;
+        EXPECT_EQ(out.result.cells.Rows(), 0u) << c.what;
         EXPECT_TRUE(out.failedRows.empty()) << c.what;
     }
 }
 
 TEST(RunOutput, AStopBeforeTheWorkersAreTakenLeavesBothMatricesAlone) {
-    const TestTable aptitude = ExampleAptitude();
-    const TestTable timeline = ExampleTimeline();
-    const TestTable noLabelColumn = MakeTable({"p1", "p2", "p3"}, {{"", "", ""}, {"", "", ""}});
-    const TestTable breaks = ExampleBreaks();
+    const Table aptitude = ExampleAptitude();
+    const Table timeline = ExampleTimeline();
+    const Table noLabelColumn = MakeTable({"p1", "p2", "p3"}, {{"", "", ""}, {"", "", ""}});
+    const Table breaks = ExampleBreaks();
     for (const bool shapeFailure : {true, false}) {
-        const OutputRequest request{
-            {aptitude.header, aptitude.cells},
-            shapeFailure ? std::vector<char>{1, 1, 1} : std::vector<char>{0, 0, 0},
-            {timeline.header, timeline.cells},
-            {1, 1},
-            {shapeFailure ? noLabelColumn.header : breaks.header, shapeFailure ? noLabelColumn.cells : breaks.cells},
-        };
-        IntMatrix levels;
-        IntMatrix required;
-        levels.Resize(5, 6);
-        required.Resize(7, 8);
-        ASSERT_NE(RunOutput(request, levels, required).message, nullptr);
-        EXPECT_EQ(levels.Rows(), 5u);
-        EXPECT_EQ(levels.Columns(), 6u);
-        EXPECT_EQ(required.Rows(), 7u);
-        EXPECT_EQ(required.Columns(), 8u);
+        const OutputOutcome out =
+            RunTables(aptitude, shapeFailure ? std::vector<char>{1, 1, 1} : std::vector<char>{0, 0, 0}, timeline,
+                      {1, 1}, shapeFailure ? noLabelColumn : breaks);
+        ASSERT_NE(out.message, nullptr);
+        EXPECT_FALSE(out.levels.has_value());
+        EXPECT_FALSE(out.required.has_value());
     }
 }
 
 TEST(RunOutput, AStopAtTheTimelineTicksHasRebuiltOnlyTheAptitudeMatrix) {
-    const TestTable aptitude = ExampleAptitude();
-    const TestTable timeline = ExampleTimeline();
-    const TestTable breaks = ExampleBreaks();
-    const OutputRequest request{
-        {aptitude.header, aptitude.cells}, {0, 1, 0}, {timeline.header, timeline.cells}, {0, 0},
-        {breaks.header, breaks.cells},
-    };
-    IntMatrix levels;
-    IntMatrix required;
-    required.Resize(4, 4);
-    EXPECT_EQ(MessageOf(RunOutput(request, levels, required)), kNoSlotTicked);
-    ASSERT_EQ(levels.Rows(), 1u);
-    EXPECT_EQ(levels.At(0, 1), 4);
-    EXPECT_EQ(required.Rows(), 4u);
+    const OutputOutcome out = RunTables(ExampleAptitude(), {0, 1, 0}, ExampleTimeline(), {0, 0}, ExampleBreaks());
+    EXPECT_EQ(MessageOf(out), kNoSlotTicked);
+    ASSERT_TRUE(out.levels.has_value());
+    ASSERT_EQ(out.levels->Rows(), 1u);
+    EXPECT_EQ(out.levels->At(0, 1), 4);
+    EXPECT_FALSE(out.required.has_value());
 }
 
 TEST(RunOutput, ABreakColumnWithTheWrongWorkerOrderStillPasses) {
-    TestTable breaks = ExampleBreaks();
+    Table breaks = ExampleBreaks();
     breaks.header = {"time", "p3", "p2", "p1"};
     const OutputOutcome out = RunTables(ExampleAptitude(), {1, 1, 1}, ExampleTimeline(), {1, 1}, breaks);
     ASSERT_EQ(out.message, nullptr);
-    EXPECT_EQ(GridOf(out.cells)[1], (Names{"10:00", kShort, kBreak, kShort}));
+    EXPECT_EQ(GridOf(out.result.cells)[1], (Names{"10:00", kShort, kBreak, kShort}));
 }
 
 TEST(RunOutput, UntickedWorkersAndTimeSlotsLeaveTheResult) {
     // Without p1, p2 and p3 share 9:00; p2 keeps its own break column at 10:00.
     const OutputOutcome noP1 = RunTables(ExampleAptitude(), {0, 1, 1}, ExampleTimeline(), {1, 1}, ExampleBreaks());
     ASSERT_EQ(noP1.message, nullptr);
-    EXPECT_EQ(noP1.header, (Names{"", "p2", "p3"}));
-    EXPECT_EQ(GridOf(noP1.cells), (Rows{{"9:00", "A", "B"}, {"10:00", kBreak, kShort}}));
+    EXPECT_EQ(noP1.result.header, (Names{"", "p2", "p3"}));
+    EXPECT_EQ(GridOf(noP1.result.cells), (Rows{{"9:00", "A", "B"}, {"10:00", kBreak, kShort}}));
     EXPECT_EQ(noP1.failedRows, (std::vector<uint32_t>{1}));
 
     const OutputOutcome late = RunTables(ExampleAptitude(), {1, 1, 1}, ExampleTimeline(), {0, 1}, ExampleBreaks());
     ASSERT_EQ(late.message, nullptr);
-    EXPECT_EQ(GridOf(late.cells), (Rows{{"10:00", kShort, kBreak, kShort}}));
+    EXPECT_EQ(GridOf(late.result.cells), (Rows{{"10:00", kShort, kBreak, kShort}}));
     EXPECT_EQ(late.failedRows, (std::vector<uint32_t>{0}));
 }
 
 TEST(RunOutput, OnlyAnEmptyBreakCellMeansFree) {
-    const TestTable aptitude = MakeTable({"name", "A"}, {{"p1", "3"}});
-    const TestTable timeline = MakeTable({"time", "A"}, {{"9:00", "1"}});
+    const Table aptitude = MakeTable({"name", "A"}, {{"p1", "3"}});
+    const Table timeline = MakeTable({"time", "A"}, {{"9:00", "1"}});
     struct Case {
         std::string mark;
         Rows expected;
@@ -179,69 +155,69 @@ TEST(RunOutput, OnlyAnEmptyBreakCellMeansFree) {
         {" ", {{"9:00", kBreak}}, {0}}, {"x", {{"9:00", kBreak}}, {0}},
     };
     for (const Case& c : cases) {
-        const TestTable breaks = MakeTable({"time", "p1"}, {{"9:00", c.mark}});
+        const Table breaks = MakeTable({"time", "p1"}, {{"9:00", c.mark}});
         const OutputOutcome out = RunTables(aptitude, {1}, timeline, {1}, breaks);
         ASSERT_EQ(out.message, nullptr) << '"' << c.mark << '"';
-        EXPECT_EQ(GridOf(out.cells), c.expected) << '"' << c.mark << '"';
+        EXPECT_EQ(GridOf(out.result.cells), c.expected) << '"' << c.mark << '"';
         EXPECT_EQ(out.failedRows, c.failed) << '"' << c.mark << '"';
     }
 }
 
 TEST(RunOutput, WithoutTasksOnlyBreaksAreMarked) {
-    const TestTable aptitude = MakeTable({"name"}, {{"p1"}, {"p2"}});
-    const TestTable timeline = MakeTable({"time"}, {{"9:00"}, {"10:00"}});
-    const TestTable breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", "x"}, {"10:00", "", ""}});
+    const Table aptitude = MakeTable({"name"}, {{"p1"}, {"p2"}});
+    const Table timeline = MakeTable({"time"}, {{"9:00"}, {"10:00"}});
+    const Table breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", "x"}, {"10:00", "", ""}});
     const OutputOutcome out = RunTables(aptitude, {1, 1}, timeline, {1, 1}, breaks);
     ASSERT_EQ(out.message, nullptr);
-    EXPECT_EQ(GridOf(out.cells), (Rows{{"9:00", "", kBreak}, {"10:00", "", ""}}));
+    EXPECT_EQ(GridOf(out.result.cells), (Rows{{"9:00", "", kBreak}, {"10:00", "", ""}}));
     EXPECT_TRUE(out.failedRows.empty());
 }
 
 TEST(RunOutput, NothingToStaffLeavesTheRowEmptyAndTicked) {
-    const TestTable aptitude = MakeTable({"name", "A", "B"}, {{"p1", "4", "4"}, {"p2", "4", "4"}});
-    const TestTable timeline = MakeTable({"time", "A", "B"}, {{"9:00", "0", "-2"}});
-    const TestTable breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", "x"}});
+    const Table aptitude = MakeTable({"name", "A", "B"}, {{"p1", "4", "4"}, {"p2", "4", "4"}});
+    const Table timeline = MakeTable({"time", "A", "B"}, {{"9:00", "0", "-2"}});
+    const Table breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", "x"}});
     const OutputOutcome out = RunTables(aptitude, {1, 1}, timeline, {1}, breaks);
     ASSERT_EQ(out.message, nullptr);
-    EXPECT_EQ(GridOf(out.cells), (Rows{{"9:00", "", kBreak}}));
+    EXPECT_EQ(GridOf(out.result.cells), (Rows{{"9:00", "", kBreak}}));
     EXPECT_TRUE(out.failedRows.empty());
 }
 
 TEST(RunOutput, TaskNamesComeFromTheAptitudeHeader) {
-    const TestTable aptitude = MakeTable({"name", "", "B"}, {{"p1", "3", "0"}, {"p2", "0", "2"}});
-    const TestTable timeline = MakeTable({"time", "X", "Y"}, {{"9:00", "1", "1"}});
-    const TestTable breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", ""}});
+    const Table aptitude = MakeTable({"name", "", "B"}, {{"p1", "3", "0"}, {"p2", "0", "2"}});
+    const Table timeline = MakeTable({"time", "X", "Y"}, {{"9:00", "1", "1"}});
+    const Table breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", ""}});
     const OutputOutcome out = RunTables(aptitude, {1, 1}, timeline, {1}, breaks);
     ASSERT_EQ(out.message, nullptr);
-    EXPECT_EQ(GridOf(out.cells), (Rows{{"9:00", "", "B"}}));
+    EXPECT_EQ(GridOf(out.result.cells), (Rows{{"9:00", "", "B"}}));
 }
 
 TEST(RunOutput, CellsAreReadAsLeadingNumbers) {
     // " 3" and "3人" are 3, "2.9" is 2 and "x" is 0, so p2 can do A only and p1 takes B.
-    const TestTable aptitude = MakeTable({"name", "A", "B"}, {{"p1", " 3", "3人"}, {"p2", "2.9", "x"}});
-    const TestTable timeline = MakeTable({"time", "A", "B"}, {{"9:00", "1", "+1"}, {"10:00", "1人", "1.5"}});
-    const TestTable breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", ""}, {"10:00", "", ""}});
+    const Table aptitude = MakeTable({"name", "A", "B"}, {{"p1", " 3", "3人"}, {"p2", "2.9", "x"}});
+    const Table timeline = MakeTable({"time", "A", "B"}, {{"9:00", "1", "+1"}, {"10:00", "1人", "1.5"}});
+    const Table breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", ""}, {"10:00", "", ""}});
     const OutputOutcome out = RunTables(aptitude, {1, 1}, timeline, {1, 1}, breaks);
     ASSERT_EQ(out.message, nullptr);
-    EXPECT_EQ(GridOf(out.cells), (Rows{{"9:00", "B", "A"}, {"10:00", "B", "A"}}));
+    EXPECT_EQ(GridOf(out.result.cells), (Rows{{"9:00", "B", "A"}, {"10:00", "B", "A"}}));
 }
 
 TEST(RunOutput, AHugeHeadCountIsShortOfStaffAtOnce) {
-    const TestTable aptitude = MakeTable({"name", "A"}, {{"p1", "4"}, {"p2", "4"}});
-    const TestTable timeline = MakeTable({"time", "A"}, {{"9:00", "2000000000"}, {"10:00", "99999999999"}});
-    const TestTable breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", "x"}, {"10:00", "", ""}});
+    const Table aptitude = MakeTable({"name", "A"}, {{"p1", "4"}, {"p2", "4"}});
+    const Table timeline = MakeTable({"time", "A"}, {{"9:00", "2000000000"}, {"10:00", "99999999999"}});
+    const Table breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", "x"}, {"10:00", "", ""}});
     const OutputOutcome out = RunTables(aptitude, {1, 1}, timeline, {1, 1}, breaks);
     ASSERT_EQ(out.message, nullptr);
-    EXPECT_EQ(GridOf(out.cells), (Rows{{"9:00", kShort, kBreak}, {"10:00", kShort, kShort}}));
+    EXPECT_EQ(GridOf(out.result.cells), (Rows{{"9:00", kShort, kBreak}, {"10:00", kShort, kShort}}));
     EXPECT_EQ(out.failedRows, (std::vector<uint32_t>{0, 1}));
 }
 
 TEST(RunOutput, HugeLevelsStillStaffTheSlot) {
-    const TestTable aptitude = MakeTable({"name", "A"}, {{"p1", "2147483647"}, {"p2", "99999999999"}});
-    const TestTable timeline = MakeTable({"time", "A"}, {{"9:00", "2"}});
-    const TestTable breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", ""}});
+    const Table aptitude = MakeTable({"name", "A"}, {{"p1", "2147483647"}, {"p2", "99999999999"}});
+    const Table timeline = MakeTable({"time", "A"}, {{"9:00", "2"}});
+    const Table breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", ""}});
     const OutputOutcome out = RunTables(aptitude, {1, 1}, timeline, {1}, breaks);
     ASSERT_EQ(out.message, nullptr);
-    EXPECT_EQ(GridOf(out.cells), (Rows{{"9:00", "A", "A"}}));
+    EXPECT_EQ(GridOf(out.result.cells), (Rows{{"9:00", "A", "A"}}));
     EXPECT_TRUE(out.failedRows.empty());
 }

@@ -10,6 +10,7 @@
 
 #include "engine/output.h"
 #include "engine/search.h"
+#include "engine/shortage_table.h"
 #include "engine/tests/tables.h"
 
 TEST(FirstEqualRows, PointsEachRowAtTheFirstWithTheSameCountsAndFreeWorkers) {
@@ -55,7 +56,7 @@ TEST(RunOutput, RepeatedSlotsGiveWhatEachSlotGivesOnItsOwn) {
     // Rows drawn from a few patterns of head counts and breaks, some of them short of staff.
     const std::vector<std::vector<std::string>> counts = {{"1", "1"}, {"2", "0"}, {"0", "3"}, {"0", "0"}, {"1", "2"}};
     const std::vector<std::vector<std::string>> breaks = {{"", "", "", ""}, {"", "x", "", ""}, {"x", "", "", "x"}};
-    const TestTable aptitude =
+    const Table aptitude =
         MakeTable({"name", "A", "B"}, {{"p1", "3", "0"}, {"p2", "2", "4"}, {"p3", "4", "2"}, {"p4", "2", "3"}});
     std::mt19937_64 random(11);
     std::vector<std::vector<std::string>> timelineRows, breakRows;
@@ -70,19 +71,19 @@ TEST(RunOutput, RepeatedSlotsGiveWhatEachSlotGivesOnItsOwn) {
         row.insert(row.end(), b.begin(), b.end());
         breakRows.push_back(row);
     }
-    const TestTable timeline = MakeTable({"time", "A", "B"}, timelineRows);
-    const TestTable breakTable = MakeTable({"time", "p1", "p2", "p3", "p4"}, breakRows);
+    const Table timeline = MakeTable({"time", "A", "B"}, timelineRows);
+    const Table breakTable = MakeTable({"time", "p1", "p2", "p3", "p4"}, breakRows);
     const std::vector<char> workerTicks(4, 1);
     const OutputOutcome whole = RunTables(aptitude, workerTicks, timeline, std::vector<char>(60, 1), breakTable);
     ASSERT_EQ(whole.message, nullptr);
-    const std::vector<std::vector<std::string>> wholeRows = GridOf(whole.cells);
+    const std::vector<std::vector<std::string>> wholeRows = GridOf(whole.result.cells);
     std::vector<uint32_t> failed;
     Grid breakdowns;
     for (uint32_t r = 0; r < 60; ++r) {
         std::vector<char> onlyThis(60, 0);
         onlyThis[r] = 1;
         const OutputOutcome alone = RunTables(aptitude, workerTicks, timeline, onlyThis, breakTable);
-        ASSERT_EQ(GridOf(alone.cells).at(0), wholeRows.at(r)) << "row " << r;
+        ASSERT_EQ(GridOf(alone.result.cells).at(0), wholeRows.at(r)) << "row " << r;
         if (!alone.failedRows.empty())
             failed.push_back(r);
         const Grid aloneBreakdown = GridOf(BuildShortageTable(alone, aptitude.header).cells);

@@ -1,4 +1,5 @@
 #include "engine/shortage.h"
+#include "engine/shortage_table.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/cell_codes.h"
+#include "engine/cell_colours.h"
 #include "engine/output.h"
 #include "engine/tests/tables.h"
 #include "test_support/case_random.h"
@@ -393,14 +395,13 @@ TEST(ExplainShortage, LevelsAtTheEndsOfTheirRangeAddUpIn64Bits) {
 }
 
 TEST(ShortageTable, OneRowPerBottleneckInSlotOrder) {
-    const TestTable aptitude =
+    const Table aptitude =
         MakeTable({"name", "A", "B", "C"},
                   {{"p1", "3", "0", "0"}, {"p2", "2", "4", "0"}, {"p3", "1", "2", "1"}, {"p4", "0", "0", "0"}});
-    const TestTable timeline = MakeTable({"time", "A", "B", "C"},
-                                         {{"9:00", "1", "1", "0"}, {"10:00", "2", "0", "1"}, {"11:00", "0", "3", "0"}});
-    const TestTable breaks =
-        MakeTable({"time", "p1", "p2", "p3", "p4"},
-                  {{"9:00", "", "", "", ""}, {"10:00", "", "x", "", ""}, {"11:00", "", "", "", ""}});
+    const Table timeline = MakeTable({"time", "A", "B", "C"},
+                                     {{"9:00", "1", "1", "0"}, {"10:00", "2", "0", "1"}, {"11:00", "0", "3", "0"}});
+    const Table breaks = MakeTable({"time", "p1", "p2", "p3", "p4"},
+                                   {{"9:00", "", "", "", ""}, {"10:00", "", "x", "", ""}, {"11:00", "", "", "", ""}});
     const OutputOutcome out = RunTables(aptitude, {1, 1, 1, 1}, timeline, {1, 1, 1}, breaks);
     ASSERT_EQ(out.message, nullptr);
     ASSERT_EQ(out.failedRows, (std::vector<uint32_t>{1, 2}));
@@ -408,7 +409,7 @@ TEST(ShortageTable, OneRowPerBottleneckInSlotOrder) {
     EXPECT_EQ(out.shortages[0].row, 1u);
     EXPECT_EQ(out.shortages[1].row, 2u);
 
-    const ShortageTable table = BuildShortageTable(out, aptitude.header);
+    const Table table = BuildShortageTable(out, aptitude.header);
     EXPECT_EQ(table.header, (std::vector<std::string>{"時間帯", "作業", "必要人数", "対応可能な空き", "不足",
                                                       "休憩中で対応可能", "技能1で空き", "配置案"}));
     // 10:00: A lacks one (p2 on break, p3 unskilled) and C has nobody able; p3 at level 1 for C as well.
@@ -419,9 +420,12 @@ TEST(ShortageTable, OneRowPerBottleneckInSlotOrder) {
                                        {"11:00", "B", "3", "2人（p2・p3）", "1", "", "", "B：p2・B：p3・B：欠員"},
                                    }));
     // The label marks the short slot and a one-task group wears its task's colour.
+    const IntMatrix colours = ShortageColourCodes(out);
+    ASSERT_EQ(colours.Rows(), table.cells.Rows());
+    ASSERT_EQ(colours.Columns(), table.cells.Columns());
     std::vector<std::vector<int32_t>> codes;
-    for (uint32_t r = 0; r < table.codes.Rows(); ++r)
-        codes.push_back({table.codes.At(r, 0), table.codes.At(r, 1), table.codes.At(r, 2), table.codes.At(r, 7)});
+    for (uint32_t r = 0; r < colours.Rows(); ++r)
+        codes.push_back({colours.At(r, 0), colours.At(r, 1), colours.At(r, 2), colours.At(r, 7)});
     EXPECT_EQ(codes, (std::vector<std::vector<int32_t>>{
                          {CELL_SHORT, 0, CELL_FREE, CELL_FREE},
                          {CELL_SHORT, 2, CELL_FREE, CELL_FREE},
@@ -430,11 +434,11 @@ TEST(ShortageTable, OneRowPerBottleneckInSlotOrder) {
 }
 
 TEST(ShortageTable, ManyOpenPositionsOfOneTaskShowAsANumber) {
-    const TestTable aptitude = MakeTable({"name", "発注"}, {{"佐藤", "2"}});
-    const TestTable timeline = MakeTable({"time", "発注"}, {{"11:30", "100000"}});
-    const TestTable breaks = MakeTable({"time", "佐藤"}, {{"11:30", ""}});
+    const Table aptitude = MakeTable({"name", "発注"}, {{"佐藤", "2"}});
+    const Table timeline = MakeTable({"time", "発注"}, {{"11:30", "100000"}});
+    const Table breaks = MakeTable({"time", "佐藤"}, {{"11:30", ""}});
     const OutputOutcome out = RunTables(aptitude, {1}, timeline, {1}, breaks);
-    const ShortageTable table = BuildShortageTable(out, aptitude.header);
+    const Table table = BuildShortageTable(out, aptitude.header);
     EXPECT_EQ(GridOf(table.cells),
               (std::vector<std::vector<std::string>>{
                   {"11:30", "発注", "100000", "1人（佐藤）", "99999", "", "", "発注：佐藤・発注：欠員×99999"},
@@ -442,12 +446,12 @@ TEST(ShortageTable, ManyOpenPositionsOfOneTaskShowAsANumber) {
 }
 
 TEST(ShortageTable, ARunWithoutShortSlotsGivesAnEmptyTable) {
-    const TestTable aptitude = MakeTable({"name", "A"}, {{"p1", "3"}});
-    const TestTable timeline = MakeTable({"time", "A"}, {{"9:00", "1"}});
-    const TestTable breaks = MakeTable({"time", "p1"}, {{"9:00", ""}});
+    const Table aptitude = MakeTable({"name", "A"}, {{"p1", "3"}});
+    const Table timeline = MakeTable({"time", "A"}, {{"9:00", "1"}});
+    const Table breaks = MakeTable({"time", "p1"}, {{"9:00", ""}});
     const OutputOutcome out = RunTables(aptitude, {1}, timeline, {1}, breaks);
     EXPECT_TRUE(out.shortages.empty());
-    const ShortageTable table = BuildShortageTable(out, aptitude.header);
+    const Table table = BuildShortageTable(out, aptitude.header);
     EXPECT_EQ(table.cells.Rows(), 0u);
     EXPECT_EQ(table.header.size(), 8u);
 }
@@ -486,7 +490,7 @@ TEST(ShortageTable, EmptyNamesKeepTheirPlaceInJoinedLists) {
         breakHeader.insert(breakHeader.end(), c.workers.begin(), c.workers.end());
         Grid breakRow = {{"9:00"}};
         breakRow[0].insert(breakRow[0].end(), c.breaks.begin(), c.breaks.end());
-        const TestTable aptitude = MakeTable(aptitudeHeader, aptitudeRows);
+        const Table aptitude = MakeTable(aptitudeHeader, aptitudeRows);
         Names timelineHeader = aptitudeHeader;
         timelineHeader[0] = "time";
         const OutputOutcome out =

@@ -1,15 +1,9 @@
 #include "engine/tests/tables.h"
 
-OutputOutcome RunTables(const TestTable& aptitude,
+OutputOutcome RunTables(const Table& aptitude,
                         const std::vector<char>& aptitudeTicks,
-                        const TestTable& timeline,
+                        const Table& timeline,
                         const std::vector<char>& timelineTicks,
-                        const TestTable& breaks) {
-    const OutputRequest request{
-        {aptitude.header, aptitude.cells}, aptitudeTicks, {timeline.header, timeline.cells}, timelineTicks,
-        {breaks.header, breaks.cells},
-    };
-    IntMatrix aptitudeLevels;
-    IntMatrix required;
-    return RunOutput(request, aptitudeLevels, required);
+                        const Table& breaks) {
+    return RunOutput(Day{aptitude, aptitudeTicks, timeline, timelineTicks, breaks});
 }

@@ -6,8 +6,8 @@
 #include "test_support/text_tables.h"
 
 // Runs the output command on three tables with the given ticks and returns what it gives.
-OutputOutcome RunTables(const TestTable& aptitude,
+OutputOutcome RunTables(const Table& aptitude,
                         const std::vector<char>& aptitudeTicks,
-                        const TestTable& timeline,
+                        const Table& timeline,
                         const std::vector<char>& timelineTicks,
-                        const TestTable& breaks);
+                        const Table& breaks);

@@ -339,6 +339,29 @@ bool ReadListItem(const ChildProcess& process,
     return list != nullptr && remote.Address() != nullptr && ReadRow(remote, list, item, columns, texts, checked);
 }
 
+bool ClickListCell(const ChildProcess& process, HWND list, int item, int subItem) {
+    const RemoteBuffer remote(process.Handle(), sizeof(RECT));
+    RECT cell = {};
+    cell.top = subItem;
+    cell.left = LVIR_LABEL;
+    LRESULT result = 0;
+    if (list == nullptr || remote.Address() == nullptr ||
+        !SendBounded(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE, result) ||
+        !remote.Write(0, &cell, sizeof(cell)) ||
+        !SendBounded(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(remote.Address()),
+                     result) ||
+        result == 0 || !remote.Read(0, &cell, sizeof(cell)))
+        return false;
+    const LPARAM point = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    PostMessageA(list, WM_LBUTTONUP, 0, point);
+    return WaitUntil([&] {
+        LRESULT state = 0;
+        return SendBounded(list, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_SELECTED, state) &&
+               (state & LVIS_SELECTED);
+    });
+}
+
 bool SetListItemState(const ChildProcess& process, HWND list, int item, UINT state, UINT mask) {
     const RemoteBuffer remote(process.Handle(), sizeof(LVITEMA));
     LVITEMA request = {};

@@ -110,6 +110,9 @@ bool ReadListItem(const ChildProcess& process,
                   int columns,
                   std::vector<std::string>& texts,
                   bool& checked);
+// A click at the centre of one cell of a row shown by the list, posted as the mouse would send it;
+// true once the row is selected, which the click makes it.
+bool ClickListCell(const ChildProcess& process, HWND list, int item, int subItem);
 // LVM_SETITEMSTATE on one item (-1: every item); true when the list accepted it.
 bool SetListItemState(const ChildProcess& process, HWND list, int item, UINT state, UINT mask);
 std::string WindowsPath(const std::string& path);

@@ -20,8 +20,8 @@
 
 #include "../resource.h"
 #include "core/path.h"
-#include "core/table.h"
 #include "driver.h"
+#include "engine/day.h"
 #include "engine/output.h"
 
 namespace {
@@ -163,27 +163,14 @@ int TimeProgram(const std::string& exe, bool output, bool chart) {
     return 0;
 }
 
-struct Table {
-    std::vector<std::string> header;
-    TextMatrix cells;
-};
-
 int TimeEngine(const std::string& folder) {
-    Table aptitude, timeline, breaks;
+    Day day;
     const auto loading = Clock::now();
-    for (auto [table, name] :
-         {std::pair{&aptitude, "tekisei.csv"}, {&timeline, "timeline.csv"}, {&breaks, "break.csv"}})
-        if (LoadTable((folder + "\\" + name).c_str(), table->header, table->cells) != LoadStatus::kLoaded)
-            return 1;
+    if (!LoadDay(folder, day).Loaded())
+        return 1;
     std::printf("load_ms=%.0f\n", MillisecondsSince(loading));
-    const OutputRequest request{{aptitude.header, aptitude.cells},
-                                std::vector<char>(aptitude.cells.Rows(), 1),
-                                {timeline.header, timeline.cells},
-                                std::vector<char>(timeline.cells.Rows(), 1),
-                                {breaks.header, breaks.cells}};
-    IntMatrix levels, required;
     const auto running = Clock::now();
-    const OutputOutcome outcome = RunOutput(request, levels, required);
+    const OutputOutcome outcome = RunOutput(day);
     std::printf("engine_ms=%.0f\n", MillisecondsSince(running));
     return outcome.message ? 1 : 0;
 }

@@ -170,25 +170,36 @@ void CListCtrl::FillTick(LVITEMA& item) const {
     item.stateMask |= LVIS_STATEIMAGEMASK;
 }
 
-// With LVS_SINGLESEL at most one item is selected; a change that takes the selection away from every item
-// comes with the item -1.
+// The first selected item: a gain can only move it up; when it loses its selection the next selected
+// one is searched from there, since none lies before it. A change that takes the selection away from
+// every item comes with the item -1.
 void CListCtrl::FollowSelection(const NMHDR& notification) {
+    int from = 0;
+    int to = 0;
+    bool gained = false;
     if (notification.code == LVN_ITEMCHANGED) {
         const auto& change = reinterpret_cast<const NMLISTVIEW&>(notification);
         if (!(change.uChanged & LVIF_STATE) || !((change.uNewState ^ change.uOldState) & LVIS_SELECTED))
             return;
-        if (change.uNewState & LVIS_SELECTED)
-            m_selected = change.iItem;
-        else if (change.iItem == -1 || change.iItem == m_selected)
-            m_selected = -1;
+        from = to = change.iItem;
+        gained = (change.uNewState & LVIS_SELECTED) != 0;
     } else if (notification.code == LVN_ODSTATECHANGED) {
         const auto& change = reinterpret_cast<const NMLVODSTATECHANGE&>(notification);
         if (!((change.uNewState ^ change.uOldState) & LVIS_SELECTED))
             return;
-        if (change.uNewState & LVIS_SELECTED)
-            m_selected = change.iFrom;
-        else if (m_selected >= change.iFrom && m_selected <= change.iTo)
-            m_selected = -1;
+        from = change.iFrom;
+        to = change.iTo;
+        gained = (change.uNewState & LVIS_SELECTED) != 0;
+    } else {
+        return;
+    }
+    if (gained) {
+        if (from >= 0 && (m_selected < 0 || from < m_selected))
+            m_selected = from;
+    } else if (from == -1) {
+        m_selected = -1;
+    } else if (m_selected >= from && m_selected <= to) {
+        m_selected = GetNextItem(to, LVNI_SELECTED);
     }
 }
 
@@ -220,12 +231,14 @@ LRESULT CALLBACK CListCtrl::TickProc(HWND window, UINT message, WPARAM wParam, L
             if (lParam)
                 return list.OnSetItemText(static_cast<int>(wParam), *reinterpret_cast<const LVITEMA*>(lParam));
             break;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: {
+        // Only a press on the box toggles: on a full-row-select list every point of a row hits as
+        // LVHT_ONITEM, which contains the box's bit. The second press of a double click toggles nothing,
+        // as on the control's own check boxes.
+        case WM_LBUTTONDOWN: {
             LVHITTESTINFO hit = {};
             hit.pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
             const auto item = static_cast<int>(::SendMessageA(window, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-            if (item >= 0 && (hit.flags & LVHT_ONITEMSTATEICON))
+            if (item >= 0 && (hit.flags & LVHT_ONITEM) == LVHT_ONITEMSTATEICON)
                 list.Toggle(item);
             break;
         }

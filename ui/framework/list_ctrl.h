@@ -51,8 +51,8 @@ class CListCtrl : public CWnd {
     // Answers the state part of an LVN_GETDISPINFOA for a list set up with KeepTicksIn.
     void FillTick(LVITEMA& item) const;
 
-    // The selected item of a single-selection list, followed from the notifications the parent passes to
-    // FollowSelection, so that nobody walks the items to find it. -1 when none is selected.
+    // The first selected item, followed from the notifications the parent passes to FollowSelection, so
+    // that nobody walks the items on every change. -1 when none is selected.
     void FollowSelection(const NMHDR& notification);
     int GetSelectedItem() const { return m_selected; }
 

@@ -334,7 +334,7 @@ POINT CheckBoxPoint(HWND list, int item) {
         LVHITTESTINFO hit = {};
         hit.pt = {x, (bounds.top + bounds.bottom) / 2};
         if (::SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) == item &&
-            (hit.flags & LVHT_ONITEMSTATEICON))
+            (hit.flags & LVHT_ONITEM) == LVHT_ONITEMSTATEICON)
             return hit.pt;
     }
     ADD_FAILURE() << "no check box found in row " << item;

@@ -158,6 +158,7 @@ void SetTicked(HWND list, int item, bool ticked) {
 }
 
 void Select(HWND list, int item) {
+    SetState(list, -1, 0, LVIS_SELECTED);
     SetState(list, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 

@@ -85,5 +85,6 @@ int ColumnWidth(HWND list, int column);
 std::string ItemText(HWND list, int item, int subItem);
 bool IsTicked(HWND list, int item);
 void SetTicked(HWND list, int item, bool ticked);
+// Makes `item` the only selected and the focused item, as a click does.
 void Select(HWND list, int item);
 void Deselect(HWND list, int item);

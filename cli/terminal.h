@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What kolvane-plan reads from and writes to its terminal: the command line, messages and the bytes
+// of its outputs. One implementation per platform.
+
+// A UTF-8 message in both languages: the Japanese text (a code page 932 literal), what it is about (UTF-8,
+// may be empty), then the English text in parentheses: "<japanese><subject> (<english>)".
+std::string TerminalMessage(std::string_view japanese, std::string_view subject, std::string_view english);
+
+// The command line as UTF-8; on Windows read from the wide command line, so nothing is lost to the
+// ANSI code page.
+std::vector<std::string> Utf8Arguments(int argc, char** argv);
+
+// Bytes to a stream unchanged, then flushed. False when the write or the flush fails.
+bool WriteBytes(std::FILE* stream, std::string_view bytes);
+
+// UTF-8 text to a terminal stream in the terminal's encoding. False when the write fails.
+bool WriteTerminal(std::FILE* stream, std::string_view utf8);
+
+// Standard output passes bytes through unchanged (no line-end translation on Windows).
+void UseBinaryStdout();

@@ -1,0 +1,147 @@
+#include "core/table_check.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+#include <utility>
+
+#include "core/csv_split.h"
+#include "core/position_list.h"
+
+namespace {
+
+// Only these bytes can make a text read back as something else; looked up in a table because the
+// check visits every cell of a table.
+constexpr std::string_view kSplittingBytes(",\"\r\n\0", 5);
+constexpr auto kIsSplittingByte = [] {
+    std::array<bool, 256> table{};
+    for (const char byte : kSplittingBytes)
+        table[static_cast<unsigned char>(byte)] = true;
+    return table;
+}();
+
+bool HasSplittingByte(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char byte) { return kIsSplittingByte[static_cast<unsigned char>(byte)]; });
+}
+
+// Whether a name or a cell, written bare and followed by its separator, reads back as itself. The
+// reader's own split decides: the writer's file is one such piece after another, and the scan starts
+// each piece afresh, so a piece that splits right on its own splits right in the file.
+class CReadBackCheck {
+  public:
+    bool ReadsBack(std::string_view text, bool lastInLine) {
+        if (!HasSplittingByte(text))
+            return true;
+        m_buffer.assign(text);
+        m_buffer.append(lastInLine ? "\r\n" : ",");
+        m_fields.Clear();
+        m_rows.Clear();
+        SplitText(m_buffer.data(), static_cast<int32_t>(m_buffer.size()), m_fields, m_rows);
+        const size_t fields = lastInLine ? 1 : 2;
+        return m_rows.Size() == 1 && m_fields.Size() == fields && std::strlen(m_buffer.c_str()) == text.size();
+    }
+
+    // The characters to take out: one kind alone where that is enough, else every kind present.
+    uint8_t CharactersToRemove(std::string_view text, bool lastInLine) {
+        struct Kind {
+            UnstorableCharacter character;
+            std::string_view bytes;
+        };
+        static constexpr Kind kKinds[] = {
+            {kComma, ","},
+            {kDoubleQuote, "\""},
+            {kLineBreak, "\r\n"},
+            {kZeroByte, std::string_view("\0", 1)},
+        };
+        uint8_t present = 0;
+        for (const Kind& kind : kKinds) {
+            if (text.find(kind.bytes.back()) == std::string_view::npos)
+                continue;
+            present |= kind.character;
+            std::string rest;
+            std::copy_if(text.begin(), text.end(), std::back_inserter(rest),
+                         [&](char byte) { return kind.bytes.find(byte) == std::string_view::npos; });
+            if (ReadsBack(rest, lastInLine))
+                return kind.character;
+        }
+        return present;
+    }
+
+  private:
+    std::string m_buffer;
+    CPositionList m_fields;
+    CPositionList m_rows;
+};
+
+UnstorableCell ShapeFault(UnstorableReason reason) {
+    UnstorableCell cell;
+    cell.reason = reason;
+    return cell;
+}
+
+const std::string kNoName;
+
+std::string WhatToRemove(uint8_t remove) {
+    static constexpr std::pair<UnstorableCharacter, const char*> kNames[] = {
+        {kComma, "カンマ（,）"},
+        {kDoubleQuote, "ダブルクォーテーション（\"）"},
+        {kLineBreak, "改行"},
+        {kZeroByte, "NUL文字"},
+    };
+    std::string text;
+    for (const auto& [character, name] : kNames) {
+        if ((remove & character) == 0)
+            continue;
+        if (!text.empty())
+            text += "と";
+        text += name;
+    }
+    return text;
+}
+
+}  // namespace
+
+// Names first, then the rows in order, as the file would hold them.
+std::optional<UnstorableCell> FindUnstorableCell(TableView table) {
+    const std::vector<std::string>& header = table.Header();
+    if (header.empty())
+        return ShapeFault(UnstorableReason::kNoColumns);
+    if (header.size() != table.Columns())
+        return ShapeFault(UnstorableReason::kShapeMismatch);
+    CReadBackCheck check;
+    const uint32_t columns = table.Columns();
+    for (uint32_t r = 0; r <= table.Rows(); ++r) {
+        for (uint32_t j = 0; j < columns; ++j) {
+            const std::string_view text = r == 0 ? std::string_view(header[j]) : table.Cell(r - 1, j);
+            const bool last = j + 1 == columns;
+            if (check.ReadsBack(text, last))
+                continue;
+            UnstorableCell cell;
+            cell.inHeader = r == 0;
+            cell.row = r;
+            cell.column = j;
+            cell.remove = check.CharactersToRemove(text, last);
+            return cell;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string DescribeUnstorableCell(const UnstorableCell& cell, const std::vector<std::string>& header) {
+    switch (cell.reason) {
+        case UnstorableReason::kNoColumns:
+            return "列のない表は保存できません。";
+        case UnstorableReason::kShapeMismatch:
+            return "列名の数と列の数が合わないため保存できません。";
+        case UnstorableReason::kText:
+            break;
+    }
+    const std::string& name = cell.column < header.size() ? header[cell.column] : kNoName;
+    const std::string column = name.empty() ? std::to_string(cell.column + 1) + "列目" : "「" + name + "」";
+    const std::string where =
+        cell.inHeader ? "列名の行の" + column + "は" : std::to_string(cell.row) + "行目の" + column + "の値は";
+    return where + "保存できません。" + WhatToRemove(cell.remove) + "を取り除いてください。";
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdio>
+
+#include "core/table.h"
+
+// Writes the table as CRLF-terminated, unquoted CSV to an open stream and flushes it; false when any
+// write or the flush fails. It writes what it is given: callers that need the table back check it with
+// FindUnstorableCell first.
+bool WriteTable(std::FILE* stream, TableView table);
+
+// Saves through a new file beside `path` that then replaces it in one step. False, with the file at
+// `path` as it was, when FindUnstorableCell refuses the table (nothing is written), or when creating,
+// writing, flushing, closing or replacing fails.
+bool SaveTable(const char* path, TableView table);
