@@ -1,6 +1,7 @@
 #!/bin/bash
 # Takes screenshots of Kolvane on the sample tables: the main window, the three editors, the About box,
-# the completion message and the result window, as PNGs in build/screenshots/. Runs in Wine's virtual
+# the completion message, the result window, its breakdown and the day chart, as PNGs in
+# build/screenshots/, and prints the chart and the result as PDFs there. Runs in Wine's virtual
 # desktop, with a Wine prefix and an Xvfb of this run's own, so the windows have caption bars, nothing
 # depends on the user's screen, and a Kolvane that run.sh opened keeps running.
 set -euo pipefail
@@ -10,7 +11,7 @@ cd "$root"
 "$root/scripts/deps.sh"
 
 . "$root/scripts/build.sh"
-kolvane_build_windows Kolvane kolvane_shot
+kolvane_build_windows Kolvane kolvane_shot kolvane_e2e_print
 exe="$(kolvane_built Kolvane.exe)"
 shot_tool="$(kolvane_built kolvane_shot.exe)"
 
@@ -56,3 +57,8 @@ capture chart "$(shot chart)"
 echo "$out/screen.png (whole desktop)"
 shot close
 wait "$desktop"
+
+# The printed chart and result, as the print test makes them on a print server of its own.
+KOLVANE_PRINT_OUT="$out" "$root/scripts/tests/print_test.sh" "$(kolvane_built kolvane_e2e_print.exe)" "$exe" \
+    "$root/samples" >/dev/null
+echo "$out/print-chart.pdf $out/print-result.pdf"

@@ -147,9 +147,12 @@ void CChartPainter::Paint(HDC dc,
         Fill(dc, line, kLine);
     }
     ::RestoreDC(dc, rowsSaved);
-    const RECT divider = {cellsLeft - 1, area.top + look.legendHeight, cellsLeft, area.bottom};
+    // The dividers end with the last row, so that a short page shows no empty frame below it.
+    const int rowsBottom =
+        std::min<int>(area.bottom, cellsTop - shift.y + static_cast<int>(workers.Count()) * look.frame.cellHeight);
+    const RECT divider = {cellsLeft - 1, area.top + look.legendHeight, cellsLeft, rowsBottom};
     Fill(dc, divider, kText);
-    const RECT rightDivider = {cellsRight, area.top + look.legendHeight, cellsRight + 1, area.bottom};
+    const RECT rightDivider = {cellsRight, area.top + look.legendHeight, cellsRight + 1, rowsBottom};
     Fill(dc, rightDivider, kText);
     const RECT axisLine = {area.left, cellsTop - 1, std::min<int>(area.right, cellsRight + look.frame.rightWidth),
                            cellsTop};

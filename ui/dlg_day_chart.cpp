@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/framework/print_dialog.h"
+#include "ui/framework/wait_cursor.h"
+#include "ui/print_pages.h"
 #include "ui/resource.h"
 
 namespace {
@@ -94,4 +97,12 @@ void CDlgDayChart::OnSize() {
     ::SetWindowPos(GetDlgItem(IDC_PRINT), nullptr, 0, barTop, kButtonWidth, kBarHeight, SWP_NOZORDER);
 }
 
-void CDlgDayChart::OnPrint() {}
+// Cancelling the dialog prints nothing and says nothing.
+void CDlgDayChart::OnPrint() {
+    const UniqueDC printer = RunPrintDialog(m_hWnd);
+    if (!printer)
+        return;
+    const CWaitCursor wait;
+    if (!PrintDayChart(printer.get(), m_chart, m_totals, PrintTitle("配置図", m_folderName)))
+        MessageBox(kPrintFailedText);
+}

@@ -8,7 +8,9 @@
 #include "ui/about_dlg.h"
 #include "ui/framework/app.h"
 #include "ui/framework/paint_dc.h"
+#include "ui/framework/print_dialog.h"
 #include "ui/framework/wait_cursor.h"
+#include "ui/print_pages.h"
 #include "ui/resource.h"
 
 const char kInstructionText[] =
@@ -110,6 +112,7 @@ bool CKolvaneDlg::OnCommand(UINT id, UINT code) {
     } kCommands[] = {
         {IDOK, BN_CLICKED, &CKolvaneDlg::OnOutput},
         {IDC_SHOW_CHART, BN_CLICKED, &CKolvaneDlg::OnShowChart},
+        {IDC_PRINT_RESULT, BN_CLICKED, &CKolvaneDlg::OnPrintResult},
     };
     for (const auto& command : kCommands) {
         if (command.id == id && command.code == code) {
@@ -262,6 +265,7 @@ void CKolvaneDlg::ShowResult(OutputOutcome& outcome) {
     m_pResultEditor->ShowWindow(SW_SHOWNORMAL);
     m_pResultEditor->SetWindowText("出力結果");
     m_pResultEditor->AddCommandButton(IDC_SHOW_CHART, "配置図");
+    m_pResultEditor->AddCommandButton(IDC_PRINT_RESULT, "印刷");
     TickAll(*m_pResultEditor);
     for (const uint32_t row : outcome.failedRows)
         m_pResultEditor->m_grid.SetCheck(static_cast<int>(row), FALSE);
@@ -298,6 +302,20 @@ void CKolvaneDlg::OnShowChart() {
     }
     m_pChartWindow->ShowWindow(SW_SHOWNORMAL);
     ::SetForegroundWindow(m_pChartWindow->m_hWnd);
+}
+
+// The result window's table as it stands, edits included, on paper.
+void CKolvaneDlg::OnPrintResult() {
+    if (!m_pResultEditor)
+        return;
+    const UniqueDC printer = RunPrintDialog(m_pResultEditor->m_hWnd);
+    if (!printer)
+        return;
+    const CWaitCursor wait;
+    const TableView table(m_pResultEditor->m_header, m_pResultEditor->m_cells);
+    if (!PrintResultTable(printer.get(), table, m_pResultEditor->m_cellCodes,
+                          PrintTitle("出力結果", NameOf(m_folder.c_str()))))
+        m_pResultEditor->MessageBox(kPrintFailedText);
 }
 
 void CKolvaneDlg::OnDestroy() {

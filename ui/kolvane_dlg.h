@@ -56,6 +56,7 @@ class CKolvaneDlg : public CDialogEx {
     HCURSOR OnQueryDragIcon();
     void OnOutput();
     void OnShowChart();
+    void OnPrintResult();
     void OnDestroy();
 
   private:

@@ -6,6 +6,7 @@
 #include "engine/cell_colours.h"
 #include "test_support/example_day.h"
 #include "ui/framework/handles.h"
+#include "ui/framework/print_dialog.h"
 #include "ui/tests/main_window_fixture.h"
 
 namespace {
@@ -189,4 +190,34 @@ TEST_F(DayChartTest, ALargeDayScrollsAndFollowsTheWindowsSize) {
         EXPECT_EQ(at(w, 0), at(w, 5)) << w;
     }
     EXPECT_EQ(busy, 2);
+}
+
+namespace {
+
+int g_printDialogs = 0;
+
+UniqueDC CancelledPrintDialog(HWND) {
+    ++g_printDialogs;
+    return UniqueDC();
+}
+
+}  // namespace
+
+// The system's dialog is replaced by one that the user cancels: nothing is printed and nothing said.
+TEST_F(DayChartTest, ACancelledPrintDialogPrintsNothingAndSaysNothing) {
+    WriteInputs(kAptitude, kTimeline, kBreak);
+    Open();
+    Output();
+    OpenChart();
+    const PrintDialogRunner previous = SetPrintDialogRunner(CancelledPrintDialog);
+    g_printDialogs = 0;
+    catcher.boxes.clear();
+    const HWND resultPrint = ::GetDlgItem(dialog->m_pResultEditor->m_hWnd, IDC_PRINT_RESULT);
+    ASSERT_NE(resultPrint, nullptr);
+    EXPECT_EQ(WindowText(resultPrint), "印刷");
+    ::SendMessageA(resultPrint, BM_CLICK, 0, 0);
+    ::SendMessageA(::GetDlgItem(dialog->m_pChartWindow->m_hWnd, IDC_PRINT), BM_CLICK, 0, 0);
+    SetPrintDialogRunner(previous);
+    EXPECT_EQ(g_printDialogs, 2);
+    EXPECT_TRUE(catcher.boxes.empty());
 }
