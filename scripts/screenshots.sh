@@ -50,6 +50,8 @@ capture "done" "$(shot output)"
 shot dismiss
 # The samples leave 11:30 short: the result window and the breakdown beside it, where the program put them.
 capture shortage "$(shot pair '出力結果' '人数不足の内訳')"
+capture breakdown "$(shot front '人数不足の内訳')"
+capture staffing "$(shot front '人数不足の配置案')"
 shot arrange
 capture result "$(shot front '出力結果')"
 capture chart "$(shot chart)"

@@ -246,6 +246,24 @@ void CDlgCSVEditor::OnGetInfoTip(const CListCtrl& list, NMLVGETINFOTIPA& tip) co
     tip.pszText[length] = '\0';
 }
 
+void CDlgCSVEditor::FitRowsToContent(int mostRows) {
+    constexpr int kFewestRows = 3;
+    RECT row = {};
+    row.left = LVIR_BOUNDS;
+    const bool hasRow =
+        m_cells.Rows() > 0 && ::SendMessageA(m_grid.m_hWnd, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    const int rowHeight = hasRow ? row.bottom - row.top : 18;
+    RECT heading = {};
+    ::GetWindowRect(reinterpret_cast<HWND>(::SendMessageA(m_grid.m_hWnd, LVM_GETHEADER, 0, 0)), &heading);
+    const int rows = std::clamp(static_cast<int>(std::min<uint32_t>(m_cells.Rows(), 1000)), kFewestRows, mostRows);
+    const int gridHeight = (heading.bottom - heading.top) + rows * rowHeight + ::GetSystemMetrics(SM_CYHSCROLL) + 8;
+    RECT frame = {}, client = {};
+    ::GetWindowRect(m_hWnd, &frame);
+    GetClientRect(&client);
+    const int height = gridHeight + kBottomHeight + (frame.bottom - frame.top) - (client.bottom - client.top);
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, frame.right - frame.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // Measured in the list's own font; every cell is looked at, which for a breakdown is a few thousand.
 void CDlgCSVEditor::FitColumnsToContent(int limit) {
     int total = 0;

@@ -24,6 +24,8 @@ class CDlgCSVEditor : public CDialogEx {
     // Widens each grid column to its heading and widest cell, up to `limit` pixels, and the window with
     // them as far as its monitor allows.
     void FitColumnsToContent(int limit);
+    // Makes the window as high as its rows need, at least a few and at most `mostRows` of them.
+    void FitRowsToContent(int mostRows);
     // A push button beside CSV出力, whose clicks go to the owner window as its own WM_COMMAND.
     void AddCommandButton(int id, const char* text);
     // What the grid paints behind cell (row, column): a colour of m_cellCodes, else the list's own.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/cell_colours.h"
+#include "engine/staffing_table.h"
 #include "ui/about_dlg.h"
 #include "ui/framework/app.h"
 #include "ui/framework/paint_dc.h"
@@ -38,6 +39,8 @@ constexpr UINT kSystemCommandMask = 0xFFF0;
 constexpr LONG kNarrowestBeside = 300;
 // Wider than this, one column of the breakdown would crowd out the others.
 constexpr int kWidestBreakdownColumn = 560;
+// A day rarely has more short slots than this; more scroll.
+constexpr int kMostStaffingRows = 12;
 
 std::vector<char> TicksOf(const CDlgCSVEditor& editor) {
     std::vector<char> ticks;
@@ -56,6 +59,16 @@ void TickAll(CDlgCSVEditor& editor) {
 
 POINT IconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight) {
     return {(clientWidth - iconWidth + 1) / 2, (clientHeight - iconHeight + 1) / 2};
+}
+
+// Below the anchor, else as low as the work area allows, covering the anchor's lower part; never
+// narrower than asked unless the work area is.
+RECT PlaceBelow(const RECT& anchor, SIZE size, const RECT& work) {
+    const LONG width = std::min(size.cx, work.right - work.left);
+    const LONG height = std::min(size.cy, work.bottom - work.top);
+    const LONG left = std::max(work.left, std::min(anchor.left, work.right - width));
+    const LONG top = anchor.bottom + height <= work.bottom ? anchor.bottom : work.bottom - height;
+    return {left, top, left + width, top + height};
 }
 
 // To the right of the anchor, else below it, else to its right narrowed to the room that is left; only
@@ -234,11 +247,14 @@ void CKolvaneDlg::OnOutput() {
     // Built first: the result window takes over the outcome's names.
     Table shortages = BuildShortageTable(outcome, m_pAptitudeEditor->m_header);
     IntMatrix shortageCodes = ShortageColourCodes(outcome);
+    Table staffing = BuildStaffingTable(outcome, m_pAptitudeEditor->m_header);
+    IntMatrix staffingCodes = StaffingColourCodes(outcome);
     delete m_pChartWindow;
     m_pChartWindow = nullptr;
     m_dayChart = MakeDayChart(outcome, m_pAptitudeEditor->m_header);
     ShowResult(outcome);
     ShowShortages(std::move(shortages), std::move(shortageCodes));
+    ShowStaffing(std::move(staffing), std::move(staffingCodes));
     MessageBox("完了しました。");
 }
 
@@ -280,17 +296,35 @@ void CKolvaneDlg::ShowShortages(Table table, IntMatrix codes) {
         return;
     m_pShortageEditor = CreateTableWindow(std::move(table), std::move(codes));
     m_pShortageEditor->FitColumnsToContent(kWidestBreakdownColumn);
+    PlaceNextToResult(*m_pShortageEditor, PlaceBeside);
+    m_pShortageEditor->ShowWindow(SW_SHOWNORMAL);
+    m_pShortageEditor->SetWindowText("人数不足の内訳");
+}
+
+// Shown whole in width, so that a short slot reads like a row of the result without scrolling sideways.
+void CKolvaneDlg::ShowStaffing(Table table, IntMatrix codes) {
+    delete m_pStaffingEditor;
+    m_pStaffingEditor = nullptr;
+    if (table.cells.Rows() == 0)
+        return;
+    m_pStaffingEditor = CreateTableWindow(std::move(table), std::move(codes));
+    m_pStaffingEditor->FitColumnsToContent(kWidestBreakdownColumn);
+    m_pStaffingEditor->FitRowsToContent(kMostStaffingRows);
+    PlaceNextToResult(*m_pStaffingEditor, PlaceBelow);
+    m_pStaffingEditor->ShowWindow(SW_SHOWNORMAL);
+    m_pStaffingEditor->SetWindowText("人数不足の配置案");
+}
+
+void CKolvaneDlg::PlaceNextToResult(CDlgCSVEditor& editor, RECT (*place)(const RECT&, SIZE, const RECT&)) {
     RECT result = {}, own = {};
     ::GetWindowRect(m_pResultEditor->m_hWnd, &result);
-    ::GetWindowRect(m_pShortageEditor->m_hWnd, &own);
+    ::GetWindowRect(editor.m_hWnd, &own);
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof(monitor);
     ::GetMonitorInfoA(::MonitorFromWindow(m_pResultEditor->m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT place = PlaceBeside(result, {own.right - own.left, own.bottom - own.top}, monitor.rcWork);
-    ::SetWindowPos(m_pShortageEditor->m_hWnd, nullptr, place.left, place.top, place.right - place.left,
-                   place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    m_pShortageEditor->ShowWindow(SW_SHOWNORMAL);
-    m_pShortageEditor->SetWindowText("人数不足の内訳");
+    const RECT at = place(result, {own.right - own.left, own.bottom - own.top}, monitor.rcWork);
+    ::SetWindowPos(editor.m_hWnd, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Opened from the last run's day, and only shown again while that day stands.
@@ -324,8 +358,8 @@ void CKolvaneDlg::OnDestroy() {
         if (editor)
             editor->m_canClose = TRUE;
     }
-    for (CDlgCSVEditor** const editor :
-         {&m_pAptitudeEditor, &m_pTimelineEditor, &m_pResultEditor, &m_pBreakEditor, &m_pShortageEditor}) {
+    for (CDlgCSVEditor** const editor : {&m_pAptitudeEditor, &m_pTimelineEditor, &m_pResultEditor, &m_pBreakEditor,
+                                         &m_pShortageEditor, &m_pStaffingEditor}) {
         delete *editor;
         *editor = nullptr;
     }

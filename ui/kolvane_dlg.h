@@ -25,6 +25,9 @@ POINT IconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeigh
 // Where a window of `size` goes next to `anchor` without covering it, inside the work area `work`.
 RECT PlaceBeside(const RECT& anchor, SIZE size, const RECT& work);
 
+// Where a window of `size` goes below `anchor`, whole in width, inside the work area `work`.
+RECT PlaceBelow(const RECT& anchor, SIZE size, const RECT& work);
+
 // The main window: instruction text, output and cancel buttons, the three input editors it opens and
 // the result editor and shortage breakdown that the output command leaves.
 class CKolvaneDlg : public CDialogEx {
@@ -45,6 +48,8 @@ class CKolvaneDlg : public CDialogEx {
     CDlgCSVEditor* m_pShortageEditor = nullptr;
     // The last run's day, which the result window's 配置図 shows, and the chart window once opened.
     DayChart m_dayChart;
+    // The suggested staffing of the short slots, laid out as the result is.
+    CDlgCSVEditor* m_pStaffingEditor = nullptr;
     CDlgDayChart* m_pChartWindow = nullptr;
 
   protected:
@@ -67,4 +72,6 @@ class CKolvaneDlg : public CDialogEx {
     CDlgCSVEditor* CreateTableWindow(Table table, IntMatrix codes);
     void ShowResult(OutputOutcome& outcome);
     void ShowShortages(Table table, IntMatrix codes);
+    void ShowStaffing(Table table, IntMatrix codes);
+    void PlaceNextToResult(CDlgCSVEditor& editor, RECT (*place)(const RECT&, SIZE, const RECT&));
 };

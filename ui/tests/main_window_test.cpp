@@ -379,7 +379,7 @@ TEST_F(MainWindowTest, EditorsAreDeletedInTheOrderAptitudeTimelineResultBreakThe
     Open();
     Output();
     for (CDlgCSVEditor* editor : {dialog->m_pAptitudeEditor, dialog->m_pTimelineEditor, dialog->m_pResultEditor,
-                                  dialog->m_pBreakEditor, dialog->m_pShortageEditor})
+                                  dialog->m_pBreakEditor, dialog->m_pShortageEditor, dialog->m_pStaffingEditor})
         ::SetWindowLongPtrA(editor->m_hWnd, GWLP_HWNDPARENT, 0);
     std::vector<std::string> destroyed;
     g_destroyed = &destroyed;
@@ -389,8 +389,9 @@ TEST_F(MainWindowTest, EditorsAreDeletedInTheOrderAptitudeTimelineResultBreakThe
     }
     g_destroyed = nullptr;
     EXPECT_EQ(destroyed, (std::vector<std::string>{"Kolvane ver1.0", "技能表", "作業タイムライン", "出力結果",
-                                                   "休憩時間及び予約時間", "人数不足の内訳"}));
+                                                   "休憩時間及び予約時間", "人数不足の内訳", "人数不足の配置案"}));
     EXPECT_EQ(dialog->m_pShortageEditor, nullptr);
+    EXPECT_EQ(dialog->m_pStaffingEditor, nullptr);
 }
 
 namespace {
