@@ -28,6 +28,7 @@ constexpr OptionName kValueOptions[] = {
     {"--output", "-o", &PlanOptions::outputPath, nullptr, false},
     {"--json", nullptr, &PlanOptions::jsonPath, nullptr, false},
     {"--shortages", nullptr, &PlanOptions::shortagesPath, nullptr, false},
+    {"--chart", nullptr, &PlanOptions::chartPath, nullptr, false},
 };
 
 const OptionName* FindOption(std::string_view name) {
@@ -135,6 +136,7 @@ std::string PlanUsage() {
         "  --json ファイル            結果と人数不足の内訳をJSON (UTF-8) で書く。- は標準出力 (そのときCSVは -o のみ)\n"
         "  --shortages ファイル       人数不足の内訳をCSVで保存する (不足がなければ列名の行だけ)。\n"
         "                             - は標準出力 (そのとき出力結果CSVは -o のみ)\n"
+        "  --chart ファイル           配置図をHTMLページ (UTF-8) で保存する。ブラウザーで表示・印刷できます\n"
         "  -h, --help                 この説明\n"
         "行番号は1から数えます。1は列名の行の次の行 (ファイルの2行目) です。外すオプションは繰り返せます。\n"
         "終了コード: 0 すべての時間帯に配置済み / 1 人数不足の時間帯あり / 2 表の不一致・使えないオプション /\n"
@@ -158,6 +160,8 @@ std::string PlanUsage() {
         "  --shortages FILE           save the shortage breakdown as CSV, as the window program exports it (the\n"
         "                             column names only when no slot is short); - is standard output (the result\n"
         "                             CSV then only with -o)\n"
+        "  --chart FILE               save the day chart as a self-contained HTML page (UTF-8) that any browser\n"
+        "                             shows and prints\n"
         "  -h, --help                 this text\n"
         "Rows count from 1: row 1 is the first row under the column names (line 2 of the file).\n"
         "The leave-out options may be repeated. Names are matched exactly as they stand in the table.\n"

@@ -1,5 +1,7 @@
 #include "cli/plan_run.h"
 
+#include "chart/chart_page.h"
+#include "chart/day_chart.h"
 #include "cli/plan_options.h"
 #include "cli/plan_output.h"
 #include "cli/plan_selection.h"
@@ -106,6 +108,38 @@ bool SaveShortages(const PlanOptions& options,
     return SaveCsv(options.shortagesPath, BuildShortageTable(outcome, taskNames), output, errors);
 }
 
+// The folder's own name as typed: "store-12" of "/srv/sites/store-12/"; nothing for "." and "..".
+std::string FolderName(const std::string& typed) {
+    std::string name = typed;
+    while (name.size() > 1 && (name.back() == '/' || name.back() == '\\'))
+        name.pop_back();
+    const size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos)
+        name = name.substr(slash + 1);
+    return name == "." || name == ".." ? std::string() : name;
+}
+
+// The page is built in the tables' code page and written as UTF-8, which it declares.
+bool SaveChart(const PlanOptions& options,
+               const OutputOutcome& outcome,
+               const std::vector<std::string>& taskNames,
+               std::FILE* errors) {
+    if (options.chartPath.empty())
+        return true;
+    const DayChart chart = MakeDayChart(outcome, taskNames);
+    std::vector<std::string> totals;
+    for (const WorkerTotals& worker : TotalWorkers(chart))
+        totals.push_back(TotalsText(worker, chart.tasks));
+    std::string title = "配置図";
+    std::string folder;
+    if (Utf8ToCp932Strict(FolderName(options.folder), folder) && !folder.empty())
+        title += "　" + folder;
+    const std::string page = Cp932ToUtf8(ChartPageHtml(chart, totals, title));
+    std::string path;
+    return (Utf8ToPath(options.chartPath, path) && WriteFileBytes(path.c_str(), page)) ||
+           ReportedSaveFailure(errors, options.chartPath);
+}
+
 }  // namespace
 
 // Order: options, the three tables (every failure reported), the leave-out choices, the engine's checks,
@@ -158,7 +192,8 @@ int RunPlan(const std::vector<std::string>& arguments, std::FILE* output, std::F
         return kPlanFileFailed;
     if (!SaveResult(options, outcome, output, errors) ||
         !SaveShortages(options, outcome, day.aptitude.header, output, errors) ||
-        !SaveJson(options, outcome, TickedRowNumbers(day.timelineTicks), day.aptitude.header, output, errors))
+        !SaveJson(options, outcome, TickedRowNumbers(day.timelineTicks), day.aptitude.header, output, errors) ||
+        !SaveChart(options, outcome, day.aptitude.header, errors))
         return kPlanFileFailed;
     return outcome.failedRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
 }
