@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "bench/instances.h"
+#include "engine/levels.h"
 #include "engine/search.h"
 
 namespace {
-
-constexpr int32_t kAbleLevel = 2;
 
 bool WriteSlot(std::ofstream& file, const SlotInstance& slot) {
     const uint32_t tasks = slot.aptitude.Columns();

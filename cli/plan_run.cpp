@@ -100,12 +100,12 @@ bool SaveJson(const PlanOptions& options,
 // The breakdown is built only when asked for.
 bool SaveShortages(const PlanOptions& options,
                    const OutputOutcome& outcome,
-                   const std::vector<std::string>& taskNames,
+                   const Day& day,
                    std::FILE* output,
                    std::FILE* errors) {
     if (options.shortagesPath.empty())
         return true;
-    return SaveCsv(options.shortagesPath, BuildShortageTable(outcome, taskNames), output, errors);
+    return SaveCsv(options.shortagesPath, BuildShortageTable(outcome, day), output, errors);
 }
 
 // The folder's own name as typed: "store-12" of "/srv/sites/store-12/"; nothing for "." and "..".
@@ -190,8 +190,7 @@ int RunPlan(const std::vector<std::string>& arguments, std::FILE* output, std::F
     // names, so that the file never holds the breakdown of an earlier run.
     if (!Storable(outcome, errors))
         return kPlanFileFailed;
-    if (!SaveResult(options, outcome, output, errors) ||
-        !SaveShortages(options, outcome, day.aptitude.header, output, errors) ||
+    if (!SaveResult(options, outcome, output, errors) || !SaveShortages(options, outcome, day, output, errors) ||
         !SaveJson(options, outcome, TickedRowNumbers(day.timelineTicks), day.aptitude.header, output, errors) ||
         !SaveChart(options, outcome, day.aptitude.header, errors))
         return kPlanFileFailed;

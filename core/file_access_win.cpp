@@ -7,13 +7,7 @@
 #include <cstdio>
 
 #include "core/file_access_platform.h"
-#include "core/unique_resource.h"
-
-namespace {
-
-using UniqueFileHandle = UniqueResource<ClosedBy<HANDLE, &CloseHandle, -1>>;
-
-}  // namespace
+#include "core/handles_win.h"
 
 namespace platform_files {
 

@@ -17,10 +17,12 @@ void AdviseHugePages(void* data, size_t bytes) {
     if (bytes < kWorthAdvising)
         return;
     const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
+    const uintptr_t address = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t begin = (address + page - 1) & ~(page - 1);
+    const uintptr_t end = (address + bytes) & ~(page - 1);
+    // The first whole page is reached from the block's own pointer, which keeps its provenance.
     if (begin < end)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+        madvise(static_cast<char*>(data) + (begin - address), end - begin, MADV_HUGEPAGE);
 #else
     (void)data;
     (void)bytes;

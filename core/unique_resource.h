@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -55,9 +56,19 @@ struct ClosedBy {
         if constexpr (InvalidBits == 0)
             return Value{};
         else if constexpr (std::is_pointer_v<Value>)
-            return reinterpret_cast<Value>(InvalidBits);
+            return PointerWithBits();
         else
             return static_cast<Value>(InvalidBits);
+    }
+
+    // The bits copied rather than an integer cast to a pointer, which would lose the optimiser's
+    // knowledge of where pointers come from.
+    static Value PointerWithBits() {
+        const std::intptr_t bits = InvalidBits;
+        static_assert(sizeof(Value) == sizeof bits);
+        Value value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
     }
 
     // What the call reports is of no use here: the resource is gone either way.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/cell_codes.h"
+#include "engine/first_equal_rows.h"
 #include "engine/inputs.h"
 #include "engine/search.h"
 
@@ -25,28 +26,22 @@ std::vector<int32_t> TickedRows(const std::vector<char>& ticks, uint32_t rowCoun
     return rows;
 }
 
-// The ticked workers' break columns as availability text: only an empty cell means free.
-TextMatrix AvailabilityText(const TextMatrix& breaks, const std::vector<int32_t>& tickedWorkers) {
-    TextMatrix text;
-    text.Resize(breaks.Rows(), static_cast<uint32_t>(tickedWorkers.size()));
-    for (uint32_t r = 0; r < breaks.Rows(); ++r) {
+// The ticked workers' availability in the ticked time slots, read from the break table's cells: only
+// an empty cell means free. The shape checks have made every row and column here exist.
+IntMatrix TickedAvailability(const TextMatrix& breaks,
+                             const std::vector<int32_t>& tickedSlots,
+                             const std::vector<int32_t>& tickedWorkers) {
+    constexpr int32_t kFree = 0;
+    IntMatrix availability;
+    availability.Resize(static_cast<uint32_t>(tickedSlots.size()), static_cast<uint32_t>(tickedWorkers.size()));
+    for (uint32_t j = 0; j < tickedSlots.size(); ++j) {
+        const auto slot = static_cast<uint32_t>(tickedSlots[j]);
         for (uint32_t w = 0; w < tickedWorkers.size(); ++w) {
-            std::string cell;
-            breaks.GetAt(r, static_cast<uint32_t>(tickedWorkers[w]) + 1, cell);
-            text.SetAt(r, w, cell.empty() ? "0" : "-3");
+            const auto column = static_cast<uint32_t>(tickedWorkers[w]) + 1;
+            availability.SetAt(j, w, breaks.At(slot, column).empty() ? kFree : CELL_BREAK);
         }
     }
-    return text;
-}
-
-IntMatrix TickedAvailability(const IntMatrix& all, const std::vector<int32_t>& tickedSlots) {
-    IntMatrix ticked;
-    ticked.Resize(static_cast<uint32_t>(tickedSlots.size()), all.Columns());
-    for (uint32_t j = 0; j < tickedSlots.size(); ++j) {
-        for (uint32_t w = 0; w < all.Columns(); ++w)
-            ticked.SetAt(j, w, all.At(static_cast<uint32_t>(tickedSlots[j]), w));
-    }
-    return ticked;
+    return availability;
 }
 
 // Fills every cell of the grid's row from one time slot's outcome, break marks last.
@@ -114,8 +109,6 @@ OutputOutcome RunOutput(const Day& day) {
     CopyRows(aptitudeCells, tickedWorkers, workerRows);
     IntMatrix& aptitude = out.levels.emplace();
     ToIntMatrix(workerRows, aptitude, 1);
-    IntMatrix allAvailability;
-    ToIntMatrix(AvailabilityText(breakCells, tickedWorkers), allAvailability, 0);
     const std::vector<int32_t> tickedSlots = TickedRows(day.timelineTicks, timelineCells.Rows());
     if (tickedSlots.empty()) {
         out.message = kNoSlotTicked;
@@ -125,8 +118,9 @@ OutputOutcome RunOutput(const Day& day) {
     CopyRows(timelineCells, tickedSlots, timeRows);
     IntMatrix& required = out.required.emplace();
     ToIntMatrix(timeRows, required, 1);
-    const IntMatrix availability = TickedAvailability(allAvailability, tickedSlots);
-    allAvailability.Clear();
+    const IntMatrix availability = TickedAvailability(breakCells, tickedSlots, tickedWorkers);
+    out.workerRows = tickedWorkers;
+    out.slotRows = tickedSlots;
 
     const uint32_t workerCount = static_cast<uint32_t>(tickedWorkers.size());
     const uint32_t slotCount = static_cast<uint32_t>(tickedSlots.size());

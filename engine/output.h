@@ -16,6 +16,9 @@ struct OutputOutcome {
     Table result;                      // "" then the ticked workers' names; ticked slots x (1 + ticked workers)
     std::vector<uint32_t> failedRows;  // result rows that were short of staff, ascending
     IntMatrix codes;                   // the result grid: each cell's code, ticked time slots x ticked workers
+    // The aptitude rows of the result's workers and the timeline rows of its time slots, in order.
+    std::vector<int32_t> workerRows;
+    std::vector<int32_t> slotRows;
     // Why each failed row is short, in the same order.
     std::vector<SlotShortage> shortages;
     // The ticked workers' levels (ticked workers x tasks) and the ticked slots' head counts (ticked slots

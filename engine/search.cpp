@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/cell_codes.h"
+#include "engine/levels.h"
 
 // The assignment wanted is, among all complete assignments of greatest total level, the first in the
 // order of an enumeration that fills slots from the last to the first and tries workers in ascending
@@ -33,7 +34,6 @@
 namespace {
 
 constexpr int64_t kInfinity = std::numeric_limits<int64_t>::max() / 4;
-constexpr int32_t kAbleLevel = 2;
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 
 }  // namespace
@@ -94,7 +94,7 @@ bool SlotSolver::Prepare(const IntMatrix& aptitude,
     int32_t lastTask = -1;
     for (const int32_t t : slots)
         lastTask = std::max(lastTask, t);
-    m_compactOf.assign(static_cast<size_t>(lastTask + 1), -1);
+    m_compactOf.assign(static_cast<size_t>(lastTask) + 1, -1);
     m_taskIndex.clear();
     m_demand.clear();
     for (const int32_t t : slots) {
@@ -542,48 +542,4 @@ SlotOutcome SolveTimeSlot(const IntMatrix& aptitude,
     SlotSolver solver;
     solver.Solve(aptitude, required, availability, row, outcome);
     return outcome;
-}
-
-std::vector<uint32_t> FirstEqualRows(const IntMatrix& required, const IntMatrix& availability) {
-    const uint32_t rows = required.Rows();
-    const auto same = [&](uint32_t a, uint32_t b) {
-        for (uint32_t t = 0; t < required.Columns(); ++t) {
-            if (required.At(a, t) != required.At(b, t))
-                return false;
-        }
-        for (uint32_t w = 0; w < availability.Columns(); ++w) {
-            if (availability.At(a, w) != availability.At(b, w))
-                return false;
-        }
-        return true;
-    };
-    const auto hash = [&](uint32_t r) {
-        uint64_t h = 1469598103934665603u;
-        const auto mix = [&h](int32_t value) { h = (h ^ static_cast<uint32_t>(value)) * 1099511628211u; };
-        for (uint32_t t = 0; t < required.Columns(); ++t)
-            mix(required.At(r, t));
-        for (uint32_t w = 0; w < availability.Columns(); ++w)
-            mix(availability.At(r, w));
-        return h;
-    };
-    // Open addressing over at least twice as many buckets as rows; each holds a first row or kNone.
-    size_t bucketCount = 1;
-    while (bucketCount < size_t{rows} * 2)
-        bucketCount *= 2;
-    std::vector<uint32_t> buckets(bucketCount, kNone);
-    std::vector<uint32_t> first(rows);
-    for (uint32_t r = 0; r < rows; ++r) {
-        first[r] = r;
-        for (size_t b = hash(r) & (bucketCount - 1);; b = (b + 1) & (bucketCount - 1)) {
-            if (buckets[b] == kNone) {
-                buckets[b] = r;
-                break;
-            }
-            if (same(buckets[b], r)) {
-                first[r] = buckets[b];
-                break;
-            }
-        }
-    }
-    return first;
 }

@@ -118,7 +118,3 @@ SlotOutcome SolveTimeSlot(const IntMatrix& aptitude,
                           const IntMatrix& required,
                           const IntMatrix& availability,
                           uint32_t row);
-
-// For each result row, the first row with the same free workers and head counts (itself when it is
-// the first), so that a repeated time slot can take the earlier outcome. Memory is a few integers a row.
-std::vector<uint32_t> FirstEqualRows(const IntMatrix& required, const IntMatrix& availability);

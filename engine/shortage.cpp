@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/cell_codes.h"
+#include "engine/levels.h"
 #include "engine/search.h"
 
 // A slot is short exactly when some set of its tasks needs more positions than there are free workers
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr int32_t kAbleLevel = 2;
-constexpr int32_t kUnskilledLevel = 1;
 constexpr int32_t kNone = -1;
 
 class ShortageAnalysis {

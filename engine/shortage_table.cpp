@@ -51,9 +51,19 @@ std::string StaffingText(const std::vector<TaskStaffing>& staffing,
     return text;
 }
 
+// Position 0 names no worker, as in the result's header; worker position w is at index w + 1.
+std::vector<std::string> WorkerNames(const OutputOutcome& outcome, const Day& day) {
+    std::vector<std::string> names{""};
+    for (const int32_t row : outcome.workerRows)
+        names.emplace_back(TableView(day.aptitude).Cell(static_cast<uint32_t>(row), 0));
+    return names;
+}
+
 }  // namespace
 
-Table BuildShortageTable(const OutputOutcome& outcome, const std::vector<std::string>& taskNames) {
+// Names and time labels come from the day's tables, through the rows that the run took.
+Table BuildShortageTable(const OutputOutcome& outcome, const Day& day) {
+    const std::vector<std::string>& taskNames = day.aptitude.header;
     Table table;
     table.header = {"時間帯",           "作業",        "必要人数", "対応可能な空き", "不足",
                     "休憩中で対応可能", "技能1で空き", "配置案"};
@@ -61,11 +71,10 @@ Table BuildShortageTable(const OutputOutcome& outcome, const std::vector<std::st
     for (const SlotShortage& shortage : outcome.shortages)
         rows += static_cast<uint32_t>(shortage.groups.size());
     table.cells.Resize(rows, static_cast<uint32_t>(table.header.size()));
-    const std::vector<std::string>& workerNames = outcome.result.header;
+    const std::vector<std::string> workerNames = WorkerNames(outcome, day);
     uint32_t r = 0;
     for (const SlotShortage& shortage : outcome.shortages) {
-        std::string time;
-        outcome.result.cells.GetAt(shortage.row, 0, time);
+        const std::string time(TableView(day.timeline).Cell(static_cast<uint32_t>(outcome.slotRows[shortage.row]), 0));
         const std::string staffing = StaffingText(shortage.staffing, taskNames, workerNames);
         for (const ShortGroup& group : shortage.groups) {
             const std::string texts[] = {

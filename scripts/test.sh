@@ -1,5 +1,5 @@
 #!/bin/bash
-# Runs every check: formatting, the native tests (plain and under ASan/UBSan), the fuzzer, and the
+# Runs every check: formatting, clang-tidy, the native tests (plain and under ASan/UBSan), the fuzzer, and the
 # Windows build's tests under Wine beside a Kolvane that run.sh opened. Installs what it needs first.
 # Fails if anything fails or no test ran. The Wine tests get a prefix and an X display of their own,
 # removed at the end, so a Kolvane that run.sh opened keeps running.
@@ -36,6 +36,9 @@ native() {
 if [ -z "$wine_only" ]; then
     step "format"
     git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run --Werror
+
+    step "clang-tidy"
+    "$root/scripts/tidy.sh"
 
     step "host build"
     native host

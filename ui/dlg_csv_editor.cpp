@@ -52,58 +52,32 @@ const CRuntimeClass* CDlgCSVEditor::GetRuntimeClass() const {
     return GetThisClass();
 }
 
-bool CDlgCSVEditor::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    switch (message) {
-        case WM_SIZE:
-            OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
-            return true;
-        case WM_COMMAND:
-            if (OnCommand(LOWORD(wParam), HIWORD(wParam)))
-                return true;
-            break;
-        case WM_CLOSE:
-            OnClose();
-            return true;
-        default:
-            break;
-    }
-    return CDialogEx::OnMessage(message, wParam, lParam, result);
+// One line per message, command and notification; anything else, the Cancel command among them, goes
+// on to the dialog's table.
+const MessageMap& CDlgCSVEditor::GetThisMessageMap() {
+    static constexpr MessageEntry kEntries[] = {
+        MessageEntry::Message<&CDlgCSVEditor::OnSize>(WM_SIZE),
+        MessageEntry::Message<&CDlgCSVEditor::OnClose>(WM_CLOSE),
+        MessageEntry::Command<&CDlgCSVEditor::OnExportCsv>(IDC_EXPORT_CSV, BN_CLICKED),
+        MessageEntry::Command<&CDlgCSVEditor::OnEditChange>(IDC_VALUE_EDIT, EN_CHANGE),
+        MessageEntry::Command<&CDlgCSVEditor::OnIdOk>(IDOK, BN_CLICKED),
+        MessageEntry::Notify<&CDlgCSVEditor::OnGridStateChanged>(IDC_GRID, LVN_ITEMCHANGED),
+        MessageEntry::Notify<&CDlgCSVEditor::OnGridStateChanged>(IDC_GRID, LVN_ODSTATECHANGED),
+        MessageEntry::Notify<&CDlgCSVEditor::OnGridGetDispInfo>(IDC_GRID, LVN_GETDISPINFOA),
+        MessageEntry::Notify<&CDlgCSVEditor::OnGridSetDispInfo>(IDC_GRID, LVN_SETDISPINFOA),
+        MessageEntry::Notify<&CDlgCSVEditor::OnFieldListChanged>(IDC_FIELD_LIST, LVN_ITEMCHANGED),
+        MessageEntry::Notify<&CDlgCSVEditor::OnGridCustomDraw>(IDC_GRID, NM_CUSTOMDRAW),
+        MessageEntry::Notify<&CDlgCSVEditor::OnGridGetInfoTip>(IDC_GRID, LVN_GETINFOTIPA),
+        MessageEntry::Notify<&CDlgCSVEditor::OnFieldListGetInfoTip>(IDC_FIELD_LIST, LVN_GETINFOTIPA),
+        MessageEntry::Command<&CDlgCSVEditor::PassToOwner<IDC_SHOW_CHART>>(IDC_SHOW_CHART, BN_CLICKED),
+        MessageEntry::Command<&CDlgCSVEditor::PassToOwner<IDC_PRINT_RESULT>>(IDC_PRINT_RESULT, BN_CLICKED),
+    };
+    static const MessageMap map{&CDialogEx::GetThisMessageMap(), kEntries};
+    return map;
 }
 
-// One line per command; anything else, the Cancel command among them, goes on to the dialog base.
-bool CDlgCSVEditor::OnCommand(int id, int code) {
-    struct Command {
-        int id;
-        int code;
-        void (CDlgCSVEditor::*handler)();
-    };
-    static constexpr Command kCommands[] = {
-        {IDC_EXPORT_CSV, BN_CLICKED, &CDlgCSVEditor::OnExportCsv},
-        {IDC_VALUE_EDIT, EN_CHANGE, &CDlgCSVEditor::OnEditChange},
-        {IDOK, BN_CLICKED, &CDlgCSVEditor::OnIdOk},
-    };
-    for (const Command& command : kCommands) {
-        if (command.id == id && command.code == code) {
-            (this->*command.handler)();
-            return true;
-        }
-    }
-    if (code == BN_CLICKED &&
-        std::find(m_commandButtons.begin(), m_commandButtons.end(), id) != m_commandButtons.end()) {
-        ::SendMessageA(::GetWindow(m_hWnd, GW_OWNER), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(GetDlgItem(id)));
-        return true;
-    }
-    return false;
-}
-
-void CDlgCSVEditor::AddCommandButton(int id, const char* text) {
-    const HWND button = ::CreateWindowExA(
-        0, "Button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, kButtonWidth, kBarHeight, m_hWnd,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
-    ::SendMessageA(button, WM_SETFONT, static_cast<WPARAM>(SendMessage(WM_GETFONT)), TRUE);
-    m_commandButtons.push_back(id);
-    OnSize(0, 0, 0);
+const MessageMap& CDlgCSVEditor::GetMessageMap() const {
+    return GetThisMessageMap();
 }
 
 void CDlgCSVEditor::DoDataExchange(CDataExchange* exchange) {
@@ -138,7 +112,8 @@ BOOL CDlgCSVEditor::OnInitDialog() {
         m_grid.InsertColumn(static_cast<int>(i), name.c_str(), LVCFMT_LEFT, width);
         m_fieldList.InsertItem(static_cast<int>(i), name.c_str());
     }
-    m_ticks.assign(m_cells.Rows(), 0);
+    // Ticks set before the window was created stand; rows without one start unticked.
+    m_ticks.resize(m_cells.Rows(), 0);
     m_grid.KeepTicksIn(m_ticks);
     m_grid.SetItemCountEx(static_cast<int>(m_cells.Rows()));
     m_grid.SetRedraw(TRUE);
@@ -149,62 +124,42 @@ BOOL CDlgCSVEditor::OnInitDialog() {
 }
 
 // Every item change of the grid (selection, tick, text) refreshes the field list from the selected row.
-BOOL CDlgCSVEditor::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
-    if (wParam == IDC_GRID) {
-        m_grid.FollowSelection(header);
-        if (header.code == LVN_ITEMCHANGED || header.code == LVN_ODSTATECHANGED)
-            OnGridItemChanged();
-        else if (header.code == LVN_GETDISPINFOA)
-            FillCell(reinterpret_cast<NMLVDISPINFOA*>(lParam)->item);
-        else if (header.code == LVN_SETDISPINFOA)
-            StoreCell(reinterpret_cast<const NMLVDISPINFOA*>(lParam)->item);
-        else if (header.code == LVN_GETINFOTIPA)
-            OnGetInfoTip(m_grid, *reinterpret_cast<NMLVGETINFOTIPA*>(lParam));
-        else if (header.code == NM_CUSTOMDRAW) {
-            *result = OnGridCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
-            return TRUE;
-        }
-    } else if (wParam == IDC_FIELD_LIST) {
-        m_fieldList.FollowSelection(header);
-        if (header.code == LVN_ITEMCHANGED)
-            ShowSelectedField();
-        else if (header.code == LVN_GETINFOTIPA)
-            OnGetInfoTip(m_fieldList, *reinterpret_cast<NMLVGETINFOTIPA*>(lParam));
-    }
-    return CDialogEx::OnNotify(wParam, lParam, result);
+void CDlgCSVEditor::OnGridStateChanged(NMHDR& notification) {
+    m_grid.FollowSelection(notification);
+    OnGridItemChanged();
 }
 
-// The work is that of one row, whatever the table's size: the selected row is followed, not searched.
-void CDlgCSVEditor::OnGridItemChanged() {
-    const int selected = m_grid.GetSelectedItem();
-    if (selected >= 0) {
-        for (uint32_t c = 0; c < m_cells.Columns(); ++c)
-            m_fieldList.SetItemText(static_cast<int>(c), 1, m_cells.At(static_cast<uint32_t>(selected), c).c_str());
-        m_curRow = selected;
-    }
+void CDlgCSVEditor::OnGridGetDispInfo(NMHDR& notification) {
+    FillCell(reinterpret_cast<NMLVDISPINFOA&>(notification).item);
+}
+
+void CDlgCSVEditor::OnGridSetDispInfo(NMHDR& notification) {
+    StoreCell(reinterpret_cast<const NMLVDISPINFOA&>(notification).item);
+}
+
+void CDlgCSVEditor::OnFieldListChanged(NMHDR& notification) {
+    m_fieldList.FollowSelection(notification);
     ShowSelectedField();
 }
 
-// The text is copied, cut to the buffer the list offers, rather than pointed to: a reader in another
-// process gets it through that buffer.
-void CDlgCSVEditor::FillCell(LVITEMA& item) const {
-    if (item.iItem < 0 || static_cast<uint32_t>(item.iItem) >= m_cells.Rows())
-        return;
-    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-        std::string_view text;
-        if (item.iSubItem >= 0 && static_cast<uint32_t>(item.iSubItem) < m_cells.Columns())
-            text = m_cells.At(static_cast<uint32_t>(item.iItem), static_cast<uint32_t>(item.iSubItem));
-        const size_t length = std::min(text.size(), static_cast<size_t>(item.cchTextMax) - 1);
-        std::copy_n(text.data(), length, item.pszText);
-        item.pszText[length] = '\0';
-    }
-    m_grid.FillTick(item);
+void CDlgCSVEditor::OnGridGetInfoTip(NMHDR& notification) {
+    ShowTip(m_grid, reinterpret_cast<NMLVGETINFOTIPA&>(notification));
+}
+
+void CDlgCSVEditor::OnFieldListGetInfoTip(NMHDR& notification) {
+    ShowTip(m_fieldList, reinterpret_cast<NMLVGETINFOTIPA&>(notification));
+}
+
+template <int Id>
+void CDlgCSVEditor::PassToOwner() {
+    ::SendMessageA(::GetWindow(m_hWnd, GW_OWNER), WM_COMMAND, MAKEWPARAM(Id, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(GetDlgItem(Id)));
 }
 
 // The list asks once per visible cell; only those cost anything, whatever the table's size. Every cell
 // is given its background, since a colour set for one cell would otherwise carry over to the next.
-LRESULT CDlgCSVEditor::OnGridCustomDraw(NMLVCUSTOMDRAW& draw) const {
+LRESULT CDlgCSVEditor::OnGridCustomDraw(NMHDR& notification) {
+    auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(notification);
     if (m_cellCodes.Rows() == 0)
         return CDRF_DODEFAULT;
     switch (draw.nmcd.dwDrawStage) {
@@ -231,7 +186,7 @@ COLORREF CDlgCSVEditor::CellBackground(int row, int column) const {
 
 // The list asks per row; the cell is the one under the pointer, or the asked sub-item when the pointer
 // is elsewhere (a tip asked for by keyboard or by a test). A text that shows whole needs no tip.
-void CDlgCSVEditor::OnGetInfoTip(const CListCtrl& list, NMLVGETINFOTIPA& tip) const {
+void CDlgCSVEditor::ShowTip(const CListCtrl& list, NMLVGETINFOTIPA& tip) const {
     if (!tip.pszText || tip.cchTextMax <= 0 || tip.iItem < 0)
         return;
     const int pointed = list.SubItemUnderPointer(tip.iItem);
@@ -246,22 +201,13 @@ void CDlgCSVEditor::OnGetInfoTip(const CListCtrl& list, NMLVGETINFOTIPA& tip) co
     tip.pszText[length] = '\0';
 }
 
-void CDlgCSVEditor::FitRowsToContent(int mostRows) {
-    constexpr int kFewestRows = 3;
-    RECT row = {};
-    row.left = LVIR_BOUNDS;
-    const bool hasRow =
-        m_cells.Rows() > 0 && ::SendMessageA(m_grid.m_hWnd, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
-    const int rowHeight = hasRow ? row.bottom - row.top : 18;
-    RECT heading = {};
-    ::GetWindowRect(reinterpret_cast<HWND>(::SendMessageA(m_grid.m_hWnd, LVM_GETHEADER, 0, 0)), &heading);
-    const int rows = std::clamp(static_cast<int>(std::min<uint32_t>(m_cells.Rows(), 1000)), kFewestRows, mostRows);
-    const int gridHeight = (heading.bottom - heading.top) + rows * rowHeight + ::GetSystemMetrics(SM_CYHSCROLL) + 8;
-    RECT frame = {}, client = {};
-    ::GetWindowRect(m_hWnd, &frame);
-    GetClientRect(&client);
-    const int height = gridHeight + kBottomHeight + (frame.bottom - frame.top) - (client.bottom - client.top);
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, frame.right - frame.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+void CDlgCSVEditor::AddCommandButton(int id, const char* text) {
+    const HWND button = ::CreateWindowExA(
+        0, "Button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, kButtonWidth, kBarHeight, m_hWnd,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
+    ::SendMessageA(button, WM_SETFONT, static_cast<WPARAM>(SendMessage(WM_GETFONT)), TRUE);
+    m_commandButtons.push_back(id);
+    OnSize(0, 0, 0);
 }
 
 // Measured in the list's own font; every cell is looked at, which for a breakdown is a few thousand.
@@ -290,6 +236,51 @@ void CDlgCSVEditor::FitColumnsToContent(int limit) {
     const int room = monitor.rcWork.right - monitor.rcWork.left;
     const int width = std::min(std::max<int>(wanted, frame.right - frame.left), room);
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CDlgCSVEditor::FitRowsToContent(int mostRows) {
+    constexpr int kFewestRows = 3;
+    RECT row = {};
+    row.left = LVIR_BOUNDS;
+    const bool hasRow =
+        m_cells.Rows() > 0 && ::SendMessageA(m_grid.m_hWnd, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    const int rowHeight = hasRow ? row.bottom - row.top : 18;
+    RECT heading = {};
+    ::GetWindowRect(reinterpret_cast<HWND>(::SendMessageA(m_grid.m_hWnd, LVM_GETHEADER, 0, 0)), &heading);
+    const int rows = std::clamp(static_cast<int>(std::min<uint32_t>(m_cells.Rows(), 1000)), kFewestRows, mostRows);
+    const int gridHeight = (heading.bottom - heading.top) + rows * rowHeight + ::GetSystemMetrics(SM_CYHSCROLL) + 8;
+    RECT frame = {}, client = {};
+    ::GetWindowRect(m_hWnd, &frame);
+    GetClientRect(&client);
+    const int height = gridHeight + kBottomHeight + (frame.bottom - frame.top) - (client.bottom - client.top);
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, frame.right - frame.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The work is that of one row, whatever the table's size: the selected row is followed, not searched.
+void CDlgCSVEditor::OnGridItemChanged() {
+    const int selected = m_grid.GetSelectedItem();
+    if (selected >= 0) {
+        for (uint32_t c = 0; c < m_cells.Columns(); ++c)
+            m_fieldList.SetItemText(static_cast<int>(c), 1, m_cells.At(static_cast<uint32_t>(selected), c).c_str());
+        m_curRow = selected;
+    }
+    ShowSelectedField();
+}
+
+// The text is copied, cut to the buffer the list offers, rather than pointed to: a reader in another
+// process gets it through that buffer.
+void CDlgCSVEditor::FillCell(LVITEMA& item) const {
+    if (item.iItem < 0 || static_cast<uint32_t>(item.iItem) >= m_cells.Rows())
+        return;
+    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+        std::string_view text;
+        if (item.iSubItem >= 0 && static_cast<uint32_t>(item.iSubItem) < m_cells.Columns())
+            text = m_cells.At(static_cast<uint32_t>(item.iItem), static_cast<uint32_t>(item.iSubItem));
+        const size_t length = std::min(text.size(), static_cast<size_t>(item.cchTextMax) - 1);
+        std::copy_n(text.data(), length, item.pszText);
+        item.pszText[length] = '\0';
+    }
+    m_grid.FillTick(item);
 }
 
 // A text set on the grid is the cell's new value; the field list shows it at once if its row is shown
@@ -327,7 +318,7 @@ void CDlgCSVEditor::OnEditChange() {
 
 // The client rectangle gives the figures; sizes below the fixed strips go negative unclamped.
 void CDlgCSVEditor::OnSize(UINT, int, int) {
-    Default();
+    RequestDefaultProcessing();
     if (!m_grid.m_hWnd)
         return;
     RECT client;
@@ -354,7 +345,7 @@ void CDlgCSVEditor::OnExportCsv() {
         MessageBox(DescribeUnstorableCell(*unstorable, m_header).c_str());
         return;
     }
-    CFileDialog dialog(FALSE, "*.csv", nullptr, OFN_OVERWRITEPROMPT, "CSVファイル(.csv)|*.csv||");
+    CFileDialog dialog(FALSE, "*.csv", nullptr, OFN_OVERWRITEPROMPT, {{"CSVファイル(.csv)", "*.csv"}});
     if (dialog.DoModal() != IDOK)
         return;
     MessageBox(SaveCsv(dialog.GetPathName().c_str()) ? "ファイルに保存しました" : "保存に失敗しました");
@@ -363,7 +354,7 @@ void CDlgCSVEditor::OnExportCsv() {
 // An honoured close request becomes the Cancel command, whose EndDialog only hides this modeless window.
 void CDlgCSVEditor::OnClose() {
     if (m_canClose)
-        Default();
+        RequestDefaultProcessing();
 }
 
 // Enter produces IDOK, which must never end the editor.

@@ -39,21 +39,30 @@ class CDlgCSVEditor : public CDialogEx {
     // The result cell code that colours each grid cell, as wide and high as m_cells; empty: no colour.
     IntMatrix m_cellCodes;
     std::vector<int> m_commandButtons;  // ids of AddCommandButton's buttons, left to right
-    // One tick per row, shown and kept by m_grid; declared first so that it outlives the control.
+    // One tick per row, shown and kept by m_grid; declared first so that it outlives the control. A
+    // caller may set them before the window is created.
     std::vector<char> m_ticks;
     CListCtrl m_grid;
     CListCtrl m_fieldList;
 
   protected:
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    const MessageMap& GetMessageMap() const override;
+    static const MessageMap& GetThisMessageMap();
     void DoDataExchange(CDataExchange* exchange) override;
-    bool OnCommand(int id, int code);
 
+    void OnGridStateChanged(NMHDR& notification);
+    void OnGridGetDispInfo(NMHDR& notification);
+    void OnGridSetDispInfo(NMHDR& notification);
+    void OnFieldListChanged(NMHDR& notification);
     void OnGridItemChanged();
     void FillCell(LVITEMA& item) const;
-    LRESULT OnGridCustomDraw(NMLVCUSTOMDRAW& draw) const;
-    void OnGetInfoTip(const CListCtrl& list, NMLVGETINFOTIPA& tip) const;
+    LRESULT OnGridCustomDraw(NMHDR& notification);
+    void OnGridGetInfoTip(NMHDR& notification);
+    void OnFieldListGetInfoTip(NMHDR& notification);
+    void ShowTip(const CListCtrl& list, NMLVGETINFOTIPA& tip) const;
+    // The result window's own commands, which its owner carries out.
+    template <int Id>
+    void PassToOwner();
     void StoreCell(const LVITEMA& item);
     void ShowSelectedField();
     void OnEditChange();

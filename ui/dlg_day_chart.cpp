@@ -41,28 +41,26 @@ BOOL CDlgDayChart::OnInitDialog() {
     m_view.Attach(GetDlgItem(IDC_CHART_VIEW));
     m_view.Show(m_chart, m_totals);
     FitToContent();
-    OnSize();
+    OnSize(0, 0, 0);
     return TRUE;
 }
 
-bool CDlgDayChart::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    switch (message) {
-        case WM_SIZE:
-            OnSize();
-            return true;
-        case WM_COMMAND:
-            if (IsCommand(wParam, IDC_PRINT, BN_CLICKED)) {
-                OnPrint();
-                return true;
-            }
-            if (IsCommand(wParam, IDOK, BN_CLICKED))
-                return true;  // Enter must not close the chart
-            break;
-        default:
-            break;
-    }
-    return CDialogEx::OnMessage(message, wParam, lParam, result);
+const MessageMap& CDlgDayChart::GetThisMessageMap() {
+    static constexpr MessageEntry kEntries[] = {
+        MessageEntry::Message<&CDlgDayChart::OnSize>(WM_SIZE),
+        MessageEntry::Command<&CDlgDayChart::OnPrint>(IDC_PRINT, BN_CLICKED),
+        MessageEntry::Command<&CDlgDayChart::OnIdOk>(IDOK, BN_CLICKED),
+    };
+    static const MessageMap map{&CDialogEx::GetThisMessageMap(), kEntries};
+    return map;
 }
+
+const MessageMap& CDlgDayChart::GetMessageMap() const {
+    return GetThisMessageMap();
+}
+
+// Enter must not close the chart.
+void CDlgDayChart::OnIdOk() {}
 
 // As large as the whole chart, as far as the monitor's work area allows.
 void CDlgDayChart::FitToContent() {
@@ -86,8 +84,8 @@ void CDlgDayChart::FitToContent() {
                    static_cast<int>(std::max<int64_t>(height, 240)), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CDlgDayChart::OnSize() {
-    Default();
+void CDlgDayChart::OnSize(UINT, int, int) {
+    RequestDefaultProcessing();
     if (!m_view.m_hWnd)
         return;
     RECT client;

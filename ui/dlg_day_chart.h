@@ -21,9 +21,12 @@ class CDlgDayChart : public CDialogEx {
     CDayChartView m_view;
 
   protected:
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-    void OnSize();
+    const MessageMap& GetMessageMap() const override;
+    static const MessageMap& GetThisMessageMap();
+
+    void OnSize(UINT type, int cx, int cy);
     void OnPrint();
+    void OnIdOk();
 
   private:
     void FitToContent();

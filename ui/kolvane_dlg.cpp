@@ -42,17 +42,12 @@ constexpr int kWidestBreakdownColumn = 560;
 // A day rarely has more short slots than this; more scroll.
 constexpr int kMostStaffingRows = 12;
 
-std::vector<char> TicksOf(const CDlgCSVEditor& editor) {
-    std::vector<char> ticks;
-    for (uint32_t r = 0; r < editor.m_cells.Rows(); ++r)
-        ticks.push_back(editor.m_grid.GetCheck(static_cast<int>(r)) != 0);
+// Every row of a result ticked but the rows that were short of staff.
+std::vector<char> ResultTicks(const OutputOutcome& outcome) {
+    std::vector<char> ticks(outcome.result.cells.Rows(), 1);
+    for (const uint32_t row : outcome.failedRows)
+        ticks[row] = 0;
     return ticks;
-}
-
-void TickAll(CDlgCSVEditor& editor) {
-    const int count = editor.m_grid.GetItemCount();
-    for (int row = 0; row < count; ++row)
-        editor.m_grid.SetCheck(row, TRUE);
 }
 
 }  // namespace
@@ -92,48 +87,24 @@ CKolvaneDlg::CKolvaneDlg(CWnd* parent)
 // The editors are deleted with the window (OnDestroy); the icon is shared and never destroyed.
 CKolvaneDlg::~CKolvaneDlg() = default;
 
-bool CKolvaneDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    switch (message) {
-        case WM_SYSCOMMAND:
-            OnSysCommand(static_cast<UINT>(wParam), lParam);
-            return true;
-        case WM_PAINT:
-            OnPaint();
-            return true;
-        case WM_QUERYDRAGICON:
-            result = reinterpret_cast<LRESULT>(OnQueryDragIcon());
-            return true;
-        case WM_COMMAND:
-            if (OnCommand(LOWORD(wParam), HIWORD(wParam)))
-                return true;
-            break;
-        case WM_DESTROY:
-            OnDestroy();
-            return true;
-        default:
-            break;
-    }
-    return CDialogEx::OnMessage(message, wParam, lParam, result);
+// The window's own messages and commands, one line each; any other goes on to the dialog's table
+// (Cancel ends it).
+const MessageMap& CKolvaneDlg::GetThisMessageMap() {
+    static constexpr MessageEntry kEntries[] = {
+        MessageEntry::Message<&CKolvaneDlg::OnSysCommand>(WM_SYSCOMMAND),
+        MessageEntry::Message<&CKolvaneDlg::OnPaint>(WM_PAINT),
+        MessageEntry::Message<&CKolvaneDlg::OnQueryDragIcon>(WM_QUERYDRAGICON),
+        MessageEntry::Message<&CKolvaneDlg::OnDestroy>(WM_DESTROY),
+        MessageEntry::Command<&CKolvaneDlg::OnOutput>(IDOK, BN_CLICKED),
+        MessageEntry::Command<&CKolvaneDlg::OnShowChart>(IDC_SHOW_CHART, BN_CLICKED),
+        MessageEntry::Command<&CKolvaneDlg::OnPrintResult>(IDC_PRINT_RESULT, BN_CLICKED),
+    };
+    static const MessageMap map{&CDialogEx::GetThisMessageMap(), kEntries};
+    return map;
 }
 
-// The window's own commands, one line each; any other goes on to the dialog's defaults (Cancel ends it).
-bool CKolvaneDlg::OnCommand(UINT id, UINT code) {
-    static constexpr struct {
-        UINT id;
-        UINT code;
-        void (CKolvaneDlg::*handler)();
-    } kCommands[] = {
-        {IDOK, BN_CLICKED, &CKolvaneDlg::OnOutput},
-        {IDC_SHOW_CHART, BN_CLICKED, &CKolvaneDlg::OnShowChart},
-        {IDC_PRINT_RESULT, BN_CLICKED, &CKolvaneDlg::OnPrintResult},
-    };
-    for (const auto& command : kCommands) {
-        if (command.id == id && command.code == code) {
-            (this->*command.handler)();
-            return true;
-        }
-    }
-    return false;
+const MessageMap& CKolvaneDlg::GetMessageMap() const {
+    return GetThisMessageMap();
 }
 
 BOOL CKolvaneDlg::OnInitDialog() {
@@ -146,11 +117,9 @@ BOOL CKolvaneDlg::OnInitDialog() {
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
     m_folder = FolderOf(path);
     SetDlgItemText(IDC_INSTRUCTIONS, kInstructionText);
-    OpenEditor(m_pAptitudeEditor, "\\tekisei.csv", "技能表", "tekisei.csvの読み込みに失敗しました。");
-    OpenEditor(m_pTimelineEditor, "\\timeline.csv", "作業タイムライン", "timeline.csvの読み込みに失敗しました。");
-    OpenEditor(m_pBreakEditor, "\\break.csv", "休憩時間及び予約時間", "break.csvの読み込みに失敗しました。");
-    TickAll(*m_pAptitudeEditor);
-    TickAll(*m_pTimelineEditor);
+    OpenEditor(m_pAptitudeEditor, "\\tekisei.csv", "技能表", "tekisei.csvの読み込みに失敗しました。", true);
+    OpenEditor(m_pTimelineEditor, "\\timeline.csv", "作業タイムライン", "timeline.csvの読み込みに失敗しました。", true);
+    OpenEditor(m_pBreakEditor, "\\break.csv", "休憩時間及び予約時間", "break.csvの読み込みに失敗しました。", false);
     return TRUE;
 }
 
@@ -166,11 +135,16 @@ void CKolvaneDlg::AddAboutCommand() {
 }
 
 // The editor is stored before anything can fail, so that OnDestroy always finds and deletes it. Loading
-// comes first: the editor builds its lists from the table when its window is created.
-void CKolvaneDlg::OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure) {
+// and the ticks come first: the editor builds its lists from the table when its window is created.
+void CKolvaneDlg::OpenEditor(CDlgCSVEditor*& editor,
+                             const char* suffix,
+                             const char* title,
+                             const char* failure,
+                             bool ticked) {
     editor = new CDlgCSVEditor(this);
     if (!LoadEditor(*editor, (m_folder + suffix).c_str()))
         MessageBox(failure);
+    editor->m_ticks.assign(editor->m_cells.Rows(), ticked ? 1 : 0);
     editor->Create(IDD_CSV_EDITOR, this);
     editor->ShowWindow(SW_SHOWNORMAL);
     editor->SetWindowText(title);
@@ -196,13 +170,13 @@ void CKolvaneDlg::OnSysCommand(UINT nID, LPARAM) {
         CAboutDlg about;
         about.DoModal();
     } else {
-        Default();
+        RequestDefaultProcessing();
     }
 }
 
 void CKolvaneDlg::OnPaint() {
     if (!IsIconic()) {
-        Default();
+        RequestDefaultProcessing();
         return;
     }
     CPaintDC dc(this);
@@ -218,12 +192,12 @@ HCURSOR CKolvaneDlg::OnQueryDragIcon() {
     return static_cast<HCURSOR>(m_hIcon);
 }
 
-// The three tables as the editors hold them, with every edit and tick. The copies share the editors'
-// texts, so only the cell arrays are copied.
+// The three tables as the editors hold them, with every edit and tick; the ticks are read from where
+// the grids keep them. The copies share the editors' texts, so only the cell arrays are copied.
 Day CKolvaneDlg::DayOfEditors() const {
     return Day{
-        {m_pAptitudeEditor->m_header, m_pAptitudeEditor->m_cells}, TicksOf(*m_pAptitudeEditor),
-        {m_pTimelineEditor->m_header, m_pTimelineEditor->m_cells}, TicksOf(*m_pTimelineEditor),
+        {m_pAptitudeEditor->m_header, m_pAptitudeEditor->m_cells}, m_pAptitudeEditor->m_ticks,
+        {m_pTimelineEditor->m_header, m_pTimelineEditor->m_cells}, m_pTimelineEditor->m_ticks,
         {m_pBreakEditor->m_header, m_pBreakEditor->m_cells},
     };
 }
@@ -235,7 +209,8 @@ void CKolvaneDlg::OnOutput() {
     // Only a start-up cut short by lack of memory leaves an input editor missing.
     if (!m_pAptitudeEditor || !m_pTimelineEditor || !m_pBreakEditor)
         return;
-    OutputOutcome outcome = RunOutput(DayOfEditors());
+    const Day day = DayOfEditors();
+    OutputOutcome outcome = RunOutput(day);
     if (outcome.levels)
         m_aptitude = std::move(*outcome.levels);
     if (outcome.required)
@@ -245,13 +220,13 @@ void CKolvaneDlg::OnOutput() {
         return;
     }
     // Built first: the result window takes over the outcome's names.
-    Table shortages = BuildShortageTable(outcome, m_pAptitudeEditor->m_header);
+    Table shortages = BuildShortageTable(outcome, day);
     IntMatrix shortageCodes = ShortageColourCodes(outcome);
-    Table staffing = BuildStaffingTable(outcome, m_pAptitudeEditor->m_header);
+    Table staffing = BuildStaffingTable(outcome, day.aptitude.header);
     IntMatrix staffingCodes = StaffingColourCodes(outcome);
     delete m_pChartWindow;
     m_pChartWindow = nullptr;
-    m_dayChart = MakeDayChart(outcome, m_pAptitudeEditor->m_header);
+    m_dayChart = MakeDayChart(outcome, day.aptitude.header);
     ShowResult(outcome);
     ShowShortages(std::move(shortages), std::move(shortageCodes));
     ShowStaffing(std::move(staffing), std::move(staffingCodes));
@@ -260,31 +235,31 @@ void CKolvaneDlg::OnOutput() {
 
 // A window of the run's output: the editor builds its lists from the table as its window is created,
 // so the table goes in first. Shown by the caller, once it stands where it should.
-CDlgCSVEditor* CKolvaneDlg::CreateTableWindow(Table table, IntMatrix codes) {
+CDlgCSVEditor* CKolvaneDlg::CreateTableWindow(Table table, std::vector<char> ticks, IntMatrix codes) {
     auto* const editor = new CDlgCSVEditor(this);
     editor->m_header = std::move(table.header);
     editor->m_cells = std::move(table.cells);
+    editor->m_ticks = std::move(ticks);
     editor->m_cellCodes = std::move(codes);
     editor->Create(IDD_CSV_EDITOR, this);
     return editor;
 }
 
-// The old result window is deleted before the new one is made, so there are never two.
+// The old result window is deleted before the new one is made, so there are never two. The rows short
+// of staff open unticked.
 void CKolvaneDlg::ShowResult(OutputOutcome& outcome) {
     if (m_pResultEditor) {
         ::CloseWindow(m_pResultEditor->m_hWnd);
         delete m_pResultEditor;
         m_pResultEditor = nullptr;
     }
+    std::vector<char> ticks = ResultTicks(outcome);
     IntMatrix codes = ResultColourCodes(outcome);
-    m_pResultEditor = CreateTableWindow(std::move(outcome.result), std::move(codes));
+    m_pResultEditor = CreateTableWindow(std::move(outcome.result), std::move(ticks), std::move(codes));
     m_pResultEditor->ShowWindow(SW_SHOWNORMAL);
     m_pResultEditor->SetWindowText("出力結果");
     m_pResultEditor->AddCommandButton(IDC_SHOW_CHART, "配置図");
     m_pResultEditor->AddCommandButton(IDC_PRINT_RESULT, "印刷");
-    TickAll(*m_pResultEditor);
-    for (const uint32_t row : outcome.failedRows)
-        m_pResultEditor->m_grid.SetCheck(static_cast<int>(row), FALSE);
 }
 
 // Replaces the previous breakdown, or only removes it when no slot was short. It opens before the
@@ -294,7 +269,7 @@ void CKolvaneDlg::ShowShortages(Table table, IntMatrix codes) {
     m_pShortageEditor = nullptr;
     if (table.cells.Rows() == 0)
         return;
-    m_pShortageEditor = CreateTableWindow(std::move(table), std::move(codes));
+    m_pShortageEditor = CreateTableWindow(std::move(table), {}, std::move(codes));
     m_pShortageEditor->FitColumnsToContent(kWidestBreakdownColumn);
     PlaceNextToResult(*m_pShortageEditor, PlaceBeside);
     m_pShortageEditor->ShowWindow(SW_SHOWNORMAL);
@@ -307,7 +282,7 @@ void CKolvaneDlg::ShowStaffing(Table table, IntMatrix codes) {
     m_pStaffingEditor = nullptr;
     if (table.cells.Rows() == 0)
         return;
-    m_pStaffingEditor = CreateTableWindow(std::move(table), std::move(codes));
+    m_pStaffingEditor = CreateTableWindow(std::move(table), {}, std::move(codes));
     m_pStaffingEditor->FitColumnsToContent(kWidestBreakdownColumn);
     m_pStaffingEditor->FitRowsToContent(kMostStaffingRows);
     PlaceNextToResult(*m_pStaffingEditor, PlaceBelow);
@@ -353,7 +328,7 @@ void CKolvaneDlg::OnPrintResult() {
 }
 
 void CKolvaneDlg::OnDestroy() {
-    Default();
+    RequestDefaultProcessing();
     for (CDlgCSVEditor* const editor : {m_pAptitudeEditor, m_pTimelineEditor, m_pBreakEditor}) {
         if (editor)
             editor->m_canClose = TRUE;

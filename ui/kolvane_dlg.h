@@ -48,14 +48,14 @@ class CKolvaneDlg : public CDialogEx {
     CDlgCSVEditor* m_pShortageEditor = nullptr;
     // The last run's day, which the result window's 配置図 shows, and the chart window once opened.
     DayChart m_dayChart;
+    CDlgDayChart* m_pChartWindow = nullptr;
     // The suggested staffing of the short slots, laid out as the result is.
     CDlgCSVEditor* m_pStaffingEditor = nullptr;
-    CDlgDayChart* m_pChartWindow = nullptr;
 
   protected:
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    const MessageMap& GetMessageMap() const override;
+    static const MessageMap& GetThisMessageMap();
 
-    bool OnCommand(UINT id, UINT code);
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnPaint();
     HCURSOR OnQueryDragIcon();
@@ -67,9 +67,9 @@ class CKolvaneDlg : public CDialogEx {
   private:
     void AddAboutCommand();
     bool LoadEditor(CDlgCSVEditor& editor, const char* path);
-    void OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure);
+    void OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure, bool ticked);
     Day DayOfEditors() const;
-    CDlgCSVEditor* CreateTableWindow(Table table, IntMatrix codes);
+    CDlgCSVEditor* CreateTableWindow(Table table, std::vector<char> ticks, IntMatrix codes);
     void ShowResult(OutputOutcome& outcome);
     void ShowShortages(Table table, IntMatrix codes);
     void ShowStaffing(Table table, IntMatrix codes);

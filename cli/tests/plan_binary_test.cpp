@@ -94,7 +94,7 @@ std::string SamplesBreakdownBytes(const CTempFolder& folder) {
         return "";
     const OutputOutcome outcome = RunOutput(day);
     const std::string path = folder.Path("expected.csv");
-    return SaveTable(path.c_str(), BuildShortageTable(outcome, day.aptitude.header)) ? ReadBytes(path) : "";
+    return SaveTable(path.c_str(), BuildShortageTable(outcome, day)) ? ReadBytes(path) : "";
 }
 
 // 11:30 is the samples' one short slot: both workers able for 発注 are at lunch.

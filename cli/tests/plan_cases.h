@@ -22,8 +22,8 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 
 using example_day::kAptitude;
 using example_day::kBreak;
+using example_day::kResult;
 using example_day::kTimeline;
-constexpr char kResult[] = ",p1,p2,p3\r\n9:00,A,B,\r\n10:00,人数不足,休憩,人数不足\r\n";
 constexpr char kShortageHeader[] = "時間帯,作業,必要人数,対応可能な空き,不足,休憩中で対応可能,技能1で空き,配置案\r\n";
 constexpr char kShortageRows[] = "10:00,A,2,1人（p1）,1,p2,p3,A：p1・A：欠員\r\n";
 

@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "core/csv_reader.h"
+#include "core/handles_win.h"
 #include "core/table_load.h"
 #include "core/table_save.h"
-#include "core/unique_resource.h"
 #include "test_support/temp_folder.h"
 
 namespace {
-
-using UniqueFileHandle = UniqueResource<ClosedBy<HANDLE, &CloseHandle, -1>>;
 
 // Holds a file open the way another program does that shares it with no one.
 UniqueFileHandle HoldExclusively(const std::string& path) {

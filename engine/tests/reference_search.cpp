@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/levels.h"
+
 // The assignment wanted is, among all complete assignments of greatest total level, the first in the
 // order of an enumeration that fills slots from the last to the first and tries workers in ascending
 // position. Enumerating is exponential, so it is found in polynomial time instead:
@@ -22,7 +24,6 @@
 namespace {
 
 constexpr int64_t kInfinity = std::numeric_limits<int64_t>::max() / 4;
-constexpr int32_t kAbleLevel = 2;
 constexpr int32_t kNone = -1;
 
 class SlotSearch {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/first_equal_rows.h"
 #include "engine/output.h"
 #include "engine/search.h"
 #include "engine/shortage_table.h"
@@ -74,7 +75,8 @@ TEST(RunOutput, RepeatedSlotsGiveWhatEachSlotGivesOnItsOwn) {
     const Table timeline = MakeTable({"time", "A", "B"}, timelineRows);
     const Table breakTable = MakeTable({"time", "p1", "p2", "p3", "p4"}, breakRows);
     const std::vector<char> workerTicks(4, 1);
-    const OutputOutcome whole = RunTables(aptitude, workerTicks, timeline, std::vector<char>(60, 1), breakTable);
+    const Day wholeDay = DayOf(aptitude, workerTicks, timeline, std::vector<char>(60, 1), breakTable);
+    const OutputOutcome whole = RunOutput(wholeDay);
     ASSERT_EQ(whole.message, nullptr);
     const std::vector<std::vector<std::string>> wholeRows = GridOf(whole.result.cells);
     std::vector<uint32_t> failed;
@@ -82,14 +84,15 @@ TEST(RunOutput, RepeatedSlotsGiveWhatEachSlotGivesOnItsOwn) {
     for (uint32_t r = 0; r < 60; ++r) {
         std::vector<char> onlyThis(60, 0);
         onlyThis[r] = 1;
-        const OutputOutcome alone = RunTables(aptitude, workerTicks, timeline, onlyThis, breakTable);
+        const Day aloneDay = DayOf(aptitude, workerTicks, timeline, onlyThis, breakTable);
+        const OutputOutcome alone = RunOutput(aloneDay);
         ASSERT_EQ(GridOf(alone.result.cells).at(0), wholeRows.at(r)) << "row " << r;
         if (!alone.failedRows.empty())
             failed.push_back(r);
-        const Grid aloneBreakdown = GridOf(BuildShortageTable(alone, aptitude.header).cells);
+        const Grid aloneBreakdown = GridOf(BuildShortageTable(alone, aloneDay).cells);
         breakdowns.insert(breakdowns.end(), aloneBreakdown.begin(), aloneBreakdown.end());
     }
     EXPECT_EQ(whole.failedRows, failed);
-    EXPECT_EQ(GridOf(BuildShortageTable(whole, aptitude.header).cells), breakdowns);
+    EXPECT_EQ(GridOf(BuildShortageTable(whole, wholeDay).cells), breakdowns);
     EXPECT_FALSE(failed.empty());  // the patterns include slots short of staff
 }

@@ -402,14 +402,15 @@ TEST(ShortageTable, OneRowPerBottleneckInSlotOrder) {
                                      {{"9:00", "1", "1", "0"}, {"10:00", "2", "0", "1"}, {"11:00", "0", "3", "0"}});
     const Table breaks = MakeTable({"time", "p1", "p2", "p3", "p4"},
                                    {{"9:00", "", "", "", ""}, {"10:00", "", "x", "", ""}, {"11:00", "", "", "", ""}});
-    const OutputOutcome out = RunTables(aptitude, {1, 1, 1, 1}, timeline, {1, 1, 1}, breaks);
+    const Day day = DayOf(aptitude, {1, 1, 1, 1}, timeline, {1, 1, 1}, breaks);
+    const OutputOutcome out = RunOutput(day);
     ASSERT_EQ(out.message, nullptr);
     ASSERT_EQ(out.failedRows, (std::vector<uint32_t>{1, 2}));
     ASSERT_EQ(out.shortages.size(), 2u);
     EXPECT_EQ(out.shortages[0].row, 1u);
     EXPECT_EQ(out.shortages[1].row, 2u);
 
-    const Table table = BuildShortageTable(out, aptitude.header);
+    const Table table = BuildShortageTable(out, day);
     EXPECT_EQ(table.header, (std::vector<std::string>{"時間帯", "作業", "必要人数", "対応可能な空き", "不足",
                                                       "休憩中で対応可能", "技能1で空き", "配置案"}));
     // 10:00: A lacks one (p2 on break, p3 unskilled) and C has nobody able; p3 at level 1 for C as well.
@@ -437,8 +438,9 @@ TEST(ShortageTable, ManyOpenPositionsOfOneTaskShowAsANumber) {
     const Table aptitude = MakeTable({"name", "発注"}, {{"佐藤", "2"}});
     const Table timeline = MakeTable({"time", "発注"}, {{"11:30", "100000"}});
     const Table breaks = MakeTable({"time", "佐藤"}, {{"11:30", ""}});
-    const OutputOutcome out = RunTables(aptitude, {1}, timeline, {1}, breaks);
-    const Table table = BuildShortageTable(out, aptitude.header);
+    const Day day = DayOf(aptitude, {1}, timeline, {1}, breaks);
+    const OutputOutcome out = RunOutput(day);
+    const Table table = BuildShortageTable(out, day);
     EXPECT_EQ(GridOf(table.cells),
               (std::vector<std::vector<std::string>>{
                   {"11:30", "発注", "100000", "1人（佐藤）", "99999", "", "", "発注：佐藤・発注：欠員×99999"},
@@ -449,9 +451,10 @@ TEST(ShortageTable, ARunWithoutShortSlotsGivesAnEmptyTable) {
     const Table aptitude = MakeTable({"name", "A"}, {{"p1", "3"}});
     const Table timeline = MakeTable({"time", "A"}, {{"9:00", "1"}});
     const Table breaks = MakeTable({"time", "p1"}, {{"9:00", ""}});
-    const OutputOutcome out = RunTables(aptitude, {1}, timeline, {1}, breaks);
+    const Day day = DayOf(aptitude, {1}, timeline, {1}, breaks);
+    const OutputOutcome out = RunOutput(day);
     EXPECT_TRUE(out.shortages.empty());
-    const Table table = BuildShortageTable(out, aptitude.header);
+    const Table table = BuildShortageTable(out, day);
     EXPECT_EQ(table.cells.Rows(), 0u);
     EXPECT_EQ(table.header.size(), 8u);
 }
@@ -493,11 +496,11 @@ TEST(ShortageTable, EmptyNamesKeepTheirPlaceInJoinedLists) {
         const Table aptitude = MakeTable(aptitudeHeader, aptitudeRows);
         Names timelineHeader = aptitudeHeader;
         timelineHeader[0] = "time";
-        const OutputOutcome out =
-            RunTables(aptitude, std::vector<char>(c.workers.size(), 1), MakeTable(timelineHeader, timelineRow), {1},
-                      MakeTable(breakHeader, breakRow));
+        const Day day = DayOf(aptitude, std::vector<char>(c.workers.size(), 1), MakeTable(timelineHeader, timelineRow),
+                              {1}, MakeTable(breakHeader, breakRow));
+        const OutputOutcome out = RunOutput(day);
         ASSERT_EQ(out.message, nullptr);
-        const Grid got = GridOf(BuildShortageTable(out, aptitude.header).cells);
+        const Grid got = GridOf(BuildShortageTable(out, day).cells);
         Grid picked;
         for (const auto& row : got)
             picked.push_back({row[1], row[3], row[5]});

@@ -3,6 +3,9 @@
 #include <shlwapi.h>
 
 #include <cstring>
+#include <string_view>
+
+#include "core/wide_text.h"
 
 namespace {
 
@@ -12,6 +15,7 @@ const CRuntimeClass* g_defaultVisualManager = nullptr;
 }  // namespace
 
 const char kOutOfMemoryText[] = "メモリが不足しました。";
+const char kUnknownFailureText[] = "予期しないエラーが発生しました。";
 
 // Kept in a fixed buffer: the out-of-memory report needs the caption when nothing can be allocated.
 const char* ApplicationName() {
@@ -34,9 +38,8 @@ std::string LoadAnsiString(UINT id) {
     const int length = ::LoadStringW(::GetModuleHandleA(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
     if (length <= 0 || !text)
         return {};
-    const int size = ::WideCharToMultiByte(CP_THREAD_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_THREAD_ACP, 0, text, length, ansi.data(), size, nullptr, nullptr);
+    std::string ansi;
+    FromWide(CP_THREAD_ACP, false, std::wstring_view(text, static_cast<size_t>(length)), ansi);
     return ansi;
 }
 

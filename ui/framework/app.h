@@ -10,8 +10,9 @@
 // Restart-manager support flags of the application object.
 constexpr DWORD AFX_RESTART_MANAGER_SUPPORT_RESTART = 0x01;
 
-// What the user is told when a command runs out of memory.
+// What the user is told when a command runs out of memory, or fails with an error that has no text.
 extern const char kOutOfMemoryText[];
+extern const char kUnknownFailureText[];
 
 // String resource `id` of the executable, converted into the thread's ANSI code page; empty when there
 // is no such string.

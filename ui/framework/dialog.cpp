@@ -1,5 +1,6 @@
 #include "ui/framework/dialog.h"
 
+#include <exception>
 #include <new>
 #include <utility>
 
@@ -39,6 +40,14 @@ bool RouteToDialog(MSG& message) {
     return ::IsDialogMessageA(root, &message);
 }
 
+// The box is shown from inside the catch, while the exception's text still exists. The message then
+// counts as handled, without the default processing that the handler may have asked for.
+bool ReportFailure(HWND window, const char* text, bool& defaultRequested) {
+    ::MessageBoxA(window, text, ApplicationName(), MB_OK);
+    defaultRequested = false;
+    return true;
+}
+
 }  // namespace
 
 void DDX_Control(CDataExchange* exchange, int id, CWnd& control) {
@@ -46,8 +55,27 @@ void DDX_Control(CDataExchange* exchange, int id, CWnd& control) {
         control.m_hWnd = exchange->m_pDlgWnd->GetDlgItem(id);
 }
 
-bool IsCommand(WPARAM command, int id, int code) {
-    return LOWORD(command) == id && HIWORD(command) == code;
+bool MessageEntry::Matches(UINT message, WPARAM wParam, LPARAM lParam) const {
+    if (message != this->message)
+        return false;
+    switch (message) {
+        case WM_COMMAND:
+            return LOWORD(wParam) == id && HIWORD(wParam) == code;
+        case WM_NOTIFY:
+            return wParam == id && reinterpret_cast<const NMHDR*>(lParam)->code == code;
+        default:
+            return true;
+    }
+}
+
+const MessageEntry* MessageMap::Find(UINT message, WPARAM wParam, LPARAM lParam) const {
+    for (const MessageMap* map = this; map; map = map->base) {
+        for (const MessageEntry* entry = map->begin; entry != map->end; ++entry) {
+            if (entry->Matches(message, wParam, lParam))
+                return entry;
+        }
+    }
+    return nullptr;
 }
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParentWnd(parent) {}
@@ -140,32 +168,22 @@ void CDialog::OnCancel() {
     EndDialog(IDCANCEL);
 }
 
-BOOL CDialog::OnNotify(WPARAM, LPARAM, LRESULT*) {
-    return FALSE;
+// OnOK and OnCancel are virtual, so a class that overrides them needs no entries of its own.
+const MessageMap& CDialog::GetThisMessageMap() {
+    static constexpr MessageEntry kEntries[] = {
+        MessageEntry::Command<&CDialog::OnOK>(IDOK, BN_CLICKED),
+        MessageEntry::Command<&CDialog::OnCancel>(IDCANCEL, BN_CLICKED),
+    };
+    static const MessageMap map{nullptr, kEntries};
+    return map;
 }
 
-bool CDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    switch (message) {
-        case WM_COMMAND:
-            if (IsCommand(wParam, IDOK, BN_CLICKED)) {
-                OnOK();
-                return true;
-            }
-            if (IsCommand(wParam, IDCANCEL, BN_CLICKED)) {
-                OnCancel();
-                return true;
-            }
-            return false;
-        case WM_NOTIFY:
-            return OnNotify(wParam, lParam, &result) != FALSE;
-        default:
-            return false;
-    }
+const MessageMap& CDialog::GetMessageMap() const {
+    return GetThisMessageMap();
 }
 
-// The dialog manager runs a message's default processing when the procedure returns FALSE, so a handler
-// asks for it here and gets it once it has returned. Calling the manager from inside would re-enter us.
-void CDialog::Default() {
+// The dialog manager runs a message's default processing when the procedure returns FALSE.
+void CDialog::RequestDefaultProcessing() {
     if (m_defaultRequested)
         *m_defaultRequested = true;
 }
@@ -193,8 +211,8 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
     return result;
 }
 
-// No exception leaves a window procedure. Running out of memory in a handler is reported, and the
-// program goes on with the next message.
+// No exception leaves a window procedure. One that a handler throws is reported in a message box with
+// its text, and the program goes on with the next message.
 INT_PTR CDialog::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     bool defaultRequested = false;
     bool* const outer = std::exchange(m_defaultRequested, &defaultRequested);
@@ -204,16 +222,16 @@ INT_PTR CDialog::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         if (message == WM_INITDIALOG) {
             result = OnInitDialog();
             handled = true;
-        } else {
-            handled = OnMessage(message, wParam, lParam, result);
+        } else if (const MessageEntry* const entry = GetMessageMap().Find(message, wParam, lParam)) {
+            result = entry->call(*this, wParam, lParam);
+            handled = true;
         }
     } catch (const std::bad_alloc&) {
-        ::MessageBoxA(window, kOutOfMemoryText, ApplicationName(), MB_OK);
-        handled = true;
-        defaultRequested = false;
+        handled = ReportFailure(window, kOutOfMemoryText, defaultRequested);
+    } catch (const std::exception& error) {
+        handled = ReportFailure(window, *error.what() ? error.what() : kUnknownFailureText, defaultRequested);
     } catch (...) {
-        handled = true;
-        defaultRequested = false;
+        handled = ReportFailure(window, kUnknownFailureText, defaultRequested);
     }
     m_defaultRequested = outer;
     if (!handled || defaultRequested)

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "ui/framework/message_map.h"
 #include "ui/framework/runtime_class.h"
 #include "ui/framework/wnd.h"
 
@@ -17,7 +18,8 @@ class CDataExchange {
 void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
 
 // A dialog built from a template in the executable's resources, modal (DoModal) or modeless (Create).
-// A derived class routes its messages in OnMessage and hands everything else to its base's OnMessage.
+// Its messages go to the handlers that its class's dispatch table names (see message_map.h); a message
+// that no table names gets the dialog manager's default processing.
 class CDialog : public CWnd {
   public:
     CDialog(UINT templateId, CWnd* parent);
@@ -32,9 +34,12 @@ class CDialog : public CWnd {
     virtual void DoDataExchange(CDataExchange* exchange);
     virtual void OnOK();
     virtual void OnCancel();
-    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
-    virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-    void Default();
+    // The table of the object's own class; each class with a table overrides it.
+    virtual const MessageMap& GetMessageMap() const;
+    static const MessageMap& GetThisMessageMap();
+    // Asks for the dialog manager's default processing of the message being handled, which runs once
+    // the handler has returned: the manager cannot be called from inside without re-entering us.
+    void RequestDefaultProcessing();
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
   private:
@@ -57,6 +62,3 @@ class CDialogEx : public CDialog {
     static const CRuntimeClass* GetThisClass();
     virtual const CRuntimeClass* GetRuntimeClass() const;
 };
-
-// True when `command` (a WM_COMMAND wParam) is notification `code` from control or command `id`.
-bool IsCommand(WPARAM command, int id, int code);

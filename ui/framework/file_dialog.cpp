@@ -4,6 +4,7 @@
 #include <shobjidl.h>
 
 #include "core/scope_exit.h"
+#include "core/wide_text.h"
 #include "ui/framework/app.h"
 #include "ui/framework/handles.h"
 #include "ui/framework/system_library.h"
@@ -12,44 +13,15 @@ namespace {
 
 FileDialogRunner g_runner = RunSystemFileDialog;
 
-std::vector<std::pair<std::string, std::string>> ParseFilter(const char* filter) {
-    std::vector<std::pair<std::string, std::string>> filters;
-    if (!filter)
-        return filters;
-    std::vector<std::string> parts;
-    std::string part;
-    for (const char* p = filter; *p; ++p) {
-        if (*p == '|') {
-            parts.push_back(std::move(part));
-            part.clear();
-        } else {
-            part += *p;
-        }
-    }
-    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].empty() && parts[i + 1].empty())
-            break;
-        filters.emplace_back(parts[i], parts[i + 1]);
-    }
-    return filters;
-}
-
 std::wstring Widen(const std::string& text) {
-    if (text.empty())
-        return {};
-    const int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    std::wstring wide;
+    ToWide(CP_ACP, 0, text, wide);
     return wide;
 }
 
 std::string Narrow(const wchar_t* text) {
-    const int length = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (length <= 1)
-        return {};
-    std::string narrow(static_cast<size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, text, -1, narrow.data(), length, nullptr, nullptr);
-    narrow.resize(static_cast<size_t>(length - 1));
+    std::string narrow;
+    FromWide(CP_ACP, false, text, narrow);
     return narrow;
 }
 
@@ -165,15 +137,14 @@ CFileDialog::CFileDialog(BOOL openFileDialog,
                          const char* defaultExtension,
                          const char* fileName,
                          DWORD flags,
-                         const char* filter,
+                         FileFilters filters,
                          CWnd* parent,
-                         DWORD,
                          BOOL vistaStyle) {
     m_settings.openDialog = openFileDialog != FALSE;
     m_settings.defaultExtension = defaultExtension ? defaultExtension : "";
     m_settings.fileName = fileName ? fileName : "";
     m_settings.flags = flags;
-    m_settings.filters = ParseFilter(filter);
+    m_settings.filters = std::move(filters);
     m_settings.owner = parent ? parent->m_hWnd : nullptr;
     m_settings.modernStyle = vistaStyle != FALSE;
 }

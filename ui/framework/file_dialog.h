@@ -9,13 +9,16 @@
 
 #include "ui/framework/wnd.h"
 
-// What a file dialog is asked to do. `filters` holds (description, pattern) pairs in menu order.
+// (description, pattern) pairs in menu order, such as {"CSVファイル(.csv)", "*.csv"}.
+using FileFilters = std::vector<std::pair<std::string, std::string>>;
+
+// What a file dialog is asked to do.
 struct FileDialogSettings {
     bool openDialog = true;
     std::string defaultExtension;
     std::string fileName;
     DWORD flags = 0;
-    std::vector<std::pair<std::string, std::string>> filters;
+    FileFilters filters;
     HWND owner = nullptr;
     bool modernStyle = true;
 };
@@ -26,16 +29,16 @@ using FileDialogRunner = std::optional<std::string> (*)(const FileDialogSettings
 FileDialogRunner SetFileDialogRunner(FileDialogRunner runner);
 std::optional<std::string> RunSystemFileDialog(const FileDialogSettings& settings);
 
-// The common file dialog. The filter is "description|pattern|...|" with an extra "|" at the end.
+// The common file dialog. The filters come as pairs, not as the "description|pattern||" string that
+// would only be split again here.
 class CFileDialog {
   public:
     CFileDialog(BOOL openFileDialog,
                 const char* defaultExtension = nullptr,
                 const char* fileName = nullptr,
                 DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                const char* filter = nullptr,
+                FileFilters filters = {},
                 CWnd* parent = nullptr,
-                DWORD size = 0,
                 BOOL vistaStyle = TRUE);
 
     INT_PTR DoModal();

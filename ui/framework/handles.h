@@ -4,14 +4,10 @@
 
 #include <utility>
 
+#include "core/handles_win.h"
 #include "core/unique_resource.h"
 
-// The system's handle types, each owned by one line of the portable owner.
-//   const UniqueFileHandle file(CreateFileA(...));
-//   if (!file) return false;
-using UniqueHandle = UniqueResource<ClosedBy<HANDLE, &::CloseHandle>>;
-using UniqueFileHandle = UniqueResource<ClosedBy<HANDLE, &::CloseHandle, -1>>;
-using UniqueFindHandle = UniqueResource<ClosedBy<HANDLE, &::FindClose, -1>>;
+// The window system's handle types, beside the kernel's in core/handles_win.h.
 using UniqueRegKey = UniqueResource<ClosedBy<HKEY, &::RegCloseKey>>;
 using UniqueHook = UniqueResource<ClosedBy<HHOOK, &::UnhookWindowsHookEx>>;
 using UniqueGdiObject = UniqueResource<ClosedBy<HGDIOBJ, &::DeleteObject>>;

@@ -2,19 +2,11 @@
 
 #include "ui/framework/app.h"
 
-namespace {
-
-std::string TextOf(HWND window) {
+// The reported length is an upper bound; the copy tells the real one.
+std::string WindowText(HWND window) {
     std::string text(static_cast<size_t>(::GetWindowTextLengthA(window)), '\0');
-    // The reported length is an upper bound; the copy tells the real one.
     text.resize(static_cast<size_t>(::GetWindowTextA(window, text.data(), static_cast<int>(text.size()) + 1)));
     return text;
-}
-
-}  // namespace
-
-HWND CWnd::GetSafeHwnd() const {
-    return m_hWnd;
 }
 
 BOOL CWnd::ShowWindow(int command) {
@@ -26,7 +18,7 @@ void CWnd::SetWindowText(const char* text) {
 }
 
 std::string CWnd::GetWindowText() const {
-    return TextOf(m_hWnd);
+    return WindowText(m_hWnd);
 }
 
 HWND CWnd::GetDlgItem(int id) const {
@@ -38,7 +30,7 @@ void CWnd::SetDlgItemText(int id, const char* text) {
 }
 
 std::string CWnd::GetDlgItemText(int id) const {
-    return TextOf(GetDlgItem(id));
+    return WindowText(GetDlgItem(id));
 }
 
 BOOL CWnd::IsIconic() const {

@@ -13,7 +13,6 @@ class CWnd {
     CWnd& operator=(const CWnd&) = delete;
     virtual ~CWnd() = default;
 
-    HWND GetSafeHwnd() const;
     BOOL ShowWindow(int command);
     void SetWindowText(const char* text);
     std::string GetWindowText() const;
@@ -28,3 +27,6 @@ class CWnd {
 
     HWND m_hWnd = nullptr;
 };
+
+// The text of any window of this process, in the ANSI code page.
+std::string WindowText(HWND window);

@@ -358,11 +358,18 @@ class NotedEditor : public CDlgCSVEditor {
     std::vector<NMLISTVIEW> changes;
 
   protected:
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
-        const auto* const header = reinterpret_cast<const NMHDR*>(lParam);
-        if (wParam == IDC_GRID && header->code == LVN_ITEMCHANGED)
-            changes.push_back(*reinterpret_cast<const NMLISTVIEW*>(lParam));
-        return CDlgCSVEditor::OnNotify(wParam, lParam, result);
+    const MessageMap& GetMessageMap() const override {
+        static constexpr MessageEntry kEntries[] = {
+            MessageEntry::Notify<&NotedEditor::OnGridItemNoted>(IDC_GRID, LVN_ITEMCHANGED),
+        };
+        static const MessageMap map{&CDlgCSVEditor::GetThisMessageMap(), kEntries};
+        return map;
+    }
+
+  private:
+    void OnGridItemNoted(NMHDR& notification) {
+        changes.push_back(reinterpret_cast<const NMLISTVIEW&>(notification));
+        OnGridStateChanged(notification);
     }
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,20 +17,28 @@
 
 namespace {
 
-// A dialog whose handler for one command runs out of memory.
+// A dialog whose handler for one command throws what `failure` throws: running out of memory, an error
+// with a text, or something that is no standard exception at all.
 class CThrowingDlg : public CDialogEx {
   public:
     CThrowingDlg() : CDialogEx(IDD_CSV_EDITOR, nullptr) {}
 
     int handled = 0;
+    void (*failure)() = [] { throw std::bad_alloc(); };
 
   protected:
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
-        if (message == WM_COMMAND && LOWORD(wParam) == IDC_EXPORT_CSV) {
-            ++handled;
-            throw std::bad_alloc();
-        }
-        return CDialogEx::OnMessage(message, wParam, lParam, result);
+    const MessageMap& GetMessageMap() const override {
+        static constexpr MessageEntry kEntries[] = {
+            MessageEntry::Command<&CThrowingDlg::OnExport>(IDC_EXPORT_CSV, BN_CLICKED),
+        };
+        static const MessageMap map{&CDialogEx::GetThisMessageMap(), kEntries};
+        return map;
+    }
+
+  private:
+    void OnExport() {
+        ++handled;
+        failure();
     }
 };
 
@@ -51,6 +60,34 @@ TEST(DialogProcedure, OutOfMemoryInAHandlerIsReportedAndTheDialogLivesOn) {
     EXPECT_EQ(catcher.boxes[0].caption, "ui_tests");
     EXPECT_EQ(catcher.boxes[0].owner, dialog.m_hWnd);
     EXPECT_TRUE(::IsWindow(dialog.m_hWnd));
+}
+
+// The text of whatever a handler throws is shown, with the program's caption, and the dialog still
+// answers the next message.
+TEST(DialogProcedure, AnyExceptionInAHandlerIsReportedWithItsTextAndTheDialogLivesOn) {
+    const struct {
+        const char* what;
+        void (*failure)();
+        const char* text;
+    } cases[] = {
+        {"an error with a text", [] { throw std::runtime_error("tekisei.csv: bad table"); }, "tekisei.csv: bad table"},
+        {"an error without a text", [] { throw std::runtime_error(""); }, "予期しないエラーが発生しました。"},
+        {"no standard exception", [] { throw 42; }, "予期しないエラーが発生しました。"},
+    };
+    for (const auto& c : cases) {
+        CThrowingDlg dialog;
+        dialog.failure = c.failure;
+        ASSERT_TRUE(dialog.Create(IDD_CSV_EDITOR, nullptr)) << c.what;
+        MessageBoxCatcher catcher;
+        ::SendMessageA(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_EXPORT_CSV, BN_CLICKED), 0);
+        ::SendMessageA(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_EXPORT_CSV, BN_CLICKED), 0);
+        EXPECT_EQ(dialog.handled, 2) << c.what;
+        ASSERT_EQ(catcher.boxes.size(), 2u) << c.what;
+        EXPECT_EQ(catcher.boxes[1].text, c.text) << c.what;
+        EXPECT_EQ(catcher.boxes[1].caption, "ui_tests") << c.what;
+        EXPECT_EQ(catcher.boxes[1].owner, dialog.m_hWnd) << c.what;
+        EXPECT_TRUE(::IsWindow(dialog.m_hWnd)) << c.what;
+    }
 }
 
 TEST(Dialog, DestructionDestroysAWindowThatStillExists) {

@@ -33,11 +33,19 @@ class CountingEditor : public CDlgCSVEditor {
     int tickChanges = 0;
 
   protected:
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
-        if (wParam == IDC_GRID && reinterpret_cast<const NMHDR*>(lParam)->code == LVN_ITEMCHANGED &&
-            TickChanged(lParam))
+    const MessageMap& GetMessageMap() const override {
+        static constexpr MessageEntry kEntries[] = {
+            MessageEntry::Notify<&CountingEditor::OnGridItemCounted>(IDC_GRID, LVN_ITEMCHANGED),
+        };
+        static const MessageMap map{&CDlgCSVEditor::GetThisMessageMap(), kEntries};
+        return map;
+    }
+
+  private:
+    void OnGridItemCounted(NMHDR& notification) {
+        if (TickChanged(reinterpret_cast<LPARAM>(&notification)))
             ++tickChanges;
-        return CDlgCSVEditor::OnNotify(wParam, lParam, result);
+        OnGridStateChanged(notification);
     }
 };
 

@@ -262,7 +262,7 @@ TEST_F(MainWindowTest, TheResultExportsAsCsv) {
     const ScopedFile cleanup(path, "");
     FakeFileDialog fileDialog(path);
     ::SendMessageA(::GetDlgItem(dialog->m_pResultEditor->m_hWnd, IDC_EXPORT_CSV), BM_CLICK, 0, 0);
-    EXPECT_EQ(ReadBytes(path), ",p1,p2,p3\r\n9:00,A,B,\r\n10:00,人数不足,休憩,人数不足\r\n");
+    EXPECT_EQ(ReadBytes(path), example_day::kResult);
     EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。", "ファイルに保存しました"}));
     EXPECT_EQ(catcher.boxes[1].owner, dialog->m_pResultEditor->m_hWnd);
 }

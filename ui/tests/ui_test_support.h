@@ -12,6 +12,7 @@
 #include "test_support/temp_folder.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/handles.h"
+#include "ui/framework/wnd.h"
 
 struct CaughtBox {
     std::string text;
@@ -75,7 +76,6 @@ class ScopedFile {
 
 std::string ExecutableFolder();
 void PumpMessages();
-std::string WindowText(HWND window);
 
 // Raw list-view reads and the clicks a user makes, through the ANSI messages.
 int ItemCount(HWND list);
