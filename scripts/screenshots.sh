@@ -1,7 +1,8 @@
 #!/bin/bash
 # Takes screenshots of Kolvane on the sample tables: the main window, the three editors, the About box,
 # the completion message, the result window, its breakdown and the day chart, as PNGs in
-# build/screenshots/, and prints the chart and the result as PDFs there. Runs in Wine's virtual
+# build/screenshots/, prints the chart and the result as PDFs there, and renders kolvane-plan's chart
+# page (chart-page.png). Runs in Wine's virtual
 # desktop, with a Wine prefix and an Xvfb of this run's own, so the windows have caption bars, nothing
 # depends on the user's screen, and a Kolvane that run.sh opened keeps running.
 set -euo pipefail
@@ -64,3 +65,10 @@ wait "$desktop"
 KOLVANE_PRINT_OUT="$out" "$root/scripts/tests/print_test.sh" "$(kolvane_built kolvane_e2e_print.exe)" "$exe" \
     "$root/samples" >/dev/null
 echo "$out/print-chart.pdf $out/print-result.pdf"
+
+# kolvane-plan's chart page as headless Chromium renders it, as the page's test makes it.
+cmake -S "$root" --preset host >/dev/null
+cmake --build --preset host -j "$kolvane_jobs" --target kolvane-plan >/dev/null
+KOLVANE_CHART_OUT="$out" "$root/scripts/tests/chart_page_test.sh" "$root/build/host/cli/kolvane-plan" "$root/samples" \
+    >/dev/null
+echo "$out/chart-page.png"

@@ -211,8 +211,10 @@ void CDlgCSVEditor::AddCommandButton(int id, const char* text) {
 }
 
 // Measured in the list's own font; every cell is looked at, which for a breakdown is a few thousand.
+// Columns wider than `limit` are cut to it only as far as the monitor's width needs: room left over
+// goes back to them.
 void CDlgCSVEditor::FitColumnsToContent(int limit) {
-    int total = 0;
+    std::vector<int> natural;
     for (size_t c = 0; c < m_header.size(); ++c) {
         int widest = m_grid.TextWidth(m_header[c].data(), m_header[c].size());
         for (uint32_t r = 0; r < m_cells.Rows(); ++r) {
@@ -221,20 +223,36 @@ void CDlgCSVEditor::FitColumnsToContent(int limit) {
         }
         // The first column also holds the check box.
         const int box = c == 0 ? ::GetSystemMetrics(SM_CXSMICON) + 6 : 0;
-        const int width = std::min(limit, widest + kCellPadding + box);
-        m_grid.SetColumnWidth(static_cast<int>(c), width);
-        total += width;
+        natural.push_back(widest + kCellPadding + box);
     }
     RECT frame = {}, client = {};
     ::GetWindowRect(m_hWnd, &frame);
     GetClientRect(&client);
-    const int wanted = total + ::GetSystemMetrics(SM_CXVSCROLL) + 8 + kGap + kSideWidth + (frame.right - frame.left) -
-                       (client.right - client.left);
+    const int extra = ::GetSystemMetrics(SM_CXVSCROLL) + 8 + kGap + kSideWidth + (frame.right - frame.left) -
+                      (client.right - client.left);
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof(monitor);
     ::GetMonitorInfoA(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
     const int room = monitor.rcWork.right - monitor.rcWork.left;
-    const int width = std::min(std::max<int>(wanted, frame.right - frame.left), room);
+    std::vector<int> widths = natural;
+    int total = 0;
+    for (const int width : natural)
+        total += width;
+    if (total + extra > room) {
+        total = 0;
+        for (int& width : widths) {
+            width = std::min(width, limit);
+            total += width;
+        }
+        for (size_t c = 0; c < widths.size() && total + extra < room; ++c) {
+            const int more = std::min(natural[c] - widths[c], room - extra - total);
+            widths[c] += more;
+            total += more;
+        }
+    }
+    for (size_t c = 0; c < widths.size(); ++c)
+        m_grid.SetColumnWidth(static_cast<int>(c), widths[c]);
+    const int width = std::min(std::max<int>(total + extra, frame.right - frame.left), room);
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
