@@ -157,22 +157,17 @@ void CDlgCSVEditor::PassToOwner() {
 }
 
 // The list asks once per visible cell; only those cost anything, whatever the table's size. Every cell
-// is given its background, since a colour set for one cell would otherwise carry over to the next.
+// is given its background, since a colour set for one cell would otherwise carry over to the next. Every
+// stage gets the same reply, which asks for each item and cell and takes their colours: the dialog then
+// writes its reply once, not once per cell.
 LRESULT CDlgCSVEditor::OnGridCustomDraw(NMHDR& notification) {
+    constexpr LRESULT kEveryCell = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYSUBITEMDRAW | CDRF_NEWFONT;
     auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(notification);
     if (m_cellCodes.Rows() == 0)
         return CDRF_DODEFAULT;
-    switch (draw.nmcd.dwDrawStage) {
-        case CDDS_PREPAINT:
-            return CDRF_NOTIFYITEMDRAW;
-        case CDDS_ITEMPREPAINT:
-            return CDRF_NOTIFYSUBITEMDRAW;
-        case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
-            draw.clrTextBk = CellBackground(static_cast<int>(draw.nmcd.dwItemSpec), draw.iSubItem);
-            return CDRF_NEWFONT;
-        default:
-            return CDRF_DODEFAULT;
-    }
+    if (draw.nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM))
+        draw.clrTextBk = CellBackground(static_cast<int>(draw.nmcd.dwItemSpec), draw.iSubItem);
+    return kEveryCell;
 }
 
 COLORREF CDlgCSVEditor::CellBackground(int row, int column) const {

@@ -4,8 +4,9 @@
 // Usage: kolvane_timing start <Kolvane.exe> [output | chart]
 //                                              from process start until the main window answers, and
 //                                              with `output` from 出力 until the completion box appears;
-//                                              with `chart` also from 配置図 until the chart answers, and
-//                                              its repaints, maximised, while it scrolls across the day
+//                                              with `chart` also the coloured result's repaints and from
+//                                              配置図 until the chart answers, and the chart's repaints,
+//                                              both maximised, while they scroll across the day
 //        kolvane_timing engine <folder>        the output command without windows, on that folder's tables
 //        kolvane_timing probe                  Wine's own start: a process with one plain window
 // Figures are printed as name=milliseconds, one a line.
@@ -100,6 +101,23 @@ void TimeChart(const e2e::ChildProcess& process) {
     const HWND result = e2e::FindProcessWindow(process.Id(), "出力結果");
     if (!result)
         return;
+    // The result's coloured grid, maximised, repainted page by page down the day.
+    ShowWindow(result, SW_MAXIMIZE);
+    e2e::Answers(result, 1000);
+    const HWND grid = GetDlgItem(result, IDC_GRID);
+    std::vector<double> gridTimes;
+    for (int i = 0; i < 20; ++i) {
+        SendMessageA(grid, WM_VSCROLL, SB_PAGEDOWN, 0);
+        InvalidateRect(grid, nullptr, TRUE);
+        const auto start = Clock::now();
+        SendMessageA(grid, WM_PAINT, 0, 0);
+        gridTimes.push_back(MillisecondsSince(start));
+    }
+    std::sort(gridTimes.begin(), gridTimes.end());
+    std::printf("result_repaint_median_ms=%.1f\nresult_repaint_max_ms=%.1f\n", gridTimes[gridTimes.size() / 2],
+                gridTimes.back());
+    ShowWindow(result, SW_RESTORE);
+
     const auto pressed = Clock::now();
     e2e::PressButton(result, IDC_SHOW_CHART);
     HWND chart = nullptr;

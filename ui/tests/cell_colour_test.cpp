@@ -75,8 +75,10 @@ TEST_F(MainWindowTest, TheResultPaintsShortRowsBreaksAndTasksInTheirColours) {
     Output();
     const CDlgCSVEditor* const result = dialog->m_pResultEditor;
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(StageAnswer(result, CDDS_PREPAINT), CDRF_NOTIFYITEMDRAW);
-    EXPECT_EQ(StageAnswer(result, CDDS_ITEMPREPAINT), CDRF_NOTIFYSUBITEMDRAW);
+    // Every stage asks for the items and their cells and takes their colours.
+    constexpr LRESULT kEveryCell = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYSUBITEMDRAW | CDRF_NEWFONT;
+    EXPECT_EQ(StageAnswer(result, CDDS_PREPAINT), kEveryCell);
+    EXPECT_EQ(StageAnswer(result, CDDS_ITEMPREPAINT), kEveryCell);
     const COLORREF plain = ::GetSysColor(COLOR_WINDOW);
     const std::vector<std::vector<COLORREF>> expected = {
         {plain, Colour(TaskColour(0)), Colour(TaskColour(1)), plain},
@@ -87,7 +89,7 @@ TEST_F(MainWindowTest, TheResultPaintsShortRowsBreaksAndTasksInTheirColours) {
         for (int column = 0; column < 4; ++column) {
             LRESULT answer = 0;
             drawn[static_cast<size_t>(row)].push_back(DrawnBackground(result, row, column, &answer));
-            EXPECT_EQ(answer, CDRF_NEWFONT);
+            EXPECT_EQ(answer, kEveryCell);
         }
     }
     EXPECT_EQ(drawn, expected);
