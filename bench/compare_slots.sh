@@ -1,11 +1,13 @@
 #!/bin/bash
 # Times the engine's slot search and SciPy's linear_sum_assignment side by side on the same slots,
-# one core each, and prints engine time / SciPy time per slot. SciPy gets the positions x able-workers
+# one core each, and prints engine time / SciPy time per slot (the better of two rounds each). SciPy gets the positions x able-workers
 # matrix (maximising; unable pairs carry a penalty no assignment can make up) and breaks no ties.
 # Usage: bench/compare_slots.sh   (builds build/host's slot_driver, installs python3-scipy if missing)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 python=/usr/bin/python3
+# The one core both sides run on; another when core 0 is busy on a shared machine.
+core="${KOLVANE_BENCH_CORE:-0}"
 
 if ! "$python" -c "import scipy.optimize" 2>/dev/null; then
     sudo=""
@@ -20,9 +22,10 @@ cmake --build "$root/build/host" --target slot_driver -j "$(nproc)" >/dev/null
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-taskset -c 0 "$root/build/host/bench/slot_driver" "$work/slots.txt" >"$work/engine.tsv"
 
-taskset -c 0 "$python" - "$work/slots.txt" "$work/engine.tsv" <<'PY'
+# SciPy's time per slot, one line per slot: its name, a tab, seconds per call.
+scipy_times() {
+    taskset -c "$core" "$python" - "$work/slots.txt" <<'PY'
 import sys, time
 import numpy as np
 from scipy.optimize import linear_sum_assignment
@@ -54,9 +57,32 @@ def seconds_per_call(matrix):
         batches += 1
     return best
 
-engine = dict(line.split("\t") for line in open(sys.argv[2]).read().splitlines())
-print(f"{'slot':<22}{'engine':>12}{'SciPy':>12}{'ratio':>8}")
 for name, matrix in slots(sys.argv[1]):
-    ours, theirs = float(engine[name]), seconds_per_call(matrix)
+    print(f"{name}\t{seconds_per_call(matrix):.9g}")
+PY
+}
+
+# Two rounds, each the engine and then SciPy, and the better time of each side: on a shared machine a
+# burst of load then spoils one round of a side, not the ratio.
+for round in 1 2; do
+    taskset -c "$core" "$root/build/host/bench/slot_driver" "$work/slots.txt" >"$work/engine$round.tsv"
+    scipy_times >"$work/scipy$round.tsv"
+done
+
+"$python" - "$work" <<'PY'
+import sys
+work = sys.argv[1]
+def best(side):
+    times = {}
+    for round in (1, 2):
+        for line in open(f"{work}/{side}{round}.tsv").read().splitlines():
+            name, seconds = line.split("\t")
+            times[name] = min(times.get(name, float("inf")), float(seconds))
+    return times
+engine, scipy = best("engine"), best("scipy")
+print(f"{'slot':<22}{'engine':>12}{'SciPy':>12}{'ratio':>8}")
+for line in open(f"{work}/engine1.tsv").read().splitlines():
+    name = line.split("\t")[0]
+    ours, theirs = engine[name], scipy[name]
     print(f"{name:<22}{ours * 1e6:>10.1f}us{theirs * 1e6:>10.1f}us{ours / theirs:>8.2f}")
 PY

@@ -26,8 +26,8 @@ namespace {
 constexpr int kRows = 2'000'000;
 constexpr int kColumns = 10;
 
-const CTempFolder& Folder() {
-    static const CTempFolder folder;
+const TempFolder& Folder() {
+    static const TempFolder folder;
     return folder;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/instances.h"
+#include "engine/continuity.h"
 #include "engine/output.h"
 #include "engine/search.h"
 
@@ -71,6 +72,28 @@ void BM_OneTaskSlot(benchmark::State& state) {
 }
 BENCHMARK(BM_OneTaskSlot)->Arg(3200)->Unit(benchmark::kMillisecond);
 
+// The continuity search of one slot between neighbours that had other tasks: worker w did task w mod 10
+// before and does task (w + 1) mod 10 after.
+void BM_ContinuitySlot(benchmark::State& state) {
+    const SlotInstance slot = TiedSlot(static_cast<uint32_t>(state.range(0)), static_cast<uint32_t>(state.range(1)),
+                                       static_cast<uint32_t>(state.range(2)), kSeed);
+    std::vector<int32_t> before(slot.aptitude.Rows()), after(slot.aptitude.Rows());
+    for (size_t w = 0; w < before.size(); ++w) {
+        before[w] = static_cast<int32_t>(w % 10);
+        after[w] = static_cast<int32_t>((w + 1) % 10);
+    }
+    ContinuitySolver solver;
+    SlotOutcome outcome;
+    solver.Solve(slot.aptitude, slot.required, slot.availability, 0, before.data(), after.data(), outcome);
+    const size_t allocationsBefore = g_allocations;
+    for (auto _ : state) {
+        solver.Solve(slot.aptitude, slot.required, slot.availability, 0, before.data(), after.data(), outcome);
+        benchmark::DoNotOptimize(outcome.assignment.data());
+    }
+    state.counters["allocations_in_loop"] = static_cast<double>(g_allocations - allocationsBefore);
+}
+BENCHMARK(BM_ContinuitySlot)->Args({40, 80, 8})->Args({200, 400, 10})->Unit(benchmark::kMicrosecond);
+
 // A fresh solver per call, as other programs call the one-slot entry.
 void BM_SolveTimeSlot(benchmark::State& state) {
     const SlotInstance slot = TiedSlot(200, 400, 10, kSeed);
@@ -82,18 +105,27 @@ void BM_SolveTimeSlot(benchmark::State& state) {
 BENCHMARK(BM_SolveTimeSlot)->Unit(benchmark::kMicrosecond);
 
 // slots, workers, tasks
-void BM_WholeDay(benchmark::State& state) {
+void TimeWholeDay(benchmark::State& state, PlanMode mode) {
     const Day day = RandomDay(static_cast<uint32_t>(state.range(0)), static_cast<uint32_t>(state.range(1)),
                               static_cast<uint32_t>(state.range(2)), kSeed);
     size_t failed = 0;
     for (auto _ : state) {
-        const OutputOutcome out = RunOutput(day);
+        const OutputOutcome out = RunOutput(day, mode);
         failed = out.failedRows.size();
         benchmark::DoNotOptimize(out.result.cells.Rows());
     }
     state.counters["short_rows"] = static_cast<double>(failed);
 }
+
+void BM_WholeDay(benchmark::State& state) {
+    TimeWholeDay(state, PlanMode::kSlotBySlot);
+}
 BENCHMARK(BM_WholeDay)->Args({96, 60, 12})->Args({2000, 300, 30})->Unit(benchmark::kMillisecond);
+
+void BM_WholeDayWithContinuity(benchmark::State& state) {
+    TimeWholeDay(state, PlanMode::kContinuity);
+}
+BENCHMARK(BM_WholeDayWithContinuity)->Args({96, 60, 12})->Args({2000, 300, 30})->Unit(benchmark::kMillisecond);
 
 // A day of 2,000 slots that repeat 8 patterns of head counts and breaks, half of them short of staff:
 // task 0 asks for 12 of the 10 workers able for it. Repeats take the earlier slot's outcome and breakdown.

@@ -52,6 +52,25 @@ SlotInstance OneTaskSlot(uint32_t size, uint64_t seed) {
     return slot;
 }
 
+SlotInstance CutSlot(uint32_t size) {
+    const uint32_t half = size / 2;
+    SlotInstance slot = EmptySlot("cut " + std::to_string(half * 2), half * 2, half * 2);
+    // Workers 0..half-1 form the lower ring (tasks 0..half-1), each able for its task, the one below
+    // and its upper twin; the upper workers are able for every upper task, so an upper search that
+    // cannot leave the upper ring walks all its pairs.
+    for (uint32_t i = 0; i < half; ++i) {
+        slot.aptitude.SetAt(i, i, 3);
+        slot.aptitude.SetAt((i + 1) % half, i, 3);
+        slot.aptitude.SetAt(i, half + i, 3);
+        for (uint32_t k = 0; k < half; ++k)
+            slot.aptitude.SetAt(half + i, half + k, 3);
+        slot.required.SetAt(0, i, 1);
+        slot.required.SetAt(0, half + i, 1);
+    }
+    slot.aptitude.SetAt(2 * half - 1, 0, 3);  // the link
+    return slot;
+}
+
 std::vector<SlotInstance> ComparedSlots() {
     constexpr uint64_t kSeed = 12345;
     std::vector<SlotInstance> slots;
@@ -59,8 +78,12 @@ std::vector<SlotInstance> ComparedSlots() {
     slots.push_back(TiedSlot(40, 80, 8, kSeed));
     slots.push_back(TiedSlot(100, 300, 10, kSeed));
     slots.push_back(TiedSlot(200, 400, 10, kSeed));
-    for (const uint32_t size : {500u, 600u, 700u})
+    slots.push_back(TiedSlot(2000, 3000, 10, kSeed));
+    slots.push_back(OneTaskSlot(2000, kSeed));
+    for (const uint32_t size : {500u, 600u, 700u, 2000u})
         slots.push_back(DenseSlot(size, kSeed));
+    for (const uint32_t size : {500u, 1000u, 2000u})
+        slots.push_back(CutSlot(size));
     return slots;
 }
 

@@ -21,6 +21,11 @@ SlotInstance TiedSlot(uint32_t positions, uint32_t workers, uint32_t tasks, uint
 SlotInstance DenseSlot(uint32_t size, uint64_t seed);
 // One task of `size` positions and as many workers, levels 2..4.
 SlotInstance OneTaskSlot(uint32_t size, uint64_t seed);
+// `size` tasks of one position each and as many workers, every able pair at level 3: a lower ring of
+// size / 2 tasks and an upper group of as many, where one worker of the last task is the only link from
+// the upper group to the lower ring. Fixing the last task cuts it, and each later upper task has a lower
+// worker that sits in the lower ring and can no longer be reached.
+SlotInstance CutSlot(uint32_t size);
 
 // The slots that the side-by-side comparison times, the same in every program that uses them.
 std::vector<SlotInstance> ComparedSlots();

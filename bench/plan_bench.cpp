@@ -23,52 +23,54 @@ constexpr uint32_t kTasks = 30;
 constexpr uint32_t kSlots = 2000;
 
 // Levels 0..4, head counts 0..2 (about 30 positions a slot), one break cell in ten.
-class CLargeDay {
+class LargeDayFolder {
   public:
-    CLargeDay() {
+    LargeDayFolder() {
         std::mt19937_64 random(12345);
-        std::vector<std::string> taskHeader = {"name"}, timeHeader = {"time"}, breakHeader = {"time"};
+        Table aptitude, timeline, breaks;
+        aptitude.header = {"name"};
+        timeline.header = {"time"};
+        breaks.header = {"time"};
         for (uint32_t t = 0; t < kTasks; ++t) {
-            taskHeader.push_back("task" + std::to_string(t));
-            timeHeader.push_back("task" + std::to_string(t));
+            aptitude.header.push_back("task" + std::to_string(t));
+            timeline.header.push_back("task" + std::to_string(t));
         }
-        TextMatrix aptitude, timeline, breaks;
-        aptitude.Resize(kWorkers, kTasks + 1);
+        aptitude.cells.Resize(kWorkers, kTasks + 1);
         for (uint32_t w = 0; w < kWorkers; ++w) {
-            breakHeader.push_back("worker" + std::to_string(w));
-            aptitude.SetAt(w, 0, "worker" + std::to_string(w));
+            breaks.header.push_back("worker" + std::to_string(w));
+            aptitude.cells.SetAt(w, 0, "worker" + std::to_string(w));
             for (uint32_t t = 0; t < kTasks; ++t)
-                aptitude.SetAt(w, t + 1, std::to_string(random() % 5));
+                aptitude.cells.SetAt(w, t + 1, std::to_string(random() % 5));
         }
-        timeline.Resize(kSlots, kTasks + 1);
-        breaks.Resize(kSlots, kWorkers + 1);
+        timeline.cells.Resize(kSlots, kTasks + 1);
+        breaks.cells.Resize(kSlots, kWorkers + 1);
         for (uint32_t s = 0; s < kSlots; ++s) {
             const std::string label = std::to_string(s / 4) + ":" + std::to_string(s % 4 * 15);
-            timeline.SetAt(s, 0, label);
-            breaks.SetAt(s, 0, label);
+            timeline.cells.SetAt(s, 0, label);
+            breaks.cells.SetAt(s, 0, label);
             for (uint32_t t = 0; t < kTasks; ++t)
-                timeline.SetAt(s, t + 1, std::to_string(random() % 3));
+                timeline.cells.SetAt(s, t + 1, std::to_string(random() % 3));
             for (uint32_t w = 0; w < kWorkers; ++w)
-                breaks.SetAt(s, w + 1, random() % 10 == 0 ? "x" : "");
+                breaks.cells.SetAt(s, w + 1, random() % 10 == 0 ? "x" : "");
         }
-        SaveTable(Path(kAptitudeFile).c_str(), {taskHeader, aptitude});
-        SaveTable(Path(kTimelineFile).c_str(), {timeHeader, timeline});
-        SaveTable(Path(kBreakFile).c_str(), {breakHeader, breaks});
+        SaveTable(Path(kAptitudeFile).c_str(), aptitude);
+        SaveTable(Path(kTimelineFile).c_str(), timeline);
+        SaveTable(Path(kBreakFile).c_str(), breaks);
     }
     std::string Folder() const { return m_folder.Folder(); }
     std::string Path(const char* name) const { return m_folder.Path(name); }
 
   private:
-    CTempFolder m_folder;
+    TempFolder m_folder;
 };
 
-const CLargeDay& LargeDay() {
-    static const CLargeDay day;
+const LargeDayFolder& LargeDay() {
+    static const LargeDayFolder day;
     return day;
 }
 
 void BM_LoadTables(benchmark::State& state) {
-    const CLargeDay& large = LargeDay();
+    const LargeDayFolder& large = LargeDay();
     for (auto _ : state) {
         Day day;
         LoadDay(large.Folder(), day);
@@ -78,7 +80,7 @@ void BM_LoadTables(benchmark::State& state) {
 BENCHMARK(BM_LoadTables)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAndRunOutput(benchmark::State& state) {
-    const CLargeDay& large = LargeDay();
+    const LargeDayFolder& large = LargeDay();
     for (auto _ : state) {
         Day day;
         LoadDay(large.Folder(), day);
@@ -89,7 +91,7 @@ void BM_LoadAndRunOutput(benchmark::State& state) {
 BENCHMARK(BM_LoadAndRunOutput)->Unit(benchmark::kMillisecond)->MinTime(5);
 
 void BM_RunPlanInProcess(benchmark::State& state) {
-    const CLargeDay& day = LargeDay();
+    const LargeDayFolder& day = LargeDay();
     std::FILE* sink = std::fopen("/dev/null", "wb");
     for (auto _ : state)
         benchmark::DoNotOptimize(RunPlan({day.Folder()}, sink, stderr));
@@ -98,7 +100,7 @@ void BM_RunPlanInProcess(benchmark::State& state) {
 BENCHMARK(BM_RunPlanInProcess)->Unit(benchmark::kMillisecond)->MinTime(5);
 
 void BM_RunPlanInProcessWithJson(benchmark::State& state) {
-    const CLargeDay& day = LargeDay();
+    const LargeDayFolder& day = LargeDay();
     std::FILE* sink = std::fopen("/dev/null", "wb");
     const std::string json = day.Path("plan.json");
     for (auto _ : state)
@@ -109,7 +111,7 @@ BENCHMARK(BM_RunPlanInProcessWithJson)->Unit(benchmark::kMillisecond)->MinTime(5
 
 // The binary as a script starts it, standard output to a file.
 void BM_PlanBinary(benchmark::State& state) {
-    const CLargeDay& day = LargeDay();
+    const LargeDayFolder& day = LargeDay();
     const std::string command =
         std::string(KOLVANE_PLAN_EXE) + " '" + day.Folder() + "' > '" + day.Path("out.csv") + "'";
     for (auto _ : state)

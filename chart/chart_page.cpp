@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "chart/texts.h"
 #include "engine/cell_codes.h"
 #include "engine/cell_colours.h"
 
@@ -82,14 +83,15 @@ std::string ChartPageHtml(const DayChart& chart, const std::vector<std::string>&
                        "</h1>\n<div class=\"legend\">";
     for (size_t t = 0; t < chart.tasks.size(); ++t)
         page += "<span><i class=\"t" + std::to_string(t) + "\"></i>" + Escaped(chart.tasks[t]) + "</span>";
-    page +=
-        "<span><i class=\"break\"></i>休憩</span><span><i class=\"free\"></i>空き</span>"
-        "<span><i class=\"short\"></i>人数不足</span></div>\n<table>\n<thead><tr><th class=\"name\">作業者</th>";
+    page += std::string("<span><i class=\"break\"></i>") + chart_texts::kBreakLegend +
+            "</span><span><i class=\"free\"></i>" + chart_texts::kIdleLegend + "</span><span><i class=\"short\"></i>" +
+            chart_texts::kShortLegend + "</span></div>\n<table>\n<thead><tr><th class=\"name\">" +
+            chart_texts::kWorkerHeading + "</th>";
     for (uint32_t j = 0; j < chart.Slots(); ++j) {
         page += chart.shortSlots[j] ? "<th class=\"short\">" : "<th>";
         page += Escaped(chart.slots[j]) + "</th>";
     }
-    page += "<th class=\"name\">稼働・空き・作業別</th></tr></thead>\n<tbody>\n";
+    page += std::string("<th class=\"name\">") + chart_texts::kFiguresHeading + "</th></tr></thead>\n<tbody>\n";
     for (uint32_t w = 0; w < chart.Workers(); ++w) {
         page += "<tr><th class=\"name\">" + Escaped(chart.workers[w]) + "</th>";
         for (uint32_t j = 0; j < chart.Slots();) {

@@ -1,5 +1,6 @@
 #include "chart/day_chart.h"
 
+#include "chart/texts.h"
 #include "engine/cell_codes.h"
 #include "engine/output.h"
 
@@ -47,13 +48,14 @@ std::vector<WorkerTotals> TotalWorkers(const DayChart& chart) {
 }
 
 std::string TotalsText(const WorkerTotals& totals, const std::vector<std::string>& tasks) {
-    std::string text = "稼働 " + std::to_string(totals.worked) + " / 空き " + std::to_string(totals.idle);
-    const char* separator = " / ";
+    std::string text =
+        chart_texts::kWorked + std::to_string(totals.worked) + chart_texts::kIdle + std::to_string(totals.idle);
+    const char* separator = chart_texts::kFiguresApart;
     for (size_t t = 0; t < totals.perTask.size() && t < tasks.size(); ++t) {
         if (totals.perTask[t] == 0)
             continue;
         text += separator + tasks[t] + " " + std::to_string(totals.perTask[t]);
-        separator = "・";
+        separator = chart_texts::kTasksApart;
     }
     return text;
 }

@@ -97,6 +97,10 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
             options.help = true;
             continue;
         }
+        if (argument == "--continuity") {
+            options.continuity = true;
+            continue;
+        }
         const size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
         const std::string name = argument.substr(0, equals);
         const OptionName* option = FindOption(name);
@@ -136,6 +140,8 @@ std::string PlanUsage() {
         "  --json ファイル            結果と人数不足の内訳をJSON (UTF-8) で書く。- は標準出力 (そのときCSVは -o のみ)\n"
         "  --shortages ファイル       人数不足の内訳をCSVで保存する (不足がなければ列名の行だけ)。\n"
         "                             - は標準出力 (そのとき出力結果CSVは -o のみ)\n"
+        "  --continuity               作業の継続を優先する: どの時間帯も合計レベルは最大のまま、\n"
+        "                             作業者の作業が変わる回数をできるだけ少なくする\n"
         "  --chart ファイル           配置図をHTMLページ (UTF-8) で保存する。ブラウザーで表示・印刷できます\n"
         "  -h, --help                 この説明\n"
         "行番号は1から数えます。1は列名の行の次の行 (ファイルの2行目) です。外すオプションは繰り返せます。\n"
@@ -160,6 +166,8 @@ std::string PlanUsage() {
         "  --shortages FILE           save the shortage breakdown as CSV, as the window program exports it (the\n"
         "                             column names only when no slot is short); - is standard output (the result\n"
         "                             CSV then only with -o)\n"
+        "  --continuity               keep workers on their tasks: every slot keeps its greatest total level,\n"
+        "                             and workers change tasks as seldom as they can over the day\n"
         "  --chart FILE               save the day chart as a self-contained HTML page (UTF-8) that any browser\n"
         "                             shows and prints\n"
         "  -h, --help                 this text\n"

@@ -14,6 +14,7 @@ struct RowChoice {
 // Every text is UTF-8 as typed; empty paths mean "not given".
 struct PlanOptions {
     bool help = false;
+    bool continuity = false;  // plan the day so that workers stay on their tasks
     std::string folder = ".";
     std::string aptitudePath;
     std::string timelinePath;

@@ -2,6 +2,7 @@
 
 #include "chart/chart_page.h"
 #include "chart/day_chart.h"
+#include "chart/texts.h"
 #include "cli/plan_options.h"
 #include "cli/plan_output.h"
 #include "cli/plan_selection.h"
@@ -130,10 +131,10 @@ bool SaveChart(const PlanOptions& options,
     std::vector<std::string> totals;
     for (const WorkerTotals& worker : TotalWorkers(chart))
         totals.push_back(TotalsText(worker, chart.tasks));
-    std::string title = "配置図";
+    std::string title = chart_texts::kChartTitle;
     std::string folder;
     if (Utf8ToCp932Strict(FolderName(options.folder), folder) && !folder.empty())
-        title += "　" + folder;
+        title += chart_texts::kTitleApart + folder;
     const std::string page = Cp932ToUtf8(ChartPageHtml(chart, totals, title));
     std::string path;
     return (Utf8ToPath(options.chartPath, path) && WriteFileBytes(path.c_str(), page)) ||
@@ -181,7 +182,7 @@ int RunPlan(const std::vector<std::string>& arguments, std::FILE* output, std::F
         return kPlanUnusable;
     }
 
-    const OutputOutcome outcome = RunOutput(day);
+    const OutputOutcome outcome = RunOutput(day, options.continuity ? PlanMode::kContinuity : PlanMode::kSlotBySlot);
     if (outcome.message) {
         Report(errors, Cp932ToUtf8(outcome.message));
         return kPlanUnusable;

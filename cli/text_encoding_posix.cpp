@@ -7,9 +7,9 @@
 namespace {
 
 // One conversion descriptor per direction, opened once: opening costs far more than a short text.
-class CIconv {
+class Iconv {
   public:
-    CIconv(const char* to, const char* from) : m_handle(iconv_open(to, from)) {}
+    Iconv(const char* to, const char* from) : m_handle(iconv_open(to, from)) {}
 
     bool Convert(std::string_view in, std::string& out) {
         out.clear();
@@ -42,12 +42,12 @@ class CIconv {
 }  // namespace
 
 bool Cp932ToUtf8Strict(std::string_view cp932, std::string& utf8) {
-    thread_local CIconv converter("UTF-8", "CP932");
+    thread_local Iconv converter("UTF-8", "CP932");
     return converter.Convert(cp932, utf8);
 }
 
 bool Utf8ToCp932Strict(std::string_view utf8, std::string& cp932) {
-    thread_local CIconv converter("CP932", "UTF-8");
+    thread_local Iconv converter("CP932", "UTF-8");
     return converter.Convert(utf8, cp932);
 }
 

@@ -40,7 +40,7 @@ class CCsvReader {
     void Split(int32_t length);
 
     std::shared_ptr<char[]> m_text;
-    CPositionList m_fields;
-    CPositionList m_rowStarts;
+    PositionList m_fields;
+    PositionList m_rowStarts;
     int32_t m_length = 0;
 };

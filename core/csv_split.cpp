@@ -19,7 +19,7 @@ constexpr int32_t kBlock = 16;
 // The list's pointer and counts as locals: stores into the text are char stores, which may alias any
 // memory, so the compiler would reload list members after each of them.
 struct Cursor {
-    explicit Cursor(CPositionList& list) : list(list), data(list.Data()), size(list.Size()), room(list.Capacity()) {}
+    explicit Cursor(PositionList& list) : list(list), data(list.Data()), size(list.Size()), room(list.Capacity()) {}
 
     void Reserve(size_t count) {
         if (room - size >= count)
@@ -32,7 +32,7 @@ struct Cursor {
     void Push(int32_t value) { data[size++] = value; }
     void Close() { list.SetSize(size); }
 
-    CPositionList& list;
+    PositionList& list;
     int32_t* data;
     size_t size;
     size_t room;
@@ -137,7 +137,7 @@ ListBounds CountSeparators(const char* text, int32_t length) {
 }  // namespace
 
 // text[length] is zero, so looking one byte ahead never leaves the buffer.
-void SplitText(char* text, int32_t length, CPositionList& fieldList, CPositionList& rowList) {
+void SplitText(char* text, int32_t length, PositionList& fieldList, PositionList& rowList) {
     const ListBounds bounds = CountSeparators(text, length);
     Cursor fields(fieldList);
     Cursor rows(rowList);

@@ -18,7 +18,7 @@ constexpr size_t kMaxEntries = std::numeric_limits<int32_t>::max();
 // realloc, because the entries are plain integers: a large block then grows in place or is remapped
 // without copying, and its pages are not touched again. Exactly the capacity asked for, so that a
 // list below it ends with that capacity. Throws std::bad_alloc with the list unchanged.
-void CPositionList::Reserve(size_t capacity) {
+void PositionList::Reserve(size_t capacity) {
     if (capacity <= m_capacity)
         return;
     if (capacity > kMaxEntries)
@@ -36,7 +36,7 @@ void CPositionList::Reserve(size_t capacity) {
 
 // Doubles, so that filling a list costs amortised constant time per entry, but never past the
 // largest list, so that only a need beyond it fails.
-void CPositionList::MakeRoom(size_t count) {
+void PositionList::MakeRoom(size_t count) {
     if (m_capacity - m_size >= count)
         return;
     const size_t doubled = std::min(std::max<size_t>(m_capacity * 2, 16), kMaxEntries);

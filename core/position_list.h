@@ -8,12 +8,12 @@
 // A growable list of signed 32-bit positions, of at most 2^31 - 1 entries: growing past that throws
 // std::bad_alloc. Hot loops fill it through a plain pointer into its
 // spare room (MakeRoom, Data, SetSize), which the compiler can keep in a register.
-class CPositionList {
+class PositionList {
   public:
-    CPositionList() = default;
-    CPositionList(const CPositionList&) = delete;
-    CPositionList& operator=(const CPositionList&) = delete;
-    ~CPositionList() = default;
+    PositionList() = default;
+    PositionList(const PositionList&) = delete;
+    PositionList& operator=(const PositionList&) = delete;
+    ~PositionList() = default;
 
     size_t Size() const { return m_size; }
     size_t Capacity() const { return m_capacity; }

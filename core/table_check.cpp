@@ -30,7 +30,7 @@ bool HasSplittingByte(std::string_view text) {
 // Whether a name or a cell, written bare and followed by its separator, reads back as itself. The
 // reader's own split decides: the writer's file is one such piece after another, and the scan starts
 // each piece afresh, so a piece that splits right on its own splits right in the file.
-class CReadBackCheck {
+class ReadBackCheck {
   public:
     bool ReadsBack(std::string_view text, bool lastInLine) {
         if (!HasSplittingByte(text))
@@ -72,8 +72,8 @@ class CReadBackCheck {
 
   private:
     std::string m_buffer;
-    CPositionList m_fields;
-    CPositionList m_rows;
+    PositionList m_fields;
+    PositionList m_rows;
 };
 
 UnstorableCell ShapeFault(UnstorableReason reason) {
@@ -111,7 +111,7 @@ std::optional<UnstorableCell> FindUnstorableCell(TableView table) {
         return ShapeFault(UnstorableReason::kNoColumns);
     if (header.size() != table.Columns())
         return ShapeFault(UnstorableReason::kShapeMismatch);
-    CReadBackCheck check;
+    ReadBackCheck check;
     const uint32_t columns = table.Columns();
     for (uint32_t r = 0; r <= table.Rows(); ++r) {
         for (uint32_t j = 0; j < columns; ++j) {

@@ -5,17 +5,15 @@
 #include <utility>
 
 #include "engine/cell_codes.h"
+#include "engine/continuity.h"
 #include "engine/first_equal_rows.h"
 #include "engine/inputs.h"
 #include "engine/search.h"
+#include "engine/texts.h"
 
 namespace {
 
-const char kWorkersMismatch[] = "技能表の名簿行数と、休憩表の名簿列数が一致しません。";
-const char kTasksMismatch[] = "技能表の工程数と、タイムラインの工程数が一致しません。";
-const char kSlotsMismatch[] = "休憩表の行数と、タイムラインの行数が一致しません。";
-const char kNoWorkerTicked[] = "技能表にチェックが付いていません。";
-const char kNoSlotTicked[] = "タイムラインにチェックが付いていません。";
+using namespace engine_texts;
 
 std::vector<int32_t> TickedRows(const std::vector<char>& ticks, uint32_t rowCount) {
     std::vector<int32_t> rows;
@@ -60,14 +58,39 @@ void WriteOutcome(const SlotOutcome& outcome, const IntMatrix& availability, uin
     }
 }
 
+// Each time slot on its own; a repeated one takes the earlier outcome.
+void PlanSlotBySlot(const IntMatrix& aptitude,
+                    const IntMatrix& required,
+                    const IntMatrix& availability,
+                    const std::vector<uint32_t>& firstEqual,
+                    IntMatrix& grid,
+                    std::vector<uint32_t>& failedRows) {
+    SlotSolver solver;
+    SlotOutcome outcome;
+    for (uint32_t j = 0; j < grid.Rows(); ++j) {
+        const uint32_t earlier = firstEqual[j];
+        if (earlier != j) {
+            for (uint32_t w = 0; w < grid.Columns(); ++w)
+                grid.SetAt(j, w, grid.At(earlier, w));
+            if (std::binary_search(failedRows.begin(), failedRows.end(), earlier))
+                failedRows.push_back(j);
+            continue;
+        }
+        solver.Solve(aptitude, required, availability, j, outcome);
+        WriteOutcome(outcome, availability, j, grid);
+        if (outcome.verdict == SlotVerdict::kShortOfStaff)
+            failedRows.push_back(j);
+    }
+}
+
 std::string CellText(int32_t code, const std::vector<std::string>& taskNames) {
     switch (code) {
         case CELL_FREE:
             return "";
         case CELL_SHORT:
-            return "人数不足";
+            return kShortOfStaff;
         case CELL_BREAK:
-            return "休憩";
+            return kOnBreak;
         default:
             // Index 0 of the aptitude header is the name column.
             return static_cast<size_t>(code) + 1 < taskNames.size() ? taskNames[static_cast<size_t>(code) + 1] : "";
@@ -83,7 +106,7 @@ std::string FirstColumn(const TextMatrix& rows, uint32_t row) {
 }  // namespace
 
 // The levels are built before the timeline's ticks are looked at, so a run that stops there has them.
-OutputOutcome RunOutput(const Day& day) {
+OutputOutcome RunOutput(const Day& day, PlanMode mode) {
     OutputOutcome out;
     const TextMatrix& aptitudeCells = day.aptitude.cells;
     const TextMatrix& timelineCells = day.timeline.cells;
@@ -128,22 +151,10 @@ OutputOutcome RunOutput(const Day& day) {
     grid.Resize(slotCount, workerCount);
     // A time slot with the same free workers and head counts as an earlier one has its outcome.
     const std::vector<uint32_t> firstEqual = FirstEqualRows(required, availability);
-    SlotSolver solver;
-    SlotOutcome outcome;
-    for (uint32_t j = 0; j < slotCount; ++j) {
-        const uint32_t earlier = firstEqual[j];
-        if (earlier != j) {
-            for (uint32_t w = 0; w < workerCount; ++w)
-                grid.SetAt(j, w, grid.At(earlier, w));
-            if (std::binary_search(out.failedRows.begin(), out.failedRows.end(), earlier))
-                out.failedRows.push_back(j);
-            continue;
-        }
-        solver.Solve(aptitude, required, availability, j, outcome);
-        WriteOutcome(outcome, availability, j, grid);
-        if (outcome.verdict == SlotVerdict::kShortOfStaff)
-            out.failedRows.push_back(j);
-    }
+    if (mode == PlanMode::kContinuity)
+        PlanWithContinuity(aptitude, required, availability, grid, out.failedRows);
+    else
+        PlanSlotBySlot(aptitude, required, availability, firstEqual, grid, out.failedRows);
 
     std::vector<std::string>& header = out.result.header;
     TextMatrix& cells = out.result.cells;

@@ -28,6 +28,11 @@ struct OutputOutcome {
     std::optional<IntMatrix> required;
 };
 
+// How the time slots are planned. Slot by slot, each takes the first of its best assignments. With
+// continuity, each still takes one of its best assignments, chosen over the whole day so that workers
+// change tasks as seldom as they can; the slots short of staff are the same.
+enum class PlanMode { kSlotBySlot, kContinuity };
+
 // One whole run, from the day's tables and ticks to the result table. Checks come in a fixed order and
 // the first that fails is the only message.
-OutputOutcome RunOutput(const Day& day);
+OutputOutcome RunOutput(const Day& day, PlanMode mode = PlanMode::kSlotBySlot);

@@ -26,7 +26,9 @@
 //    moving to t, keep every head count. The search visits only tight pairs, kept in lists (or, with
 //    few tasks, counts of the moves between each pair of nodes), stays within t's strongly connected
 //    component, and stops once the candidate's node is reached. Within one task the chosen workers
-//    ascend, so each task walks its tight workers once.
+//    ascend, so each task walks its tight workers once. A second search walks back from the
+//    candidate's node, and the two meet halfway. A search that reaches everything it can without the
+//    candidate splits that set off as a component of its own, so no later search walks it again in vain.
 //
 // A slot of S positions, T tasks and n able workers costs O(S x T x n) at most, and the working
 // lists live in the solver for the next slot.
@@ -38,21 +40,20 @@ constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 
 }  // namespace
 
-void SlotSolver::Solve(const IntMatrix& aptitude,
+SlotVerdict GatherSlot(const IntMatrix& aptitude,
                        const IntMatrix& required,
                        const IntMatrix& availability,
                        uint32_t row,
-                       SlotOutcome& outcome) {
-    outcome.verdict = SlotVerdict::kNothingToStaff;
-    outcome.slots.clear();
-    outcome.assignment.clear();
+                       std::vector<int32_t>& available,
+                       std::vector<int32_t>& slots) {
+    slots.clear();
     const uint32_t tasks = required.Columns();
-    m_available.clear();
+    available.clear();
     for (uint32_t w = 0; w < aptitude.Rows(); ++w) {
         int32_t mark = CELL_BREAK;
         availability.GetAt(row, w, mark);
         if (mark == 0)
-            m_available.push_back(static_cast<int32_t>(w));
+            available.push_back(static_cast<int32_t>(w));
     }
     // The slot count is summed in 64 bits and compared with the free workers before any slot list is
     // built, so that a huge head count is short of staff at once instead of exhausting memory.
@@ -60,17 +61,27 @@ void SlotSolver::Solve(const IntMatrix& aptitude,
     for (uint32_t t = 0; t < tasks; ++t)
         slotCount += std::max(required.At(row, t), 0);
     if (slotCount == 0)
-        return;
-    outcome.verdict = SlotVerdict::kShortOfStaff;
-    if (slotCount > static_cast<int64_t>(m_available.size()))
-        return;
+        return SlotVerdict::kNothingToStaff;
+    if (slotCount > static_cast<int64_t>(available.size()))
+        return SlotVerdict::kShortOfStaff;
     for (uint32_t t = 0; t < tasks; ++t)
-        outcome.slots.insert(outcome.slots.end(), static_cast<size_t>(std::max(required.At(row, t), 0)),
-                             static_cast<int32_t>(t));
-    if (Search(aptitude, m_available, outcome.slots, outcome.assignment))
-        outcome.verdict = SlotVerdict::kChosen;
-    else
+        slots.insert(slots.end(), static_cast<size_t>(std::max(required.At(row, t), 0)), static_cast<int32_t>(t));
+    return SlotVerdict::kChosen;
+}
+
+void SlotSolver::Solve(const IntMatrix& aptitude,
+                       const IntMatrix& required,
+                       const IntMatrix& availability,
+                       uint32_t row,
+                       SlotOutcome& outcome) {
+    outcome.assignment.clear();
+    outcome.verdict = GatherSlot(aptitude, required, availability, row, m_available, outcome.slots);
+    if (outcome.verdict != SlotVerdict::kChosen)
+        return;
+    if (!Search(aptitude, m_available, outcome.slots, outcome.assignment)) {
+        outcome.verdict = SlotVerdict::kShortOfStaff;
         outcome.slots.clear();
+    }
 }
 
 bool SlotSolver::Search(const IntMatrix& aptitude,
@@ -78,13 +89,37 @@ bool SlotSolver::Search(const IntMatrix& aptitude,
                         const std::vector<int32_t>& slots,
                         std::vector<int32_t>& assignment) {
     assignment.clear();
-    if (!Prepare(aptitude, available, slots) || !Match())
+    if (!Optimise(aptitude, available, slots))
         return false;
     BuildTightLists();
     BuildMembers();
     FindComponents();
     FixInOrder(slots, assignment);
     return true;
+}
+
+bool SlotSolver::Optimise(const IntMatrix& aptitude,
+                          const std::vector<int32_t>& available,
+                          const std::vector<int32_t>& slots) {
+    return Prepare(aptitude, available, slots) && Match();
+}
+
+bool SlotSolver::MatchGiven(const std::vector<uint32_t>& demand, const std::vector<int32_t>& levels) {
+    m_demand.assign(demand.begin(), demand.end());
+    const size_t taskCount = demand.size();
+    const size_t workerCount = taskCount == 0 ? 0 : levels.size() / taskCount;
+    m_workers.resize(workerCount);
+    m_levels.assign(levels.begin(), levels.end());
+    m_taskBest.resize(taskCount);
+    for (size_t c = 0; c < taskCount; ++c) {
+        const int32_t* const row = LevelsOf(static_cast<uint32_t>(c));
+        m_taskBest[c] = workerCount == 0 ? 0 : *std::max_element(row, row + workerCount);
+    }
+    return Match();
+}
+
+bool SlotSolver::Tight(uint32_t task, uint32_t worker) const {
+    return CanMove(worker, task);
 }
 
 // Gathers the slot's tasks with their head counts, the workers able for one of them and their levels.
@@ -122,14 +157,20 @@ bool SlotSolver::Prepare(const IntMatrix& aptitude,
         return false;
     // Worker rows in blocks, so that both the reads and the task-major writes stay in cache lines.
     constexpr size_t kBlock = 16;
+    // Each task's best level comes along, which spares the matching a pass over the levels.
     m_levels.resize(taskCount * workerCount);
+    m_taskBest.assign(taskCount, std::numeric_limits<int32_t>::min());
     for (size_t first = 0; first < workerCount; first += kBlock) {
         const size_t last = std::min(first + kBlock, workerCount);
         for (size_t c = 0; c < taskCount; ++c) {
             const uint32_t task = static_cast<uint32_t>(m_taskIndex[c]);
             int32_t* const levels = &m_levels[c * workerCount];
-            for (size_t j = first; j < last; ++j)
+            int32_t best = m_taskBest[c];
+            for (size_t j = first; j < last; ++j) {
                 levels[j] = aptitude.At(static_cast<uint32_t>(m_workers[j]), task);
+                best = std::max(best, levels[j]);
+            }
+            m_taskBest[c] = best;
         }
     }
     return true;
@@ -144,7 +185,7 @@ bool SlotSolver::Match() {
     m_filled.assign(taskCount, 0);
     for (uint32_t c = 0; c < taskCount; ++c) {
         const int32_t* const levels = LevelsOf(c);
-        const int32_t best = *std::max_element(levels, levels + workerCount);
+        const int32_t best = m_taskBest[c];
         if (best < kAbleLevel)
             return false;
         m_taskPotential[c] = best;
@@ -384,6 +425,7 @@ void SlotSolver::FindComponents() {
             }
         }
     }
+    m_componentCount = components;
     m_workerComponent.resize(m_workers.size());
     for (size_t j = 0; j < m_workers.size(); ++j)
         m_workerComponent[j] = m_component[m_place[j]];
@@ -395,6 +437,10 @@ void SlotSolver::FixInOrder(const std::vector<int32_t>& slots, std::vector<int32
     m_fixed.assign(workerCount, 0);
     m_seen.assign(m_demand.size() + 1, 0);
     m_stamp = 0;
+    m_backSeen.assign(m_demand.size() + 1, 0);
+    m_backStamp = 0;
+    m_backNext.resize(m_demand.size() + 1);
+    m_backVia.resize(m_demand.size() + 1);
     m_reachedVia.resize(m_demand.size() + 1);
     m_reachedFrom.resize(m_demand.size() + 1);
     BuildCounts();
@@ -407,8 +453,7 @@ void SlotSolver::FixInOrder(const std::vector<int32_t>& slots, std::vector<int32
         m_queueHead = 0;
         // Stops at the latest at the lowest unfixed worker placed at `task`, which is tight for it.
         uint32_t chosen = m_taskTight[m_cursor[task]];
-        while (m_fixed[chosen] ||
-               (m_place[chosen] != task && (m_workerComponent[chosen] != m_component[task] || !Reach(m_place[chosen]))))
+        while (m_fixed[chosen] || (m_place[chosen] != task && !Admits(chosen, task)))
             chosen = m_taskTight[++m_cursor[task]];
         ++m_cursor[task];
         if (m_place[chosen] != task)
@@ -419,11 +464,87 @@ void SlotSolver::FixInOrder(const std::vector<int32_t>& slots, std::vector<int32
     }
 }
 
+// Whether `worker`, tight for `task` and placed elsewhere, can move there with the moves of others.
+// A search that finds nothing more to reach has walked a set that no move leaves: fixing has cut it
+// off from the rest of its component, so it becomes a component of its own. Later searches from either
+// side then stop at the cut instead of walking the set again.
+bool SlotSolver::Admits(uint32_t worker, uint32_t task) {
+    if (m_workerComponent[worker] != m_component[task])
+        return false;
+    if (Reach(m_place[worker]))
+        return true;
+    const uint32_t component = m_componentCount++;
+    for (const uint32_t node : m_queue) {
+        m_component[node] = component;
+        for (uint32_t x = m_firstMember[node]; x != kNone; x = m_nextMember[x])
+            m_workerComponent[x] = component;
+    }
+    return false;
+}
+
 // Widens the search from the task being fixed until `node` is reached or nothing more is reachable.
+// A second search walks back from `node` over the moves that lead into it, and each step widens the
+// side with fewer nodes waiting, so that a far node is found where the two meet rather than at the end
+// of the whole forward search. The nodes of the backward path then join the forward search, which
+// goes on from there for the next candidate. Only the forward search running dry proves `node`
+// unreachable; the backward one does not walk back from the free node.
 bool SlotSolver::Reach(uint32_t node) {
-    while (m_seen[node] != m_stamp && m_queueHead < m_queue.size())
-        Expand(m_queue[m_queueHead++]);
-    return m_seen[node] == m_stamp;
+    if (m_seen[node] == m_stamp)
+        return true;
+    ++m_backStamp;
+    m_backSeen[node] = m_backStamp;
+    m_backQueue.assign(1, node);
+    m_backHead = 0;
+    m_meet = kNone;
+    while (m_meet == kNone) {
+        const size_t forward = m_queue.size() - m_queueHead;
+        const size_t backward = m_backQueue.size() - m_backHead;
+        if (forward == 0)
+            return false;
+        if (backward != 0 && backward < forward)
+            ExpandBack(m_backQueue[m_backHead++]);
+        else
+            Expand(m_queue[m_queueHead++]);
+    }
+    for (uint32_t from = m_meet; from != node;) {
+        const uint32_t next = m_backNext[from];
+        m_seen[next] = m_stamp;
+        m_reachedFrom[next] = from;
+        m_reachedVia[next] = m_backVia[from];
+        m_queue.push_back(next);
+        from = next;
+    }
+    return true;
+}
+
+void SlotSolver::ExpandBack(uint32_t node) {
+    const uint32_t freeNode = FreeNode();
+    const uint32_t component = m_component[m_queue.front()];
+    const auto reach = [this, component, node](uint32_t previous, uint32_t worker) {
+        if (m_backSeen[previous] != m_backStamp && m_component[previous] == component) {
+            m_backSeen[previous] = m_backStamp;
+            m_backNext[previous] = node;
+            m_backVia[previous] = worker;
+            m_backQueue.push_back(previous);
+            if (m_seen[previous] == m_stamp && m_meet == kNone)
+                m_meet = previous;
+        }
+    };
+    if (m_useCounts) {
+        const size_t nodeCount = size_t{freeNode} + 1;
+        for (uint32_t previous = 0; previous <= freeNode; ++previous) {
+            if (previous != node && m_counts[previous * nodeCount + node] != 0)
+                reach(previous, kNone);
+        }
+        return;
+    }
+    if (node == freeNode)
+        return;
+    for (uint32_t e = m_taskTightStart[node]; e < m_taskTightStart[node + 1]; ++e) {
+        const uint32_t x = m_taskTight[e];
+        if (!m_fixed[x] && m_place[x] != node)
+            reach(m_place[x], x);
+    }
 }
 
 // With few tasks, the moves between each pair of nodes are counted, and a node is expanded by one row
@@ -463,6 +584,8 @@ void SlotSolver::Expand(uint32_t node) {
             m_reachedFrom[next] = node;
             m_reachedVia[next] = worker;
             m_queue.push_back(next);
+            if (m_backSeen[next] == m_backStamp && m_meet == kNone)
+                m_meet = next;
         }
     };
     if (m_useCounts) {

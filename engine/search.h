@@ -31,6 +31,22 @@ class SlotSolver {
                 const std::vector<int32_t>& slots,
                 std::vector<int32_t>& assignment);
 
+    // Finds the greatest total level of the complete assignments without choosing one; false when
+    // none exists. The best assignments are then exactly the complete ones that use only tight pairs
+    // and leave only freeable workers without a task. Workers and tasks below are compact indexes.
+    bool Optimise(const IntMatrix& aptitude, const std::vector<int32_t>& available, const std::vector<int32_t>& slots);
+    const std::vector<int32_t>& Workers() const { return m_workers; }  // worker positions
+    const std::vector<int32_t>& Tasks() const { return m_taskIndex; }  // task indexes, ascending
+    uint32_t Demand(uint32_t task) const { return m_demand[task]; }
+    bool Tight(uint32_t task, uint32_t worker) const;
+    bool Freeable(uint32_t worker) const { return m_workerPotential[worker] == 0; }
+    // One best assignment: the task of each worker, or Tasks().size() for none.
+    uint32_t PlaceOf(uint32_t worker) const { return m_place[worker]; }
+    // Finds a best assignment of a slot given as `demand` positions per task and `levels`, task-major
+    // over the same workers for every task (a level below 2 is unable), without choosing among the
+    // best; false when none is complete. PlaceOf then gives it, in compact indexes.
+    bool MatchGiven(const std::vector<uint32_t>& demand, const std::vector<int32_t>& levels);
+
   private:
     bool Prepare(const IntMatrix& aptitude, const std::vector<int32_t>& available, const std::vector<int32_t>& slots);
     bool Match();
@@ -39,8 +55,10 @@ class SlotSolver {
     void BuildMembers();
     void FindComponents();
     void FixInOrder(const std::vector<int32_t>& slots, std::vector<int32_t>& assignment);
+    bool Admits(uint32_t worker, uint32_t task);
     bool Reach(uint32_t node);
     void Expand(uint32_t node);
+    void ExpandBack(uint32_t node);
     void BuildCounts();
     void CountMoves(uint32_t worker, uint32_t node, uint32_t change);
     bool CanMove(uint32_t worker, uint32_t node) const;
@@ -56,6 +74,7 @@ class SlotSolver {
     std::vector<uint32_t> m_demand;    // positions per slot task
     std::vector<int32_t> m_workers;    // positions of the workers able for some slot task
     std::vector<int32_t> m_levels;     // slot task x worker, task-major
+    std::vector<int32_t> m_taskBest;   // per slot task: its best level among the workers
     std::vector<int64_t> m_taskPotential;
     std::vector<int64_t> m_workerPotential;
     std::vector<uint32_t> m_place;   // per worker: its task, or FreeNode()
@@ -90,6 +109,7 @@ class SlotSolver {
     std::vector<uint32_t> m_edges;
     std::vector<uint32_t> m_component;
     std::vector<uint32_t> m_workerComponent;
+    uint32_t m_componentCount = 0;
     std::vector<uint32_t> m_order;
     std::vector<uint32_t> m_low;
     std::vector<uint32_t> m_nextEdge;
@@ -104,7 +124,25 @@ class SlotSolver {
     std::vector<uint32_t> m_counts;  // node x node: unfixed workers at the first that may move to the second
     std::vector<uint32_t> m_queue;
     size_t m_queueHead = 0;
+    // The search back from the candidate's node: the node each reached node leads to, and the mover.
+    std::vector<uint32_t> m_backSeen;
+    uint32_t m_backStamp = 0;
+    std::vector<uint32_t> m_backNext;
+    std::vector<uint32_t> m_backVia;
+    std::vector<uint32_t> m_backQueue;
+    size_t m_backHead = 0;
+    uint32_t m_meet = 0;  // the first node both searches reached
 };
+
+// The free workers of result row `row` into `available` and, when the row needs a search, its slot
+// list into `slots` (each task as often as its head count, ascending). The verdict when no search is
+// needed; kChosen when the search decides.
+SlotVerdict GatherSlot(const IntMatrix& aptitude,
+                       const IntMatrix& required,
+                       const IntMatrix& availability,
+                       uint32_t row,
+                       std::vector<int32_t>& available,
+                       std::vector<int32_t>& slots);
 
 // Finds, among the complete assignments of distinct able workers from `available` to `slots` with the
 // greatest total level, the first in enumeration order. False when no complete assignment exists.

@@ -1,10 +1,13 @@
 #include "engine/shortage_table.h"
 
+#include <iterator>
 #include <string>
+
+#include "engine/texts.h"
 
 namespace {
 
-const char kListSeparator[] = "・";
+using namespace engine_texts;
 
 std::string NameAt(const std::vector<std::string>& names, size_t index) {
     return index < names.size() ? names[index] : "";
@@ -23,9 +26,9 @@ std::string JoinNames(const std::vector<int32_t>& items, const std::vector<std::
 }
 
 std::string CountWithNames(const std::vector<int32_t>& workers, const std::vector<std::string>& workerNames) {
-    std::string text = std::to_string(workers.size()) + "人";
+    std::string text = std::to_string(workers.size()) + kPeople;
     if (!workers.empty())
-        text += "（" + JoinNames(workers, workerNames) + "）";
+        text += kNamesOpen + JoinNames(workers, workerNames) + kNamesClose;
     return text;
 }
 
@@ -41,12 +44,12 @@ std::string StaffingText(const std::vector<TaskStaffing>& staffing,
     for (const TaskStaffing& entry : staffing) {
         const std::string task = NameAt(taskNames, static_cast<size_t>(entry.task) + 1);
         for (const int32_t w : entry.workers)
-            append(task + "：" + NameAt(workerNames, static_cast<size_t>(w) + 1));
+            append(task + kTaskOf + NameAt(workerNames, static_cast<size_t>(w) + 1));
         // A huge head count leaves as many positions open; one entry with the number stands for them.
         if (entry.open == 1)
-            append(task + "：欠員");
+            append(task + kTaskOf + kVacancy);
         else if (entry.open > 1)
-            append(task + "：欠員×" + std::to_string(entry.open));
+            append(task + kTaskOf + kVacancy + kTimes + std::to_string(entry.open));
     }
     return text;
 }
@@ -65,8 +68,7 @@ std::vector<std::string> WorkerNames(const OutputOutcome& outcome, const Day& da
 Table BuildShortageTable(const OutputOutcome& outcome, const Day& day) {
     const std::vector<std::string>& taskNames = day.aptitude.header;
     Table table;
-    table.header = {"時間帯",           "作業",        "必要人数", "対応可能な空き", "不足",
-                    "休憩中で対応可能", "技能1で空き", "配置案"};
+    table.header.assign(std::begin(kBreakdownColumns), std::end(kBreakdownColumns));
     uint32_t rows = 0;
     for (const SlotShortage& shortage : outcome.shortages)
         rows += static_cast<uint32_t>(shortage.groups.size());

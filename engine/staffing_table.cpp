@@ -1,10 +1,9 @@
 #include "engine/staffing_table.h"
 
 #include "engine/cell_codes.h"
+#include "engine/texts.h"
 
 namespace {
-
-const char kOpenSeparator[] = "・";
 
 std::string NameAt(const std::vector<std::string>& names, size_t index) {
     return index < names.size() ? names[index] : "";
@@ -34,7 +33,7 @@ std::string OpenText(const SlotShortage& shortage, const std::vector<std::string
         if (entry.open <= 0)
             continue;
         if (!first)
-            text += kOpenSeparator;
+            text += engine_texts::kListSeparator;
         first = false;
         text += NameAt(taskNames, static_cast<size_t>(entry.task) + 1) + " " + std::to_string(entry.open);
     }
@@ -45,10 +44,10 @@ std::string OpenText(const SlotShortage& shortage, const std::vector<std::string
 
 Table BuildStaffingTable(const OutputOutcome& outcome, const std::vector<std::string>& taskNames) {
     Table table;
-    table.header.push_back("時間帯");
+    table.header.push_back(engine_texts::kStaffingTimeHeading);
     for (size_t w = 1; w < outcome.result.header.size(); ++w)
         table.header.push_back(outcome.result.header[w]);
-    table.header.push_back("欠員");
+    table.header.push_back(engine_texts::kStaffingOpenHeading);
     const auto columns = static_cast<uint32_t>(table.header.size());
     table.cells.Resize(static_cast<uint32_t>(outcome.shortages.size()), columns);
     for (uint32_t r = 0; r < outcome.shortages.size(); ++r) {
@@ -60,7 +59,7 @@ Table BuildStaffingTable(const OutputOutcome& outcome, const std::vector<std::st
         for (uint32_t w = 0; w < codes.size(); ++w) {
             const int32_t code = codes[w];
             table.cells.SetAt(r, w + 1,
-                              code == CELL_BREAK ? std::string("休憩")
+                              code == CELL_BREAK ? std::string(engine_texts::kOnBreak)
                               : code >= 0        ? NameAt(taskNames, static_cast<size_t>(code) + 1)
                                                  : std::string());
         }

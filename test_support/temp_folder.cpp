@@ -1,5 +1,9 @@
 #include "test_support/temp_folder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -7,30 +11,37 @@
 #include <random>
 #include <system_error>
 
-CTempFolder::CTempFolder() {
+TempFolder::TempFolder() {
     // <chrono> does not compile with the CP932 execution character set, hence no time stamp.
     std::random_device random;
     const std::string name = "kolvane-test-" + std::to_string(random()) + "-" + std::to_string(random());
     m_path = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(m_path);
+#ifdef _WIN32
+    // The temporary folder may be given in short (8.3) names; a program sees its own path in long ones.
+    std::wstring longPath(MAX_PATH, L'\0');
+    const DWORD length = ::GetLongPathNameW(m_path.c_str(), longPath.data(), MAX_PATH);
+    if (length > 0 && length < MAX_PATH)
+        m_path = longPath.substr(0, length);
+#endif
 }
 
-CTempFolder::~CTempFolder() {
+TempFolder::~TempFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
 }
 
-std::string CTempFolder::Folder() const {
+std::string TempFolder::Folder() const {
     return m_path.string();
 }
 
 // Joined as bytes: the library would convert a name in the ANSI code page on Windows.
-std::string CTempFolder::Path(std::string_view name) const {
+std::string TempFolder::Path(std::string_view name) const {
     return Folder() + static_cast<char>(std::filesystem::path::preferred_separator) + std::string(name);
 }
 
 // Writes through the C runtime so that names in the ANSI code page reach the file system unchanged.
-std::string CTempFolder::Write(std::string_view name, std::string_view bytes) const {
+std::string TempFolder::Write(std::string_view name, std::string_view bytes) const {
     const std::string path = Path(name);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file) {
@@ -40,7 +51,7 @@ std::string CTempFolder::Write(std::string_view name, std::string_view bytes) co
     return path;
 }
 
-std::vector<std::string> FolderEntries(const CTempFolder& folder) {
+std::vector<std::string> FolderEntries(const TempFolder& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Folder()))
         names.push_back(entry.path().filename().string());

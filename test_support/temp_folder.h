@@ -7,14 +7,14 @@
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end of
 // the test. Paths are plain byte strings, as the program passes them.
-//   const CTempFolder folder;
+//   const TempFolder folder;
 //   const std::string path = folder.Write("in.csv", "a,b\r\n");
-class CTempFolder {
+class TempFolder {
   public:
-    CTempFolder();
-    CTempFolder(const CTempFolder&) = delete;
-    CTempFolder& operator=(const CTempFolder&) = delete;
-    ~CTempFolder();
+    TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder();
 
     std::string Folder() const;
     std::string Path(std::string_view name) const;
@@ -25,7 +25,7 @@ class CTempFolder {
 };
 
 // The names in the folder, sorted.
-std::vector<std::string> FolderEntries(const CTempFolder& folder);
+std::vector<std::string> FolderEntries(const TempFolder& folder);
 
 // Every byte of the file; empty when it cannot be read.
 std::string ReadBytes(const std::string& path);

@@ -5,6 +5,7 @@
 #include "engine/cell_codes.h"
 #include "engine/cell_colours.h"
 #include "ui/framework/handles.h"
+#include "ui/texts.h"
 
 namespace {
 
@@ -78,12 +79,12 @@ HFONT CreateChartFont(int height) {
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS UI Gothic");
 }
 
-CChartPainter::CChartPainter(const DayChart& chart, const std::vector<std::string>& totals)
+ChartPainter::ChartPainter(const DayChart& chart, const std::vector<std::string>& totals)
     : m_chart(chart), m_totals(totals) {}
 
-ChartLook CChartPainter::Measure(HDC dc) const {
+ChartLook ChartPainter::Measure(HDC dc) const {
     ChartLook look;
-    int names = TextWidth(dc, "作業者");
+    int names = TextWidth(dc, ui_texts::kWorkerHeading);
     for (const std::string& name : m_chart.workers)
         names = std::max(names, TextWidth(dc, name));
     int figures = 0;
@@ -101,12 +102,8 @@ ChartLook CChartPainter::Measure(HDC dc) const {
     return look;
 }
 
-void CChartPainter::Paint(HDC dc,
-                          const ChartLook& look,
-                          const RECT& area,
-                          CellSpan workers,
-                          CellSpan slots,
-                          POINT shift) const {
+void ChartPainter::Paint(HDC dc, const ChartLook& look, const RECT& area, CellSpan workers, CellSpan slots, POINT shift)
+    const {
     ::SetTextColor(dc, kText);
     Fill(dc, area, kWhite);
     PaintLegend(dc, look, area);
@@ -127,11 +124,11 @@ void CChartPainter::Paint(HDC dc,
         ::RestoreDC(dc, saved);
     }
     const RECT nameHeading = {area.left, cellsTop - look.frame.headingHeight, cellsLeft, cellsTop};
-    Label(dc, nameHeading, "作業者", false);
+    Label(dc, nameHeading, ui_texts::kWorkerHeading, false);
     const RECT figuresHeading = {cellsRight, cellsTop - look.frame.headingHeight, cellsRight + look.frame.rightWidth,
                                  cellsTop};
     Fill(dc, figuresHeading, kWhite);
-    Label(dc, figuresHeading, "稼働・空き・作業別", false);
+    Label(dc, figuresHeading, ui_texts::kFiguresHeading, false);
     const int rowsSaved = ::SaveDC(dc);
     ::IntersectClipRect(dc, area.left, cellsTop, area.right, area.bottom);
     for (uint32_t w = workers.first; w < workers.end; ++w) {
@@ -160,7 +157,7 @@ void CChartPainter::Paint(HDC dc,
 }
 
 // Each task's swatch and name, then the three cues; what does not fit on the line is left out.
-void CChartPainter::PaintLegend(HDC dc, const ChartLook& look, const RECT& area) const {
+void ChartPainter::PaintLegend(HDC dc, const ChartLook& look, const RECT& area) const {
     int x = area.left + kPadding;
     const int top = area.top + (look.legendHeight - kSwatch) / 2;
     const auto item = [&](const std::string& name, auto paint) {
@@ -176,12 +173,12 @@ void CChartPainter::PaintLegend(HDC dc, const ChartLook& look, const RECT& area)
     };
     for (size_t t = 0; t < m_chart.tasks.size(); ++t)
         item(m_chart.tasks[t], [&](const RECT& box) { PaintCell(dc, box, static_cast<int32_t>(t)); });
-    item("休憩", [&](const RECT& box) { PaintCell(dc, box, CELL_BREAK); });
-    item("空き", [&](const RECT& box) { PaintCell(dc, box, CELL_FREE); });
-    item("人数不足", [&](const RECT& box) { PaintCell(dc, box, CELL_SHORT); });
+    item(ui_texts::kBreakLegend, [&](const RECT& box) { PaintCell(dc, box, CELL_BREAK); });
+    item(ui_texts::kIdleLegend, [&](const RECT& box) { PaintCell(dc, box, CELL_FREE); });
+    item(ui_texts::kShortLegend, [&](const RECT& box) { PaintCell(dc, box, CELL_SHORT); });
 }
 
-void CChartPainter::PaintAxis(HDC dc, const ChartLook& look, const RECT& area, CellSpan slots, int left) const {
+void ChartPainter::PaintAxis(HDC dc, const ChartLook& look, const RECT& area, CellSpan slots, int left) const {
     const int top = area.top + look.legendHeight;
     for (uint32_t j = slots.first; j < slots.end; ++j) {
         const int x = left + static_cast<int>(j - slots.first) * look.frame.cellWidth;
@@ -195,7 +192,7 @@ void CChartPainter::PaintAxis(HDC dc, const ChartLook& look, const RECT& area, C
 
 // Consecutive slots of the same code make one bar with one label, which is both easier to read and
 // fewer calls to draw.
-void CChartPainter::PaintRow(HDC dc, const ChartLook& look, uint32_t worker, int top, CellSpan slots, int left) const {
+void ChartPainter::PaintRow(HDC dc, const ChartLook& look, uint32_t worker, int top, CellSpan slots, int left) const {
     const int width = look.frame.cellWidth;
     for (uint32_t j = slots.first; j < slots.end;) {
         const int32_t code = m_chart.Code(worker, j);

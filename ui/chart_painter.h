@@ -18,10 +18,10 @@ struct ChartLook {
 };
 
 // The day chart as the screen and the paper show it: one drawing for both.
-class CChartPainter {
+class ChartPainter {
   public:
     // The chart and one figures text per worker (TotalsText), which must outlive the painter.
-    CChartPainter(const DayChart& chart, const std::vector<std::string>& totals);
+    ChartPainter(const DayChart& chart, const std::vector<std::string>& totals);
 
     // Measures the names and figures in dc's current font.
     ChartLook Measure(HDC dc) const;

@@ -18,8 +18,8 @@ void CDayChartView::Show(const DayChart& chart, const std::vector<std::string>& 
     m_totals = &totals;
     const HDC dc = ::GetDC(m_hWnd);
     {
-        const CSelection font(dc, m_font.get());
-        m_look = CChartPainter(chart, totals).Measure(dc);
+        const SelectedObject font(dc, m_font.get());
+        m_look = ChartPainter(chart, totals).Measure(dc);
     }
     ::ReleaseDC(m_hWnd, dc);
     m_x = m_y = 0;
@@ -152,12 +152,12 @@ void CDayChartView::Draw(HDC target) const {
         return;
     const UniqueDC memory(::CreateCompatibleDC(target));
     const UniqueGdiObject bitmap(::CreateCompatibleBitmap(target, client.right, client.bottom));
-    const CSelection canvas(memory.get(), bitmap.get());
-    const CSelection font(memory.get(), m_font.get());
+    const SelectedObject canvas(memory.get(), bitmap.get());
+    const SelectedObject font(memory.get(), m_font.get());
     const CellSpan workers = VisibleWorkers();
     const CellSpan slots = VisibleSlots();
     const POINT shift = {static_cast<LONG>(m_x - int64_t{slots.first} * m_look.frame.cellWidth),
                          static_cast<LONG>(m_y - int64_t{workers.first} * m_look.frame.cellHeight)};
-    CChartPainter(*m_chart, *m_totals).Paint(memory.get(), m_look, client, workers, slots, shift);
+    ChartPainter(*m_chart, *m_totals).Paint(memory.get(), m_look, client, workers, slots, shift);
     ::BitBlt(target, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
 }

@@ -9,6 +9,9 @@
 #include "engine/cell_colours.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/resource.h"
+#include "ui/texts.h"
+
+using namespace ui_texts;
 
 namespace {
 
@@ -102,8 +105,8 @@ BOOL CDlgCSVEditor::OnInitDialog() {
     m_fieldList.SetExtendedStyle(m_fieldList.GetExtendedStyle() | LVS_EX_INFOTIP);
     m_grid.SetRedraw(FALSE);
     m_fieldList.SetRedraw(FALSE);
-    m_fieldList.InsertColumn(0, "項目", LVCFMT_LEFT, 100);
-    m_fieldList.InsertColumn(1, "値", LVCFMT_LEFT, 40);
+    m_fieldList.InsertColumn(0, kFieldHeading, LVCFMT_LEFT, 100);
+    m_fieldList.InsertColumn(1, kValueHeading, LVCFMT_LEFT, 40);
     // Every name is inserted in front of this item, which therefore ends last: the extra empty field.
     m_fieldList.InsertItem(0, "");
     for (size_t i = 0; i < m_header.size(); ++i) {
@@ -358,10 +361,10 @@ void CDlgCSVEditor::OnExportCsv() {
         MessageBox(DescribeUnstorableCell(*unstorable, m_header).c_str());
         return;
     }
-    CFileDialog dialog(FALSE, "*.csv", nullptr, OFN_OVERWRITEPROMPT, {{"CSVファイル(.csv)", "*.csv"}});
+    CFileDialog dialog(FALSE, "*.csv", nullptr, OFN_OVERWRITEPROMPT, {{kCsvFilterName, "*.csv"}});
     if (dialog.DoModal() != IDOK)
         return;
-    MessageBox(SaveCsv(dialog.GetPathName().c_str()) ? "ファイルに保存しました" : "保存に失敗しました");
+    MessageBox(SaveCsv(dialog.GetPathName().c_str()) ? kSaved : kSaveFailed);
 }
 
 // An honoured close request becomes the Cancel command, whose EndDialog only hides this modeless window.
@@ -382,7 +385,7 @@ bool CDlgCSVEditor::LoadCsv(const char* path) {
             m_cells = std::move(table.cells);
             return true;
         case LoadStatus::kMissing:
-            MessageBox((std::string(path) + "が見つかりません。").c_str());
+            MessageBox((std::string(path) + kNotFound).c_str());
             return false;
         case LoadStatus::kUnreadable:
             break;

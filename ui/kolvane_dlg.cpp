@@ -13,24 +13,12 @@
 #include "ui/framework/wait_cursor.h"
 #include "ui/print_pages.h"
 #include "ui/resource.h"
+#include "ui/texts.h"
 
-const char kInstructionText[] =
-    "同フォルダ内にtekisei.csvとtimeline.csvとbreak.csvを置いてください。\r\n"
-    "出力ボタンを押すと結果を出力します\r\n\r\n"
-    "■tekisei.csv: \r\n"
-    "横軸作業名、縦軸作業者名、データは熟練度あるいは優先度\r\n"
-    "(0:適正無し、1:未熟、2:可能、3:熟練、4:優先)等\r\n\r\n"
-    "■timeline.csv: \r\n"
-    "横軸作業名、縦軸時間の所要人数の表\r\n\r\n"
-    "■break.csv: \r\n"
-    "横軸作業者名、縦軸時間の休憩時間の表\r\n\r\n"
-    "※timeline.csvとtekisei.csvの横軸は同じものにしてください: \r\n"
-    "※tekisei.csvの縦軸とbreak.csvの横軸は同じものにしてください: \r\n"
-    "※timeline.csvの縦軸とbreak.csvの縦軸は同じものにしてください: \r\n"
-    "※CSVはカンマ区切りの形式で用意してください: \r\n\r\n"
-    "■出力:\r\n"
-    "横軸作業者、縦軸タイムラインの作業者割当て表を出力します。\r\n"
-    "結果が思うようにいかない場合は、優先度を調整してください。\r\n\r\n";
+using namespace ui_texts;
+
+const char kSettingsSection[] = "Settings";
+const char kContinuityEntry[] = "Continuity";
 
 namespace {
 
@@ -98,6 +86,7 @@ const MessageMap& CKolvaneDlg::GetThisMessageMap() {
         MessageEntry::Command<&CKolvaneDlg::OnOutput>(IDOK, BN_CLICKED),
         MessageEntry::Command<&CKolvaneDlg::OnShowChart>(IDC_SHOW_CHART, BN_CLICKED),
         MessageEntry::Command<&CKolvaneDlg::OnPrintResult>(IDC_PRINT_RESULT, BN_CLICKED),
+        MessageEntry::Command<&CKolvaneDlg::OnContinuity>(IDC_CONTINUITY, BN_CLICKED),
     };
     static const MessageMap map{&CDialogEx::GetThisMessageMap(), kEntries};
     return map;
@@ -117,9 +106,11 @@ BOOL CKolvaneDlg::OnInitDialog() {
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
     m_folder = FolderOf(path);
     SetDlgItemText(IDC_INSTRUCTIONS, kInstructionText);
-    OpenEditor(m_pAptitudeEditor, "\\tekisei.csv", "技能表", "tekisei.csvの読み込みに失敗しました。", true);
-    OpenEditor(m_pTimelineEditor, "\\timeline.csv", "作業タイムライン", "timeline.csvの読み込みに失敗しました。", true);
-    OpenEditor(m_pBreakEditor, "\\break.csv", "休憩時間及び予約時間", "break.csvの読み込みに失敗しました。", false);
+    const bool continuity = GetApp()->GetProfileInt(kSettingsSection, kContinuityEntry, 0) != 0;
+    ::CheckDlgButton(m_hWnd, IDC_CONTINUITY, continuity ? BST_CHECKED : BST_UNCHECKED);
+    OpenEditor(m_pAptitudeEditor, "\\tekisei.csv", kAptitudeTitle, kAptitudeLoadFailed, true);
+    OpenEditor(m_pTimelineEditor, "\\timeline.csv", kTimelineTitle, kTimelineLoadFailed, true);
+    OpenEditor(m_pBreakEditor, "\\break.csv", kBreakTitle, kBreakLoadFailed, false);
     return TRUE;
 }
 
@@ -209,8 +200,10 @@ void CKolvaneDlg::OnOutput() {
     // Only a start-up cut short by lack of memory leaves an input editor missing.
     if (!m_pAptitudeEditor || !m_pTimelineEditor || !m_pBreakEditor)
         return;
+    const PlanMode mode =
+        ::IsDlgButtonChecked(m_hWnd, IDC_CONTINUITY) == BST_CHECKED ? PlanMode::kContinuity : PlanMode::kSlotBySlot;
     const Day day = DayOfEditors();
-    OutputOutcome outcome = RunOutput(day);
+    OutputOutcome outcome = RunOutput(day, mode);
     if (outcome.levels)
         m_aptitude = std::move(*outcome.levels);
     if (outcome.required)
@@ -227,10 +220,10 @@ void CKolvaneDlg::OnOutput() {
     delete m_pChartWindow;
     m_pChartWindow = nullptr;
     m_dayChart = MakeDayChart(outcome, day.aptitude.header);
-    ShowResult(outcome);
+    ShowResult(outcome, mode);
     ShowShortages(std::move(shortages), std::move(shortageCodes));
     ShowStaffing(std::move(staffing), std::move(staffingCodes));
-    MessageBox("完了しました。");
+    MessageBox(kOutputDone);
 }
 
 // A window of the run's output: the editor builds its lists from the table as its window is created,
@@ -245,9 +238,15 @@ CDlgCSVEditor* CKolvaneDlg::CreateTableWindow(Table table, std::vector<char> tic
     return editor;
 }
 
+// The check box's state lasts to the next start. A setting that cannot be written only fails to last.
+void CKolvaneDlg::OnContinuity() {
+    GetApp()->WriteProfileInt(kSettingsSection, kContinuityEntry,
+                              ::IsDlgButtonChecked(m_hWnd, IDC_CONTINUITY) == BST_CHECKED ? 1 : 0);
+}
+
 // The old result window is deleted before the new one is made, so there are never two. The rows short
-// of staff open unticked.
-void CKolvaneDlg::ShowResult(OutputOutcome& outcome) {
+// of staff open unticked. Its caption names the continuity mode when that made the plan.
+void CKolvaneDlg::ShowResult(OutputOutcome& outcome, PlanMode mode) {
     if (m_pResultEditor) {
         ::CloseWindow(m_pResultEditor->m_hWnd);
         delete m_pResultEditor;
@@ -257,9 +256,9 @@ void CKolvaneDlg::ShowResult(OutputOutcome& outcome) {
     IntMatrix codes = ResultColourCodes(outcome);
     m_pResultEditor = CreateTableWindow(std::move(outcome.result), std::move(ticks), std::move(codes));
     m_pResultEditor->ShowWindow(SW_SHOWNORMAL);
-    m_pResultEditor->SetWindowText("出力結果");
-    m_pResultEditor->AddCommandButton(IDC_SHOW_CHART, "配置図");
-    m_pResultEditor->AddCommandButton(IDC_PRINT_RESULT, "印刷");
+    m_pResultEditor->SetWindowText(mode == PlanMode::kContinuity ? kResultTitleContinuity : kResultTitle);
+    m_pResultEditor->AddCommandButton(IDC_SHOW_CHART, kChartTitle);
+    m_pResultEditor->AddCommandButton(IDC_PRINT_RESULT, kPrintButton);
 }
 
 // Replaces the previous breakdown, or only removes it when no slot was short. It opens before the
@@ -273,7 +272,7 @@ void CKolvaneDlg::ShowShortages(Table table, IntMatrix codes) {
     m_pShortageEditor->FitColumnsToContent(kWidestBreakdownColumn);
     PlaceNextToResult(*m_pShortageEditor, PlaceBeside);
     m_pShortageEditor->ShowWindow(SW_SHOWNORMAL);
-    m_pShortageEditor->SetWindowText("人数不足の内訳");
+    m_pShortageEditor->SetWindowText(kShortageTitle);
 }
 
 // Shown whole in width, so that a short slot reads like a row of the result without scrolling sideways.
@@ -287,7 +286,7 @@ void CKolvaneDlg::ShowStaffing(Table table, IntMatrix codes) {
     m_pStaffingEditor->FitRowsToContent(kMostStaffingRows);
     PlaceNextToResult(*m_pStaffingEditor, PlaceBelow);
     m_pStaffingEditor->ShowWindow(SW_SHOWNORMAL);
-    m_pStaffingEditor->SetWindowText("人数不足の配置案");
+    m_pStaffingEditor->SetWindowText(kStaffingTitle);
 }
 
 void CKolvaneDlg::PlaceNextToResult(CDlgCSVEditor& editor, RECT (*place)(const RECT&, SIZE, const RECT&)) {
@@ -306,7 +305,7 @@ void CKolvaneDlg::PlaceNextToResult(CDlgCSVEditor& editor, RECT (*place)(const R
 void CKolvaneDlg::OnShowChart() {
     if (!m_pChartWindow) {
         const CWaitCursor wait;
-        m_pChartWindow = new CDlgDayChart(this, DayChart(m_dayChart), NameOf(m_folder.c_str()));
+        m_pChartWindow = new CDayChartDlg(this, DayChart(m_dayChart), NameOf(m_folder.c_str()));
         m_pChartWindow->Create(IDD_DAY_CHART, this);
     }
     m_pChartWindow->ShowWindow(SW_SHOWNORMAL);
@@ -323,8 +322,8 @@ void CKolvaneDlg::OnPrintResult() {
     const CWaitCursor wait;
     const TableView table(m_pResultEditor->m_header, m_pResultEditor->m_cells);
     if (!PrintResultTable(printer.get(), table, m_pResultEditor->m_cellCodes,
-                          PrintTitle("出力結果", NameOf(m_folder.c_str()))))
-        m_pResultEditor->MessageBox(kPrintFailedText);
+                          PrintTitle(kResultTitle, NameOf(m_folder.c_str()))))
+        m_pResultEditor->MessageBox(kPrintFailed);
 }
 
 void CKolvaneDlg::OnDestroy() {

@@ -12,12 +12,16 @@
 #include "engine/day.h"
 #include "engine/output.h"
 #include "engine/shortage_table.h"
+#include "ui/day_chart_dlg.h"
 #include "ui/dlg_csv_editor.h"
-#include "ui/dlg_day_chart.h"
 #include "ui/framework/dialog.h"
+#include "ui/texts.h"
 
-// The instruction text of the main window.
-extern const char kInstructionText[];
+using ui_texts::kInstructionText;
+
+// Where the main window keeps the state of its continuity check box among the user's settings.
+extern const char kSettingsSection[];
+extern const char kContinuityEntry[];
 
 // Where an icon of the given size stands centred in a client area (halves rounded toward zero).
 POINT IconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight);
@@ -48,7 +52,7 @@ class CKolvaneDlg : public CDialogEx {
     CDlgCSVEditor* m_pShortageEditor = nullptr;
     // The last run's day, which the result window's 配置図 shows, and the chart window once opened.
     DayChart m_dayChart;
-    CDlgDayChart* m_pChartWindow = nullptr;
+    CDayChartDlg* m_pChartWindow = nullptr;
     // The suggested staffing of the short slots, laid out as the result is.
     CDlgCSVEditor* m_pStaffingEditor = nullptr;
 
@@ -62,6 +66,7 @@ class CKolvaneDlg : public CDialogEx {
     void OnOutput();
     void OnShowChart();
     void OnPrintResult();
+    void OnContinuity();
     void OnDestroy();
 
   private:
@@ -70,7 +75,7 @@ class CKolvaneDlg : public CDialogEx {
     void OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure, bool ticked);
     Day DayOfEditors() const;
     CDlgCSVEditor* CreateTableWindow(Table table, std::vector<char> ticks, IntMatrix codes);
-    void ShowResult(OutputOutcome& outcome);
+    void ShowResult(OutputOutcome& outcome, PlanMode mode);
     void ShowShortages(Table table, IntMatrix codes);
     void ShowStaffing(Table table, IntMatrix codes);
     void PlaceNextToResult(CDlgCSVEditor& editor, RECT (*place)(const RECT&, SIZE, const RECT&));

@@ -31,7 +31,7 @@ std::string PrintDate() {
 }
 
 // The printable part of the sheet, converted so that 96 units make an inch.
-CPrintDocument::CPrintDocument(HDC printer, std::string title) : m_dc(printer), m_title(std::move(title)) {
+PrintDocument::PrintDocument(HDC printer, std::string title) : m_dc(printer), m_title(std::move(title)) {
     m_savedState = ::SaveDC(m_dc);
     const int dpiX = ::GetDeviceCaps(m_dc, LOGPIXELSX);
     const int dpiY = ::GetDeviceCaps(m_dc, LOGPIXELSY);
@@ -42,15 +42,15 @@ CPrintDocument::CPrintDocument(HDC printer, std::string title) : m_dc(printer), 
               static_cast<LONG>(::MulDiv(::GetDeviceCaps(m_dc, VERTRES), kScreenDpi, dpiY > 0 ? dpiY : kScreenDpi))};
 }
 
-CPrintDocument::~CPrintDocument() {
+PrintDocument::~PrintDocument() {
     ::RestoreDC(m_dc, m_savedState);
 }
 
-SIZE CPrintDocument::Body() const {
+SIZE PrintDocument::Body() const {
     return {m_page.cx - 2 * kMargin, m_page.cy - 2 * kMargin - kTitleHeight - kFooterHeight};
 }
 
-bool CPrintDocument::Print(size_t pages, const std::function<void(HDC dc, const RECT& body, size_t page)>& paint) {
+bool PrintDocument::Print(size_t pages, const std::function<void(HDC dc, const RECT& body, size_t page)>& paint) {
     DOCINFOA document = {};
     document.cbSize = sizeof(document);
     document.lpszDocName = m_title.c_str();
@@ -70,13 +70,13 @@ bool CPrintDocument::Print(size_t pages, const std::function<void(HDC dc, const 
         ::SetWindowExtEx(m_dc, kScreenDpi, kScreenDpi, nullptr);
         ::SetViewportExtEx(m_dc, ::GetDeviceCaps(m_dc, LOGPIXELSX), ::GetDeviceCaps(m_dc, LOGPIXELSY), nullptr);
         {
-            const CSelection font(m_dc, titleFont.get());
+            const SelectedObject font(m_dc, titleFont.get());
             Text(m_dc, {kMargin, kMargin, kMargin + body.cx, kMargin + kTitleHeight}, m_title, DT_LEFT | DT_TOP);
         }
         const RECT area = {kMargin, kMargin + kTitleHeight, kMargin + body.cx, kMargin + kTitleHeight + body.cy};
         paint(m_dc, area, page);
         {
-            const CSelection font(m_dc, footerFont.get());
+            const SelectedObject font(m_dc, footerFont.get());
             const std::string number = std::to_string(page + 1) + " / " + std::to_string(pages);
             Text(m_dc, {kMargin, area.bottom, kMargin + body.cx, area.bottom + kFooterHeight}, number,
                  DT_CENTER | DT_BOTTOM);

@@ -8,13 +8,13 @@
 
 // A printed document in units of 1/96 inch, the screen's, so that the drawing code of the screen draws
 // the pages as well. Each page carries the title on top and its number at the bottom.
-class CPrintDocument {
+class PrintDocument {
   public:
     // Sets the printer's units; `title` names the job and heads every page.
-    CPrintDocument(HDC printer, std::string title);
-    CPrintDocument(const CPrintDocument&) = delete;
-    CPrintDocument& operator=(const CPrintDocument&) = delete;
-    ~CPrintDocument();
+    PrintDocument(HDC printer, std::string title);
+    PrintDocument(const PrintDocument&) = delete;
+    PrintDocument& operator=(const PrintDocument&) = delete;
+    ~PrintDocument();
 
     // What a page offers below its title and above its number.
     SIZE Body() const;

@@ -5,6 +5,7 @@
 #include "ui/framework/handles.h"
 #include "ui/print_document.h"
 #include "ui/table_painter.h"
+#include "ui/texts.h"
 
 namespace {
 
@@ -14,20 +15,19 @@ constexpr int kNarrowestSlot = 30;
 
 }  // namespace
 
-const char kPrintFailedText[] = "印刷できませんでした。";
-
 std::string PrintTitle(const char* what, const std::string& folderName) {
-    return std::string(what) + "　" + folderName + "　印刷日 " + PrintDate();
+    return std::string(what) + ui_texts::kPrintTitleApart + folderName + ui_texts::kPrintTitleApart +
+           ui_texts::kPrintedOn + PrintDate();
 }
 
 bool PrintDayChart(HDC printer,
                    const DayChart& chart,
                    const std::vector<std::string>& totals,
                    const std::string& title) {
-    CPrintDocument document(printer, title);
+    PrintDocument document(printer, title);
     const UniqueGdiObject font(CreateChartFont(kFontHeight));
-    const CSelection selected(printer, font.get());
-    const CChartPainter painter(chart, totals);
+    const SelectedObject selected(printer, font.get());
+    const ChartPainter painter(chart, totals);
     ChartLook look = painter.Measure(printer);
     const SIZE body = document.Body();
     look.frame.cellWidth = FitCellSize(body.cx - look.frame.labelWidth - look.frame.rightWidth, chart.Slots(),
@@ -35,22 +35,22 @@ bool PrintDayChart(HDC printer,
     const std::vector<GridPage> pages =
         PageGrid(look.frame, chart.Workers(), chart.Slots(), body.cx, body.cy - look.legendHeight);
     return document.Print(pages.size(), [&](HDC dc, const RECT& area, size_t page) {
-        const CSelection pageFont(dc, font.get());
+        const SelectedObject pageFont(dc, font.get());
         painter.Paint(dc, look, area, pages[page].rows, pages[page].columns, {0, 0});
     });
 }
 
 bool PrintResultTable(HDC printer, TableView table, const IntMatrix& codes, const std::string& title) {
-    CPrintDocument document(printer, title);
+    PrintDocument document(printer, title);
     const UniqueGdiObject font(CreateChartFont(kFontHeight));
-    const CSelection selected(printer, font.get());
-    const CTablePainter painter(table, codes);
+    const SelectedObject selected(printer, font.get());
+    const TablePainter painter(table, codes);
     const GridFrame frame = painter.Measure(printer);
     const SIZE body = document.Body();
     const uint32_t workers = table.Columns() > 0 ? table.Columns() - 1 : 0;
     const std::vector<GridPage> pages = PageGrid(frame, table.Rows(), workers, body.cx, body.cy);
     return document.Print(pages.size(), [&](HDC dc, const RECT& area, size_t page) {
-        const CSelection pageFont(dc, font.get());
+        const SelectedObject pageFont(dc, font.get());
         painter.Paint(dc, frame, area, pages[page].rows, pages[page].columns);
     });
 }

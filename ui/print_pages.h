@@ -9,9 +9,6 @@
 #include "core/matrix.h"
 #include "core/table.h"
 
-// What the user is told when the printer refuses a document.
-extern const char kPrintFailedText[];
-
 // The day chart on as many pages as it needs, fitted across the sheet where the slots allow; every page
 // repeats the names, the figures, the legend and the axis. False when the printer refused it.
 bool PrintDayChart(HDC printer,

@@ -19,6 +19,8 @@
 #define IDC_GRID 1001
 #define IDC_FIELD_LIST 1002
 #define IDC_EXPORT_CSV 1003
+// The main window's check box that plans for continuity.
+#define IDC_CONTINUITY 1004
 
 // The result window's extra commands, passed on to the main window, and the day chart's controls.
 #define IDC_SHOW_CHART 1010

@@ -36,9 +36,9 @@ void Cell(HDC dc, const RECT& box, std::string_view text, COLORREF background) {
 
 }  // namespace
 
-CTablePainter::CTablePainter(TableView table, const IntMatrix& codes) : m_table(table), m_codes(codes) {}
+TablePainter::TablePainter(TableView table, const IntMatrix& codes) : m_table(table), m_codes(codes) {}
 
-GridFrame CTablePainter::Measure(HDC dc) const {
+GridFrame TablePainter::Measure(HDC dc) const {
     GridFrame frame;
     int labels = 0;
     for (uint32_t r = 0; r < m_table.Rows(); ++r)
@@ -57,7 +57,7 @@ GridFrame CTablePainter::Measure(HDC dc) const {
     return frame;
 }
 
-void CTablePainter::Paint(HDC dc, const GridFrame& frame, const RECT& area, CellSpan rows, CellSpan columns) const {
+void TablePainter::Paint(HDC dc, const GridFrame& frame, const RECT& area, CellSpan rows, CellSpan columns) const {
     ::SetTextColor(dc, RGB(0, 0, 0));
     const auto background = [&](uint32_t row, uint32_t column) {
         if (row < m_codes.Rows() && column < m_codes.Columns()) {

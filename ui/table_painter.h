@@ -8,10 +8,10 @@
 
 // The result table on paper: the time labels on the left and the worker names on top of every page,
 // the cells in the colours of the result window (one result cell code per cell, as m_cellCodes).
-class CTablePainter {
+class TablePainter {
   public:
     // Column 0 of `table` labels the rows; the other columns are the grid. Both must outlive the painter.
-    CTablePainter(TableView table, const IntMatrix& codes);
+    TablePainter(TableView table, const IntMatrix& codes);
 
     // Measures the labels, names and cells in dc's current font.
     GridFrame Measure(HDC dc) const;

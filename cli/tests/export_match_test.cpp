@@ -21,7 +21,6 @@ namespace {
 using e2e::ChildProcess;
 using e2e::Files;
 using e2e::MessageBoxInfo;
-using e2e::TempFolder;
 
 std::string g_planExe;
 std::string g_kolvaneExe;
@@ -99,7 +98,7 @@ bool ExportWithWindowProgram(const Files& files,
     if (!installation.Install(g_kolvaneExe, "Kolvane.exe", files))
         return false;
     ChildProcess process;
-    if (!process.Start(installation.exePath, installation.folder.Path()))
+    if (!process.Start(installation.exePath, installation.folder.Folder()))
         return false;
     const HWND mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
     EXPECT_NE(mainWindow, nullptr);
@@ -143,14 +142,14 @@ UniqueFileHandle InheritableFile(const std::string& path) {
 // kolvane-plan.exe in a folder holding the tables: once with standard output in a file, once with -o.
 bool RunPlanProgram(const Files& files, PlanRun& run) {
     const TempFolder folder;
-    if (!folder.WriteFiles(files))
+    if (!e2e::WriteFiles(folder, files))
         return false;
-    const std::string outputPath = folder.Path() + "\\stdout.bin";
-    const std::string savedPath = folder.Path() + "\\saved.csv";
-    const std::string shortagesPath = folder.Path() + "\\shortages.csv";
+    const std::string outputPath = folder.Path("stdout.bin");
+    const std::string savedPath = folder.Path("saved.csv");
+    const std::string shortagesPath = folder.Path("shortages.csv");
     for (const bool toFile : {false, true}) {
         UniqueFileHandle output = InheritableFile(outputPath);
-        const UniqueFileHandle errors = InheritableFile(folder.Path() + "\\stderr.txt");
+        const UniqueFileHandle errors = InheritableFile(folder.Path("stderr.txt"));
         if (!output || !errors)
             return false;
         std::string commandLine =
@@ -163,7 +162,7 @@ bool RunPlanProgram(const Files& files, PlanRun& run) {
         startup.hStdError = errors.get();
         PROCESS_INFORMATION info = {};
         if (!CreateProcessA(g_planExe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                            folder.Path().c_str(), &startup, &info))
+                            folder.Folder().c_str(), &startup, &info))
             return false;
         CloseHandle(info.hThread);
         const UniqueHandle process(info.hProcess);
@@ -172,7 +171,7 @@ bool RunPlanProgram(const Files& files, PlanRun& run) {
         DWORD status = 0;
         GetExitCodeProcess(process.get(), &status);
         output.reset();
-        EXPECT_EQ(ReadBytes(folder.Path() + "\\stderr.txt"), "");
+        EXPECT_EQ(ReadBytes(folder.Path("stderr.txt")), "");
         if (toFile) {
             EXPECT_EQ(status, run.status);
             EXPECT_EQ(ReadBytes(outputPath), "");
@@ -188,8 +187,8 @@ bool RunPlanProgram(const Files& files, PlanRun& run) {
 
 void ExpectSameExport(const Files& files) {
     const TempFolder exports;
-    const std::string exportPath = exports.Path() + "\\export.csv";
-    const std::string shortagesPath = exports.Path() + "\\shortages.csv";
+    const std::string exportPath = exports.Path("export.csv");
+    const std::string shortagesPath = exports.Path("shortages.csv");
     bool someShort = false;
     ASSERT_TRUE(ExportWithWindowProgram(files, exportPath, shortagesPath, someShort));
     const std::string exported = ReadBytes(exportPath);

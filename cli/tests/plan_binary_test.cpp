@@ -25,7 +25,7 @@ using plan_cases::Finished;
 Finished RunBinary(const std::string& folder,
                    const std::vector<std::string>& arguments,
                    const std::string& outputPath) {
-    const CTempFolder streams;
+    const TempFolder streams;
     const std::string errorPath = streams.Path("err");
     std::vector<std::string> words = {KOLVANE_PLAN_EXE};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -56,7 +56,7 @@ Finished RunBinary(const std::string& folder,
 
 TEST(PlanBinary, EveryCaseGivesItsStatusOutputAndMessages) {
     const auto run = [](const std::string& folder, const std::vector<std::string>& arguments) {
-        const CTempFolder streams;
+        const TempFolder streams;
         return RunBinary(folder, arguments, streams.Path("out"));
     };
     plan_cases::ExpectEveryCase(run, [](const std::string& utf8) { return utf8; });
@@ -64,7 +64,7 @@ TEST(PlanBinary, EveryCaseGivesItsStatusOutputAndMessages) {
 
 // A write that fails on standard output is a file failure, not a success.
 TEST(PlanBinary, FullStandardOutputIsReported) {
-    const CTempFolder folder;
+    const TempFolder folder;
     for (const auto& [name, bytes] : plan_cases::WholeRun())
         folder.Write(name, bytes);
     const Finished run = RunBinary(folder.Folder(), {}, "/dev/full");
@@ -75,7 +75,7 @@ TEST(PlanBinary, FullStandardOutputIsReported) {
 
 // The samples' result as a CSV file and on standard output, the same bytes both ways.
 TEST(PlanBinary, SamplesGiveTheSameBytesOnStandardOutputAndInAFile) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const Finished toFile = RunBinary(KOLVANE_SAMPLES, {"-o", folder.Path("plan.csv")}, folder.Path("out"));
     ASSERT_TRUE(toFile.exited);
     const Finished toOutput = RunBinary(KOLVANE_SAMPLES, {}, folder.Path("out2"));
@@ -88,7 +88,7 @@ TEST(PlanBinary, SamplesGiveTheSameBytesOnStandardOutputAndInAFile) {
 }
 
 // The samples' breakdown as the window builds it: the same engine run on every row, then its table saved.
-std::string SamplesBreakdownBytes(const CTempFolder& folder) {
+std::string SamplesBreakdownBytes(const TempFolder& folder) {
     Day day;
     if (!LoadDay(KOLVANE_SAMPLES, day).Loaded())
         return "";
@@ -99,7 +99,7 @@ std::string SamplesBreakdownBytes(const CTempFolder& folder) {
 
 // 11:30 is the samples' one short slot: both workers able for 発注 are at lunch.
 TEST(PlanBinary, SamplesBreakdownAsCsvAndJson) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string breakdown = folder.Path("breakdown.csv");
     const Finished run =
         RunBinary(KOLVANE_SAMPLES, {"--shortages", breakdown, "--json", folder.Path("plan.json")}, folder.Path("out"));
@@ -123,6 +123,23 @@ TEST(PlanBinary, SamplesBreakdownAsCsvAndJson) {
                     "\"品出し\",\"workers\":[\"吉田拓也\"],\"open\":0},{\"task\":\"調理\",\"workers\":[\"山本大輔\","
                     "\"小林誠\"],\"open\":0},{\"task\":\"接客\",\"workers\":[\"中村愛\",\"能登さくら\"],\"open\":0},"
                     "{\"task\":\"発注\",\"workers\":[],\"open\":1}]}}]}\n"));
+}
+
+// With continuity, 9:00's 清掃 goes to 能登さくら, who is free, so that 伊藤翔太 does 品出し at 9:00 as at
+// 9:30; the slot's total stays 19. The short slot is the same and the breakdown is the same bytes.
+TEST(PlanBinary, SamplesWithContinuityKeepTheirTasks) {
+    const TempFolder folder;
+    const std::string breakdown = folder.Path("breakdown.csv");
+    const Finished plain = RunBinary(KOLVANE_SAMPLES, {}, folder.Path("plain"));
+    const Finished kept = RunBinary(KOLVANE_SAMPLES, {"--continuity", "--shortages", breakdown}, folder.Path("kept"));
+    ASSERT_TRUE(plain.exited && kept.exited);
+    EXPECT_EQ(kept.status, plain.status);
+    EXPECT_EQ(kept.errors, "");
+    EXPECT_NE(plain.output.find("\r\n9:00,レジ,,品出し,調理,清掃,,品出し,,,,休憩,\r\n"), std::string::npos);
+    EXPECT_NE(kept.output.find("\r\n9:00,レジ,,品出し,調理,品出し,,,,,,休憩,清掃\r\n"
+                               "9:30,レジ,,品出し,調理,品出し,,,,,,休憩,\r\n"),
+              std::string::npos);
+    EXPECT_EQ(ReadBytes(breakdown), SamplesBreakdownBytes(folder));
 }
 
 }  // namespace

@@ -257,7 +257,7 @@ using Runner = std::function<Finished(const std::string& folder, const std::vect
 inline void ExpectEveryCase(const Runner& run, const std::function<std::string(const std::string&)>& terminal) {
     for (const PlanCase& c : Cases()) {
         SCOPED_TRACE(c.name);
-        const CTempFolder folder;
+        const TempFolder folder;
         for (const auto& [name, bytes] : c.files)
             folder.Write(name, bytes);
         std::vector<std::string> arguments;

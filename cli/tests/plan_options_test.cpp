@@ -25,6 +25,13 @@ TEST(PlanOptions, DefaultsToTheCurrentFolderAndStandardOutput) {
     EXPECT_TRUE(options.outputPath.empty());
     EXPECT_TRUE(options.jsonPath.empty());
     EXPECT_FALSE(options.help);
+    EXPECT_FALSE(options.continuity);
+}
+
+TEST(PlanOptions, ContinuityIsAFlag) {
+    const PlanOptions options = Parse({"--continuity", "site"});
+    EXPECT_TRUE(options.continuity);
+    EXPECT_EQ(options.folder, "site");
 }
 
 TEST(PlanOptions, ReadsEveryOptionInBothForms) {

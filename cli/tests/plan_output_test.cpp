@@ -43,7 +43,7 @@ TEST(PlanOutput, StreamBytesEqualSavedFileBytes) {
          {{"\"x,y\"", "\"q\""}, {"\"line\r\nbreak\"", ""}},
          "a,b\r\n\"x,y\",\"q\"\r\n\"line\r\nbreak\",\r\n"},
     };
-    const CTempFolder folder;
+    const TempFolder folder;
     for (const Case& c : cases) {
         const Table table = MakeTable(c.header, c.rows);
         bool written = false;
@@ -138,7 +138,7 @@ TEST(PlanOutput, JsonOfAPlanWithoutRows) {
 }
 
 TEST(PlanOutput, WriteFileBytesReplacesTheFileAndFailsOnAMissingFolder) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string path = folder.Write("out.json", "old content that is longer");
     ASSERT_TRUE(WriteFileBytes(path.c_str(), "{}"));
     EXPECT_EQ(ReadBytes(path), "{}");

@@ -52,7 +52,7 @@ class CurrentFolder {
 
 TEST(PlanRun, EveryCaseGivesItsStatusOutputAndMessages) {
     const auto run = [](const std::string& folder, const std::vector<std::string>& arguments) {
-        const CTempFolder streams;
+        const TempFolder streams;
         plan_cases::Finished finished;
         {
             const CurrentFolder inside(folder);
@@ -75,7 +75,7 @@ TEST(PlanRun, EveryCaseGivesItsStatusOutputAndMessages) {
 namespace {
 
 // Runs kolvane-plan on the worked example in a folder of its own with `arguments` after the folder.
-int RunOnWholeRun(const CTempFolder& folder, std::vector<std::string> arguments) {
+int RunOnWholeRun(const TempFolder& folder, std::vector<std::string> arguments) {
     for (const auto& [name, bytes] : plan_cases::WholeRun())
         folder.Write(name, bytes);
     arguments.push_back(folder.Folder());
@@ -88,7 +88,7 @@ int RunOnWholeRun(const CTempFolder& folder, std::vector<std::string> arguments)
 
 // The page is UTF-8 throughout, whatever the tables' code page, and the plan's status is unchanged.
 TEST(PlanRun, ChartWritesTheDayAsAPageInUtf8) {
-    const CTempFolder folder;
+    const TempFolder folder;
     EXPECT_EQ(RunOnWholeRun(folder, {"--chart", folder.Path("day.html"), "-o", folder.Path("plan.csv")}), 1);
     const std::string page = ReadBytes(folder.Path("day.html"));
     EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
@@ -101,7 +101,7 @@ TEST(PlanRun, ChartWritesTheDayAsAPageInUtf8) {
 }
 
 TEST(PlanRun, AChartThatCannotBeWrittenIsAFileFailure) {
-    const CTempFolder folder;
+    const TempFolder folder;
     EXPECT_EQ(RunOnWholeRun(folder, {"--chart", folder.Path("missing/day.html"), "-o", folder.Path("plan.csv")}), 3);
     EXPECT_NE(ReadBytes(folder.Path("err")).find("day.html"), std::string::npos);
 }

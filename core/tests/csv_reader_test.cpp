@@ -70,7 +70,7 @@ TEST(CsvReader, SplitsBytesByTheScanRules) {
 }
 
 TEST(CsvReader, SplitsAFileLikeTheSameBytesInMemory) {
-    const CTempFolder folder;
+    const TempFolder folder;
     for (const SplitCase& c : kSplitCases) {
         const std::string path = folder.Write("case.csv", c.input);
         CCsvReader reader;
@@ -104,7 +104,7 @@ TEST(CsvReader, QuotedFieldKeepsItsComma) {
 }
 
 TEST(CsvReader, NextLoadReplacesThePreviousFile) {
-    const CTempFolder folder;
+    const TempFolder folder;
     CCsvReader reader;
     ASSERT_TRUE(reader.Load(folder.Write("a.csv", "a,b\nc,d\ne,f").c_str()));
     ASSERT_TRUE(reader.Load(folder.Write("b.csv", "x").c_str()));
@@ -112,7 +112,7 @@ TEST(CsvReader, NextLoadReplacesThePreviousFile) {
 }
 
 TEST(CsvReader, FailedOpenLeavesTheReaderAsItWas) {
-    const CTempFolder folder;
+    const TempFolder folder;
     CCsvReader reader;
     ASSERT_TRUE(reader.LoadBytes("a,b\nc"));
     EXPECT_FALSE(reader.Load(folder.Path("missing.csv").c_str()));
@@ -153,7 +153,7 @@ TEST(CsvReader, LoadStartsFromTheReservedLists) {
 // Sparse files, so no disk space is used. Each size is refused before anything is read, the reader
 // keeping what it held; the last one's low 32 bits alone would look like a small file.
 TEST(CsvReader, RefusesFilesOfTwoGibibytesOrMore) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string path = folder.Write("huge.csv", "");
     CCsvReader reader;
     ASSERT_TRUE(reader.LoadBytes("kept"));

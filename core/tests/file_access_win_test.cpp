@@ -22,7 +22,7 @@ UniqueFileHandle HoldExclusively(const std::string& path) {
 }  // namespace
 
 TEST(FileAccessWin, FileHeldOpenWithoutSharingIsUnreadable) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string path = folder.Write("break.csv", "a,b\r\n1,2\r\n");
     Table table;
     {
@@ -39,7 +39,7 @@ TEST(FileAccessWin, FileHeldOpenWithoutSharingIsUnreadable) {
 }
 
 TEST(FileAccessWin, SavingOverAFileHeldOpenWithoutSharingFails) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string path = folder.Write("out.csv", "old");
     {
         const UniqueFileHandle hold = HoldExclusively(path);
@@ -50,7 +50,7 @@ TEST(FileAccessWin, SavingOverAFileHeldOpenWithoutSharingFails) {
 }
 
 TEST(FileAccessWin, FolderPathIsUnreadable) {
-    const CTempFolder folder;
+    const TempFolder folder;
     Table table;
     EXPECT_EQ(LoadTable(folder.Folder().c_str(), table), LoadStatus::kUnreadable);
     const std::string withSeparator = folder.Folder() + "\\";

@@ -6,7 +6,7 @@
 #include <new>
 
 TEST(PositionList, ReserveGivesExactlyTheCapacityAskedFor) {
-    CPositionList list;
+    PositionList list;
     EXPECT_EQ(list.Capacity(), 0u);
     list.Reserve(4096);
     EXPECT_EQ(list.Capacity(), 4096u);
@@ -15,7 +15,7 @@ TEST(PositionList, ReserveGivesExactlyTheCapacityAskedFor) {
 }
 
 TEST(PositionList, GrowingKeepsEveryEntryInOrder) {
-    CPositionList list;
+    PositionList list;
     list.Reserve(3);
     for (int32_t i = 0; i < 100000; ++i)
         list.PushBack(i * 7);
@@ -28,7 +28,7 @@ TEST(PositionList, GrowingKeepsEveryEntryInOrder) {
 }
 
 TEST(PositionList, MakeRoomLeavesSpareRoomAfterTheEntries) {
-    CPositionList list;
+    PositionList list;
     list.PushBack(1);
     list.MakeRoom(1000);
     EXPECT_GE(list.Capacity() - list.Size(), 1000u);
@@ -36,7 +36,7 @@ TEST(PositionList, MakeRoomLeavesSpareRoomAfterTheEntries) {
 }
 
 TEST(PositionList, ImpossibleSizeFailsAsOutOfMemoryAndKeepsTheList) {
-    CPositionList list;
+    PositionList list;
     list.PushBack(5);
     EXPECT_THROW(list.Reserve(SIZE_MAX / 2), std::bad_alloc);
     EXPECT_EQ(list.Size(), 1u);
@@ -46,7 +46,7 @@ TEST(PositionList, ImpossibleSizeFailsAsOutOfMemoryAndKeepsTheList) {
 // Row starts index the field list with signed 32-bit values, so 2^31 entries cannot be addressed:
 // a row of that many fields fails as out of memory instead of counting as a negative width.
 TEST(PositionList, MoreEntriesThanSigned32BitIndexesReachFailAsOutOfMemory) {
-    CPositionList list;
+    PositionList list;
     list.PushBack(5);
     EXPECT_THROW(list.Reserve(size_t{1} << 31), std::bad_alloc);
     EXPECT_EQ(list.Size(), 1u);

@@ -52,7 +52,7 @@ const LoadCase kLoadCases[] = {
 }  // namespace
 
 TEST(TableLoad, BuildsNamesAndCellsFromTheFile) {
-    const CTempFolder folder;
+    const TempFolder folder;
     for (const LoadCase& c : kLoadCases) {
         const std::string path = folder.Write("table.csv", c.file);
         Table table;
@@ -65,7 +65,7 @@ TEST(TableLoad, BuildsNamesAndCellsFromTheFile) {
 }
 
 TEST(TableLoad, MissingFileLeavesTheTableUntouched) {
-    const CTempFolder folder;
+    const TempFolder folder;
     Table table;
     EXPECT_EQ(LoadTable(folder.Path("tekisei.csv").c_str(), table), LoadStatus::kMissing);
     EXPECT_EQ(LoadTable(folder.Path("no-such-folder/tekisei.csv").c_str(), table), LoadStatus::kMissing);
@@ -75,7 +75,7 @@ TEST(TableLoad, MissingFileLeavesTheTableUntouched) {
 }
 
 TEST(TableLoad, FolderExistsButIsUnreadable) {
-    const CTempFolder folder;
+    const TempFolder folder;
     Table table;
     EXPECT_EQ(LoadTable(folder.Folder().c_str(), table), LoadStatus::kUnreadable);
     EXPECT_TRUE(table.header.empty());
@@ -84,7 +84,7 @@ TEST(TableLoad, FolderExistsButIsUnreadable) {
 
 // 0x5C is also a backslash: the path must reach the file system as bytes of the ANSI code page.
 TEST(TableLoad, PathInCodePage932WithBackslashTrailByte) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string path = folder.Write("\x95\x5c.csv", "a\r\n1\r\n");
     Table table;
     ASSERT_EQ(LoadTable(path.c_str(), table), LoadStatus::kLoaded);
@@ -117,7 +117,7 @@ constexpr uint64_t kCellBytes = TextMatrix::kCellBytes;
 }  // namespace
 
 TEST(TableLoad, ReadThatBringsLessThanTheFileIsUnreadable) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string path = folder.Write("table.csv", "a,b\r\n1,2\r\n");
     for (const FailingRead& failing : kFailingReads) {
         ScopedFileCalls calls;
@@ -132,7 +132,7 @@ TEST(TableLoad, ReadThatBringsLessThanTheFileIsUnreadable) {
 // 1000 commas and 1000 line feeds make 999 rows of 1001 cells. The check counts the cell type's size,
 // so one byte less than those cells need is refused, as an allocation that fails would be.
 TEST(TableLoad, TableBeyondTheFreeMemoryIsRefusedBeforeItIsAllocated) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string path = folder.Write("table.csv", std::string(1000, ',') + std::string(1000, '\n'));
     static uint64_t available;
     ScopedFileCalls calls;
@@ -155,7 +155,7 @@ TEST(TableLoad, TableBeyondTheFreeMemoryIsRefusedBeforeItIsAllocated) {
 // 40 KB of commas and line feeds make 400 million cells, gigabytes of matrix: refused at once on a
 // machine with 1 GiB free, not allocated.
 TEST(TableLoad, SmallFileOfSeparatorsThatWouldNeedGigabytesIsRefused) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string path = folder.Write("table.csv", std::string(20000, ',') + std::string(20000, '\n'));
     ScopedFileCalls calls;
     calls.Calls().availableMemory = [] { return uint64_t{1} << 30; };

@@ -20,9 +20,9 @@ constexpr std::string_view kPieces[] = {
     "a", "12", " ", ",", "\"", "\"\"", "\r", "\n", "\r\n", "\x90\x6C\x90\x94", "\x95\x5c", "\x83\x5c",
 };
 
-class CTableGenerator {
+class TableGenerator {
   public:
-    explicit CTableGenerator(uint64_t seed) : m_random(seed) {}
+    explicit TableGenerator(uint64_t seed) : m_random(seed) {}
 
     uint32_t Below(uint32_t bound) { return static_cast<uint32_t>(m_random.Below(static_cast<int32_t>(bound))); }
 
@@ -52,7 +52,7 @@ bool Same(const Table& table, const Table& expected) {
 }
 
 // The bytes the writer would give for the table, read back without any check in between.
-Table WrittenAndReadBack(const CTempFolder& folder, const Table& table) {
+Table WrittenAndReadBack(const TempFolder& folder, const Table& table) {
     const std::string path = folder.Path("unchecked.csv");
     {
         StdioFile file(std::fopen(path.c_str(), "wb"));
@@ -66,9 +66,9 @@ Table WrittenAndReadBack(const CTempFolder& folder, const Table& table) {
 // Any table either comes back from its file exactly, or is refused with the old file kept; and a
 // refused table is one that really would have come back changed.
 TEST(TableProperty, RandomTablesSaveAndLoadBackOrAreRefusedWithTheTargetKept) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string path = folder.Path("out.csv");
-    CTableGenerator generate(20261221);
+    TableGenerator generate(20261221);
     int saved = 0;
     for (int round = 0; round < 400; ++round) {
         const std::string old = "old " + std::to_string(round) + "\r\n";
@@ -100,8 +100,8 @@ TEST(TableProperty, RandomTablesSaveAndLoadBackOrAreRefusedWithTheTargetKept) {
 // A loaded table saves to a file that loads as the same table. The one exception is a quote left open
 // to the end of the file: its field runs on past where the writer's final line break would go.
 TEST(TableProperty, AnyLoadedBytesSaveAndLoadBackAsTheSameTable) {
-    const CTempFolder folder;
-    CTableGenerator generate(7);
+    const TempFolder folder;
+    TableGenerator generate(7);
     for (int round = 0; round < 400; ++round) {
         std::string bytes = generate.Text(12);
         if (generate.Below(8) == 0)

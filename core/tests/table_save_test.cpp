@@ -41,7 +41,7 @@ const SaveCase kSaveCases[] = {
 }  // namespace
 
 TEST(TableSave, WritesUnquotedCrlfLines) {
-    const CTempFolder folder;
+    const TempFolder folder;
     for (const SaveCase& c : kSaveCases) {
         const std::string path = folder.Path("out.csv");
         ASSERT_TRUE(SaveTable(path.c_str(), MakeTable(c.header, c.cells))) << c.name;
@@ -62,7 +62,7 @@ TEST(TableSave, LoadedTableIsWrittenBackByteForByte) {
         {"a\r\n"sv, "a\r\n"sv},
         {""sv, "\r\n"sv},
     };
-    const CTempFolder folder;
+    const TempFolder folder;
     for (const Case& c : cases) {
         const std::string in = folder.Write("in.csv", c.in);
         Table table;
@@ -87,7 +87,7 @@ TEST(TableSave, TableThatWouldReadBackChangedIsRefusedAndTheTargetKept) {
         {"line break in a cell", {"h"}, {{"a\r\nb"}}},
         {"line feed in a name", {"a\nb"}, {}},
     };
-    const CTempFolder folder;
+    const TempFolder folder;
     for (const auto& c : cases) {
         const std::string path = folder.Write("out.csv", "old,file\r\n");
         EXPECT_FALSE(SaveTable(path.c_str(), MakeTable(c.header, c.cells))) << c.name;
@@ -97,14 +97,14 @@ TEST(TableSave, TableThatWouldReadBackChangedIsRefusedAndTheTargetKept) {
 }
 
 TEST(TableSave, OverwriteReplacesTheWholeFile) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string path = folder.Write("out.csv", std::string(10000, 'x'));
     ASSERT_TRUE(SaveTable(path.c_str(), MakeTable({"a"}, {{"1"}})));
     EXPECT_EQ(ReadBytes(path), "a\r\n1\r\n");
 }
 
 TEST(TableSave, UnopenableTargetsFail) {
-    const CTempFolder folder;
+    const TempFolder folder;
     EXPECT_FALSE(SaveTable(folder.Folder().c_str(), {{"a"}, TextMatrix()}));
     EXPECT_FALSE(SaveTable(folder.Path("no-such-folder/out.csv").c_str(), {{"a"}, TextMatrix()}));
 }
@@ -154,7 +154,7 @@ std::vector<std::pair<std::string, std::string>> g_replaced;
 }  // namespace
 
 TEST(TableSave, AnyFailingCallLeavesTheTargetAsItWasAndNoTemporaryFile) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const TextMatrix cells = MatrixOf(1, Grid(100, {std::string(100, 'x')}));
     for (const FailingCall& failing : kFailingCalls) {
         const std::string path = folder.Write("out.csv", "old,file\r\n1,2\r\n");
@@ -167,7 +167,7 @@ TEST(TableSave, AnyFailingCallLeavesTheTargetAsItWasAndNoTemporaryFile) {
 }
 
 TEST(TableSave, FailedSaveWhoseCleanUpFailsStillKeepsTheTarget) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string path = folder.Write("out.csv", "old\r\n");
     ScopedFileCalls calls;
     calls.Calls().flushStream = [](std::FILE*) { return false; };
@@ -178,7 +178,7 @@ TEST(TableSave, FailedSaveWhoseCleanUpFailsStillKeepsTheTarget) {
 
 // The new file is made beside the target, passing over a name that is taken, and then moved over it.
 TEST(TableSave, WritesANewFileBesideTheTargetAndMovesItOver) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string path = folder.Write("out.csv", "old\r\n");
     const std::string taken = folder.Write("out.csv.0.tmp", "someone else's");
     g_created.clear();
@@ -203,7 +203,7 @@ TEST(TableSave, WritesANewFileBesideTheTargetAndMovesItOver) {
 
 // The stream variant that standard output takes: the write and the flush calls of the table above.
 TEST(TableSave, WriteTableChecksEveryWriteAndTheFlush) {
-    const CTempFolder folder;
+    const TempFolder folder;
     const std::string path = folder.Path("out.csv");
     for (const FailingCall& failing : {kFailingCalls[1], kFailingCalls[2]}) {
         StdioFile file(std::fopen(path.c_str(), "wb"));

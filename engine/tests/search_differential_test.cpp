@@ -181,3 +181,41 @@ TEST(SearchDifferential, MatchesTheEarlierSearchOnDenseOneWorkerTasks) {
         ASSERT_EQ(outcome.assignment, expected.assignment) << "case " << i;
     }
 }
+
+TEST(SearchDifferential, MatchesTheEarlierSearchWhereFixingCutsGroupsApart) {
+    // Groups of one-position tasks tied together by a few workers able across groups: fixing a slot
+    // takes such a worker and leaves groups that can reach each other one way only.
+    CaseRandom random(Seed() + 3);
+    SlotSolver solver;
+    SlotOutcome outcome;
+    for (int i = 0; i < 60; ++i) {
+        const int32_t groups = 2 + random.Below(4);
+        const int32_t groupSize = 3 + random.Below(30);
+        const int32_t tasks = groups * groupSize;
+        const int32_t workers = tasks + random.Below(3);
+        Day day;
+        day.aptitude.Resize(static_cast<uint32_t>(workers), static_cast<uint32_t>(tasks));
+        const auto able = [&](int32_t w, int32_t t) {
+            day.aptitude.SetAt(static_cast<uint32_t>(w), static_cast<uint32_t>(t), random.Chance(80) ? 3 : 2);
+        };
+        for (int32_t w = 0; w < workers; ++w) {
+            const int32_t t = w % tasks;
+            const int32_t first = t - t % groupSize;
+            able(w, t);
+            for (int32_t k = random.Below(4); k > 0; --k)
+                able(w, first + random.Below(groupSize));
+            if (random.Chance(8))
+                able(w, random.Below(tasks));
+        }
+        day.required.Resize(1, static_cast<uint32_t>(tasks));
+        for (int32_t t = 0; t < tasks; ++t)
+            day.required.SetAt(0, static_cast<uint32_t>(t), 1);
+        day.availability.Resize(1, static_cast<uint32_t>(workers));
+        for (int32_t w = 0; w < workers; ++w)
+            day.availability.SetAt(0, static_cast<uint32_t>(w), 0);
+        const SlotOutcome expected = ReferenceOutcome(day, 0);
+        solver.Solve(day.aptitude, day.required, day.availability, 0, outcome);
+        ASSERT_EQ(outcome.verdict, expected.verdict) << "case " << i;
+        ASSERT_EQ(outcome.assignment, expected.assignment) << "case " << i;
+    }
+}

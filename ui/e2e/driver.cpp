@@ -103,75 +103,26 @@ bool ReadRow(const RemoteBuffer& remote,
 
 }  // namespace
 
-TempFolder::TempFolder() {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(sizeof(temp), temp);
-    char longTemp[MAX_PATH] = {};
-    if (GetLongPathNameA(temp, longTemp, sizeof(longTemp)) == 0)
-        lstrcpynA(longTemp, temp, sizeof(longTemp));
-    std::string base = longTemp;
-    if (!base.empty() && base.back() != '\\')
-        base += '\\';
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string path =
-            base + "kolvane-e2e-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt);
-        if (CreateDirectoryA(path.c_str(), nullptr)) {
-            m_path = path;
-            return;
-        }
-    }
-}
-
-TempFolder::~TempFolder() {
-    if (m_path.empty())
-        return;
-    WIN32_FIND_DATAA found;
-    const UniqueFindHandle search(FindFirstFileA((m_path + "\\*").c_str(), &found));
-    if (search) {
-        do {
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-                DeleteFileA((m_path + "\\" + found.cFileName).c_str());
-        } while (FindNextFileA(search.get(), &found));
-    }
-    RemoveDirectoryA(m_path.c_str());
-}
-
-const std::string& TempFolder::Path() const {
-    return m_path;
-}
-
-bool TempFolder::WriteFile(const std::string& name, const std::string& bytes) const {
-    const UniqueFileHandle file(CreateFileA((m_path + "\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        return false;
-    DWORD written = 0;
-    return ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size();
-}
-
-bool TempFolder::WriteFiles(const Files& files) const {
-    if (m_path.empty())
-        return false;
-    for (const auto& [name, bytes] : files)
-        if (!WriteFile(name, bytes))
+// Each file is read back, since the folder's writer reports no failure of its own.
+bool WriteFiles(const TempFolder& folder, const Files& files) {
+    for (const auto& [name, bytes] : files) {
+        if (ReadBytes(folder.Write(name, bytes)) != bytes)
             return false;
+    }
     return true;
 }
 
 bool Installation::Install(const std::string& program, const std::string& exeName, const Files& files) {
-    if (folder.Path().empty())
-        return false;
-    exePath = folder.Path() + "\\" + exeName;
-    return CopyIn(program, exeName) && folder.WriteFiles(files);
+    exePath = folder.Path(exeName);
+    return CopyIn(program, exeName) && WriteFiles(folder, files);
 }
 
 bool Installation::CopyIn(const std::string& from, const std::string& name) const {
-    return !folder.Path().empty() && CopyFileA(from.c_str(), (folder.Path() + "\\" + name).c_str(), FALSE) != FALSE;
+    return CopyFileA(from.c_str(), folder.Path(name).c_str(), FALSE) != FALSE;
 }
 
 bool Installation::Exists(const std::string& name) const {
-    return GetFileAttributesA((folder.Path() + "\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesA(folder.Path(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 ChildProcess::~ChildProcess() {

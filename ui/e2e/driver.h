@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "test_support/temp_folder.h"
 #include "ui/framework/handles.h"
 
 namespace e2e {
@@ -33,21 +34,8 @@ bool WaitUntil(Predicate done, DWORD limitMs = kWaitLimitMs) {
     return true;
 }
 
-// A folder under the temporary folder, removed with its files on destruction.
-class TempFolder {
-  public:
-    TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder();
-    const std::string& Path() const;
-    bool WriteFile(const std::string& name, const std::string& bytes) const;
-    // Each (name, bytes) pair as a file; false when the folder is missing or a write fails.
-    bool WriteFiles(const Files& files) const;
-
-  private:
-    std::string m_path;
-};
+// Each (name, bytes) pair as a file of `folder`; false when a file does not hold its bytes after.
+bool WriteFiles(const TempFolder& folder, const Files& files);
 
 // A copy of the program in a fresh folder, with the given files beside it.
 struct Installation {

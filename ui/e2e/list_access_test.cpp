@@ -55,7 +55,7 @@ class ListAccess : public ::testing::Test {
         ASSERT_TRUE(
             installation.Install(e2e::g_programPath, "Kolvane.exe",
                                  {{"tekisei.csv", kAptitude}, {"timeline.csv", kTimeline}, {"break.csv", breaks}}));
-        ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Path()));
+        ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Folder()));
         mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
         ASSERT_NE(mainWindow, nullptr);
         ASSERT_TRUE(e2e::WaitForVisible(mainWindow));

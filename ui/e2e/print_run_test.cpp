@@ -39,11 +39,11 @@ TEST(EndToEndPrint, TheChartAndTheResultGoToThePrinter) {
     ASSERT_TRUE(installation.Install(e2e::g_programPath, "Kolvane.exe", {}));
     for (const char* table : {"tekisei.csv", "timeline.csv", "break.csv"})
         ASSERT_TRUE(installation.CopyIn(g_samples + "\\" + table, table)) << table;
-    const std::string& folder = installation.folder.Path();
-    std::printf("folder=%s\n", folder.substr(folder.find_last_of('\\') + 1).c_str());
+    const std::string folder = installation.folder.Folder();
+    std::printf("folder=%s\n", folder.substr(folder.find_last_of("\\/") + 1).c_str());
     std::fflush(stdout);
     ChildProcess process;
-    ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Path()));
+    ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Folder()));
     const HWND mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
     ASSERT_NE(mainWindow, nullptr);
     ASSERT_TRUE(e2e::WaitForVisible(mainWindow));

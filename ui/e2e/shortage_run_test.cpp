@@ -35,7 +35,7 @@ TEST(EndToEndShortage, TheSamplesShowWhy1130IsShort) {
     for (const char* table : {"tekisei.csv", "timeline.csv", "break.csv"})
         ASSERT_TRUE(installation.CopyIn(g_samples + "\\" + table, table)) << table;
     ChildProcess process;
-    ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Path()));
+    ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Folder()));
     const HWND mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
     ASSERT_NE(mainWindow, nullptr);
     ASSERT_TRUE(e2e::WaitForVisible(mainWindow));

@@ -177,7 +177,7 @@ TEST(StartUp, ADllBesideTheProgramIsNeverLoaded) {
         ASSERT_TRUE(installation.CopyIn(g_plantedLibrary, name));
     const PreferLibrariesFound prefer(kPlantedExe, {"comctl32", "comdlg32"});
     ChildProcess process;
-    ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Path()));
+    ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Folder()));
     const HWND mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
     ASSERT_NE(mainWindow, nullptr);
     ASSERT_TRUE(e2e::WaitForVisible(mainWindow));
@@ -207,7 +207,7 @@ TEST(StartUp, ATableTooLargeForMemoryFailsAloneAndOutputStillAnswers) {
     ASSERT_TRUE(installation.Install(e2e::g_programPath, "Kolvane.exe",
                                      {{"tekisei.csv", tooLarge}, {"timeline.csv", kTimeline}, {"break.csv", kBreak}}));
     ChildProcess process;
-    ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Path()));
+    ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Folder()));
 
     const HWND mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
     ASSERT_NE(mainWindow, nullptr);

@@ -50,7 +50,7 @@ TEST(EndToEnd, OutputShowsBestAssignmentAndUnticksShortSlot) {
     ASSERT_TRUE(installation.Install(e2e::g_programPath, "Kolvane.exe",
                                      {{"tekisei.csv", kAptitude}, {"timeline.csv", kTimeline}, {"break.csv", kBreak}}));
     ChildProcess process;
-    ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Path()));
+    ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Folder()));
 
     // The main window shows once its initialisation, which opens and ticks the editors, is over.
     const HWND mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
@@ -95,11 +95,11 @@ TEST(EndToEnd, MissingAptitudeFileIsReportedUnderTheExecutableName) {
     ASSERT_TRUE(
         installation.Install(e2e::g_programPath, "plan.exe", {{"timeline.csv", kTimeline}, {"break.csv", kBreak}}));
     ChildProcess process;
-    ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Path()));
+    ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Folder()));
 
     MessageBoxInfo notFound;
     ASSERT_TRUE(e2e::WaitForMessageBox(process.Id(), notFound));
-    EXPECT_EQ(notFound.text, installation.folder.Path() + "\\tekisei.csvが見つかりません。");
+    EXPECT_EQ(notFound.text, installation.folder.Path("tekisei.csv") + "が見つかりません。");
     EXPECT_EQ(notFound.caption, "plan");
     EXPECT_EQ(notFound.owner, nullptr);
     ASSERT_TRUE(e2e::DismissMessageBox(notFound));

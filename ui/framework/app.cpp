@@ -7,6 +7,8 @@
 
 #include "core/wide_text.h"
 
+#include "ui/framework/handles.h"
+
 namespace {
 
 CWinApp* g_app = nullptr;
@@ -76,10 +78,40 @@ HWND MainWindowHandle() {
     return g_app && g_app->m_pMainWnd ? g_app->m_pMainWnd->m_hWnd : nullptr;
 }
 
-// The start-up calls that do little here (see the header).
 void CWinApp::SetRegistryKey(const char* key) {
     m_registryKey = key;
     m_profileName = m_pszAppName ? m_pszAppName : ApplicationName();
+}
+
+std::string CWinApp::ProfileKey() const {
+    return m_registryKey.empty() ? std::string() : "Software\\" + m_registryKey + "\\" + m_profileName;
+}
+
+UINT CWinApp::GetProfileInt(const char* section, const char* entry, int fallback) const {
+    HKEY opened = nullptr;
+    if (m_registryKey.empty() || ::RegOpenKeyExA(HKEY_CURRENT_USER, (ProfileKey() + "\\" + section).c_str(), 0,
+                                                 KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
+        return static_cast<UINT>(fallback);
+    const UniqueRegKey key(opened);
+    DWORD type = 0;
+    DWORD value = 0;
+    DWORD size = sizeof(value);
+    if (::RegQueryValueExA(key.get(), entry, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof(value))
+        return static_cast<UINT>(fallback);
+    return value;
+}
+
+bool CWinApp::WriteProfileInt(const char* section, const char* entry, int value) const {
+    HKEY created = nullptr;
+    if (m_registryKey.empty() ||
+        ::RegCreateKeyExA(HKEY_CURRENT_USER, (ProfileKey() + "\\" + section).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                          nullptr, &created, nullptr) != ERROR_SUCCESS)
+        return false;
+    const UniqueRegKey key(created);
+    const DWORD data = static_cast<DWORD>(value);
+    return ::RegSetValueExA(key.get(), entry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof(data)) ==
+           ERROR_SUCCESS;
 }
 
 const CRuntimeClass* CMFCVisualManager::GetThisClass() {

@@ -36,14 +36,20 @@ class CWinApp {
     CWnd* m_pMainWnd = nullptr;
     DWORD m_dwRestartManagerSupportFlags = 0;
 
-    // A start-up call that does little here; see the list just below.
+    // Names where the user's settings live: HKEY_CURRENT_USER\Software\<key>\<profile name>.
     void SetRegistryKey(const char* key);
     std::string m_registryKey;
     std::string m_profileName;
+
+    // One setting as a number under <section> of the settings' key; `fallback` when it was never written
+    // or no key is named. Writing creates the keys it needs and is false when that fails.
+    UINT GetProfileInt(const char* section, const char* entry, int fallback) const;
+    bool WriteProfileInt(const char* section, const char* entry, int value) const;
+    // The settings' key below HKEY_CURRENT_USER; empty before SetRegistryKey.
+    std::string ProfileKey() const;
 };
 
 // The start-up calls that do little here, kept together:
-// - SetRegistryKey (above) records where profile settings would live; none are kept, so nothing is written.
 // - CShellManager is held while the main window runs; no shell list or tree control is used, so it is empty.
 // - The visual manager names the look of frames and control bars; there are none, so only the choice is kept.
 // - AfxEnableControlContainer prepares ActiveX hosting; no dialog holds such a control, so it does nothing.

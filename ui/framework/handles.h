@@ -14,12 +14,12 @@ using UniqueGdiObject = UniqueResource<ClosedBy<HGDIOBJ, &::DeleteObject>>;
 using UniqueDC = UniqueResource<ClosedBy<HDC, &::DeleteDC>>;
 
 // Selects an object into a device context for the scope, and the one it replaced back at its end.
-class CSelection {
+class SelectedObject {
   public:
-    CSelection(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(::SelectObject(dc, object)) {}
-    CSelection(const CSelection&) = delete;
-    CSelection& operator=(const CSelection&) = delete;
-    ~CSelection() { ::SelectObject(m_dc, m_previous); }
+    SelectedObject(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(::SelectObject(dc, object)) {}
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+    ~SelectedObject() { ::SelectObject(m_dc, m_previous); }
 
   private:
     HDC m_dc;

@@ -54,7 +54,7 @@ struct MessageEntry {
         using T = typename ClassOf<decltype(Handler)>::Type;
         constexpr bool kReplies =
             std::is_same_v<decltype((std::declval<T&>().*Handler)(std::declval<NMHDR&>())), LRESULT>;
-        return {WM_NOTIFY, id, static_cast<UINT>(code), &CallNotify<Handler>, kReplies};
+        return {WM_NOTIFY, id, code, &CallNotify<Handler>, kReplies};
     }
 
     bool Matches(UINT message, WPARAM wParam, LPARAM lParam) const;

@@ -141,3 +141,32 @@ TEST(Application, EveryWayOfClosingTheMainWindowEndsTheRun) {
         EXPECT_EQ(::FindWindowA("#32770", "Kolvane ver1.0"), nullptr) << way.way;
     }
 }
+
+// The continuity check box's state is read at start from the user's settings under the key that the
+// application names, HKEY_CURRENT_USER\Software\<key>\<program name>.
+TEST(Application, TheMainWindowStartsWithTheContinuityBoxAsTheSettingsLeftIt) {
+    const std::string folder = ExecutableFolder();
+    const ScopedFile aptitude(folder + "\\tekisei.csv", "name,A\r\np1,3\r\n");
+    const ScopedFile timeline(folder + "\\timeline.csv", "time,A\r\n9:00,1\r\n");
+    const ScopedFile breaks(folder + "\\break.csv", "time,p1\r\n9:00,\r\n");
+    const std::string settings = "Software\\アプリケーション ウィザードで生成されたローカル アプリケーション\\ui_tests";
+    for (const DWORD stored : {1u, 0u}) {
+        HKEY key = nullptr;
+        ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, (settings + "\\Settings").c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                                    nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        ::RegSetValueExA(key, "Continuity", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&stored), sizeof(stored));
+        ::RegCloseKey(key);
+        MessageBoxCatcher catcher;
+        LRESULT ticked = -1;
+        catcher.onDialog = [&](HWND window) {
+            if (WindowText(window) != "Kolvane ver1.0")
+                return;
+            ticked = ::SendMessageA(::GetDlgItem(window, IDC_CONTINUITY), BM_GETCHECK, 0, 0);
+            PressKey(::GetDlgItem(window, IDOK), VK_ESCAPE);
+        };
+        EXPECT_EQ(theApp.InitInstance(), FALSE);
+        EXPECT_EQ(ticked, stored ? BST_CHECKED : BST_UNCHECKED) << stored;
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, settings.c_str());
+    }
+}

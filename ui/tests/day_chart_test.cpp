@@ -99,7 +99,7 @@ TEST_F(DayChartTest, TheResultWindowOpensTheChartOfTheRunOnce) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(WindowText(button), "配置図");
     OpenChart();
-    CDlgDayChart* const chart = dialog->m_pChartWindow;
+    CDayChartDlg* const chart = dialog->m_pChartWindow;
     EXPECT_EQ(WindowText(chart->m_hWnd), "配置図");
     EXPECT_TRUE(::IsWindowVisible(chart->m_hWnd));
     EXPECT_EQ(::GetWindow(chart->m_hWnd, GW_OWNER), dialog->m_hWnd);
@@ -149,7 +149,7 @@ TEST_F(DayChartTest, ALargeDayScrollsAndFollowsTheWindowsSize) {
     Open();
     Output();
     OpenChart();
-    CDlgDayChart* const chart = dialog->m_pChartWindow;
+    CDayChartDlg* const chart = dialog->m_pChartWindow;
     CDayChartView& view = chart->m_view;
     ::SetWindowPos(chart->m_hWnd, nullptr, 0, 0, 800, 500, SWP_NOMOVE | SWP_NOZORDER);
     const CellSpan workers = view.VisibleWorkers();

@@ -352,7 +352,7 @@ void PressSpace(HWND window) {
 }
 
 // Records the grid's item changes as the dialog receives them.
-class NotedEditor : public CDlgCSVEditor {
+class CNotedEditor : public CDlgCSVEditor {
   public:
     using CDlgCSVEditor::CDlgCSVEditor;
     std::vector<NMLISTVIEW> changes;
@@ -360,7 +360,7 @@ class NotedEditor : public CDlgCSVEditor {
   protected:
     const MessageMap& GetMessageMap() const override {
         static constexpr MessageEntry kEntries[] = {
-            MessageEntry::Notify<&NotedEditor::OnGridItemNoted>(IDC_GRID, LVN_ITEMCHANGED),
+            MessageEntry::Notify<&CNotedEditor::OnGridItemNoted>(IDC_GRID, LVN_ITEMCHANGED),
         };
         static const MessageMap map{&CDlgCSVEditor::GetThisMessageMap(), kEntries};
         return map;
@@ -423,7 +423,7 @@ TEST_F(EditorTest, ATickAndASelectionInOneMessageBothTakeEffect) {
 }
 
 TEST(EditorTicks, EachChangeOfATickIsReportedOnce) {
-    NotedEditor editor(nullptr);
+    CNotedEditor editor(nullptr);
     editor.m_header = {"a"};
     editor.m_cells.Resize(3, 1);
     ASSERT_TRUE(editor.Create(IDD_CSV_EDITOR, nullptr));

@@ -27,7 +27,7 @@ bool TickChanged(LPARAM lParam) {
 }
 
 // Counts the tick changes that reach the editor.
-class CountingEditor : public CDlgCSVEditor {
+class CCountingEditor : public CDlgCSVEditor {
   public:
     using CDlgCSVEditor::CDlgCSVEditor;
     int tickChanges = 0;
@@ -35,7 +35,7 @@ class CountingEditor : public CDlgCSVEditor {
   protected:
     const MessageMap& GetMessageMap() const override {
         static constexpr MessageEntry kEntries[] = {
-            MessageEntry::Notify<&CountingEditor::OnGridItemCounted>(IDC_GRID, LVN_ITEMCHANGED),
+            MessageEntry::Notify<&CCountingEditor::OnGridItemCounted>(IDC_GRID, LVN_ITEMCHANGED),
         };
         static const MessageMap map{&CDlgCSVEditor::GetThisMessageMap(), kEntries};
         return map;
@@ -216,7 +216,7 @@ class GridInputTest : public ::testing::TestWithParam<InputCase> {
         Grid rows;
         for (int r = 0; r < kRows; ++r)
             rows.push_back({std::string(1, static_cast<char>('a' + r)), std::to_string(r % 5), r % 2 ? "x" : ""});
-        editor = std::make_unique<CountingEditor>(nullptr);
+        editor = std::make_unique<CCountingEditor>(nullptr);
         editor->m_header = {"name", "A", "B"};
         editor->m_cells = MatrixOf(kColumns, rows);
         ASSERT_TRUE(editor->Create(IDD_CSV_EDITOR, nullptr));
@@ -286,7 +286,7 @@ class GridInputTest : public ::testing::TestWithParam<InputCase> {
             EXPECT_EQ(ItemText(fields, c, 1), ItemText(grid, static_cast<int>(first), c)) << step;
     }
 
-    std::unique_ptr<CountingEditor> editor;
+    std::unique_ptr<CCountingEditor> editor;
     HWND grid = nullptr;
     HWND fields = nullptr;
     HWND referenceParent = nullptr;

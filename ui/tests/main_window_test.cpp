@@ -613,3 +613,93 @@ TEST_F(MainWindowTest, ATableTooLargeForMemoryFailsAloneAndOutputStillAnswers) {
         catcher.boxes.clear();
     }
 }
+
+namespace {
+
+// The continuity check box's setting under a key of the tests' own, absent at the start and at the end.
+class ContinuityBoxTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        GetApp()->SetRegistryKey("Kolvane tests");
+        settings = GetApp()->ProfileKey();
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, settings.c_str());
+    }
+
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, settings.c_str());
+    }
+
+    // The stored value as the registry holds it, or -1 when there is none.
+    long Stored() const {
+        DWORD value = 0;
+        DWORD size = sizeof(value);
+        const std::string key = settings + "\\" + kSettingsSection;
+        if (::RegGetValueA(HKEY_CURRENT_USER, key.c_str(), kContinuityEntry, RRF_RT_REG_DWORD, nullptr, &value,
+                           &size) != ERROR_SUCCESS)
+            return -1;
+        return static_cast<long>(value);
+    }
+
+    HWND Box() const { return ::GetDlgItem(dialog->m_hWnd, IDC_CONTINUITY); }
+    bool Ticked() const { return ::SendMessageA(Box(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+    void Reopen() {
+        MainWindowTest::TearDown();
+        dialog.reset();
+        Open();
+    }
+
+    std::string settings;
+};
+
+// 9:00 needs A once, 10:00 needs A and B; only p1 can do B. Slot by slot, p1 takes 9:00's A and moves
+// to B at 10:00; with continuity, p2 takes 9:00's A and keeps it.
+constexpr char kMovingAptitude[] = "name,A,B\r\np1,3,3\r\np2,3,0\r\n";
+constexpr char kMovingTimeline[] = "time,A,B\r\n9:00,1,0\r\n10:00,1,1\r\n";
+constexpr char kMovingBreak[] = "time,p1,p2\r\n9:00,,\r\n10:00,,\r\n";
+
+}  // namespace
+
+TEST_F(ContinuityBoxTest, StartsOffBelowTheTextAndItsStateLastsToTheNextStart) {
+    Open();
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(WindowText(Box()), "作業の継続を優先");
+    EXPECT_TRUE(::IsWindowVisible(Box()));
+    RECT text = {}, box = {}, output = {};
+    ::GetWindowRect(::GetDlgItem(dialog->m_hWnd, IDC_INSTRUCTIONS), &text);
+    ::GetWindowRect(Box(), &box);
+    ::GetWindowRect(::GetDlgItem(dialog->m_hWnd, IDOK), &output);
+    EXPECT_GE(box.top, text.bottom);
+    EXPECT_LE(box.bottom, output.top);
+    EXPECT_FALSE(Ticked());
+    EXPECT_EQ(Stored(), -1);
+
+    ::SendMessageA(Box(), BM_CLICK, 0, 0);
+    EXPECT_TRUE(Ticked());
+    EXPECT_EQ(Stored(), 1);
+    Reopen();
+    EXPECT_TRUE(Ticked());
+
+    ::SendMessageA(Box(), BM_CLICK, 0, 0);
+    EXPECT_FALSE(Ticked());
+    EXPECT_EQ(Stored(), 0);
+    Reopen();
+    EXPECT_FALSE(Ticked());
+}
+
+TEST_F(ContinuityBoxTest, TheResultCaptionNamesTheModeThatMadeThePlan) {
+    WriteInputs(kMovingAptitude, kMovingTimeline, kMovingBreak);
+    Open();
+    Output();
+    ASSERT_NE(dialog->m_pResultEditor, nullptr);
+    EXPECT_EQ(WindowText(dialog->m_pResultEditor->m_hWnd), "出力結果");
+    EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor)), (Rows{{"9:00", "A", ""}, {"10:00", "B", "A"}}));
+
+    ::SendMessageA(Box(), BM_CLICK, 0, 0);
+    Output();
+    ASSERT_NE(dialog->m_pResultEditor, nullptr);
+    EXPECT_EQ(WindowText(dialog->m_pResultEditor->m_hWnd), "出力結果（作業の継続を優先）");
+    EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor)), (Rows{{"9:00", "", "A"}, {"10:00", "B", "A"}}));
+    EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。", "完了しました。"}));
+}

@@ -1,4 +1,4 @@
-#include "ui/dlg_day_chart.h"
+#include "ui/day_chart_dlg.h"
 
 #include <algorithm>
 #include <utility>
@@ -7,6 +7,7 @@
 #include "ui/framework/wait_cursor.h"
 #include "ui/print_pages.h"
 #include "ui/resource.h"
+#include "ui/texts.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::vector<std::string> TotalsTexts(const DayChart& chart) {
 }  // namespace
 
 // The view's window class must exist before the template that names it is made into a window.
-CDlgDayChart::CDlgDayChart(CWnd* parent, DayChart chart, std::string folderName)
+CDayChartDlg::CDayChartDlg(CWnd* parent, DayChart chart, std::string folderName)
     : CDialogEx(IDD_DAY_CHART, parent),
       m_chart(std::move(chart)),
       m_totals(TotalsTexts(m_chart)),
@@ -33,7 +34,7 @@ CDlgDayChart::CDlgDayChart(CWnd* parent, DayChart chart, std::string folderName)
     CCustomControl::RegisterControlClass(CDayChartView::kClassName);
 }
 
-BOOL CDlgDayChart::OnInitDialog() {
+BOOL CDayChartDlg::OnInitDialog() {
     CDialogEx::OnInitDialog();
     const HICON icon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
@@ -45,25 +46,25 @@ BOOL CDlgDayChart::OnInitDialog() {
     return TRUE;
 }
 
-const MessageMap& CDlgDayChart::GetThisMessageMap() {
+const MessageMap& CDayChartDlg::GetThisMessageMap() {
     static constexpr MessageEntry kEntries[] = {
-        MessageEntry::Message<&CDlgDayChart::OnSize>(WM_SIZE),
-        MessageEntry::Command<&CDlgDayChart::OnPrint>(IDC_PRINT, BN_CLICKED),
-        MessageEntry::Command<&CDlgDayChart::OnIdOk>(IDOK, BN_CLICKED),
+        MessageEntry::Message<&CDayChartDlg::OnSize>(WM_SIZE),
+        MessageEntry::Command<&CDayChartDlg::OnPrint>(IDC_PRINT, BN_CLICKED),
+        MessageEntry::Command<&CDayChartDlg::OnIdOk>(IDOK, BN_CLICKED),
     };
     static const MessageMap map{&CDialogEx::GetThisMessageMap(), kEntries};
     return map;
 }
 
-const MessageMap& CDlgDayChart::GetMessageMap() const {
+const MessageMap& CDayChartDlg::GetMessageMap() const {
     return GetThisMessageMap();
 }
 
 // Enter must not close the chart.
-void CDlgDayChart::OnIdOk() {}
+void CDayChartDlg::OnIdOk() {}
 
 // As large as the whole chart, as far as the monitor's work area allows.
-void CDlgDayChart::FitToContent() {
+void CDayChartDlg::FitToContent() {
     const ChartLook& look = m_view.Look();
     const int64_t cellsWidth = int64_t{m_chart.Slots()} * look.frame.cellWidth;
     const int64_t cellsHeight = int64_t{m_chart.Workers()} * look.frame.cellHeight;
@@ -84,7 +85,7 @@ void CDlgDayChart::FitToContent() {
                    static_cast<int>(std::max<int64_t>(height, 240)), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CDlgDayChart::OnSize(UINT, int, int) {
+void CDayChartDlg::OnSize(UINT, int, int) {
     RequestDefaultProcessing();
     if (!m_view.m_hWnd)
         return;
@@ -96,11 +97,11 @@ void CDlgDayChart::OnSize(UINT, int, int) {
 }
 
 // Cancelling the dialog prints nothing and says nothing.
-void CDlgDayChart::OnPrint() {
+void CDayChartDlg::OnPrint() {
     const UniqueDC printer = RunPrintDialog(m_hWnd);
     if (!printer)
         return;
     const CWaitCursor wait;
-    if (!PrintDayChart(printer.get(), m_chart, m_totals, PrintTitle("配置図", m_folderName)))
-        MessageBox(kPrintFailedText);
+    if (!PrintDayChart(printer.get(), m_chart, m_totals, PrintTitle(ui_texts::kChartTitle, m_folderName)))
+        MessageBox(ui_texts::kPrintFailed);
 }

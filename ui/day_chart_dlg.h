@@ -8,10 +8,10 @@
 #include "ui/framework/dialog.h"
 
 // The day chart (配置図) of one run: workers by time slots, scrolling, and printable.
-class CDlgDayChart : public CDialogEx {
+class CDayChartDlg : public CDialogEx {
   public:
     // `folderName` titles the printed pages.
-    CDlgDayChart(CWnd* parent, DayChart chart, std::string folderName);
+    CDayChartDlg(CWnd* parent, DayChart chart, std::string folderName);
 
     BOOL OnInitDialog() override;
 

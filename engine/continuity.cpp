@@ -1,0 +1,148 @@
+#include "engine/continuity.h"
+
+#include <algorithm>
+
+#include "engine/cell_codes.h"
+
+// Continuity keeps each time slot's greatest total level and changes tasks as seldom as it can. The
+// level search gives the pairs that keep the level (tight pairs, and leaving only freeable workers
+// without a task); among those, a second assignment problem weighs each pair by the switches it
+// saves: 2 when the worker keeps the task it had before, 1 when it takes the task it is expected to
+// have next, each lost as soon as the worker had or will have another task. A worker who must work to
+// keep the level weighs more than all of these together, so the second problem can never trade level.
+// The second problem is solved by the level search's own matching, on these weights as levels.
+//
+// The day is planned twice over: a backward pass, each slot leaning towards the slot after it, gives
+// every worker the task expected next; the forward pass then leans towards the slot before (certain)
+// and the backward pass's next slot (expected).
+
+namespace {
+
+constexpr int32_t kAbleLevel = 2;
+constexpr int32_t kKeepsBefore = 2;
+constexpr int32_t kKeepsAfter = 1;
+
+}  // namespace
+
+void ContinuitySolver::Solve(const IntMatrix& aptitude,
+                             const IntMatrix& required,
+                             const IntMatrix& availability,
+                             uint32_t row,
+                             const int32_t* before,
+                             const int32_t* after,
+                             SlotOutcome& outcome) {
+    outcome.assignment.clear();
+    outcome.verdict = GatherSlot(aptitude, required, availability, row, m_available, outcome.slots);
+    if (outcome.verdict != SlotVerdict::kChosen)
+        return;
+    if (!m_levels.Optimise(aptitude, m_available, outcome.slots)) {
+        outcome.verdict = SlotVerdict::kShortOfStaff;
+        outcome.slots.clear();
+        return;
+    }
+    const std::vector<int32_t>& workers = m_levels.Workers();
+    const std::vector<int32_t>& tasks = m_levels.Tasks();
+    const size_t workerCount = workers.size();
+    const uint32_t taskCount = static_cast<uint32_t>(tasks.size());
+    const int32_t mustWork = static_cast<int32_t>((kKeepsBefore + kKeepsAfter) * outcome.slots.size() + 1);
+    // The second problem as levels of a slot of its own: every weight raised to an able level, the
+    // pairs that would lose level unable. Raising all pairs alike keeps which assignments are best.
+    m_weight.resize(size_t{taskCount} * workerCount);
+    m_demand.resize(taskCount);
+    for (uint32_t c = 0; c < taskCount; ++c) {
+        m_demand[c] = m_levels.Demand(c);
+        int32_t* const weights = &m_weight[size_t{c} * workerCount];
+        for (size_t j = 0; j < workerCount; ++j) {
+            if (!m_levels.Tight(c, static_cast<uint32_t>(j))) {
+                weights[j] = 0;
+                continue;
+            }
+            const int32_t worker = workers[j];
+            int32_t weight = kAbleLevel + kKeepsBefore + kKeepsAfter;
+            if (before && before[worker] >= 0 && before[worker] != tasks[c])
+                weight -= kKeepsBefore;
+            if (after && after[worker] >= 0 && after[worker] != tasks[c])
+                weight -= kKeepsAfter;
+            weights[j] = weight + (m_levels.Freeable(static_cast<uint32_t>(j)) ? 0 : mustWork);
+        }
+    }
+    // The level search's own assignment keeps the level, should the second problem ever fail.
+    const SlotSolver& chosen = m_switches.MatchGiven(m_demand, m_weight) ? m_switches : m_levels;
+    // The slot list holds each task's positions together, in the order of the compact indexes.
+    m_next.resize(taskCount);
+    uint32_t start = 0;
+    for (uint32_t c = 0; c < taskCount; ++c) {
+        m_next[c] = start;
+        start += m_levels.Demand(c);
+    }
+    outcome.assignment.assign(outcome.slots.size(), -1);
+    for (size_t j = 0; j < workerCount; ++j) {
+        const uint32_t place = chosen.PlaceOf(static_cast<uint32_t>(j));
+        if (place != taskCount)
+            outcome.assignment[m_next[place]++] = workers[j];
+    }
+}
+
+namespace {
+
+// Row `row` of `plan` (one entry per worker: its task, or -1) from a time slot's outcome.
+void WritePlanRow(const SlotOutcome& outcome, uint32_t row, uint32_t workers, std::vector<int32_t>& plan) {
+    int32_t* const tasks = &plan[size_t{row} * workers];
+    std::fill(tasks, tasks + workers, -1);
+    if (outcome.verdict != SlotVerdict::kChosen)
+        return;
+    for (size_t k = 0; k < outcome.slots.size(); ++k)
+        tasks[outcome.assignment[k]] = outcome.slots[k];
+}
+
+}  // namespace
+
+void PlanWithContinuity(const IntMatrix& aptitude,
+                        const IntMatrix& required,
+                        const IntMatrix& availability,
+                        IntMatrix& grid,
+                        std::vector<uint32_t>& failedRows) {
+    const uint32_t rows = required.Rows();
+    const uint32_t workers = aptitude.Rows();
+    std::vector<int32_t> backward(size_t{rows} * workers, -1);
+    std::vector<int32_t> forward(size_t{rows} * workers, -1);
+    const auto rowOf = [workers](const std::vector<int32_t>& plan, uint32_t row) {
+        return &plan[size_t{row} * workers];
+    };
+    ContinuitySolver solver;
+    SlotOutcome outcome;
+    for (uint32_t j = rows; j-- > 0;) {
+        solver.Solve(aptitude, required, availability, j, j + 1 < rows ? rowOf(backward, j + 1) : nullptr, nullptr,
+                     outcome);
+        WritePlanRow(outcome, j, workers, backward);
+    }
+    grid.Resize(rows, workers);
+    failedRows.clear();
+    for (uint32_t j = 0; j < rows; ++j) {
+        solver.Solve(aptitude, required, availability, j, j > 0 ? rowOf(forward, j - 1) : nullptr,
+                     j + 1 < rows ? rowOf(backward, j + 1) : nullptr, outcome);
+        WritePlanRow(outcome, j, workers, forward);
+        const bool shortOfStaff = outcome.verdict == SlotVerdict::kShortOfStaff;
+        if (shortOfStaff)
+            failedRows.push_back(j);
+        const int32_t* const tasks = rowOf(forward, j);
+        for (uint32_t w = 0; w < workers; ++w) {
+            int32_t code = tasks[w] >= 0 ? tasks[w] : shortOfStaff ? CELL_SHORT : CELL_FREE;
+            if (availability.At(j, w) == CELL_BREAK)
+                code = CELL_BREAK;
+            grid.SetAt(j, w, code);
+        }
+    }
+}
+
+uint64_t CountTaskSwitches(const IntMatrix& grid) {
+    uint64_t switches = 0;
+    for (uint32_t j = 1; j < grid.Rows(); ++j) {
+        for (uint32_t w = 0; w < grid.Columns(); ++w) {
+            const int32_t before = grid.At(j - 1, w);
+            const int32_t now = grid.At(j, w);
+            switches += before >= 0 && now >= 0 && before != now ? 1 : 0;
+        }
+    }
+    return switches;
+}

@@ -1,0 +1,242 @@
+// The continuity mode against independent models: every slot keeps the greatest total level that an
+// exhaustive enumeration finds and the verdict of the slot-by-slot plan, every task is filled by
+// able, free workers, and on small days the switches are the fewest that trying every plan finds.
+
+#include "engine/continuity.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/cell_codes.h"
+#include "engine/search.h"
+#include "test_support/case_random.h"
+#include "test_support/fewest_switches.h"
+#include "test_support/shop_day.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<int32_t>>;
+
+struct SmallDay {
+    IntMatrix aptitude;      // workers x tasks
+    IntMatrix required;      // slots x tasks
+    IntMatrix availability;  // slots x workers
+};
+
+IntMatrix MatrixOf(const Rows& rows) {
+    IntMatrix m;
+    m.Resize(static_cast<uint32_t>(rows.size()), rows.empty() ? 0 : static_cast<uint32_t>(rows[0].size()));
+    for (uint32_t r = 0; r < rows.size(); ++r) {
+        for (uint32_t c = 0; c < rows[r].size(); ++c)
+            m.SetAt(r, c, rows[r][c]);
+    }
+    return m;
+}
+
+// Every worker free in every slot.
+SmallDay DayOf(const Rows& aptitude, const Rows& required) {
+    SmallDay day{MatrixOf(aptitude), MatrixOf(required), {}};
+    day.availability.Resize(day.required.Rows(), day.aptitude.Rows());
+    for (uint32_t j = 0; j < day.required.Rows(); ++j) {
+        for (uint32_t w = 0; w < day.aptitude.Rows(); ++w)
+            day.availability.SetAt(j, w, 0);
+    }
+    return day;
+}
+
+// The slot-by-slot plan as result cell codes, and its rows short of staff.
+IntMatrix PlainGrid(const SmallDay& day, std::vector<uint32_t>* failedRows = nullptr) {
+    IntMatrix grid;
+    grid.Resize(day.required.Rows(), day.aptitude.Rows());
+    SlotSolver solver;
+    SlotOutcome outcome;
+    for (uint32_t j = 0; j < grid.Rows(); ++j) {
+        solver.Solve(day.aptitude, day.required, day.availability, j, outcome);
+        if (failedRows && outcome.verdict == SlotVerdict::kShortOfStaff)
+            failedRows->push_back(j);
+        for (uint32_t w = 0; w < grid.Columns(); ++w) {
+            const int32_t fill = outcome.verdict == SlotVerdict::kShortOfStaff ? CELL_SHORT : CELL_FREE;
+            grid.SetAt(j, w, day.availability.At(j, w) == CELL_BREAK ? CELL_BREAK : fill);
+        }
+        for (size_t k = 0; k < outcome.assignment.size(); ++k)
+            grid.SetAt(j, static_cast<uint32_t>(outcome.assignment[k]), outcome.slots[k]);
+    }
+    return grid;
+}
+
+IntMatrix KeptGrid(const SmallDay& day, std::vector<uint32_t>& failedRows) {
+    IntMatrix grid;
+    PlanWithContinuity(day.aptitude, day.required, day.availability, grid, failedRows);
+    return grid;
+}
+
+// The greatest total level of one slot, by trying every worker on every task or none.
+int64_t BestLevel(const SmallDay& day, uint32_t row, uint32_t worker, std::vector<int32_t>& open) {
+    bool done = true;
+    for (const int32_t count : open)
+        done = done && count == 0;
+    if (done)
+        return 0;
+    if (worker == day.aptitude.Rows())
+        return -1;
+    int64_t best = BestLevel(day, row, worker + 1, open);
+    for (uint32_t t = 0; t < open.size() && day.availability.At(row, worker) == 0; ++t) {
+        const int32_t level = day.aptitude.At(worker, t);
+        if (open[t] == 0 || level < 2)
+            continue;
+        --open[t];
+        const int64_t rest = BestLevel(day, row, worker + 1, open);
+        ++open[t];
+        if (rest >= 0)
+            best = std::max(best, rest + level);
+    }
+    return best;
+}
+
+// Checks one continuity plan cell by cell against the day and the slot-by-slot plan.
+void ExpectSoundPlan(const SmallDay& day,
+                     const IntMatrix& kept,
+                     const std::vector<uint32_t>& failedRows,
+                     bool exhaustive,
+                     const std::string& where) {
+    std::vector<uint32_t> plainFailed;
+    const IntMatrix plain = PlainGrid(day, &plainFailed);
+    ASSERT_EQ(kept.Rows(), day.required.Rows()) << where;
+    ASSERT_EQ(kept.Columns(), day.aptitude.Rows()) << where;
+    EXPECT_EQ(failedRows, plainFailed) << where;
+    for (uint32_t j = 0; j < kept.Rows(); ++j) {
+        const std::string at = where + ", slot " + std::to_string(j);
+        std::vector<int32_t> filled(day.required.Columns(), 0);
+        int64_t keptLevel = 0;
+        int64_t plainLevel = 0;
+        const bool plainShort = std::binary_search(plainFailed.begin(), plainFailed.end(), j);
+        for (uint32_t w = 0; w < kept.Columns(); ++w) {
+            const int32_t code = kept.At(j, w);
+            const bool onBreak = day.availability.At(j, w) == CELL_BREAK;
+            ASSERT_EQ(code == CELL_BREAK, onBreak) << at << ", worker " << w;
+            if (code >= 0) {
+                ASSERT_LT(code, static_cast<int32_t>(day.required.Columns())) << at;
+                ASSERT_GE(day.aptitude.At(w, static_cast<uint32_t>(code)), 2) << at << ", worker " << w;
+                ++filled[static_cast<size_t>(code)];
+                keptLevel += day.aptitude.At(w, static_cast<uint32_t>(code));
+            }
+            const int32_t plainCode = plain.At(j, w);
+            plainLevel += plainCode >= 0 ? day.aptitude.At(w, static_cast<uint32_t>(plainCode)) : 0;
+            // A short slot has nobody working, in both plans.
+            ASSERT_EQ(code == CELL_SHORT, plainCode == CELL_SHORT) << at << ", worker " << w;
+        }
+        bool staffed = false;
+        for (uint32_t t = 0; t < day.required.Columns(); ++t) {
+            staffed = staffed || filled[t] > 0;
+            if (!plainShort) {
+                ASSERT_EQ(filled[t], std::max(day.required.At(j, t), 0)) << at << ", task " << t;
+            }
+        }
+        ASSERT_FALSE(plainShort && staffed) << at;
+        EXPECT_EQ(keptLevel, plainLevel) << at;
+        if (exhaustive) {
+            std::vector<int32_t> open;
+            for (uint32_t t = 0; t < day.required.Columns(); ++t)
+                open.push_back(std::max(day.required.At(j, t), 0));
+            const int64_t best = BestLevel(day, j, 0, open);
+            EXPECT_EQ(plainShort, best < 0) << at;
+            if (best >= 0) {
+                EXPECT_EQ(keptLevel, best) << at;
+            }
+        }
+    }
+}
+
+SmallDay Shop(const ShopShape& shape, uint64_t seed) {
+    ShopDay shop = MakeShopDay(shape, seed);
+    return {std::move(shop.aptitude), std::move(shop.required), std::move(shop.availability)};
+}
+
+}  // namespace
+
+// Small days where the fewest switches are known by trying every plan: the slot-by-slot plan switches,
+// continuity does not switch more than it must.
+TEST(Continuity, SmallDaysHaveTheFewestSwitches) {
+    struct Case {
+        const char* name;
+        Rows aptitude;
+        Rows required;
+        uint64_t plainSwitches;
+        uint64_t fewest;
+    };
+    const Case cases[] = {
+        // Both workers tie for both tasks; the tie-break gives worker 0 the later task B at 10:00.
+        {"tie-break moves the first worker", {{3, 3}, {3, 3}}, {{1, 0}, {1, 1}}, 1, 0},
+        // Only worker 0 can do B at 10:00, so continuity must give 9:00's A to worker 1 already.
+        {"the next slot decides", {{3, 3}, {3, 0}}, {{1, 0}, {1, 1}}, 1, 0},
+        // A one-slot detour: B is needed once in the middle and worker 0 is the first for it.
+        {"detour", {{3, 3, 0}, {3, 3, 0}, {3, 0, 3}}, {{1, 0, 1}, {1, 1, 1}, {1, 0, 1}}, 2, 0},
+        // A and B swap their head counts: one worker has to change each time.
+        {"swap of head counts", {{3, 3}, {3, 3}, {3, 3}}, {{2, 1}, {1, 2}, {2, 1}}, 2, 2},
+        // Worker 0 keeps 9:00's level only on A, and at 10:00 only B leaves A to worker 1.
+        {"level forces a switch", {{4, 3}, {3, 0}}, {{1, 0}, {1, 1}}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const SmallDay day = DayOf(c.aptitude, c.required);
+        std::vector<uint32_t> failed;
+        const IntMatrix kept = KeptGrid(day, failed);
+        ExpectSoundPlan(day, kept, failed, true, c.name);
+        EXPECT_EQ(FewestTaskSwitches(day.aptitude, day.required, day.availability), c.fewest) << c.name;
+        EXPECT_EQ(CountTaskSwitches(PlainGrid(day)), c.plainSwitches) << c.name;
+        EXPECT_EQ(CountTaskSwitches(kept), c.fewest) << c.name;
+    }
+}
+
+TEST(Continuity, KeepsEverySlotsLevelOnRandomSmallDays) {
+    const uint64_t seed = CaseSeed("KOLVANE_ENGINE_SEED");
+    CaseRandom random(seed);
+    uint64_t plainTotal = 0;
+    uint64_t keptTotal = 0;
+    uint64_t fewestTotal = 0;
+    for (int i = 0; i < 150; ++i) {
+        const ShopShape shape{static_cast<uint32_t>(4 + random.Below(5)), static_cast<uint32_t>(2 + random.Below(3)),
+                              static_cast<uint32_t>(4 + random.Below(13)), random.Chance(50)};
+        const SmallDay day = Shop(shape, random.Below(1 << 30));
+        const std::string where = "seed " + std::to_string(seed) + " (KOLVANE_ENGINE_SEED), day " + std::to_string(i);
+        std::vector<uint32_t> failed;
+        const IntMatrix kept = KeptGrid(day, failed);
+        ExpectSoundPlan(day, kept, failed, true, where);
+        const uint64_t fewest = FewestTaskSwitches(day.aptitude, day.required, day.availability);
+        const uint64_t switches = CountTaskSwitches(kept);
+        EXPECT_GE(switches, fewest) << where;
+        plainTotal += CountTaskSwitches(PlainGrid(day));
+        keptTotal += switches;
+        fewestTotal += fewest;
+    }
+    // The days must switch in the slot-by-slot plan, or the comparison would prove little.
+    EXPECT_GT(plainTotal, fewestTotal + 20);
+    EXPECT_LE(keptTotal, fewestTotal + (plainTotal - fewestTotal) / 5);
+}
+
+TEST(Continuity, KeepsEverySlotsLevelAndVerdictOnShopDays) {
+    const uint64_t seed = CaseSeed("KOLVANE_ENGINE_SEED") + 1;
+    CaseRandom random(seed);
+    for (int i = 0; i < 12; ++i) {
+        const ShopShape shape{static_cast<uint32_t>(20 + random.Below(60)), static_cast<uint32_t>(2 + random.Below(12)),
+                              static_cast<uint32_t>(10 + random.Below(90)), random.Chance(50)};
+        SmallDay day = Shop(shape, random.Below(1 << 30));
+        // Now and then a slot asks for more than its workers can give.
+        for (uint32_t j = 0; j < day.required.Rows(); j += 7)
+            day.required.SetAt(j, 0, day.required.At(j, 0) + 5);
+        const std::string where = "seed " + std::to_string(seed) + " (KOLVANE_ENGINE_SEED), day " + std::to_string(i);
+        std::vector<uint32_t> failed;
+        const IntMatrix kept = KeptGrid(day, failed);
+        ExpectSoundPlan(day, kept, failed, false, where);
+    }
+}
+
+TEST(Continuity, CountsASwitchOnlyBetweenTwoTasksInConsecutiveSlots) {
+    const IntMatrix grid =
+        MatrixOf({{0, 1, CELL_FREE, 2}, {1, 1, 0, CELL_BREAK}, {0, CELL_SHORT, 0, 1}, {0, 2, CELL_FREE, 1}});
+    // Worker 0: A, B, A, A (two); worker 1: no switch across the short slot; worker 2: none; worker 3: none.
+    EXPECT_EQ(CountTaskSwitches(grid), 2u);
+}
