@@ -27,12 +27,6 @@ COLORREF ToColorRef(const Rgb& colour) {
     return RGB(colour.red, colour.green, colour.blue);
 }
 
-int TextWidth(HDC dc, const std::string& text) {
-    SIZE size = {};
-    ::GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
-    return size.cx;
-}
-
 void Fill(HDC dc, const RECT& box, COLORREF colour) {
     ::SetBkColor(dc, colour);
     ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &box, nullptr, 0, nullptr);
@@ -73,6 +67,12 @@ void PaintCell(HDC dc, const RECT& box, int32_t code) {
 }
 
 }  // namespace
+
+int TextWidth(HDC dc, std::string_view text) {
+    SIZE size = {};
+    ::GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
 
 HFONT CreateChartFont(int height) {
     return ::CreateFontA(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,

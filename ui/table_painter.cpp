@@ -5,6 +5,7 @@
 
 #include "engine/cell_codes.h"
 #include "engine/cell_colours.h"
+#include "ui/chart_painter.h"
 
 namespace {
 
@@ -15,12 +16,6 @@ constexpr int kHeadingHeight = 20;
 constexpr int kWidestCell = 140;
 constexpr COLORREF kLine = RGB(0xA0, 0xA0, 0xA0);
 constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
-
-int TextWidth(HDC dc, std::string_view text) {
-    SIZE size = {};
-    ::GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
-    return size.cx;
-}
 
 void Cell(HDC dc, const RECT& box, std::string_view text, COLORREF background) {
     ::SetBkColor(dc, background);

@@ -20,14 +20,6 @@ bool IsPale(const Rgb& colour) {
     return colour.red >= 0x98 && colour.green >= 0x98 && colour.blue >= 0x98;
 }
 
-std::vector<std::vector<int32_t>> Values(const IntMatrix& matrix) {
-    std::vector<std::vector<int32_t>> values(matrix.Rows());
-    for (uint32_t r = 0; r < matrix.Rows(); ++r)
-        for (uint32_t c = 0; c < matrix.Columns(); ++c)
-            values[r].push_back(matrix.At(r, c));
-    return values;
-}
-
 }  // namespace
 
 TEST(TaskColour, EachOfManyTasksHasAPaleColourOfItsOwnFarFromTheCues) {
@@ -65,8 +57,8 @@ TEST(ResultColourCodes, ShortRowsAndTheirLabelsAreShortBreaksStayBreaks) {
     const Table breaks = MakeTable({"time", "p1", "p2", "p3"}, {{"9:00", "", "", ""}, {"10:00", "", "x", ""}});
     const OutputOutcome out = RunTables(aptitude, {1, 1, 1}, timeline, {1, 1}, breaks);
     ASSERT_EQ(out.message, nullptr);
-    EXPECT_EQ(Values(ResultColourCodes(out)), (std::vector<std::vector<int32_t>>{
-                                                  {CELL_FREE, 0, 1, CELL_FREE},
-                                                  {CELL_SHORT, CELL_SHORT, CELL_BREAK, CELL_SHORT},
-                                              }));
+    EXPECT_EQ(IntGridOf(ResultColourCodes(out)), (std::vector<std::vector<int32_t>>{
+                                                     {CELL_FREE, 0, 1, CELL_FREE},
+                                                     {CELL_SHORT, CELL_SHORT, CELL_BREAK, CELL_SHORT},
+                                                 }));
 }

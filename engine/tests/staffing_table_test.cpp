@@ -10,17 +10,7 @@
 #include "engine/tests/tables.h"
 #include "test_support/text_tables.h"
 
-namespace {
-
-std::vector<std::vector<int32_t>> Values(const IntMatrix& matrix) {
-    std::vector<std::vector<int32_t>> values(matrix.Rows());
-    for (uint32_t r = 0; r < matrix.Rows(); ++r)
-        for (uint32_t c = 0; c < matrix.Columns(); ++c)
-            values[r].push_back(matrix.At(r, c));
-    return values;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // 10:00 of the worked example: A needs two, p1 takes one, p2 is on break, p3 (level 1) stays free.
 TEST(StaffingTable, EachShortSlotAsAResultRowWithItsOpenPositions) {
@@ -32,7 +22,7 @@ TEST(StaffingTable, EachShortSlotAsAResultRowWithItsOpenPositions) {
     const Table table = BuildStaffingTable(out, aptitude.header);
     EXPECT_EQ(table.header, (Names{"時間帯", "p1", "p2", "p3", "欠員"}));
     EXPECT_EQ(GridOf(table.cells), (Grid{{"10:00", "A", "休憩", "", "A 1"}}));
-    EXPECT_EQ(Values(StaffingColourCodes(out)),
+    EXPECT_EQ(IntGridOf(StaffingColourCodes(out)),
               (std::vector<std::vector<int32_t>>{{CELL_SHORT, 0, CELL_BREAK, CELL_FREE, CELL_SHORT}}));
 }
 

@@ -13,27 +13,6 @@ using example_day::kAptitude;
 using example_day::kBreak;
 using example_day::kTimeline;
 
-COLORREF Colour(const Rgb& colour) {
-    return RGB(colour.red, colour.green, colour.blue);
-}
-
-// Sends the list's own query for one cell's drawing, as a repaint does, and reads back the background
-// that the window chose. `answer` receives the window's reply.
-COLORREF DrawnBackground(const CDlgCSVEditor* editor, int row, int column, LRESULT* answer = nullptr) {
-    NMLVCUSTOMDRAW draw = {};
-    draw.nmcd.hdr.hwndFrom = GridOf(editor);
-    draw.nmcd.hdr.idFrom = IDC_GRID;
-    draw.nmcd.hdr.code = NM_CUSTOMDRAW;
-    draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
-    draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(row);
-    draw.iSubItem = column;
-    draw.clrTextBk = CLR_NONE;
-    const LRESULT reply = ::SendMessageA(editor->m_hWnd, WM_NOTIFY, IDC_GRID, reinterpret_cast<LPARAM>(&draw));
-    if (answer)
-        *answer = reply;
-    return draw.clrTextBk;
-}
-
 LRESULT StageAnswer(const CDlgCSVEditor* editor, DWORD stage) {
     NMLVCUSTOMDRAW draw = {};
     draw.nmcd.hdr.hwndFrom = GridOf(editor);
@@ -81,8 +60,8 @@ TEST_F(MainWindowTest, TheResultPaintsShortRowsBreaksAndTasksInTheirColours) {
     EXPECT_EQ(StageAnswer(result, CDDS_ITEMPREPAINT), kEveryCell);
     const COLORREF plain = ::GetSysColor(COLOR_WINDOW);
     const std::vector<std::vector<COLORREF>> expected = {
-        {plain, Colour(TaskColour(0)), Colour(TaskColour(1)), plain},
-        {Colour(kShortColour), Colour(kShortColour), Colour(kBreakColour), Colour(kShortColour)},
+        {plain, ColourOf(TaskColour(0)), ColourOf(TaskColour(1)), plain},
+        {ColourOf(kShortColour), ColourOf(kShortColour), ColourOf(kBreakColour), ColourOf(kShortColour)},
     };
     std::vector<std::vector<COLORREF>> drawn(2);
     for (int row = 0; row < 2; ++row) {
@@ -113,8 +92,8 @@ TEST_F(MainWindowTest, TheBreakdownMarksItsSlotAndTaskAndFitsItsColumns) {
     Output();
     const CDlgCSVEditor* const breakdown = dialog->m_pShortageEditor;
     ASSERT_NE(breakdown, nullptr);
-    EXPECT_EQ(DrawnBackground(breakdown, 0, 0), Colour(kShortColour));
-    EXPECT_EQ(DrawnBackground(breakdown, 0, 1), Colour(TaskColour(0)));
+    EXPECT_EQ(DrawnBackground(breakdown, 0, 0), ColourOf(kShortColour));
+    EXPECT_EQ(DrawnBackground(breakdown, 0, 1), ColourOf(TaskColour(0)));
     EXPECT_EQ(DrawnBackground(breakdown, 0, 7), ::GetSysColor(COLOR_WINDOW));
     // Each column shows its heading and its cells whole, so no cell needs a tip.
     for (int column = 0; column < 8; ++column) {

@@ -15,10 +15,6 @@ using example_day::kAptitude;
 using example_day::kBreak;
 using example_day::kTimeline;
 
-COLORREF Colour(const Rgb& colour) {
-    return RGB(colour.red, colour.green, colour.blue);
-}
-
 // What the view shows, drawn by its own code into a bitmap of its size.
 class ViewPicture {
   public:
@@ -128,15 +124,15 @@ TEST_F(DayChartTest, CellsShowTaskColoursBreaksIdleAndTheShortSlot) {
     const CDayChartView& view = dialog->m_pChartWindow->m_view;
     const ViewPicture picture(view);
     const auto at = [&](POINT point) { return picture.At(point.x, point.y); };
-    EXPECT_EQ(at(InCell(view, 0, 0)), Colour(TaskColour(0)));
-    EXPECT_EQ(at(InCell(view, 1, 0)), Colour(TaskColour(1)));
+    EXPECT_EQ(at(InCell(view, 0, 0)), ColourOf(TaskColour(0)));
+    EXPECT_EQ(at(InCell(view, 1, 0)), ColourOf(TaskColour(1)));
     EXPECT_EQ(at(InCell(view, 2, 0)), RGB(0xFF, 0xFF, 0xFF));
-    EXPECT_EQ(at(InCell(view, 0, 1)), Colour(kShortColour));
+    EXPECT_EQ(at(InCell(view, 0, 1)), ColourOf(kShortColour));
     // A break is hatched: grey ground with darker lines, so the point is one of the two.
     const COLORREF onBreak = at(InCell(view, 1, 1));
-    EXPECT_TRUE(onBreak == Colour(kBreakColour) || onBreak == RGB(0x90, 0x90, 0x90)) << std::hex << onBreak;
+    EXPECT_TRUE(onBreak == ColourOf(kBreakColour) || onBreak == RGB(0x90, 0x90, 0x90)) << std::hex << onBreak;
     // The time axis marks the short slot, 10:00, and only that one.
-    EXPECT_EQ(at(OnAxis(view, 1)), Colour(kShortColour));
+    EXPECT_EQ(at(OnAxis(view, 1)), ColourOf(kShortColour));
     EXPECT_EQ(at(OnAxis(view, 0)), RGB(0xFF, 0xFF, 0xFF));
 }
 
@@ -186,7 +182,7 @@ TEST_F(DayChartTest, ALargeDayScrollsAndFollowsTheWindowsSize) {
     };
     int busy = 0;
     for (int w = 0; w < 10; ++w) {
-        busy += at(w, 0) == Colour(TaskColour(0));
+        busy += at(w, 0) == ColourOf(TaskColour(0));
         EXPECT_EQ(at(w, 0), at(w, 5)) << w;
     }
     EXPECT_EQ(busy, 2);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/cell_colours.h"
+#include "test_support/text_tables.h"
 #include "ui/framework/app.h"
 #include "ui/kolvane_dlg.h"
 #include "ui/resource.h"
@@ -43,12 +45,43 @@ inline HWND GridOf(const CDlgCSVEditor* editor) {
     return ::GetDlgItem(editor->m_hWnd, IDC_GRID);
 }
 
-inline std::vector<std::vector<int32_t>> Values(const IntMatrix& matrix) {
-    std::vector<std::vector<int32_t>> values(matrix.Rows());
-    for (uint32_t r = 0; r < matrix.Rows(); ++r)
-        for (uint32_t c = 0; c < matrix.Columns(); ++c)
-            values[r].push_back(matrix.At(r, c));
-    return values;
+inline COLORREF ColourOf(const Rgb& colour) {
+    return RGB(colour.red, colour.green, colour.blue);
+}
+
+// Sends the list's own query for one cell's drawing, as a repaint does, and reads back the background
+// that the window chose. `answer` receives the window's reply.
+inline COLORREF DrawnBackground(const CDlgCSVEditor* editor, int row, int column, LRESULT* answer = nullptr) {
+    NMLVCUSTOMDRAW draw = {};
+    draw.nmcd.hdr.hwndFrom = GridOf(editor);
+    draw.nmcd.hdr.idFrom = IDC_GRID;
+    draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+    draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+    draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(row);
+    draw.iSubItem = column;
+    draw.clrTextBk = CLR_NONE;
+    const LRESULT reply = ::SendMessageA(editor->m_hWnd, WM_NOTIFY, IDC_GRID, reinterpret_cast<LPARAM>(&draw));
+    if (answer)
+        *answer = reply;
+    return draw.clrTextBk;
+}
+
+// Where a placing function puts a window, case by case.
+struct Placement {
+    const char* what;
+    RECT anchor;
+    SIZE size;
+    RECT work;
+    RECT expected;
+};
+
+inline void ExpectPlacements(RECT (*place)(const RECT&, SIZE, const RECT&), const std::vector<Placement>& cases) {
+    for (const Placement& c : cases) {
+        const RECT got = place(c.anchor, c.size, c.work);
+        EXPECT_EQ((std::vector<LONG>{got.left, got.top, got.right, got.bottom}),
+                  (std::vector<LONG>{c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}))
+            << c.what;
+    }
 }
 
 // The main window, opened modeless over input files written next to the test executable.

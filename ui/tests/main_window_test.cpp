@@ -250,8 +250,8 @@ TEST_F(MainWindowTest, AWholeRunShowsTheResultTable) {
     EXPECT_EQ(ColumnWidth(grid, 0), 60);
     EXPECT_EQ(GridRows(grid), (Rows{{"9:00", "A", "B", ""}, {"10:00", "人数不足", "休憩", "人数不足"}}));
     EXPECT_EQ(Ticks(grid), (std::vector<bool>{true, false}));
-    EXPECT_EQ(Values(dialog->m_aptitude), (std::vector<std::vector<int32_t>>{{3, 0}, {2, 4}, {1, 2}}));
-    EXPECT_EQ(Values(dialog->m_required), (std::vector<std::vector<int32_t>>{{1, 1}, {2, 0}}));
+    EXPECT_EQ(IntGridOf(dialog->m_aptitude), (std::vector<std::vector<int32_t>>{{3, 0}, {2, 4}, {1, 2}}));
+    EXPECT_EQ(IntGridOf(dialog->m_required), (std::vector<std::vector<int32_t>>{{1, 1}, {2, 0}}));
 }
 
 TEST_F(MainWindowTest, TheResultExportsAsCsv) {
@@ -521,30 +521,20 @@ TEST_F(MainWindowTest, AFailedCheckLeavesTheBreakdownAlone) {
 }
 
 TEST(PlaceBeside, TakesTheFirstPlaceThatLeavesTheAnchorUncovered) {
-    const struct {
-        const char* what;
-        RECT anchor;
-        SIZE size;
-        RECT work;
-        RECT expected;
-    } cases[] = {
-        {"right", {0, 0, 800, 400}, {600, 300}, {0, 0, 1920, 1040}, {800, 0, 1400, 300}},
-        {"right, raised to stay on screen",
-         {0, 700, 800, 1000},
-         {600, 400},
-         {0, 0, 1920, 1040},
-         {800, 640, 1400, 1040}},
-        {"below", {20, 20, 880, 470}, {860, 450}, {0, 0, 1280, 1024}, {20, 470, 880, 920}},
-        {"below, kept on screen", {600, 20, 1200, 470}, {860, 450}, {0, 0, 1280, 1024}, {420, 470, 1280, 920}},
-        {"right, narrowed", {0, 20, 860, 470}, {860, 450}, {0, 0, 1366, 728}, {860, 20, 1366, 470}},
-        {"no room anywhere", {0, 0, 1280, 1024}, {860, 450}, {0, 0, 1280, 1024}, {420, 0, 1280, 450}},
-    };
-    for (const auto& c : cases) {
-        const RECT got = PlaceBeside(c.anchor, c.size, c.work);
-        EXPECT_EQ((std::vector<LONG>{got.left, got.top, got.right, got.bottom}),
-                  (std::vector<LONG>{c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}))
-            << c.what;
-    }
+    ExpectPlacements(
+        PlaceBeside,
+        {
+            {"right", {0, 0, 800, 400}, {600, 300}, {0, 0, 1920, 1040}, {800, 0, 1400, 300}},
+            {"right, raised to stay on screen",
+             {0, 700, 800, 1000},
+             {600, 400},
+             {0, 0, 1920, 1040},
+             {800, 640, 1400, 1040}},
+            {"below", {20, 20, 880, 470}, {860, 450}, {0, 0, 1280, 1024}, {20, 470, 880, 920}},
+            {"below, kept on screen", {600, 20, 1200, 470}, {860, 450}, {0, 0, 1280, 1024}, {420, 470, 1280, 920}},
+            {"right, narrowed", {0, 20, 860, 470}, {860, 450}, {0, 0, 1366, 728}, {860, 20, 1366, 470}},
+            {"no room anywhere", {0, 0, 1280, 1024}, {860, 450}, {0, 0, 1280, 1024}, {420, 0, 1280, 450}},
+        });
 }
 
 // Far more cells than any memory holds (70,001 columns by 70,000 rows) from 140 KB of commas and line

@@ -81,17 +81,9 @@ TEST_F(MainWindowTest, TheSamplesStaffingShowsWholeOnASmallScreen) {
     EXPECT_LE(window.right - window.left, 1280);
     EXPECT_LE(ColumnsWidth(grid), client.right - client.left);
     // The cells wear the result's colours: breaks grey, tasks their own, the open position a warning.
-    NMLVCUSTOMDRAW draw = {};
-    draw.nmcd.hdr = {grid, IDC_GRID, static_cast<UINT>(NM_CUSTOMDRAW)};
-    draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
-    const auto background = [&](int column) {
-        draw.iSubItem = column;
-        ::SendMessageA(staffing->m_hWnd, WM_NOTIFY, IDC_GRID, reinterpret_cast<LPARAM>(&draw));
-        return draw.clrTextBk;
-    };
-    EXPECT_EQ(background(1), RGB(kBreakColour.red, kBreakColour.green, kBreakColour.blue));
-    EXPECT_EQ(background(6), RGB(TaskColour(0).red, TaskColour(0).green, TaskColour(0).blue));
-    EXPECT_EQ(background(13), RGB(kShortColour.red, kShortColour.green, kShortColour.blue));
+    EXPECT_EQ(DrawnBackground(staffing, 0, 1), ColourOf(kBreakColour));
+    EXPECT_EQ(DrawnBackground(staffing, 0, 6), ColourOf(TaskColour(0)));
+    EXPECT_EQ(DrawnBackground(staffing, 0, 13), ColourOf(kShortColour));
 }
 
 TEST_F(MainWindowTest, TheStaffingExportsAsCsv) {
@@ -112,22 +104,16 @@ TEST_F(MainWindowTest, TheStaffingExportsAsCsv) {
 }
 
 TEST(PlaceBelow, BelowTheAnchorElseAsLowAsTheScreenAllowsAlwaysWhole) {
-    const struct {
-        const char* what;
-        RECT anchor;
-        SIZE size;
-        RECT work;
-        RECT expected;
-    } cases[] = {
-        {"below", {0, 0, 860, 440}, {1100, 200}, {0, 0, 1280, 720}, {0, 440, 1100, 640}},
-        {"raised over the anchor", {0, 0, 860, 600}, {1100, 200}, {0, 0, 1280, 720}, {0, 520, 1100, 720}},
-        {"moved left to stay whole", {400, 0, 860, 300}, {1100, 200}, {0, 0, 1280, 720}, {180, 300, 1280, 500}},
-        {"a screen narrower than the window", {0, 0, 500, 300}, {1500, 200}, {0, 0, 1280, 720}, {0, 300, 1280, 500}},
-    };
-    for (const auto& c : cases) {
-        const RECT got = PlaceBelow(c.anchor, c.size, c.work);
-        EXPECT_EQ((std::vector<LONG>{got.left, got.top, got.right, got.bottom}),
-                  (std::vector<LONG>{c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}))
-            << c.what;
-    }
+    ExpectPlacements(
+        PlaceBelow,
+        {
+            {"below", {0, 0, 860, 440}, {1100, 200}, {0, 0, 1280, 720}, {0, 440, 1100, 640}},
+            {"raised over the anchor", {0, 0, 860, 600}, {1100, 200}, {0, 0, 1280, 720}, {0, 520, 1100, 720}},
+            {"moved left to stay whole", {400, 0, 860, 300}, {1100, 200}, {0, 0, 1280, 720}, {180, 300, 1280, 500}},
+            {"a screen narrower than the window",
+             {0, 0, 500, 300},
+             {1500, 200},
+             {0, 0, 1280, 720},
+             {0, 300, 1280, 500}},
+        });
 }
