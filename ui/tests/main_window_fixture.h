@@ -108,6 +108,13 @@ class MainWindowTest : public ::testing::Test {
         GetApp()->m_pMainWnd = nullptr;
     }
 
+    // Types `text` into cell (row, field) of `editor` as a user does: the row, then the field, then the box.
+    static void TypeIntoCell(const CDlgCSVEditor* editor, int row, int field, const char* text) {
+        Select(GridOf(editor), row);
+        Select(::GetDlgItem(editor->m_hWnd, IDC_FIELD_LIST), field);
+        ::SendMessageA(::GetDlgItem(editor->m_hWnd, IDC_VALUE_EDIT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    }
+
     void Output() { ::SendMessageA(::GetDlgItem(dialog->m_hWnd, IDOK), BM_CLICK, 0, 0); }
 
     std::vector<std::unique_ptr<ScopedFile>> files;

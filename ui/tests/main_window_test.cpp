@@ -274,10 +274,7 @@ TEST_F(MainWindowTest, OutputReadsTheEditorsEditsAndTicks) {
     const HWND timeline = GridOf(dialog->m_pTimelineEditor);
     SetTicked(timeline, 0, false);
     // Through the timeline editor: 10:00 needs one worker for A.
-    Select(timeline, 1);
-    Select(::GetDlgItem(dialog->m_pTimelineEditor->m_hWnd, IDC_FIELD_LIST), 1);
-    ::SendMessageA(::GetDlgItem(dialog->m_pTimelineEditor->m_hWnd, IDC_VALUE_EDIT), WM_SETTEXT, 0,
-                   reinterpret_cast<LPARAM>("1"));
+    TypeIntoCell(dialog->m_pTimelineEditor, 1, 1, "1");
     Output();
     ASSERT_NE(dialog->m_pResultEditor, nullptr);
     const HWND grid = GridOf(dialog->m_pResultEditor);
@@ -488,11 +485,7 @@ TEST_F(MainWindowTest, EachRunReplacesTheBreakdownAndARunWithoutShortSlotsRemove
 
     // 10:00 now needs one worker for A, which p1 covers: no slot is short.
     const HWND second = dialog->m_pShortageEditor->m_hWnd;
-    const HWND timeline = GridOf(dialog->m_pTimelineEditor);
-    Select(timeline, 1);
-    Select(::GetDlgItem(dialog->m_pTimelineEditor->m_hWnd, IDC_FIELD_LIST), 1);
-    ::SendMessageA(::GetDlgItem(dialog->m_pTimelineEditor->m_hWnd, IDC_VALUE_EDIT), WM_SETTEXT, 0,
-                   reinterpret_cast<LPARAM>("1"));
+    TypeIntoCell(dialog->m_pTimelineEditor, 1, 1, "1");
     Output();
     EXPECT_EQ(catcher.Texts(), (std::vector<std::string>(3, "完了しました。")));
     EXPECT_EQ(dialog->m_pShortageEditor, nullptr);

@@ -54,11 +54,7 @@ TEST_F(MainWindowTest, AShortSlotsStaffingReadsLikeAResultRow) {
     const std::vector<std::string> result = Headings(GridOf(dialog->m_pResultEditor));
     EXPECT_EQ(std::vector<std::string>(result.begin() + 1, result.end()), (std::vector<std::string>{"p1", "p2", "p3"}));
     // 10:00 now needs one worker for A, which p1 covers: without a short slot there is no staffing.
-    const HWND timeline = GridOf(dialog->m_pTimelineEditor);
-    Select(timeline, 1);
-    Select(::GetDlgItem(dialog->m_pTimelineEditor->m_hWnd, IDC_FIELD_LIST), 1);
-    ::SendMessageA(::GetDlgItem(dialog->m_pTimelineEditor->m_hWnd, IDC_VALUE_EDIT), WM_SETTEXT, 0,
-                   reinterpret_cast<LPARAM>("1"));
+    TypeIntoCell(dialog->m_pTimelineEditor, 1, 1, "1");
     Output();
     EXPECT_EQ(dialog->m_pStaffingEditor, nullptr);
 }
