@@ -40,11 +40,14 @@ bool LoadInput(const std::string& typedPath, const char* fileName, Table& table,
         status = kPlanUnusable;
         return false;
     }
-    const LoadStatus loaded = LoadTable(path.c_str(), table);
+    LoadDetails details;
+    const LoadStatus loaded = LoadTable(path.c_str(), table, &details);
     if (loaded == LoadStatus::kLoaded)
         return true;
     if (loaded == LoadStatus::kMissing)
         Report(errors, PathToUtf8(path) + Cp932ToUtf8("が見つかりません。"));
+    if (loaded == LoadStatus::kUnconvertible)
+        Report(errors, PathToUtf8(path) + Cp932ToUtf8(DescribeUnconvertibleField("", details)));
     Report(errors, Cp932ToUtf8(std::string(fileName) + "の読み込みに失敗しました。"));
     if (status == kPlanAllStaffed)
         status = kPlanFileFailed;

@@ -3,14 +3,12 @@
 #include <string>
 #include <string_view>
 
-// Table texts are code page 932 bytes and are never converted in files. Text meant for a person or a
-// script (terminal messages, JSON) is UTF-8 inside this program; only the terminal output (see
-// cli/terminal.h) turns it into the terminal's encoding. One implementation per platform: glibc's
-// iconv, or the Win32 conversions.
+#include "core/cp932.h"
 
-// Strict conversions: false when any byte or character has no counterpart.
-bool Cp932ToUtf8Strict(std::string_view cp932, std::string& utf8);
-bool Utf8ToCp932Strict(std::string_view utf8, std::string& cp932);
+// Table texts are code page 932 bytes, and kolvane-plan writes them so. Text meant for a person or a
+// script (terminal messages, JSON) is UTF-8 inside this program; only the terminal output (see
+// cli/terminal.h) turns it into the terminal's encoding. The strict conversions are core's
+// (core/cp932.h); the path conversions have one implementation per platform.
 
 // Keeps every byte visible: a byte that does not decode becomes the four characters \xNN.
 std::string Cp932ToUtf8(std::string_view cp932);

@@ -15,6 +15,10 @@ struct Table {
     TextMatrix cells;
 };
 
+// How a file's bytes stand for a table's texts, which are always held as code page 932: as they are,
+// or as UTF-8 after a byte order mark (the "CSV UTF-8" of spreadsheets).
+enum class TextForm { kCp932, kUtf8WithBom };
+
 // Read-only access to a table that someone else owns; valid while the table is. A holder that keeps
 // the names and the cells apart lends them as one table with the two-argument constructor.
 class TableView {

@@ -86,10 +86,8 @@ const std::string kNoName;
 
 std::string WhatToRemove(uint8_t remove) {
     static constexpr std::pair<UnstorableCharacter, const char*> kNames[] = {
-        {kComma, "カンマ（,）"},
-        {kDoubleQuote, "ダブルクォーテーション（\"）"},
-        {kLineBreak, "改行"},
-        {kZeroByte, "NUL文字"},
+        {kComma, "カンマ（,）"}, {kDoubleQuote, "ダブルクォーテーション（\"）"}, {kLineBreak, "改行"},
+        {kZeroByte, "NUL文字"},  {kByteOrderMark, "先頭の3バイト（EF BB BF）"},
     };
     std::string text;
     for (const auto& [character, name] : kNames) {
@@ -105,12 +103,19 @@ std::string WhatToRemove(uint8_t remove) {
 }  // namespace
 
 // Names first, then the rows in order, as the file would hold them.
-std::optional<UnstorableCell> FindUnstorableCell(TableView table) {
+// A code page 932 file that starts with the UTF-8 byte order mark would read back as UTF-8.
+std::optional<UnstorableCell> FindUnstorableCell(TableView table, TextForm form) {
     const std::vector<std::string>& header = table.Header();
     if (header.empty())
         return ShapeFault(UnstorableReason::kNoColumns);
     if (header.size() != table.Columns())
         return ShapeFault(UnstorableReason::kShapeMismatch);
+    if (form == TextForm::kCp932 && std::string_view(header[0]).starts_with("\xEF\xBB\xBF")) {
+        UnstorableCell cell;
+        cell.inHeader = true;
+        cell.remove = kByteOrderMark;
+        return cell;
+    }
     ReadBackCheck check;
     const uint32_t columns = table.Columns();
     for (uint32_t r = 0; r <= table.Rows(); ++r) {

@@ -20,6 +20,7 @@ enum UnstorableCharacter : uint8_t {
     kDoubleQuote = 2,
     kLineBreak = 4,
     kZeroByte = 8,
+    kByteOrderMark = 16,  // a first name that starts with the bytes EF BB BF, which mark a UTF-8 file
 };
 
 struct UnstorableCell {
@@ -30,9 +31,9 @@ struct UnstorableCell {
     uint8_t remove = 0;     // UnstorableCharacter bits, for kText
 };
 
-// The first name or cell, in file order, that would not read back as itself, or a reason of the
-// table's shape; nothing when the whole table can be saved.
-std::optional<UnstorableCell> FindUnstorableCell(TableView table);
+// The first name or cell, in file order, that would not read back as itself when written in `form`, or a
+// reason of the table's shape; nothing when the whole table can be saved.
+std::optional<UnstorableCell> FindUnstorableCell(TableView table, TextForm form = TextForm::kCp932);
 
 // A message that names `cell` of the table with column names `header`, in the ANSI code page: which row
 // and column, and what to remove.

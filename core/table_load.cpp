@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <new>
+#include <string_view>
+#include <vector>
 
+#include "core/cp932.h"
 #include "core/csv_reader.h"
 #include "core/file_access.h"
 
@@ -17,21 +22,9 @@ void RequireMemoryForCells(uint64_t rows, uint64_t columns) {
         throw std::bad_alloc();
 }
 
-}  // namespace
-
-// A folder passes the existence test and then fails to open, so it counts as unreadable, not missing.
-LoadStatus LoadTable(const char* path, Table& table) {
-    if (!FileCalls().pathExists(path))
-        return LoadStatus::kMissing;
-    CCsvReader reader;
-    if (!reader.Load(path))
-        return LoadStatus::kUnreadable;
-    FillTable(reader, table);
-    return LoadStatus::kLoaded;
-}
-
 // The widest row sets the column count; row 0 names the columns, short rows leave empty cells.
-void FillTable(const CCsvReader& reader, Table& table) {
+template <typename Fields>
+void FillFrom(const Fields& reader, Table& table) {
     TextMatrix& cells = table.cells;
     const int32_t rows = reader.Rows();
     int32_t width = 0;
@@ -52,4 +45,108 @@ void FillTable(const CCsvReader& reader, Table& table) {
         for (int32_t j = 0; j < count; ++j)
             cells.SetShared(row, static_cast<uint32_t>(j), reader.Field(k, j));
     }
+}
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+bool StartsWithUtf8Bom(const CCsvReader& reader) {
+    return reader.Rows() > 0 && reader.FieldCount(0) > 0 && std::string_view(reader.Field(0, 0)).starts_with(kUtf8Bom);
+}
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+// The fields of a reader that holds UTF-8, each converted to code page 932 and kept zero-terminated in
+// one text, in the reader's shape; FillFrom takes it as it takes the reader.
+class ConvertedFields {
+  public:
+    // False, with the field named in `details`, at the first field that does not convert exactly.
+    bool Convert(const CCsvReader& reader, LoadDetails& details) {
+        std::string text;
+        std::string piece;
+        for (int32_t r = 0; r < reader.Rows(); ++r) {
+            m_rowStarts.push_back(static_cast<int32_t>(m_fields.size()));
+            for (int32_t j = 0; j < reader.FieldCount(r); ++j) {
+                std::string_view field = reader.Field(r, j);
+                if (r == 0 && j == 0)
+                    field.remove_prefix(kUtf8Bom.size());
+                m_fields.push_back(static_cast<int32_t>(text.size()));
+                if (IsAscii(field)) {
+                    text += field;
+                } else if (Utf8ToCp932Exact(field, piece)) {
+                    text += piece;
+                } else {
+                    details.row = static_cast<uint32_t>(r);
+                    details.column = static_cast<uint32_t>(j);
+                    return false;
+                }
+                text += '\0';
+            }
+        }
+        m_length = static_cast<int32_t>(text.size());
+        auto shared = std::make_unique_for_overwrite<char[]>(text.size() + 1);
+        std::memcpy(shared.get(), text.data(), text.size());
+        shared[text.size()] = 0;
+        m_text = std::move(shared);
+        return true;
+    }
+
+    int32_t Rows() const { return static_cast<int32_t>(m_rowStarts.size()); }
+    int32_t FieldCount(int32_t row) const {
+        const size_t next = static_cast<size_t>(row) + 1;
+        const size_t end = next < m_rowStarts.size() ? static_cast<size_t>(m_rowStarts[next]) : m_fields.size();
+        return static_cast<int32_t>(end - static_cast<size_t>(m_rowStarts[static_cast<size_t>(row)]));
+    }
+    const char* Field(int32_t row, int32_t field) const {
+        const size_t at = static_cast<size_t>(m_rowStarts[static_cast<size_t>(row)]) + static_cast<size_t>(field);
+        return m_text.get() + m_fields[at];
+    }
+    const int32_t* FieldOffsets(int32_t row) const { return m_fields.data() + m_rowStarts[static_cast<size_t>(row)]; }
+    std::shared_ptr<const char[]> SharedText() const { return m_text; }
+    int32_t TextLength() const { return m_length; }
+
+  private:
+    std::shared_ptr<char[]> m_text;
+    std::vector<int32_t> m_fields;
+    std::vector<int32_t> m_rowStarts;
+    int32_t m_length = 0;
+};
+
+}  // namespace
+
+// A folder passes the existence test and then fails to open, so it counts as unreadable, not missing.
+LoadStatus LoadTable(const char* path, Table& table, LoadDetails* details) {
+    if (!FileCalls().pathExists(path))
+        return LoadStatus::kMissing;
+    CCsvReader reader;
+    if (!reader.Load(path))
+        return LoadStatus::kUnreadable;
+    LoadDetails found;
+    if (!StartsWithUtf8Bom(reader)) {
+        FillFrom(reader, table);
+    } else {
+        found.form = TextForm::kUtf8WithBom;
+        ConvertedFields converted;
+        if (!converted.Convert(reader, found)) {
+            if (details)
+                *details = found;
+            return LoadStatus::kUnconvertible;
+        }
+        FillFrom(converted, table);
+    }
+    if (details)
+        *details = found;
+    return LoadStatus::kLoaded;
+}
+
+void FillTable(const CCsvReader& reader, Table& table) {
+    FillFrom(reader, table);
+}
+
+std::string DescribeUnconvertibleField(const char* path, const LoadDetails& details) {
+    const std::string column = std::to_string(details.column + 1) + "列目";
+    const std::string where =
+        details.row == 0 ? "列名の行の" + column : std::to_string(details.row) + "行目の" + column;
+    return std::string(path) + "の" + where + "に、シフトJIS（コードページ932）にない文字があるため読み込めません。";
 }

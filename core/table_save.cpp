@@ -1,8 +1,11 @@
 #include "core/table_save.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
+#include "core/cp932.h"
 #include "core/file_access.h"
 #include "core/stdio_file.h"
 #include "core/table_check.h"
@@ -24,6 +27,28 @@ bool WriteLine(std::FILE* file, const std::string& line) {
     return FileCalls().writeStream(line.data(), line.size(), file) == line.size();
 }
 
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+// Writes each line in the file's form: code page 932 as it is, or converted to UTF-8.
+class LineWriter {
+  public:
+    LineWriter(std::FILE* file, TextForm form) : m_file(file), m_form(form) {}
+    bool Write(const std::string& line) {
+        if (m_form == TextForm::kCp932 || IsAscii(line))
+            return WriteLine(m_file, line);
+        return Cp932ToUtf8Strict(line, m_converted) && WriteLine(m_file, m_converted);
+    }
+
+  private:
+    std::FILE* m_file;
+    TextForm m_form;
+    std::string m_converted;
+};
+
 // Creates a new file beside `path` and names it in `temporary`; a name already taken is passed over.
 StdioFile CreateTemporaryBeside(const char* path, std::string& temporary) {
     for (int n = 0; n < kTemporaryNames; ++n) {
@@ -39,14 +64,17 @@ StdioFile CreateTemporaryBeside(const char* path, std::string& temporary) {
 
 // Every write and the flush are checked: a full disk or a lost network share must not look like a
 // saved table. Each line goes to the stream with one write.
-bool WriteTable(std::FILE* stream, TableView table) {
+bool WriteTable(std::FILE* stream, TableView table, TextForm form) {
+    LineWriter writer(stream, form);
+    if (form == TextForm::kUtf8WithBom && !WriteLine(stream, std::string(kUtf8Bom)))
+        return false;
     const std::vector<std::string>& header = table.Header();
     std::string line;
     for (size_t i = 0; i < header.size(); ++i) {
         line += header[i];
         AppendSeparator(line, i + 1 == header.size());
     }
-    if (!WriteLine(stream, line))
+    if (!writer.Write(line))
         return false;
     const uint32_t columns = static_cast<uint32_t>(header.size());
     for (uint32_t r = 0; r < table.Rows(); ++r) {
@@ -55,7 +83,7 @@ bool WriteTable(std::FILE* stream, TableView table) {
             line += table.Cell(r, j);
             AppendSeparator(line, j + 1 == columns);
         }
-        if (!WriteLine(stream, line))
+        if (!writer.Write(line))
             return false;
     }
     return FileCalls().flushStream(stream);
@@ -63,15 +91,15 @@ bool WriteTable(std::FILE* stream, TableView table) {
 
 // The target is replaced only by a complete, flushed and closed file, so a failure at any step leaves
 // it as it was; the new file is removed again. The larger stream buffer only means fewer system calls.
-bool SaveTable(const char* path, TableView table) {
-    if (FindUnstorableCell(table))
+bool SaveTable(const char* path, TableView table, TextForm form) {
+    if (FindUnstorableCell(table, form))
         return false;
     std::string temporary;
     StdioFile file = CreateTemporaryBeside(path, temporary);
     if (!file)
         return false;
     std::setvbuf(file.get(), nullptr, _IOFBF, kStreamBuffer);
-    const bool written = WriteTable(file.get(), table) && FileCalls().commitStream(file.get());
+    const bool written = WriteTable(file.get(), table, form) && FileCalls().commitStream(file.get());
     const bool closed = FileCalls().closeStream(file.release());
     if (written && closed && FileCalls().replaceFile(temporary.c_str(), path))
         return true;

@@ -30,3 +30,8 @@ bool FromWide(UINT codePage, bool strict, std::wstring_view wide, std::string& t
         return false;
     return !usedDefault;
 }
+
+bool ConvertCodePage(UINT from, UINT to, std::string_view in, std::string& out) {
+    std::wstring wide;
+    return ToWide(from, MB_ERR_INVALID_CHARS, in, wide) && FromWide(to, true, wide, out);
+}

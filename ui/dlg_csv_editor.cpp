@@ -1,13 +1,17 @@
 #include "ui/dlg_csv_editor.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "core/table_check.h"
 #include "core/table_load.h"
+#include "core/table_paste.h"
 #include "core/table_save.h"
 #include "engine/cell_colours.h"
+#include "ui/framework/clipboard.h"
 #include "ui/framework/file_dialog.h"
+#include "ui/framework/handles.h"
 #include "ui/resource.h"
 #include "ui/texts.h"
 
@@ -61,13 +65,21 @@ const MessageMap& CDlgCSVEditor::GetThisMessageMap() {
     static constexpr MessageEntry kEntries[] = {
         MessageEntry::Message<&CDlgCSVEditor::OnSize>(WM_SIZE),
         MessageEntry::Message<&CDlgCSVEditor::OnClose>(WM_CLOSE),
+        MessageEntry::Message<&CDlgCSVEditor::OnContextMenu>(WM_CONTEXTMENU),
         MessageEntry::Command<&CDlgCSVEditor::OnExportCsv>(IDC_EXPORT_CSV, BN_CLICKED),
         MessageEntry::Command<&CDlgCSVEditor::OnEditChange>(IDC_VALUE_EDIT, EN_CHANGE),
         MessageEntry::Command<&CDlgCSVEditor::OnIdOk>(IDOK, BN_CLICKED),
+        MessageEntry::Command<&CDlgCSVEditor::OnUndo>(IDM_GRID_UNDO, 0),
+        MessageEntry::Command<&CDlgCSVEditor::OnRedo>(IDM_GRID_REDO, 0),
+        MessageEntry::Command<&CDlgCSVEditor::OnCopy>(IDM_GRID_COPY, 0),
+        MessageEntry::Command<&CDlgCSVEditor::OnCopyTable>(IDM_GRID_COPY_TABLE, 0),
+        MessageEntry::Command<&CDlgCSVEditor::OnPaste>(IDM_GRID_PASTE, 0),
+        MessageEntry::Command<&CDlgCSVEditor::OnSelectAll>(IDM_GRID_SELECT_ALL, 0),
         MessageEntry::Notify<&CDlgCSVEditor::OnGridStateChanged>(IDC_GRID, LVN_ITEMCHANGED),
         MessageEntry::Notify<&CDlgCSVEditor::OnGridStateChanged>(IDC_GRID, LVN_ODSTATECHANGED),
         MessageEntry::Notify<&CDlgCSVEditor::OnGridGetDispInfo>(IDC_GRID, LVN_GETDISPINFOA),
         MessageEntry::Notify<&CDlgCSVEditor::OnGridSetDispInfo>(IDC_GRID, LVN_SETDISPINFOA),
+        MessageEntry::Notify<&CDlgCSVEditor::OnGridKeyDown>(IDC_GRID, LVN_KEYDOWN),
         MessageEntry::Notify<&CDlgCSVEditor::OnFieldListChanged>(IDC_FIELD_LIST, LVN_ITEMCHANGED),
         MessageEntry::Notify<&CDlgCSVEditor::OnGridCustomDraw>(IDC_GRID, NM_CUSTOMDRAW),
         MessageEntry::Notify<&CDlgCSVEditor::OnGridGetInfoTip>(IDC_GRID, LVN_GETINFOTIPA),
@@ -275,6 +287,8 @@ void CDlgCSVEditor::FitRowsToContent(int mostRows) {
 // The work is that of one row, whatever the table's size: the selected row is followed, not searched.
 void CDlgCSVEditor::OnGridItemChanged() {
     const int selected = m_grid.GetSelectedItem();
+    if (selected >= 0 && selected != m_curRow)
+        m_history.Seal();
     if (selected >= 0) {
         for (uint32_t c = 0; c < m_cells.Columns(); ++c)
             m_fieldList.SetItemText(static_cast<int>(c), 1, m_cells.At(static_cast<uint32_t>(selected), c).c_str());
@@ -318,15 +332,22 @@ void CDlgCSVEditor::ShowSelectedField() {
     const int field = m_fieldList.GetSelectedItem();
     if (field < 0)
         return;
+    if (field != m_curField)
+        m_history.Seal();
     m_curField = field;
     SetDlgItemText(IDC_VALUE_EDIT, m_fieldList.GetItemText(field, 1).c_str());
 }
 
 // A position outside the matrix (the extra field) stores nothing; only the field list shows the text.
+// A text that differs from the cell's is typing, which undo takes back.
 void CDlgCSVEditor::OnEditChange() {
     if (m_curRow == -1 || m_curField == -1)
         return;
     const std::string text = GetDlgItemText(IDC_VALUE_EDIT);
+    const auto row = static_cast<uint32_t>(m_curRow);
+    const auto column = static_cast<uint32_t>(m_curField);
+    if (row < m_cells.Rows() && column < m_cells.Columns() && m_cells.At(row, column) != text)
+        m_history.RecordTyping({row, column, std::string(m_cells.At(row, column)), text});
     m_cells.SetAt(static_cast<uint32_t>(m_curRow), static_cast<uint32_t>(m_curField), text);
     m_grid.SetItemText(m_curRow, m_curField, text.c_str());
     m_fieldList.SetItemText(m_curField, 1, text.c_str());
@@ -357,7 +378,7 @@ void CDlgCSVEditor::OnSize(UINT, int, int) {
 // A table that would read back changed is reported before the user picks a file for it. Should the
 // table change while the dialog, which has no owner, is open, SaveCsv still refuses it.
 void CDlgCSVEditor::OnExportCsv() {
-    if (const auto unstorable = FindUnstorableCell({m_header, m_cells})) {
+    if (const auto unstorable = FindUnstorableCell({m_header, m_cells}, m_form)) {
         MessageBox(DescribeUnstorableCell(*unstorable, m_header).c_str());
         return;
     }
@@ -376,16 +397,21 @@ void CDlgCSVEditor::OnClose() {
 // Enter produces IDOK, which must never end the editor.
 void CDlgCSVEditor::OnIdOk() {}
 
-// Called before the window exists, so the not-found message has no owner then.
+// Called before the window exists, so its messages have no owner then.
 bool CDlgCSVEditor::LoadCsv(const char* path) {
     Table table;
-    switch (LoadTable(path, table)) {
+    LoadDetails details;
+    switch (LoadTable(path, table, &details)) {
         case LoadStatus::kLoaded:
             m_header = std::move(table.header);
             m_cells = std::move(table.cells);
+            m_form = details.form;
             return true;
         case LoadStatus::kMissing:
             MessageBox((std::string(path) + kNotFound).c_str());
+            return false;
+        case LoadStatus::kUnconvertible:
+            MessageBox(DescribeUnconvertibleField(path, details).c_str());
             return false;
         case LoadStatus::kUnreadable:
             break;
@@ -394,5 +420,158 @@ bool CDlgCSVEditor::LoadCsv(const char* path) {
 }
 
 bool CDlgCSVEditor::SaveCsv(const char* path) {
-    return SaveTable(path, {m_header, m_cells});
+    return SaveTable(path, {m_header, m_cells}, m_form);
+}
+
+// The grid's keys with Ctrl; any other key is the list's own.
+void CDlgCSVEditor::OnGridKeyDown(NMHDR& notification) {
+    if (::GetKeyState(VK_CONTROL) >= 0)
+        return;
+    struct Key {
+        WORD key;
+        void (CDlgCSVEditor::*handler)();
+    };
+    static constexpr Key kKeys[] = {
+        {'Z', &CDlgCSVEditor::OnUndo},  {'Y', &CDlgCSVEditor::OnRedo},      {'C', &CDlgCSVEditor::OnCopy},
+        {'V', &CDlgCSVEditor::OnPaste}, {'A', &CDlgCSVEditor::OnSelectAll},
+    };
+    const WORD pressed = reinterpret_cast<const NMLVKEYDOWN&>(notification).wVKey;
+    for (const Key& key : kKeys) {
+        if (key.key == pressed)
+            (this->*key.handler)();
+    }
+}
+
+// Only the grid has a menu; any other window's request goes to the default processing.
+void CDlgCSVEditor::OnContextMenu(HWND window, LPARAM at) {
+    if (window == m_grid.m_hWnd)
+        OnGridContextMenu(at);
+    else
+        RequestDefaultProcessing();
+}
+
+// At the mouse, or under the focused row when the menu key or Shift+F10 asked for it (no point).
+void CDlgCSVEditor::OnGridContextMenu(LPARAM at) {
+    POINT point = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    if (at == -1) {
+        RECT row = {};
+        row.left = LVIR_BOUNDS;
+        const int focused = m_grid.GetNextItem(-1, LVNI_FOCUSED);
+        if (focused < 0 || !::SendMessageA(m_grid.m_hWnd, LVM_GETITEMRECT, focused, reinterpret_cast<LPARAM>(&row)))
+            row = {};
+        point = {row.left, row.bottom};
+        ::ClientToScreen(m_grid.m_hWnd, &point);
+    }
+    const UniqueMenu menu(::CreatePopupMenu());
+    if (!menu)
+        return;
+    const auto item = [&](int command, const char* text, bool enabled) {
+        ::AppendMenuA(menu.get(), MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), command, text);
+    };
+    const bool selected = m_grid.GetSelectedItem() >= 0;
+    item(IDM_GRID_UNDO, ui_texts::kMenuUndo, m_history.CanUndo());
+    item(IDM_GRID_REDO, ui_texts::kMenuRedo, m_history.CanRedo());
+    ::AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
+    item(IDM_GRID_COPY, ui_texts::kMenuCopy, selected);
+    item(IDM_GRID_COPY_TABLE, ui_texts::kMenuCopyTable, true);
+    item(IDM_GRID_PASTE, ui_texts::kMenuPaste, ClipboardHasText());
+    ::AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
+    item(IDM_GRID_SELECT_ALL, ui_texts::kMenuSelectAll, m_cells.Rows() > 0);
+    const int command = static_cast<int>(
+        ::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr));
+    if (command != 0)
+        SendMessage(WM_COMMAND, static_cast<WPARAM>(command), 0);
+}
+
+void CDlgCSVEditor::OnUndo() {
+    if (const EditStep* step = m_history.Undo())
+        ApplyStep(*step, true);
+}
+
+void CDlgCSVEditor::OnRedo() {
+    if (const EditStep* step = m_history.Redo())
+        ApplyStep(*step, false);
+}
+
+// The selected rows, top to bottom, every column.
+void CDlgCSVEditor::OnCopy() {
+    std::vector<uint32_t> rows;
+    for (int row = m_grid.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_grid.GetNextItem(row, LVNI_SELECTED))
+        rows.push_back(static_cast<uint32_t>(row));
+    if (!rows.empty())
+        CopyRows(RowsOfTable(m_cells, rows));
+}
+
+// The column names first, then every row.
+void CDlgCSVEditor::OnCopyTable() {
+    std::vector<uint32_t> rows(m_cells.Rows());
+    for (uint32_t r = 0; r < m_cells.Rows(); ++r)
+        rows[r] = r;
+    TsvRows table = RowsOfTable(m_cells, rows);
+    table.insert(table.begin(), m_header);
+    CopyRows(std::move(table));
+}
+
+void CDlgCSVEditor::CopyRows(TsvRows rows) {
+    PutClipboardText(m_hWnd, FormatTsv(rows));
+}
+
+// From the first selected row (else the current one) and the current field. The text is checked
+// whole before any cell changes, and the paste is one step of the history.
+void CDlgCSVEditor::OnPaste() {
+    const std::optional<std::string> text = ClipboardTextUtf8(m_hWnd);
+    if (!text)
+        return;
+    TsvRows rows = ParseTsv(*text);
+    PastedCell refused;
+    if (!ToCp932(rows, refused)) {
+        MessageBox((ui_texts::kPasteRefusedBefore + std::to_string(refused.row + 1) + ui_texts::kPasteRefusedBetween +
+                    std::to_string(refused.column + 1) + ui_texts::kPasteRefusedAfter)
+                       .c_str());
+        return;
+    }
+    const int selected = m_grid.GetSelectedItem();
+    const int row = selected >= 0 ? selected : std::max(m_curRow, 0);
+    const bool inside = m_curField >= 0 && static_cast<uint32_t>(m_curField) < m_cells.Columns();
+    PastePlan plan =
+        PlanPaste(m_cells, static_cast<uint32_t>(row), inside ? static_cast<uint32_t>(m_curField) : 0, rows);
+    ApplyStep(plan.step, false);
+    m_history.Record(std::move(plan.step));
+    if (plan.leftOut > 0)
+        MessageBox(
+            (ui_texts::kPasteLeftOutBefore + std::to_string(plan.leftOut) + ui_texts::kPasteLeftOutAfter).c_str());
+}
+
+void CDlgCSVEditor::OnSelectAll() {
+    LVITEMA all = {};
+    all.state = LVIS_SELECTED;
+    all.stateMask = LVIS_SELECTED;
+    ::SendMessageA(m_grid.m_hWnd, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&all));
+}
+
+// Undo sets each cell back in reverse order, so a cell changed twice in one step ends as it began.
+// The edit box shows the current cell again; writing it stores the value it already holds.
+void CDlgCSVEditor::ApplyStep(const EditStep& step, bool undo) {
+    if (step.empty())
+        return;
+    if (undo) {
+        for (auto change = step.rbegin(); change != step.rend(); ++change)
+            StoreCellText(change->row, change->column, change->before);
+    } else {
+        for (const CellChange& change : step)
+            StoreCellText(change.row, change.column, change.after);
+    }
+    ::InvalidateRect(m_grid.m_hWnd, nullptr, FALSE);
+    m_grid.SendMessage(LVM_ENSUREVISIBLE, step.front().row, FALSE);
+    if (m_curRow >= 0 && m_curField >= 0 && static_cast<uint32_t>(m_curRow) < m_cells.Rows() &&
+        static_cast<uint32_t>(m_curField) < m_cells.Columns())
+        SetDlgItemText(IDC_VALUE_EDIT,
+                       m_cells.At(static_cast<uint32_t>(m_curRow), static_cast<uint32_t>(m_curField)).c_str());
+}
+
+void CDlgCSVEditor::StoreCellText(uint32_t row, uint32_t column, const std::string& text) {
+    if (!m_cells.SetAt(row, column, text))
+        return;
+    if (static_cast<int>(row) == m_curRow)
+        m_fieldList.SetItemText(static_cast<int>(column), 1, text.c_str());
 }

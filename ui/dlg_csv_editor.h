@@ -3,12 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "core/edit_history.h"
 #include "core/matrix.h"
+#include "core/table.h"
+#include "core/tsv.h"
 #include "ui/framework/dialog.h"
 #include "ui/framework/list_ctrl.h"
 
 // A modeless window over one table: a grid with a check box per row, a field list for the current row,
-// an edit box that changes the current cell, and a CSV export button.
+// an edit box that changes the current cell, and a CSV export button. The grid also copies rows to the
+// clipboard, pastes tab-separated text, and undoes and redoes edits (keys and a context menu).
 class CDlgCSVEditor : public CDialogEx {
   public:
     explicit CDlgCSVEditor(CWnd* parent);
@@ -44,6 +48,8 @@ class CDlgCSVEditor : public CDialogEx {
     std::vector<char> m_ticks;
     CListCtrl m_grid;
     CListCtrl m_fieldList;
+    // The form the table's file came in, which CSV export writes again.
+    TextForm m_form = TextForm::kCp932;
 
   protected:
     const MessageMap& GetMessageMap() const override;
@@ -70,4 +76,22 @@ class CDlgCSVEditor : public CDialogEx {
     void OnExportCsv();
     void OnClose();
     void OnIdOk();
+
+    void OnGridKeyDown(NMHDR& notification);
+    void OnContextMenu(HWND window, LPARAM at);
+    void OnGridContextMenu(LPARAM at);
+    void OnUndo();
+    void OnRedo();
+    void OnCopy();
+    void OnCopyTable();
+    void OnPaste();
+    void OnSelectAll();
+    void CopyRows(TsvRows rows);
+    void ApplyStep(const EditStep& step, bool undo);
+    void StoreCellText(uint32_t row, uint32_t column, const std::string& text);
+
+  private:
+    EditHistory m_history;
+    // Set while the editor writes the edit box itself, so that the write is not recorded as typing.
+    bool m_showing = false;
 };

@@ -13,6 +13,14 @@
 // System menu command of the About box.
 #define IDM_ABOUTBOX 0x0010
 
+// Commands of the table editor's grid (its context menu and keys).
+#define IDM_GRID_UNDO 0x8001
+#define IDM_GRID_REDO 0x8002
+#define IDM_GRID_COPY 0x8003
+#define IDM_GRID_COPY_TABLE 0x8004
+#define IDM_GRID_PASTE 0x8005
+#define IDM_GRID_SELECT_ALL 0x8006
+
 // Controls. The main window's instruction text and the editor's value box share id 1000.
 #define IDC_INSTRUCTIONS 1000
 #define IDC_VALUE_EDIT 1000

@@ -57,4 +57,21 @@ inline constexpr char kCsvFilterName[] = "CSVファイル(.csv)";
 inline constexpr char kSaved[] = "ファイルに保存しました";
 inline constexpr char kSaveFailed[] = "保存に失敗しました";
 
+// The grid's context menu.
+inline constexpr char kMenuUndo[] = "元に戻す(&U)\tCtrl+Z";
+inline constexpr char kMenuRedo[] = "やり直し(&R)\tCtrl+Y";
+inline constexpr char kMenuCopy[] = "コピー(&C)\tCtrl+C";
+inline constexpr char kMenuCopyTable[] = "表全体をコピー(&T)";
+inline constexpr char kMenuPaste[] = "貼り付け(&P)\tCtrl+V";
+inline constexpr char kMenuSelectAll[] = "すべて選択(&A)\tCtrl+A";
+
+// A paste refused for a cell (its row, the middle part and its column between the three parts), and one
+// that left cells out (their number between the two parts).
+inline constexpr char kPasteRefusedBefore[] = "貼り付ける内容の";
+inline constexpr char kPasteRefusedBetween[] = "行目・";
+inline constexpr char kPasteRefusedAfter[] =
+    "列目に、シフトJIS（コードページ932）にない文字があるため、貼り付けませんでした。";
+inline constexpr char kPasteLeftOutBefore[] = "表の外にあたる";
+inline constexpr char kPasteLeftOutAfter[] = "個のセルは貼り付けませんでした。";
+
 }  // namespace ui_texts

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/cp932.h"
 #include "test_support/example_day.h"
 #include "test_support/temp_folder.h"
 #include "ui/e2e/driver.h"
@@ -185,7 +186,8 @@ bool RunPlanProgram(const Files& files, PlanRun& run) {
     return true;
 }
 
-void ExpectSameExport(const Files& files) {
+// The window's result CSV goes to `exportedOut` when given.
+void ExpectSameExport(const Files& files, std::string* exportedOut = nullptr) {
     const TempFolder exports;
     const std::string exportPath = exports.Path("export.csv");
     const std::string shortagesPath = exports.Path("shortages.csv");
@@ -193,6 +195,8 @@ void ExpectSameExport(const Files& files) {
     ASSERT_TRUE(ExportWithWindowProgram(files, exportPath, shortagesPath, someShort));
     const std::string exported = ReadBytes(exportPath);
     ASSERT_FALSE(exported.empty());
+    if (exportedOut)
+        *exportedOut = exported;
     PlanRun plan;
     ASSERT_TRUE(RunPlanProgram(files, plan));
     EXPECT_EQ(plan.output, exported);
@@ -219,6 +223,23 @@ TEST(ExportMatch, Samples) {
         ASSERT_FALSE(files.back().second.empty()) << name;
     }
     ExpectSameExport(files);
+}
+
+// Saved by a spreadsheet as "CSV UTF-8", the samples plan the same day in both programs, byte for byte.
+TEST(ExportMatch, SamplesInUtf8WithTheMark) {
+    Files cp932;
+    Files utf8;
+    for (const char* name : {"tekisei.csv", "timeline.csv", "break.csv"}) {
+        cp932.emplace_back(name, ReadBytes(g_samplesFolder + "\\" + name));
+        std::string converted;
+        ASSERT_TRUE(Cp932ToUtf8Strict(cp932.back().second, converted)) << name;
+        utf8.emplace_back(name, "\xEF\xBB\xBF" + converted);
+    }
+    std::string fromCp932;
+    std::string fromUtf8;
+    ExpectSameExport(cp932, &fromCp932);
+    ExpectSameExport(utf8, &fromUtf8);
+    EXPECT_EQ(fromUtf8, fromCp932);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/tests/plan_cases.h"
+#include "cli/text_encoding.h"
 #include "core/table_save.h"
 #include "engine/output.h"
 #include "engine/shortage_table.h"
@@ -85,6 +86,44 @@ TEST(PlanBinary, SamplesGiveTheSameBytesOnStandardOutputAndInAFile) {
     EXPECT_EQ(toFile.output, "");
     EXPECT_EQ(ReadBytes(folder.Path("plan.csv")), toOutput.output);
     EXPECT_GT(toOutput.output.size(), 100u);
+}
+
+// The samples saved as a spreadsheet's "CSV UTF-8" plan the same day, every output byte as it was.
+TEST(PlanBinary, SamplesInUtf8WithTheMarkGiveTheSameBytes) {
+    const TempFolder folder;
+    for (const char* name : {"tekisei.csv", "timeline.csv", "break.csv"}) {
+        std::string utf8;
+        ASSERT_TRUE(Cp932ToUtf8Strict(ReadBytes(std::string(KOLVANE_SAMPLES) + "/" + name), utf8)) << name;
+        folder.Write(name, "\xEF\xBB\xBF" + utf8);
+    }
+    const std::vector<std::string> outputs = {"--shortages", "shortages.csv", "--json", "plan.json"};
+    const Finished fromUtf8 = RunBinary(folder.Folder(), outputs, folder.Path("out"));
+    const TempFolder plain;
+    for (const char* name : {"tekisei.csv", "timeline.csv", "break.csv"})
+        plain.Write(name, ReadBytes(std::string(KOLVANE_SAMPLES) + "/" + name));
+    const Finished fromCp932 = RunBinary(plain.Folder(), outputs, plain.Path("out"));
+    ASSERT_TRUE(fromUtf8.exited);
+    EXPECT_EQ(fromUtf8.status, fromCp932.status);
+    EXPECT_EQ(fromUtf8.output, fromCp932.output);
+    EXPECT_GT(fromUtf8.output.size(), 100u);
+    EXPECT_EQ(fromUtf8.errors, fromCp932.errors);
+    for (const char* written : {"shortages.csv", "plan.json"})
+        EXPECT_EQ(ReadBytes(folder.Path(written)), ReadBytes(plain.Path(written))) << written;
+}
+
+TEST(PlanBinary, AUtf8CharacterWithoutACodePage932FormIsReportedWithItsPlace) {
+    const TempFolder folder;
+    for (const auto& [name, bytes] : plan_cases::WholeRun())
+        folder.Write(name, bytes);
+    folder.Write("timeline.csv", "\xEF\xBB\xBFtime,A\r\n9:00,1\r\n10:00\xF0\x9F\x98\x80,1\r\n");
+    const Finished run = RunBinary(folder.Folder(), {}, folder.Path("out"));
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors,
+              "./timeline.csv" +
+                  Cp932ToUtf8("の2行目の1列目に、シフトJIS（コードページ932）にない文字があるため読み込めません。\n"
+                              "timeline.csvの読み込みに失敗しました。\n"));
 }
 
 // The samples' breakdown as the window builds it: the same engine run on every row, then its table saved.

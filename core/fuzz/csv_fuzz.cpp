@@ -197,11 +197,32 @@ void CheckArbitraryTable(std::string_view input, const std::string& out) {
     }
     Check(ReadBytes(out) == "old", "refused save keeps the old file");
     Check(FindUnstorableCell(table).has_value(), "a refusal has a reason");
+    WriteBytes(out, Serialized(table));
     Table unchecked;
-    CCsvReader reader;
-    Check(reader.LoadBytes(Serialized(table)), "unchecked bytes load");
-    FillTable(reader, unchecked);
-    Check(!Same(unchecked, table), "a refused table would have read back changed");
+    Check(LoadTable(out.c_str(), unchecked) != LoadStatus::kLoaded || !Same(unchecked, table),
+          "a refused table would have read back changed");
+}
+
+// A file with the UTF-8 mark loads as UTF-8 or is refused for a character; loaded, it saves in its form
+// (unless a quote is left open) and reads back as itself.
+void CheckUtf8File(const std::string& in, const std::string& out) {
+    Table table;
+    LoadDetails details;
+    const LoadStatus status = LoadTable(in.c_str(), table, &details);
+    Check(status == LoadStatus::kLoaded || status == LoadStatus::kUnconvertible, "a UTF-8 file loads or is refused");
+    if (status != LoadStatus::kLoaded)
+        return;
+    Check(details.form == TextForm::kUtf8WithBom, "a UTF-8 file is held in its form");
+    WriteBytes(out, "old");
+    if (!SaveTable(out.c_str(), table, details.form)) {
+        const auto found = FindUnstorableCell(table, details.form);
+        Check(found && (found->remove & kDoubleQuote) != 0, "only an open quote refuses a loaded UTF-8 table");
+        return;
+    }
+    Table again;
+    LoadDetails form;
+    Check(LoadTable(out.c_str(), again, &form) == LoadStatus::kLoaded, "saved UTF-8 table loads");
+    Check(form.form == TextForm::kUtf8WithBom && Same(again, table), "saved UTF-8 table reads back unchanged");
 }
 
 }  // namespace
@@ -221,13 +242,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteBytes(in, input);
     Check(reader.Load(in.c_str()), "file loads");
     Check(RowsOf(reader, input) == expected, "file split matches the model");
+    const std::string out = (Folder() / "out.csv").string();
+    if (input.starts_with("\xEF\xBB\xBF")) {
+        CheckUtf8File(in, out);
+        CheckArbitraryTable(input, out);
+        return 0;
+    }
     Table fromFile;
     Check(LoadTable(in.c_str(), fromFile) == LoadStatus::kLoaded, "table loads");
     Check(Same(fromFile, fromBytes), "file table equals bytes table");
 
     // A loaded table is refused only for a quote left open to the end of the file, whose field would
     // run on past the final line break that the writer adds.
-    const std::string out = (Folder() / "out.csv").string();
     WriteBytes(out, "old");
     if (!SaveTable(out.c_str(), fromFile)) {
         const auto found = FindUnstorableCell(fromFile);

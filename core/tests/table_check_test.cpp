@@ -57,6 +57,8 @@ const CheckCase kCheckCases[] = {
      {"a", "b"},
      {{"\",", ""}},
      Fault{kText, false, 1, 0, kComma | kDoubleQuote}},
+    {"a first name that starts as a UTF-8 file does", {"\xEF\xBB\xBFid"}, {}, Fault{kText, true, 0, 0, kByteOrderMark}},
+    {"the bytes of the mark later on", {"a", "\xEF\xBB\xBF"}, {{"\xEF\xBB\xBF", ""}}, std::nullopt},
 };
 
 }  // namespace
@@ -70,6 +72,13 @@ TEST(TableCheck, FindsTheFirstTextThatWouldNotReadBackAsItself) {
                 << c.name << ": row " << found->row << " column " << found->column << " remove " << int{found->remove};
         }
     }
+}
+
+// Written as UTF-8, the mark comes first and the name after it reads back as itself.
+TEST(TableCheck, TheMarksBytesStartingTheFirstNameAreStorableInTheUtf8Form) {
+    const Table table = MakeTable({"\xEF\xBB\xBFid"}, {});
+    EXPECT_TRUE(FindUnstorableCell(table, TextForm::kCp932).has_value());
+    EXPECT_FALSE(FindUnstorableCell(table, TextForm::kUtf8WithBom).has_value());
 }
 
 TEST(TableCheck, NamesAndColumnsThatDifferInNumberAreRefused) {
@@ -91,6 +100,8 @@ TEST(TableCheck, MessageNamesTheRowTheColumnAndWhatToRemove) {
         {{kText, true, 0, 2, kComma | kDoubleQuote},
          "列名の行の「作業」は保存できません。カンマ（,）とダブルクォーテーション（\"）を取り除いてください。"sv},
         {{kText, false, 1, 0, kZeroByte}, "1行目の「氏名」の値は保存できません。NUL文字を取り除いてください。"sv},
+        {{kText, true, 0, 0, kByteOrderMark},
+         "列名の行の「氏名」は保存できません。先頭の3バイト（EF BB BF）を取り除いてください。"sv},
         {{UnstorableReason::kNoColumns}, "列のない表は保存できません。"sv},
         {{UnstorableReason::kShapeMismatch}, "列名の数と列の数が合わないため保存できません。"sv},
     };

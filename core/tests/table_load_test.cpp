@@ -35,7 +35,7 @@ const LoadCase kLoadCases[] = {
     {"short row", "a,b,c\r\nx\r\n1,2,3\r\n"sv, {"a", "b", "c"}, 2, {{"x", "", ""}, {"1", "2", "3"}}},
     {"long row", "a,b\r\n1,2,3\r\n"sv, {"a", "b", ""}, 1, {{"1", "2", "3"}}},
     {"quotes kept", "\"n,1\",m\r\n\"x\r\ny\",\"\"\r\n"sv, {"\"n,1\"", "m"}, 1, {{"\"x\r\ny\"", "\"\""}}},
-    {"byte-order mark", "\xEF\xBB\xBFid,name\r\n1,a\r\n"sv, {"\xEF\xBB\xBFid", "name"}, 1, {{"1", "a"}}},
+    {"byte-order mark", "\xEF\xBB\xBFid,name\r\n1,a\r\n"sv, {"id", "name"}, 1, {{"1", "a"}}},
     {"spaces and code page 932",
      " \x90\x6C ,\x95\x5c\r\n\x83\x5c,  \r\n"sv,
      {" \x90\x6C ", "\x95\x5c"},

@@ -1,12 +1,15 @@
 // Runs a copy of Kolvane.exe on the sample tables and clicks cells of several rows, as a planner does to
-// look at them: the ticks stay as they were, and 出力 plans the same day as before the clicks.
+// look at them: the ticks stay as they were, and 出力 plans the same day as before the clicks. Then the
+// grid's clipboard commands, as another program sees them.
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "../resource.h"
+#include "core/tsv.h"
 #include "driver.h"
 #include "test_main.h"
 
@@ -22,6 +25,16 @@ constexpr char kMainTitle[] = "Kolvane ver1.0";
 constexpr char kAptitudeTitle[] = "技能表";
 constexpr char kTimelineTitle[] = "作業タイムライン";
 constexpr char kResultTitle[] = "出力結果";
+
+// A copy of the program beside the sample tables, started; its main window once it shows, else null.
+HWND StartOnSamples(e2e::Installation& installation, ChildProcess& process) {
+    if (!installation.Install(e2e::g_programPath, "Kolvane.exe", {}) ||
+        !installation.CopyInFrom(g_samples, {"tekisei.csv", "timeline.csv", "break.csv"}) ||
+        !process.Start(installation.exePath, installation.folder.Folder()))
+        return nullptr;
+    const HWND mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
+    return mainWindow != nullptr && e2e::WaitForVisible(mainWindow) ? mainWindow : nullptr;
+}
 
 // Presses 出力, answers its completion message and reads the result window it opened.
 ListContents Output(const ChildProcess& process, HWND mainWindow, HWND previousResult) {
@@ -58,14 +71,9 @@ void ClickCells(const ChildProcess& process, HWND list, const std::vector<CellAt
 
 TEST(EndToEndClicks, ClickingCellsOfRowsChangesNoTickAndNoPlan) {
     e2e::Installation installation;
-    ASSERT_TRUE(installation.Install(e2e::g_programPath, "Kolvane.exe", {}));
-    for (const char* table : {"tekisei.csv", "timeline.csv", "break.csv"})
-        ASSERT_TRUE(installation.CopyIn(g_samples + "\\" + table, table)) << table;
     ChildProcess process;
-    ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Folder()));
-    const HWND mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);
+    const HWND mainWindow = StartOnSamples(installation, process);
     ASSERT_NE(mainWindow, nullptr);
-    ASSERT_TRUE(e2e::WaitForVisible(mainWindow));
 
     // Every row of both tables is ticked at start-up, so this is the plan with every row ticked.
     const ListContents allTicked = Output(process, mainWindow, nullptr);
@@ -83,6 +91,68 @@ TEST(EndToEndClicks, ClickingCellsOfRowsChangesNoTickAndNoPlan) {
     EXPECT_EQ(afterClicks.headings, allTicked.headings);
     EXPECT_EQ(afterClicks.cells, allTicked.cells);
     EXPECT_EQ(afterClicks.checks, allTicked.checks);
+
+    e2e::PressButton(mainWindow, IDCANCEL);
+    EXPECT_TRUE(process.WaitForExit(e2e::kWaitLimitMs));
+}
+
+// The clipboard's bytes in one format, up to its zero terminator; empty when it holds none.
+std::string ClipboardBytes(UINT format) {
+    std::string bytes;
+    if (!OpenClipboard(nullptr))
+        return bytes;
+    if (const HANDLE data = GetClipboardData(format)) {
+        const char* const text = static_cast<const char*>(GlobalLock(data));
+        const size_t unit = format == CF_UNICODETEXT ? 2 : 1;
+        size_t length = 0;
+        while (length + unit <= GlobalSize(data) && (text[length] != 0 || (unit == 2 && text[length + 1] != 0)))
+            length += unit;
+        bytes.assign(text, length);
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return bytes;
+}
+
+// The result window's table command puts the whole result on the clipboard of the session, where any
+// program (a spreadsheet, a mail) takes it as a range; a range put there by another program pastes in.
+TEST(EndToEndClipboard, TheResultCopiesOutAndARangePastesIn) {
+    e2e::Installation installation;
+    ChildProcess process;
+    const HWND mainWindow = StartOnSamples(installation, process);
+    ASSERT_NE(mainWindow, nullptr);
+    const ListContents result = Output(process, mainWindow, nullptr);
+
+    const DWORD before = GetClipboardSequenceNumber();
+    PostMessageA(e2e::FindProcessWindow(process.Id(), kResultTitle), WM_COMMAND, IDM_GRID_COPY_TABLE, 0);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return GetClipboardSequenceNumber() != before; }));
+    TsvRows expected = {result.headings};
+    expected.insert(expected.end(), result.cells.begin(), result.cells.end());
+    const std::string tsv = FormatTsv(expected);
+    EXPECT_EQ(ClipboardBytes(CF_TEXT), tsv);
+    std::wstring wide(tsv.size(), L'\0');
+    wide.resize(static_cast<size_t>(MultiByteToWideChar(932, 0, tsv.data(), static_cast<int>(tsv.size()), wide.data(),
+                                                        static_cast<int>(wide.size()))));
+    EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT), std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2));
+
+    // Two cells of row 2 of the aptitude table, from the name on: as a spreadsheet puts them.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const wchar_t kRange[] = L"\u5c71\u7530\t1\r\n";
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof(kRange));
+    std::memcpy(GlobalLock(memory), kRange, sizeof(kRange));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+    const HWND aptitudeEditor = e2e::FindProcessWindow(process.Id(), kAptitudeTitle);
+    const HWND aptitude = GetDlgItem(aptitudeEditor, IDC_GRID);
+    ASSERT_TRUE(e2e::ClickListCell(process, aptitude, 2, 1));
+    PostMessageA(aptitudeEditor, WM_COMMAND, IDM_GRID_PASTE, 0);
+    ASSERT_TRUE(e2e::WaitUntil([&] {
+        std::vector<std::string> row;
+        bool ticked = false;
+        return e2e::ReadListItem(process, aptitude, 2, 2, row, ticked) && row == std::vector<std::string>{"山田", "1"};
+    }));
 
     e2e::PressButton(mainWindow, IDCANCEL);
     EXPECT_TRUE(process.WaitForExit(e2e::kWaitLimitMs));

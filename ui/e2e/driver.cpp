@@ -121,6 +121,14 @@ bool Installation::CopyIn(const std::string& from, const std::string& name) cons
     return CopyFileA(from.c_str(), folder.Path(name).c_str(), FALSE) != FALSE;
 }
 
+bool Installation::CopyInFrom(const std::string& from, const std::vector<std::string>& names) const {
+    for (const std::string& name : names) {
+        if (!CopyIn(from + "\\" + name, name))
+            return false;
+    }
+    return true;
+}
+
 bool Installation::Exists(const std::string& name) const {
     return GetFileAttributesA(folder.Path(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }

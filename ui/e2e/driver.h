@@ -46,6 +46,8 @@ struct Installation {
     // Copies a file from elsewhere into the folder under `name`.
     bool CopyIn(const std::string& from, const std::string& name) const;
     bool Exists(const std::string& name) const;
+    // Copies the named files of `folder` in under their own names.
+    bool CopyInFrom(const std::string& folder, const std::vector<std::string>& names) const;
 };
 
 // A started program; terminated on destruction unless it has ended by then.

@@ -32,8 +32,7 @@ RECT WindowRect(HWND window) {
 TEST(EndToEndShortage, TheSamplesShowWhy1130IsShort) {
     e2e::Installation installation;
     ASSERT_TRUE(installation.Install(e2e::g_programPath, "Kolvane.exe", {}));
-    for (const char* table : {"tekisei.csv", "timeline.csv", "break.csv"})
-        ASSERT_TRUE(installation.CopyIn(g_samples + "\\" + table, table)) << table;
+    ASSERT_TRUE(installation.CopyInFrom(g_samples, {"tekisei.csv", "timeline.csv", "break.csv"}));
     ChildProcess process;
     ASSERT_TRUE(process.Start(installation.exePath, installation.folder.Folder()));
     const HWND mainWindow = e2e::WaitForProcessWindow(process.Id(), kMainTitle);

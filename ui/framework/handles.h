@@ -10,6 +10,8 @@
 // The window system's handle types, beside the kernel's in core/handles_win.h.
 using UniqueRegKey = UniqueResource<ClosedBy<HKEY, &::RegCloseKey>>;
 using UniqueHook = UniqueResource<ClosedBy<HHOOK, &::UnhookWindowsHookEx>>;
+using UniqueMenu = UniqueResource<ClosedBy<HMENU, &::DestroyMenu>>;
+using UniqueGlobal = UniqueResource<ClosedBy<HGLOBAL, &::GlobalFree>>;
 using UniqueGdiObject = UniqueResource<ClosedBy<HGDIOBJ, &::DeleteObject>>;
 using UniqueDC = UniqueResource<ClosedBy<HDC, &::DeleteDC>>;
 

@@ -35,7 +35,8 @@ struct MessageEntry {
     bool replies = true;
 
     // A message, its parameters taken apart for the handler's form: Handler(), Handler(UINT, LPARAM)
-    // (WM_SYSCOMMAND), Handler(UINT, int, int) (WM_SIZE), or a handle returned as the message's result.
+    // (WM_SYSCOMMAND), Handler(UINT, int, int) (WM_SIZE), Handler(HWND, LPARAM) (WM_CONTEXTMENU), or a
+    // handle returned as the message's result.
     template <auto Handler>
     static constexpr MessageEntry Message(UINT message) {
         return {message, 0, 0, &CallMessage<Handler>, true};
@@ -73,6 +74,11 @@ struct MessageEntry {
     template <class T>
     static LRESULT Invoke(T& window, void (T::*handler)(UINT, int, int), WPARAM wParam, LPARAM lParam) {
         (window.*handler)(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    }
+    template <class T>
+    static LRESULT Invoke(T& window, void (T::*handler)(HWND, LPARAM), WPARAM wParam, LPARAM lParam) {
+        (window.*handler)(reinterpret_cast<HWND>(wParam), lParam);
         return 0;
     }
     template <class T, class Handle>

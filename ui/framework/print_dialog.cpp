@@ -8,8 +8,6 @@ namespace {
 
 PrintDialogRunner g_runner = RunSystemPrintDialog;
 
-using UniqueGlobal = UniqueResource<ClosedBy<HGLOBAL, &::GlobalFree>>;
-
 // The default printer's settings turned to A4 landscape, so that a day's chart fits across the sheet.
 void PreferA4Landscape(HGLOBAL devMode) {
     auto* const mode = static_cast<DEVMODEA*>(::GlobalLock(devMode));

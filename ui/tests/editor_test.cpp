@@ -7,6 +7,7 @@
 #include "test_support/text_tables.h"
 #include "ui/dlg_csv_editor.h"
 #include "ui/resource.h"
+#include "ui/tests/noted_editor.h"
 #include "ui/tests/ui_test_support.h"
 
 namespace {
@@ -350,28 +351,6 @@ void PressSpace(HWND window) {
     ::SendMessageA(window, WM_KEYDOWN, VK_SPACE, 0x00390001);
     ::SendMessageA(window, WM_KEYUP, VK_SPACE, 0xC0390001);
 }
-
-// Records the grid's item changes as the dialog receives them.
-class CNotedEditor : public CDlgCSVEditor {
-  public:
-    using CDlgCSVEditor::CDlgCSVEditor;
-    std::vector<NMLISTVIEW> changes;
-
-  protected:
-    const MessageMap& GetMessageMap() const override {
-        static constexpr MessageEntry kEntries[] = {
-            MessageEntry::Notify<&CNotedEditor::OnGridItemNoted>(IDC_GRID, LVN_ITEMCHANGED),
-        };
-        static const MessageMap map{&CDlgCSVEditor::GetThisMessageMap(), kEntries};
-        return map;
-    }
-
-  private:
-    void OnGridItemNoted(NMHDR& notification) {
-        changes.push_back(reinterpret_cast<const NMLISTVIEW&>(notification));
-        OnGridStateChanged(notification);
-    }
-};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <ostream>
@@ -13,6 +14,7 @@
 #include "test_support/text_tables.h"
 #include "ui/dlg_csv_editor.h"
 #include "ui/resource.h"
+#include "ui/tests/noted_editor.h"
 #include "ui/tests/ui_test_support.h"
 
 namespace {
@@ -25,29 +27,6 @@ bool TickChanged(LPARAM lParam) {
     const auto& change = *reinterpret_cast<const NMLISTVIEW*>(lParam);
     return (change.uChanged & LVIF_STATE) && ((change.uNewState ^ change.uOldState) & LVIS_STATEIMAGEMASK);
 }
-
-// Counts the tick changes that reach the editor.
-class CCountingEditor : public CDlgCSVEditor {
-  public:
-    using CDlgCSVEditor::CDlgCSVEditor;
-    int tickChanges = 0;
-
-  protected:
-    const MessageMap& GetMessageMap() const override {
-        static constexpr MessageEntry kEntries[] = {
-            MessageEntry::Notify<&CCountingEditor::OnGridItemCounted>(IDC_GRID, LVN_ITEMCHANGED),
-        };
-        static const MessageMap map{&CDlgCSVEditor::GetThisMessageMap(), kEntries};
-        return map;
-    }
-
-  private:
-    void OnGridItemCounted(NMHDR& notification) {
-        if (TickChanged(reinterpret_cast<LPARAM>(&notification)))
-            ++tickChanges;
-        OnGridStateChanged(notification);
-    }
-};
 
 // The parent of the reference list counts its tick changes the same way.
 int g_referenceTickChanges = 0;
@@ -76,7 +55,7 @@ struct Input {
     enum Kind { kClick, kDoubleClick, kKey } kind;
     At at = At::kCell;
     int row = 0;
-    WPARAM keys = 0;  // MK_SHIFT, MK_CONTROL with a click
+    WPARAM keys = 0;  // MK_SHIFT, MK_CONTROL held with the click or the key
     UINT key = 0;
 };
 
@@ -86,8 +65,8 @@ Input Click(At at, int row, WPARAM keys = 0) {
 Input DoubleClick(At at, int row) {
     return {Input::kDoubleClick, at, row, 0, 0};
 }
-Input Key(UINT key) {
-    return {Input::kKey, At::kCell, 0, 0, key};
+Input Key(UINT key, WPARAM keys = 0) {
+    return {Input::kKey, At::kCell, 0, keys, key};
 }
 
 // Centres of a row's parts, from the list's own rectangles. The check box is the state image left of
@@ -135,6 +114,9 @@ void Send(HWND list, const Input& input) {
             }
             break;
         case Input::kKey: {
+            const KeysHeld held = input.keys & MK_SHIFT     ? KeysHeld({VK_SHIFT, VK_LSHIFT})
+                                  : input.keys & MK_CONTROL ? KeysHeld({VK_CONTROL, VK_LCONTROL})
+                                                            : KeysHeld({});
             const UINT scan = ::MapVirtualKeyA(input.key, MAPVK_VK_TO_VSC);
             ::SendMessageA(list, WM_KEYDOWN, input.key, static_cast<LPARAM>(1 | (scan << 16)));
             if (input.key == VK_SPACE)
@@ -171,7 +153,10 @@ std::string Describe(const Input& input) {
             return std::string("double click ") + kAt[static_cast<int>(input.at)] + " of row " +
                    std::to_string(input.row);
         case Input::kKey:
-            return "key " + std::to_string(input.key);
+            return std::string(input.keys & MK_SHIFT     ? "shift+"
+                               : input.keys & MK_CONTROL ? "ctrl+"
+                                                         : "") +
+                   "key " + std::to_string(input.key);
     }
     return {};
 }
@@ -179,6 +164,8 @@ std::string Describe(const Input& input) {
 struct InputCase {
     const char* name;
     std::vector<Input> inputs;
+    // What the control's own list shows at the end, where the case pins down how it behaves.
+    const char* finally = nullptr;
 };
 
 void PrintTo(const InputCase& input, std::ostream* out) {
@@ -203,11 +190,17 @@ const InputCase kInputCases[] = {
     {"space on one row", {Click(At::kCell, 2), Key(VK_SPACE), Key(VK_SPACE), Click(At::kCell, 3), Key(VK_SPACE)}},
     {"space on several rows",
      {Click(At::kCell, 0), Click(At::kCell, 3, MK_SHIFT), Key(VK_SPACE), Click(At::kCell, 5, MK_CONTROL),
-      Click(At::kCell, 6, MK_CONTROL), Key(VK_SPACE)}},
+      Click(At::kCell, 6, MK_CONTROL), Key(VK_SPACE)},
+     // Space ticks only the focused row, and the selection shrinks to it.
+     ".x..x.x. ......s. focus 6"},
     {"space without a click first", {Key(VK_SPACE), Key(VK_DOWN), Key(VK_SPACE)}},
     {"arrows, home, end, pages",
      {Click(At::kCell, 2), Key(VK_DOWN), Key(VK_DOWN), Key(VK_UP), Key(VK_END), Key(VK_HOME), Key(VK_NEXT),
       Key(VK_PRIOR), Key(VK_SPACE)}},
+    {"keys with shift and ctrl",
+     {Click(At::kCell, 1), Key(VK_DOWN, MK_SHIFT), Key(VK_DOWN, MK_SHIFT), Key(VK_SPACE), Key(VK_END, MK_SHIFT),
+      Key(VK_UP, MK_CONTROL), Key(VK_SPACE, MK_CONTROL), Key(VK_HOME, MK_SHIFT), Key(VK_SPACE)},
+     "xx..x.x. s....... focus 0"},
 };
 
 class GridInputTest : public ::testing::TestWithParam<InputCase> {
@@ -216,7 +209,7 @@ class GridInputTest : public ::testing::TestWithParam<InputCase> {
         Grid rows;
         for (int r = 0; r < kRows; ++r)
             rows.push_back({std::string(1, static_cast<char>('a' + r)), std::to_string(r % 5), r % 2 ? "x" : ""});
-        editor = std::make_unique<CCountingEditor>(nullptr);
+        editor = std::make_unique<CNotedEditor>(nullptr);
         editor->m_header = {"name", "A", "B"};
         editor->m_cells = MatrixOf(kColumns, rows);
         ASSERT_TRUE(editor->Create(IDD_CSV_EDITOR, nullptr));
@@ -229,7 +222,7 @@ class GridInputTest : public ::testing::TestWithParam<InputCase> {
             SetTicked(reference, row, true);
         }
         PumpMessages();
-        editor->tickChanges = 0;
+        editor->changes.clear();
         g_referenceTickChanges = 0;
     }
 
@@ -286,7 +279,7 @@ class GridInputTest : public ::testing::TestWithParam<InputCase> {
             EXPECT_EQ(ItemText(fields, c, 1), ItemText(grid, static_cast<int>(first), c)) << step;
     }
 
-    std::unique_ptr<CCountingEditor> editor;
+    std::unique_ptr<CNotedEditor> editor;
     HWND grid = nullptr;
     HWND fields = nullptr;
     HWND referenceParent = nullptr;
@@ -302,8 +295,14 @@ TEST_P(GridInputTest, TheGridAnswersAsTheControlsOwnCheckBoxList) {
         Send(reference, input);
         Send(grid, input);
         ASSERT_EQ(StateOf(grid), StateOf(reference)) << "after " << steps;
-        EXPECT_EQ(editor->tickChanges, g_referenceTickChanges) << "after " << steps;
+        const auto tickChanges = std::count_if(editor->changes.begin(), editor->changes.end(), [](NMLISTVIEW& change) {
+            return TickChanged(reinterpret_cast<LPARAM>(&change));
+        });
+        EXPECT_EQ(tickChanges, g_referenceTickChanges) << "after " << steps;
         ExpectFieldListFollowsTheSelection("after " + steps);
+    }
+    if (GetParam().finally) {
+        EXPECT_EQ(StateOf(reference), GetParam().finally);
     }
 }
 

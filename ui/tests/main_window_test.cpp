@@ -92,6 +92,20 @@ TEST_F(MainWindowTest, AMissingAptitudeFileIsReportedTwiceAndItsEditorOpensEmpty
     EXPECT_EQ(Ticks(GridOf(dialog->m_pTimelineEditor)), (std::vector<bool>{true, true}));
 }
 
+// A UTF-8 table with a character that code page 932 lacks fails as any load does, after naming its place.
+TEST_F(MainWindowTest, AnUnconvertibleUtf8TableIsReportedThenFailsAsAnyLoad) {
+    WriteInputs(kAptitude, "\xEF\xBB\xBFtime,A,B\r\n9:00,1,1\r\n10:00,2,\xF0\x9F\x98\x80\r\n", kBreak);
+    Open();
+    ASSERT_EQ(catcher.boxes.size(), 2u);
+    EXPECT_EQ(catcher.boxes[0].text,
+              InputPath("timeline.csv") +
+                  "の2行目の3列目に、シフトJIS（コードページ932）にない文字があるため読み込めません。");
+    EXPECT_EQ(catcher.boxes[0].owner, nullptr);
+    EXPECT_EQ(catcher.boxes[1].text, "timeline.csvの読み込みに失敗しました。");
+    EXPECT_EQ(catcher.boxes[1].owner, dialog->m_hWnd);
+    EXPECT_EQ(ItemCount(GridOf(dialog->m_pTimelineEditor)), 0);
+}
+
 TEST_F(MainWindowTest, WithNoFilesSixMessagesComeInFileOrder) {
     Open();
     const std::vector<std::string> expected = {
@@ -281,6 +295,28 @@ TEST_F(MainWindowTest, OutputReadsTheEditorsEditsAndTicks) {
     EXPECT_EQ(Headings(grid), (std::vector<std::string>{"", "p1", "p2"}));
     EXPECT_EQ(GridRows(grid), (Rows{{"10:00", "A", "休憩"}}));
     EXPECT_EQ(Ticks(grid), (std::vector<bool>{true}));
+}
+
+// A paste into the aptitude table that is undone leaves the plan as it was before the paste.
+TEST_F(MainWindowTest, OutputUsesTheTableAsItStandsAfterAnUndo) {
+    WriteInputs(kAptitude, kTimeline, kBreak);
+    Open();
+    Output();
+    const Rows before = GridRows(GridOf(dialog->m_pResultEditor));
+    CDlgCSVEditor* const aptitude = dialog->m_pAptitudeEditor;
+    Select(GridOf(aptitude), 0);
+    Select(::GetDlgItem(aptitude->m_hWnd, IDC_FIELD_LIST), 1);
+    ASSERT_TRUE(PutClipboardUnicode(L"0\t0\r\n"));
+    aptitude->SendMessage(WM_COMMAND, IDM_GRID_PASTE, 0);
+    ASSERT_EQ(GridRows(GridOf(aptitude))[0], (std::vector<std::string>{"p1", "0", "0"}));
+    Output();
+    EXPECT_NE(GridRows(GridOf(dialog->m_pResultEditor)), before);
+    aptitude->SendMessage(WM_COMMAND, IDM_GRID_UNDO, 0);
+    Output();
+    EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor)), before);
+    aptitude->SendMessage(WM_COMMAND, IDM_GRID_REDO, 0);
+    Output();
+    EXPECT_NE(GridRows(GridOf(dialog->m_pResultEditor)), before);
 }
 
 TEST_F(MainWindowTest, ASecondRunReplacesTheFirstResultWindow) {

@@ -1,6 +1,7 @@
 #include "ui/tests/ui_test_support.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -158,4 +159,49 @@ void Select(HWND list, int item) {
 
 void Deselect(HWND list, int item) {
     SetState(list, item, 0, LVIS_SELECTED);
+}
+
+bool PutClipboardUnicode(const std::wstring& text) {
+    if (!::OpenClipboard(nullptr))
+        return false;
+    ::EmptyClipboard();
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+    std::memcpy(::GlobalLock(memory), text.c_str(), bytes);
+    ::GlobalUnlock(memory);
+    const bool put = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    ::CloseClipboard();
+    return put;
+}
+
+// The bytes of one clipboard format up to its zero terminator; "<none>" when it is missing.
+std::string ClipboardBytes(UINT format) {
+    if (!::OpenClipboard(nullptr))
+        return "<closed>";
+    std::string bytes = "<none>";
+    if (const HANDLE data = ::GetClipboardData(format)) {
+        const char* const text = static_cast<const char*>(::GlobalLock(data));
+        const size_t size = ::GlobalSize(data);
+        const size_t unit = format == CF_UNICODETEXT ? 2 : 1;
+        size_t length = 0;
+        while (length + unit <= size && (text[length] != 0 || (unit == 2 && text[length + 1] != 0)))
+            length += unit;
+        bytes.assign(text, length);
+        ::GlobalUnlock(data);
+    }
+    ::CloseClipboard();
+    return bytes;
+}
+
+KeysHeld::KeysHeld(std::initializer_list<BYTE> keys) {
+    ::GetKeyboardState(m_saved);
+    BYTE held[256];
+    std::memcpy(held, m_saved, sizeof(held));
+    for (const BYTE key : keys)
+        held[key] = 0x80;
+    ::SetKeyboardState(held);
+}
+
+KeysHeld::~KeysHeld() {
+    ::SetKeyboardState(m_saved);
 }

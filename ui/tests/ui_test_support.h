@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,3 +89,21 @@ void SetTicked(HWND list, int item, bool ticked);
 // Makes `item` the only selected and the focused item, as a click does.
 void Select(HWND list, int item);
 void Deselect(HWND list, int item);
+
+// The clipboard as another program sees it: Unicode text put there alone, and one format's bytes up to
+// its zero terminator ("<none>" when the format is missing).
+bool PutClipboardUnicode(const std::wstring& text);
+std::string ClipboardBytes(UINT format);
+
+// The thread's keyboard state says the given keys are down while it lives, as GetKeyState reads it
+// for the messages sent meanwhile.
+class KeysHeld {
+  public:
+    explicit KeysHeld(std::initializer_list<BYTE> keys);
+    KeysHeld(const KeysHeld&) = delete;
+    KeysHeld& operator=(const KeysHeld&) = delete;
+    ~KeysHeld();
+
+  private:
+    BYTE m_saved[256] = {};
+};
