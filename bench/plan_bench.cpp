@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/plan_output.h"
 #include "cli/plan_run.h"
 #include "core/table_save.h"
 #include "engine/day.h"
@@ -94,7 +95,7 @@ void BM_RunPlanInProcess(benchmark::State& state) {
     const LargeDayFolder& day = LargeDay();
     std::FILE* sink = std::fopen("/dev/null", "wb");
     for (auto _ : state)
-        benchmark::DoNotOptimize(RunPlan({day.Folder()}, sink, stderr));
+        benchmark::DoNotOptimize(RunPlan({day.Folder()}, {stdin, sink, stderr}));
     std::fclose(sink);
 }
 BENCHMARK(BM_RunPlanInProcess)->Unit(benchmark::kMillisecond)->MinTime(5);
@@ -104,10 +105,36 @@ void BM_RunPlanInProcessWithJson(benchmark::State& state) {
     std::FILE* sink = std::fopen("/dev/null", "wb");
     const std::string json = day.Path("plan.json");
     for (auto _ : state)
-        benchmark::DoNotOptimize(RunPlan({day.Folder(), "--json", json}, sink, stderr));
+        benchmark::DoNotOptimize(RunPlan({day.Folder(), "--json", json}, {stdin, sink, stderr}));
     std::fclose(sink);
 }
 BENCHMARK(BM_RunPlanInProcessWithJson)->Unit(benchmark::kMillisecond)->MinTime(5);
+
+// The JSON document of a day whose every slot is short: its time grows with the number of short slots
+// alone, not with their square (400,000 such slots once took minutes).
+void BM_JsonOfShortSlots(benchmark::State& state) {
+    const uint32_t slots = static_cast<uint32_t>(state.range(0));
+    OutputOutcome outcome;
+    outcome.result.header = {"", "w1"};
+    outcome.result.cells.Resize(slots, 2);
+    std::vector<uint32_t> slotRows;
+    for (uint32_t s = 0; s < slots; ++s) {
+        outcome.result.cells.SetAt(s, 0, "s" + std::to_string(s));
+        outcome.failedRows.push_back(s);
+        SlotShortage shortage;
+        shortage.row = s;
+        shortage.positions = 1;
+        shortage.groups = {{{0}, 1, {}, 1, {}, {}}};
+        shortage.staffing = {{0, {}, 1}};
+        outcome.shortages.push_back(shortage);
+        slotRows.push_back(s + 1);
+    }
+    const std::vector<std::string> taskNames = {"name", "A"};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlanJson(outcome, slotRows, taskNames, {}).size());
+    state.SetComplexityN(slots);
+}
+BENCHMARK(BM_JsonOfShortSlots)->RangeMultiplier(4)->Range(25000, 400000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // The binary as a script starts it, standard output to a file.
 void BM_PlanBinary(benchmark::State& state) {

@@ -2,11 +2,18 @@
 // line lives in RunPlan.
 
 #include <cstdio>
+#include <new>
 
 #include "cli/plan_run.h"
 #include "cli/terminal.h"
 
 int main(int argc, char** argv) {
     UseBinaryStdout();
-    return RunPlan(Utf8Arguments(argc, argv), stdout, stderr);
+    UseLocaleMessages();
+    try {
+        return RunPlan(Utf8Arguments(argc, argv), {stdin, stdout, stderr});
+    } catch (const std::bad_alloc&) {
+        std::fputs("kolvane-plan: out of memory\n", stderr);
+        return kPlanFileFailed;
+    }
 }

@@ -31,6 +31,37 @@ constexpr OptionName kValueOptions[] = {
     {"--chart", nullptr, &PlanOptions::chartPath, nullptr, false},
 };
 
+struct FlagName {
+    const char* name;
+    bool PlanOptions::*flag;
+};
+
+constexpr FlagName kFlags[] = {
+    {"--help", &PlanOptions::help},       {"-h", &PlanOptions::help},
+#ifdef _WIN32
+    {"/?", &PlanOptions::help},
+#endif
+    {"--version", &PlanOptions::version}, {"--continuity", &PlanOptions::continuity},
+};
+
+bool PlanOptions::*FindFlag(std::string_view name) {
+    for (const FlagName& flag : kFlags) {
+        if (name == flag.name)
+            return flag.flag;
+    }
+    return nullptr;
+}
+
+// Windows programs answer "/?" with their usage; elsewhere it is a path like any other.
+bool IsHelpRequest(std::string_view argument) {
+#ifdef _WIN32
+    return argument == "/?";
+#else
+    static_cast<void>(argument);
+    return false;
+#endif
+}
+
 const OptionName* FindOption(std::string_view name) {
     for (const OptionName& option : kValueOptions) {
         if (name == option.longName || (option.shortName && name == option.shortName))
@@ -84,7 +115,7 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
             optionsEnded = true;
             continue;
         }
-        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+        if (optionsEnded || argument.empty() || (argument[0] != '-' && !IsHelpRequest(argument)) || argument == "-") {
             if (folderGiven) {
                 error = TerminalMessage("フォルダーは1つだけ指定できます: ", argument, "only one folder may be given");
                 return false;
@@ -93,16 +124,16 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
             folderGiven = true;
             continue;
         }
-        if (argument == "-h" || argument == "--help") {
-            options.help = true;
-            continue;
-        }
-        if (argument == "--continuity") {
-            options.continuity = true;
-            continue;
-        }
         const size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
         const std::string name = argument.substr(0, equals);
+        if (bool PlanOptions::*flag = FindFlag(name)) {
+            if (equals != std::string::npos) {
+                error = TerminalMessage("このオプションは値を取りません: ", argument, "the option takes no value");
+                return false;
+            }
+            options.*flag = true;
+            continue;
+        }
         const OptionName* option = FindOption(name);
         if (!option) {
             error = TerminalMessage("不明なオプションです: ", name, "unknown option; see --help");
@@ -144,9 +175,12 @@ std::string PlanUsage() {
         "                             作業者の作業が変わる回数をできるだけ少なくする\n"
         "  --chart ファイル           配置図をHTMLページ (UTF-8) で保存する。ブラウザーで表示・印刷できます\n"
         "  -h, --help                 この説明\n"
+        "  --version                  名前と版を表示する\n"
+        "ファイルに - を指定すると、その表を標準入力から読みます (1つだけ)。\n"
         "行番号は1から数えます。1は列名の行の次の行 (ファイルの2行目) です。外すオプションは繰り返せます。\n"
-        "終了コード: 0 すべての時間帯に配置済み / 1 人数不足の時間帯あり / 2 表の不一致・使えないオプション /\n"
-        "3 ファイルの読み書きの失敗\n"
+        "出力ファイルはすべて書き終えてから元のファイルと入れ替えます。失敗したときは元のファイルがそのまま残ります。\n"
+        "終了コード: 0 すべての時間帯に配置済み / 1 人数不足の時間帯あり / 2 表の不一致・使えないオプション・\n"
+        "入力の表やほかの出力と同じ出力先 / 3 ファイルの読み書きの失敗・メモリ不足\n"
         "\n"
         "Usage: kolvane-plan [options] [folder]\n"
         "Plans from tekisei.csv, timeline.csv and break.csv in the folder (default: the current one) and\n"
@@ -171,8 +205,12 @@ std::string PlanUsage() {
         "  --chart FILE               save the day chart as a self-contained HTML page (UTF-8) that any browser\n"
         "                             shows and prints\n"
         "  -h, --help                 this text\n"
+        "  --version                  print the name and version\n"
+        "A table given as - is read from standard input (one table at most).\n"
         "Rows count from 1: row 1 is the first row under the column names (line 2 of the file).\n"
         "The leave-out options may be repeated. Names are matched exactly as they stand in the table.\n"
-        "Exit status: 0 every slot staffed, 1 some slot short of staff, 2 tables do not fit or an option\n"
-        "cannot be used, 3 a file could not be read or written.\n");
+        "Every output file is written in full before it replaces the old one; a failure leaves the old files.\n"
+        "Exit status: 0 every slot staffed, 1 some slot short of staff, 2 tables do not fit, an option cannot\n"
+        "be used or an output names an input table or another output's file, 3 a file could not be read or\n"
+        "written, or memory ran out.\n");
 }

@@ -14,9 +14,10 @@ struct RowChoice {
 // Every text is UTF-8 as typed; empty paths mean "not given".
 struct PlanOptions {
     bool help = false;
+    bool version = false;
     bool continuity = false;  // plan the day so that workers stay on their tasks
     std::string folder = ".";
-    std::string aptitudePath;
+    std::string aptitudePath;  // the three tables: "-" reads one of them from standard input
     std::string timelinePath;
     std::string breakPath;
     std::vector<RowChoice> skippedWorkers;

@@ -1,10 +1,7 @@
 #include "cli/plan_output.h"
 
-#include <algorithm>
-
 #include "cli/terminal.h"
 #include "cli/text_encoding.h"
-#include "core/stdio_file.h"
 
 namespace {
 
@@ -88,10 +85,18 @@ std::string JsonString(std::string_view cp932) {
     return json;
 }
 
-// Arrays of rows rather than objects keyed by name: names may repeat and may be empty.
+// Arrays of rows rather than objects keyed by name: names may repeat and may be empty. Each short
+// slot finds its breakdown through an index by result row, so the document takes time in proportion
+// to its size however many slots are short.
 std::string PlanJson(const OutputOutcome& outcome,
                      const std::vector<uint32_t>& slotRows,
-                     const std::vector<std::string>& taskNames) {
+                     const std::vector<std::string>& taskNames,
+                     const std::vector<CellWarning>& warnings) {
+    std::vector<const SlotShortage*> shortageOfRow(outcome.result.cells.Rows(), nullptr);
+    for (const SlotShortage& shortage : outcome.shortages) {
+        if (shortage.row < shortageOfRow.size())
+            shortageOfRow[shortage.row] = &shortage;
+    }
     std::string json = "{\"columns\":[";
     for (size_t i = 0; i < outcome.result.header.size(); ++i) {
         if (i > 0)
@@ -114,19 +119,19 @@ std::string PlanJson(const OutputOutcome& outcome,
         json += "{\"resultRow\":" + std::to_string(row);
         json += ",\"timelineRow\":" + std::to_string(row < slotRows.size() ? slotRows[row] : 0);
         json += ",\"slot\":" + JsonString(label);
-        const auto shortage = std::find_if(outcome.shortages.begin(), outcome.shortages.end(),
-                                           [row](const SlotShortage& s) { return s.row == row; });
-        if (shortage != outcome.shortages.end())
+        const SlotShortage* shortage = row < shortageOfRow.size() ? shortageOfRow[row] : nullptr;
+        if (shortage)
             json += ",\"breakdown\":" + BreakdownJson(*shortage, taskNames, outcome.result.header);
         json += '}';
     }
+    json += "],\"warnings\":[";
+    for (size_t i = 0; i < warnings.size(); ++i) {
+        const CellWarning& warning = warnings[i];
+        if (i > 0)
+            json += ',';
+        json += "{\"table\":" + JsonString(warning.table) + ",\"row\":" + std::to_string(warning.row) +
+                ",\"column\":" + std::to_string(warning.column) + ",\"text\":" + JsonString(warning.text) + "}";
+    }
     json += "]}\n";
     return json;
-}
-
-bool WriteFileBytes(const char* path, std::string_view bytes) {
-    StdioFile file(std::fopen(path, "wb"));
-    if (!file || !WriteBytes(file.get(), bytes))
-        return false;
-    return std::fclose(file.release()) == 0;
 }

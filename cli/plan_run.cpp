@@ -1,54 +1,104 @@
 #include "cli/plan_run.h"
 
+#include <list>
+#include <new>
+#include <optional>
+#include <stdexcept>
+
 #include "chart/chart_page.h"
 #include "chart/day_chart.h"
 #include "chart/texts.h"
 #include "cli/plan_options.h"
 #include "cli/plan_output.h"
 #include "cli/plan_selection.h"
+#include "cli/plan_warnings.h"
 #include "cli/terminal.h"
 #include "cli/text_encoding.h"
+#include "core/file_access.h"
+#include "core/file_identity.h"
 #include "core/path.h"
+#include "core/safe_save.h"
 #include "core/table_check.h"
 #include "core/table_load.h"
 #include "core/table_save.h"
 #include "engine/day.h"
 #include "engine/output.h"
 #include "engine/shortage_table.h"
+#include "kolvane_version.h"
 
 namespace {
 
+constexpr char kProgram[] = "kolvane-plan";
+
+// One of the three tables: its name in the window program, the path as the user typed it, and the
+// day's table it fills.
+struct InputTable {
+    const char* fileName;
+    std::string typed;
+    Table& table;
+};
+
+// One output file: the path as typed ("-" for standard output) and what goes into it.
+struct OutputFile {
+    std::string typed;
+    WriteContent write;
+};
+
+// Every message starts with the program's name, so that a log of several programs says whose it is.
 void Report(std::FILE* errors, const std::string& utf8) {
-    WriteTerminal(errors, utf8 + "\n");
+    WriteTerminal(errors, std::string(kProgram) + ": " + utf8 + "\n");
 }
 
-bool ReportedOutputFailure(std::FILE* errors) {
-    Report(errors, TerminalMessage("標準出力への書き込みに失敗しました。", "", "could not write to standard output"));
-    return false;
+// "subject: the system's reason", or the subject alone where the system gave no reason.
+std::string WithReason(const std::string& subject, int code) {
+    const std::string reason = SystemReason(code);
+    return reason.empty() ? subject : subject + ": " + reason;
 }
 
-bool ReportedSaveFailure(std::FILE* errors, const std::string& typedPath) {
-    Report(errors, TerminalMessage("保存に失敗しました: ", typedPath, "could not save"));
-    return false;
-}
-
-// The window's two messages: the not-found text for a missing file, then the load failure.
-bool LoadInput(const std::string& typedPath, const char* fileName, Table& table, std::FILE* errors, int& status) {
-    std::string path;
-    if (!Utf8ToPath(typedPath, path)) {
-        Report(errors, TerminalMessage("このパスは使えません: ", typedPath, "the path cannot be used here"));
-        status = kPlanUnusable;
-        return false;
+void ReportSaveFailure(std::FILE* errors, const std::string& typedPath, const SaveError& error) {
+    if (error.step == SaveStep::kReadOnly) {
+        Report(errors, TerminalMessage("書き込みが許可されていないファイルには保存しません: ", typedPath,
+                                       "the file is read-only and was left as it is"));
+        return;
     }
+    Report(errors, TerminalMessage("保存に失敗しました: ", WithReason(typedPath, error.code), "could not save"));
+}
+
+void ReportOutputFailure(std::FILE* errors) {
+    Report(errors, TerminalMessage("標準出力への書き込みに失敗しました。", "", "could not write to standard output"));
+}
+
+bool ReportedUnusablePath(std::FILE* errors, const std::string& typedPath) {
+    Report(errors, TerminalMessage("このパスは使えません: ", typedPath, "the path cannot be used here"));
+    return false;
+}
+
+// The window's two messages: the not-found text for a missing file, then the load failure; an
+// unreadable file is named as typed, with the system's reason, before the window's message.
+bool LoadInput(InputTable& input, std::FILE* stream, std::FILE* errors, int& status) {
+    LoadStatus loaded = LoadStatus::kUnreadable;
     LoadDetails details;
-    const LoadStatus loaded = LoadTable(path.c_str(), table, &details);
+    if (input.typed == "-") {
+        loaded = LoadTableFrom(stream, input.table, &details);
+    } else {
+        std::string path;
+        if (!Utf8ToPath(input.typed, path)) {
+            ReportedUnusablePath(errors, input.typed);
+            status = kPlanUnusable;
+            return false;
+        }
+        loaded = LoadTable(path.c_str(), input.table, &details);
+    }
     if (loaded == LoadStatus::kLoaded)
         return true;
+    const int reason = FileCalls().lastError();
     if (loaded == LoadStatus::kMissing)
-        Report(errors, PathToUtf8(path) + Cp932ToUtf8("が見つかりません。"));
-    if (loaded == LoadStatus::kUnconvertible)
-        Report(errors, PathToUtf8(path) + Cp932ToUtf8(DescribeUnconvertibleField("", details)));
-    Report(errors, Cp932ToUtf8(std::string(fileName) + "の読み込みに失敗しました。"));
+        Report(errors, input.typed + Cp932ToUtf8("が見つかりません。"));
+    else if (loaded == LoadStatus::kUnconvertible)
+        Report(errors, input.typed + Cp932ToUtf8(DescribeUnconvertibleField("", details)));
+    else
+        Report(errors, WithReason(input.typed, reason));
+    Report(errors, Cp932ToUtf8(std::string(input.fileName) + "の読み込みに失敗しました。"));
     if (status == kPlanAllStaffed)
         status = kPlanFileFailed;
     return false;
@@ -62,54 +112,109 @@ bool IsStandardOutput(const std::string& path) {
     return path.empty() || path == "-";
 }
 
+// A path and the file it names, for comparing paths however they are spelled.
+struct NamedFile {
+    std::string typed;
+    std::optional<FileIdentity> identity;
+};
+
+std::optional<FileIdentity> IdentityOfTyped(const std::string& typed, std::FILE* output) {
+    if (typed == "-")
+        return IdentifyStream(output);
+    std::string path;
+    if (!Utf8ToPath(typed, path))
+        return std::nullopt;
+    return IdentifyFile(path.c_str());
+}
+
+bool SameFile(const NamedFile& a, const NamedFile& b) {
+    return a.identity && b.identity && !a.identity->device && *a.identity == *b.identity;
+}
+
+// Checked before anything is read or written: an output over an input table would destroy the table,
+// and two outputs in one file would leave only the last. Devices and pipes may be shared.
+bool OutputsAreDistinct(const std::vector<InputTable>& inputs,
+                        const std::vector<OutputFile>& outputs,
+                        std::FILE* output,
+                        std::FILE* errors) {
+    std::vector<NamedFile> read, written;
+    for (const InputTable& input : inputs) {
+        if (input.typed != "-")
+            read.push_back({input.typed, IdentityOfTyped(input.typed, output)});
+    }
+    for (const OutputFile& file : outputs)
+        written.push_back({file.typed, IdentityOfTyped(file.typed, output)});
+    for (size_t i = 0; i < written.size(); ++i) {
+        for (const NamedFile& table : read) {
+            if (SameFile(written[i], table)) {
+                Report(errors,
+                       TerminalMessage("出力先が入力の表と同じファイルです: ", written[i].typed + " = " + table.typed,
+                                       "an output would replace an input table; nothing was written"));
+                return false;
+            }
+        }
+        for (size_t j = 0; j < i; ++j) {
+            if (SameFile(written[i], written[j])) {
+                Report(errors,
+                       TerminalMessage("2つの出力先が同じファイルです: ", written[j].typed + " = " + written[i].typed,
+                                       "two outputs name the same file; nothing was written"));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // A name or time label that the file format cannot hold is reported as the window reports it.
-bool Storable(const OutputOutcome& outcome, std::FILE* errors) {
-    const auto unstorable = FindUnstorableCell(outcome.result);
+bool Storable(const Table& table, std::FILE* errors) {
+    const auto unstorable = FindUnstorableCell(table);
     if (unstorable)
-        Report(errors, Cp932ToUtf8(DescribeUnstorableCell(*unstorable, outcome.result.header)));
+        Report(errors, Cp932ToUtf8(DescribeUnstorableCell(*unstorable, table.header)));
     return !unstorable;
 }
 
-// A table to standard output ("-") or saved as the window program saves its tables.
-bool SaveCsv(const std::string& typedPath, TableView table, std::FILE* output, std::FILE* errors) {
-    if (typedPath == "-")
-        return WriteTable(output, table) || ReportedOutputFailure(errors);
-    std::string path;
-    return (Utf8ToPath(typedPath, path) && SaveTable(path.c_str(), table)) || ReportedSaveFailure(errors, typedPath);
-}
-
-// The result goes to standard output by default, unless another output takes it.
-bool SaveResult(const PlanOptions& options, const OutputOutcome& outcome, std::FILE* output, std::FILE* errors) {
-    if (options.outputPath.empty() && (options.jsonPath == "-" || options.shortagesPath == "-"))
-        return true;
-    return SaveCsv(IsStandardOutput(options.outputPath) ? "-" : options.outputPath, outcome.result, output, errors);
-}
-
-bool SaveJson(const PlanOptions& options,
-              const OutputOutcome& outcome,
-              const std::vector<uint32_t>& slotRows,
-              const std::vector<std::string>& taskNames,
-              std::FILE* output,
-              std::FILE* errors) {
-    if (options.jsonPath.empty())
-        return true;
-    const std::string json = PlanJson(outcome, slotRows, taskNames);
-    if (options.jsonPath == "-")
-        return WriteBytes(output, json) || ReportedOutputFailure(errors);
-    std::string path;
-    return (Utf8ToPath(options.jsonPath, path) && WriteFileBytes(path.c_str(), json)) ||
-           ReportedSaveFailure(errors, options.jsonPath);
-}
-
-// The breakdown is built only when asked for.
-bool SaveShortages(const PlanOptions& options,
-                   const OutputOutcome& outcome,
-                   const Day& day,
-                   std::FILE* output,
-                   std::FILE* errors) {
-    if (options.shortagesPath.empty())
-        return true;
-    return SaveCsv(options.shortagesPath, BuildShortageTable(outcome, day), output, errors);
+// Every file is written beside its target first; only when all of them are complete are they put in
+// place, in order, so that a failure leaves every target as it was. Standard output, devices and pipes
+// cannot be staged and are written in their turn.
+bool WriteOutputs(const std::vector<OutputFile>& outputs, std::FILE* output, std::FILE* errors) {
+    std::list<StagedSave> saves;
+    std::vector<StagedSave*> staged;
+    for (const OutputFile& file : outputs) {
+        staged.push_back(nullptr);
+        if (file.typed == "-")
+            continue;
+        std::string path;
+        if (!Utf8ToPath(file.typed, path))
+            return ReportedUnusablePath(errors, file.typed);
+        StagedSave& save = saves.emplace_back(path, file.write);
+        if (const SaveError error = save.Stage()) {
+            ReportSaveFailure(errors, file.typed, error);
+            return false;
+        }
+        staged.back() = &save;
+    }
+    // Putting a complete file in place fails only in rare cases (the target held open on Windows); the
+    // outputs already written are then named, so that the status and the messages say what happened.
+    std::string written;
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        bool done = true;
+        if (!staged[i]) {
+            done = outputs[i].write(output);
+            if (!done)
+                ReportOutputFailure(errors);
+        } else if (const SaveError error = staged[i]->Commit()) {
+            ReportSaveFailure(errors, outputs[i].typed, error);
+            done = false;
+        }
+        if (!done) {
+            if (!written.empty())
+                Report(errors,
+                       TerminalMessage("ほかの出力は書き込み済みです: ", written, "these outputs were written"));
+            return false;
+        }
+        written += (written.empty() ? "" : ", ") + outputs[i].typed;
+    }
+    return true;
 }
 
 // The folder's own name as typed: "store-12" of "/srv/sites/store-12/"; nothing for "." and "..".
@@ -123,13 +228,10 @@ std::string FolderName(const std::string& typed) {
     return name == "." || name == ".." ? std::string() : name;
 }
 
-// The page is built in the tables' code page and written as UTF-8, which it declares.
-bool SaveChart(const PlanOptions& options,
-               const OutputOutcome& outcome,
-               const std::vector<std::string>& taskNames,
-               std::FILE* errors) {
-    if (options.chartPath.empty())
-        return true;
+// The day chart's page, built in the tables' code page and given as UTF-8, which it declares.
+std::string ChartPage(const PlanOptions& options,
+                      const OutputOutcome& outcome,
+                      const std::vector<std::string>& taskNames) {
     const DayChart chart = MakeDayChart(outcome, taskNames);
     std::vector<std::string> totals;
     for (const WorkerTotals& worker : TotalWorkers(chart))
@@ -138,65 +240,129 @@ bool SaveChart(const PlanOptions& options,
     std::string folder;
     if (Utf8ToCp932Strict(FolderName(options.folder), folder) && !folder.empty())
         title += chart_texts::kTitleApart + folder;
-    const std::string page = Cp932ToUtf8(ChartPageHtml(chart, totals, title));
-    std::string path;
-    return (Utf8ToPath(options.chartPath, path) && WriteFileBytes(path.c_str(), page)) ||
-           ReportedSaveFailure(errors, options.chartPath);
+    return Cp932ToUtf8(ChartPageHtml(chart, totals, title));
 }
 
-}  // namespace
+// The plan of one site: its three tables, the leave-out choices, the engine's checks, then the outputs.
+// Every table failure is reported; nothing is written unless the plan exists, and no output is refused
+// after another was written.
+int PlanOneSite(const PlanOptions& options, const PlanStreams& streams) {
+    std::FILE* const errors = streams.errors;
+    Day day;
+    std::vector<InputTable> inputs = {
+        {kAptitudeFile, InputPath(options.aptitudePath, options, kAptitudeFile), day.aptitude},
+        {kTimelineFile, InputPath(options.timelinePath, options, kTimelineFile), day.timeline},
+        {kBreakFile, InputPath(options.breakPath, options, kBreakFile), day.breaks},
+    };
+    int fromStandardInput = 0;
+    for (const InputTable& input : inputs)
+        fromStandardInput += input.typed == "-" ? 1 : 0;
+    if (fromStandardInput > 1) {
+        Report(errors, TerminalMessage("標準入力 (-) から読める表は1つだけです。", "",
+                                       "only one table can come from standard input"));
+        return kPlanUnusable;
+    }
 
-// Order: options, the three tables (every failure reported), the leave-out choices, the engine's checks,
-// then the outputs. Nothing is written unless the plan exists.
-int RunPlan(const std::vector<std::string>& arguments, std::FILE* output, std::FILE* errors) {
-    PlanOptions options;
-    std::string error;
-    if (!ParsePlanOptions(arguments, options, error)) {
-        Report(errors, error);
+    // The contents are filled in once the plan exists; the paths are known now.
+    OutputOutcome outcome;
+    Table shortages;
+    std::string json;
+    std::string chartPage;
+    std::vector<OutputFile> outputs;
+    // The result goes to standard output by default, unless another output takes it.
+    if (!(options.outputPath.empty() && (options.jsonPath == "-" || options.shortagesPath == "-"))) {
+        outputs.push_back({IsStandardOutput(options.outputPath) ? "-" : options.outputPath,
+                           [&](std::FILE* stream) { return WriteTable(stream, outcome.result); }});
+    }
+    if (!options.shortagesPath.empty()) {
+        outputs.push_back({options.shortagesPath, [&](std::FILE* stream) { return WriteTable(stream, shortages); }});
+    }
+    if (!options.jsonPath.empty())
+        outputs.push_back({options.jsonPath, [&](std::FILE* stream) { return WriteBytes(stream, json); }});
+    if (!options.chartPath.empty())
+        outputs.push_back({options.chartPath, [&](std::FILE* stream) { return WriteBytes(stream, chartPage); }});
+    if (!OutputsAreDistinct(inputs, outputs, streams.output, errors))
         return kPlanUnusable;
-    }
-    if (options.help) {
-        return WriteTerminal(output, PlanUsage()) ? kPlanAllStaffed : kPlanFileFailed;
-    }
-    if (options.jsonPath == "-" && options.outputPath == "-") {
-        Report(errors, TerminalMessage("CSVとJSONを両方とも標準出力には書けません。", "",
-                                       "CSV and JSON cannot both go to standard output"));
-        return kPlanUnusable;
-    }
-    if (options.shortagesPath == "-" && (options.outputPath == "-" || options.jsonPath == "-")) {
-        Report(errors, TerminalMessage("人数不足の内訳は、ほかの出力と一緒に標準出力には書けません。", "",
-                                       "the shortage breakdown cannot share standard output with another output"));
-        return kPlanUnusable;
-    }
 
     int status = kPlanAllStaffed;
-    Day day;
-    bool loaded =
-        LoadInput(InputPath(options.aptitudePath, options, kAptitudeFile), kAptitudeFile, day.aptitude, errors, status);
-    loaded &=
-        LoadInput(InputPath(options.timelinePath, options, kTimelineFile), kTimelineFile, day.timeline, errors, status);
-    loaded &= LoadInput(InputPath(options.breakPath, options, kBreakFile), kBreakFile, day.breaks, errors, status);
+    bool loaded = true;
+    for (InputTable& input : inputs)
+        loaded &= LoadInput(input, streams.input, errors, status);
     if (!loaded)
         return status;
 
+    std::string error;
     if (!TickRows(day.aptitude.cells, options.skippedWorkers, "--skip-worker-row", day.aptitudeTicks, error) ||
         !TickRows(day.timeline.cells, options.skippedSlots, "--skip-slot-row", day.timelineTicks, error)) {
         Report(errors, error);
         return kPlanUnusable;
     }
+    std::vector<CellWarning> warnings;
+    FindZeroReadings(kAptitudeFile, day.aptitude.cells, day.aptitudeTicks, warnings);
+    FindZeroReadings(kTimelineFile, day.timeline.cells, day.timelineTicks, warnings);
+    for (const CellWarning& warning : warnings)
+        Report(errors, DescribeWarning(warning, warning.table == kAptitudeFile ? inputs[0].typed : inputs[1].typed));
 
-    const OutputOutcome outcome = RunOutput(day, options.continuity ? PlanMode::kContinuity : PlanMode::kSlotBySlot);
+    outcome = RunOutput(day, options.continuity ? PlanMode::kContinuity : PlanMode::kSlotBySlot);
     if (outcome.message) {
         Report(errors, Cp932ToUtf8(outcome.message));
         return kPlanUnusable;
     }
-    // Checked before anything is written. A run without a short slot still writes the breakdown's column
-    // names, so that the file never holds the breakdown of an earlier run.
-    if (!Storable(outcome, errors))
+    // A run without a short slot still writes the breakdown's column names, so that the file never holds
+    // the breakdown of an earlier run.
+    if (!Storable(outcome.result, errors))
         return kPlanFileFailed;
-    if (!SaveResult(options, outcome, output, errors) || !SaveShortages(options, outcome, day, output, errors) ||
-        !SaveJson(options, outcome, TickedRowNumbers(day.timelineTicks), day.aptitude.header, output, errors) ||
-        !SaveChart(options, outcome, day.aptitude.header, errors))
+    if (!options.shortagesPath.empty()) {
+        shortages = BuildShortageTable(outcome, day);
+        if (!Storable(shortages, errors))
+            return kPlanFileFailed;
+    }
+    if (!options.jsonPath.empty())
+        json = PlanJson(outcome, TickedRowNumbers(day.timelineTicks), day.aptitude.header, warnings);
+    if (!options.chartPath.empty())
+        chartPage = ChartPage(options, outcome, day.aptitude.header);
+    if (!WriteOutputs(outputs, streams.output, errors))
         return kPlanFileFailed;
     return outcome.failedRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
+}
+
+int RunPlanOrThrow(const std::vector<std::string>& arguments, const PlanStreams& streams) {
+    PlanOptions options;
+    std::string error;
+    if (!ParsePlanOptions(arguments, options, error)) {
+        Report(streams.errors, error);
+        return kPlanUnusable;
+    }
+    if (options.help)
+        return WriteTerminal(streams.output, PlanUsage()) ? kPlanAllStaffed : kPlanFileFailed;
+    if (options.version) {
+        const std::string line = std::string(kProgram) + " " + KOLVANE_VERSION_TEXT + "\n";
+        return WriteTerminal(streams.output, line) ? kPlanAllStaffed : kPlanFileFailed;
+    }
+    if (options.jsonPath == "-" && options.outputPath == "-") {
+        Report(streams.errors, TerminalMessage("CSVとJSONを両方とも標準出力には書けません。", "",
+                                               "CSV and JSON cannot both go to standard output"));
+        return kPlanUnusable;
+    }
+    if (options.shortagesPath == "-" && (options.outputPath == "-" || options.jsonPath == "-")) {
+        Report(streams.errors,
+               TerminalMessage("人数不足の内訳は、ほかの出力と一緒に標準出力には書けません。", "",
+                               "the shortage breakdown cannot share standard output with another output"));
+        return kPlanUnusable;
+    }
+    return PlanOneSite(options, streams);
+}
+
+}  // namespace
+
+// Out of memory anywhere, a table's cells or the engine's work, ends the run with a message rather than
+// an abort; whatever was staged is removed on the way out. The message itself needs little memory.
+int RunPlan(const std::vector<std::string>& arguments, const PlanStreams& streams) {
+    try {
+        return RunPlanOrThrow(arguments, streams);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    Report(streams.errors, TerminalMessage("メモリが足りません。", "", "out of memory"));
+    return kPlanFileFailed;
 }

@@ -1,6 +1,7 @@
 #include "cli/terminal.h"
 
 #include "cli/text_encoding.h"
+#include "core/file_access.h"
 
 std::string TerminalMessage(std::string_view japanese, std::string_view subject, std::string_view english) {
     std::string message = Cp932ToUtf8(japanese);
@@ -11,6 +12,8 @@ std::string TerminalMessage(std::string_view japanese, std::string_view subject,
     return message;
 }
 
+// Through the file calls that the tables' writes take too, so that a test can make either fail.
 bool WriteBytes(std::FILE* stream, std::string_view bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() && std::fflush(stream) == 0;
+    return FileCalls().writeStream(bytes.data(), bytes.size(), stream) == bytes.size() &&
+           FileCalls().flushStream(stream);
 }

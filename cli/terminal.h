@@ -22,5 +22,13 @@ bool WriteBytes(std::FILE* stream, std::string_view bytes);
 // UTF-8 text to a terminal stream in the terminal's encoding. False when the write fails.
 bool WriteTerminal(std::FILE* stream, std::string_view utf8);
 
-// Standard output passes bytes through unchanged (no line-end translation on Windows).
+// The system's own words for an error code (errno on Linux, GetLastError on Windows), UTF-8, in the
+// language of the user's locale; empty for 0.
+std::string SystemReason(int code);
+
+// Messages in the locale's language where the system has them (strerror's texts); nothing on Windows,
+// where FormatMessage follows the user's language by itself.
+void UseLocaleMessages();
+
+// Standard output and input pass bytes through unchanged (no line-end translation on Windows).
 void UseBinaryStdout();

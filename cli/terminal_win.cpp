@@ -48,4 +48,25 @@ bool WriteTerminal(std::FILE* stream, std::string_view utf8) {
 
 void UseBinaryStdout() {
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);
 }
+
+std::string SystemReason(int code) {
+    if (code == 0)
+        return {};
+    wchar_t* text = nullptr;
+    const DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    const UniqueResource<ClosedBy<wchar_t*, &::LocalFree>> owned(text);
+    if (length == 0)
+        return "error " + std::to_string(code);
+    std::wstring_view wide(text, length);
+    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L' '))
+        wide.remove_suffix(1);
+    std::string utf8;
+    FromWide(CP_UTF8, false, wide, utf8);
+    return utf8;
+}
+
+void UseLocaleMessages() {}

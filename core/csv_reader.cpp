@@ -1,8 +1,11 @@
 #include "core/csv_reader.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "core/csv_split.h"
@@ -16,6 +19,8 @@ constexpr size_t kReservedEntries = 4096;
 
 // Lengths and positions are signed 32-bit, so the largest text is one byte under 2 GiB.
 constexpr uint64_t kMaxLength = 0x7FFFFFFF;
+constexpr size_t kFirstChunk = size_t{1} << 16;
+constexpr size_t kLargestChunk = size_t{1} << 26;
 
 std::unique_ptr<char[]> AllocateText(size_t length) {
     try {
@@ -23,6 +28,7 @@ std::unique_ptr<char[]> AllocateText(size_t length) {
         AdviseHugePages(text.get(), length + 1);
         return text;
     } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
         return nullptr;
     }
 }
@@ -31,17 +37,22 @@ std::unique_ptr<char[]> AllocateText(size_t length) {
 
 // The file is opened twice: first without sharing to learn its size, which refuses a file that
 // another program holds open, then as a stream for the one read. A read that brings fewer bytes than
-// the size, a read error among them, fails like an unreadable file rather than give part of it.
+// the size, a read error among them, fails like an unreadable file rather than give part of it. A
+// device or a pipe has no size and is read to its end.
 bool CCsvReader::Load(const char* path) {
     uint64_t size = 0;
     if (!FileCalls().queryFileSize(path, size))
         return false;
-    if (size > kMaxLength)
+    if (size > kMaxLength && size != kUnknownSize) {
+        errno = EFBIG;
         return false;
+    }
     Clear();
     const StdioFile file(FileCalls().openStream(path, "rb"));
     if (!file)
         return false;
+    if (size == kUnknownSize)
+        return LoadStream(file.get());
     std::unique_ptr<char[]> text = AllocateText(size);
     if (!text)
         return false;
@@ -53,10 +64,36 @@ bool CCsvReader::Load(const char* path) {
     return true;
 }
 
+// Chunks double in size, so a long stream costs few reads and copies; the text is then allocated
+// once at its final length.
+bool CCsvReader::LoadStream(std::FILE* stream) {
+    Clear();
+    std::string bytes;
+    size_t chunk = kFirstChunk;
+    for (;;) {
+        const size_t used = bytes.size();
+        if (used > kMaxLength) {
+            errno = EFBIG;
+            return false;
+        }
+        bytes.resize(used + chunk);
+        const size_t got = FileCalls().readStream(bytes.data() + used, chunk, stream);
+        bytes.resize(used + got);
+        if (got < chunk)
+            break;
+        chunk = std::min(chunk * 2, kLargestChunk);
+    }
+    if (std::ferror(stream))
+        return false;
+    return LoadBytes(bytes);
+}
+
 // Splits a copy of bytes already in memory exactly as Load splits a file's.
 bool CCsvReader::LoadBytes(std::string_view bytes) {
-    if (bytes.size() > kMaxLength)
+    if (bytes.size() > kMaxLength) {
+        errno = EFBIG;
         return false;
+    }
     Clear();
     m_text = AllocateText(bytes.size());
     if (!m_text)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string_view>
 
@@ -19,6 +20,8 @@ class CCsvReader {
     ~CCsvReader() = default;
 
     bool Load(const char* path);
+    // Reads an open stream (standard input, a pipe) to its end.
+    bool LoadStream(std::FILE* stream);
     bool LoadBytes(std::string_view bytes);
     void Adopt(std::unique_ptr<char[]> text, int32_t length);
     void Clear();

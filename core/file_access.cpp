@@ -34,6 +34,9 @@ constexpr FileAccess kPlatform = {
     .commitStream = platform_files::CommitStream,
     .closeStream = CloseStream,
     .replaceFile = platform_files::MoveOver,
+    .inspectTarget = platform_files::InspectTarget,
+    .protectLike = platform_files::ProtectLike,
+    .lastError = platform_files::LastError,
     .removeFile = RemoveFile,
     .availableMemory = platform_files::AvailableMemory,
 };

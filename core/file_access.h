@@ -3,6 +3,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+
+// What a save finds at its target path.
+enum class TargetKind : uint8_t {
+    kNone,    // nothing there yet
+    kFile,    // a regular file, replaced through a new file beside it
+    kDevice,  // a device or a pipe, written straight
+};
+
+struct SaveTarget {
+    TargetKind kind = TargetKind::kNone;
+    bool readOnly = false;  // a file the user may not write, or one with no write permission for anybody
+    std::string path;       // the file itself: a symbolic link's target, not the link
+};
+
+// A size query's answer for a device or a pipe: its bytes are read up to the end.
+constexpr uint64_t kUnknownSize = UINT64_MAX;
 
 // The file-system, stream and memory calls that core makes, one implementation per platform. Core
 // reaches them only through FileCalls(), so that a test can make any single call fail (see
@@ -11,7 +28,8 @@ struct FileAccess {
     // True when a file or a folder exists at `path`.
     bool (*pathExists)(const char* path);
     // Opens `path` for reading without sharing, takes its size and closes it again. False when the
-    // open or the size query fails; a folder fails the open.
+    // open or the size query fails; a folder fails the open. A device or a pipe has kUnknownSize; POSIX
+    // takes the size without opening, so that a pipe is opened only once.
     bool (*queryFileSize)(const char* path, uint64_t& size);
     // fopen.
     std::FILE* (*openStream)(const char* path, const char* mode);
@@ -26,10 +44,19 @@ struct FileAccess {
     bool (*commitStream)(std::FILE* stream);
     // fclose: the stream is gone whatever the result.
     bool (*closeStream)(std::FILE* stream);
-    // Puts the file `from` in place of `to` in one step, replacing any file there.
+    // Puts the file `from` in place of `to` in one step, replacing any file there; on Windows the
+    // replaced file's attributes and security stay.
     bool (*replaceFile)(const char* from, const char* to);
+    // Follows links from `path` and says what a save would replace there; false when a link cannot be
+    // followed, the path cannot be examined or it is a folder, which no save replaces.
+    bool (*inspectTarget)(const char* path, SaveTarget& target);
+    // Gives the new file behind `stream` the permissions, owner and group of the file at `like`, as
+    // far as the system allows (POSIX; Windows keeps them in replaceFile).
+    bool (*protectLike)(std::FILE* stream, const char* like);
+    // The system's code for why the last call failed: errno, or GetLastError on Windows.
+    int (*lastError)();
     bool (*removeFile)(const char* path);
-    // Physical memory that can be had now without paging, in bytes.
+    // Memory that can be had now without paging and within the process's limits, in bytes.
     uint64_t (*availableMemory)();
 };
 

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+
+#include "core/file_access.h"
 
 // The calls of FileAccess that differ between the platforms, each defined in file_access_posix.cpp or
 // file_access_win.cpp; file_access.cpp puts them in one table with the C stream calls both share.
@@ -12,6 +15,18 @@ bool QueryFileSize(const char* path, uint64_t& size);
 std::FILE* CreateNewStream(const char* path);
 bool CommitStream(std::FILE* stream);
 bool MoveOver(const char* from, const char* to);
+bool InspectTarget(const char* path, SaveTarget& target);
+bool ProtectLike(std::FILE* stream, const char* like);
+int LastError();
+// Whether a failed create's error means that the name is taken, or that it is too long.
+bool NameTaken(int error);
+bool NameTooLong(int error);
 uint64_t AvailableMemory();
+
+#ifndef _WIN32
+// The memory that the cgroups listed in `groups` (as /proc/self/cgroup lists them) still allow, their
+// files read under `root`; UINT64_MAX where none sets a limit.
+uint64_t CgroupHeadroom(const char* groups, const std::string& root);
+#endif
 
 }  // namespace platform_files

@@ -1,15 +1,103 @@
+#include <errno.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "core/file_access_platform.h"
+#include "core/file_identity.h"
 #include "core/unique_resource.h"
 
 namespace {
 
 using UniqueDescriptor = UniqueResource<ClosedBy<int, &close, -1>>;
+
+// Linux gives up after 40 links too.
+constexpr int kMaxLinks = 40;
+
+// The folder part of a path, with its final slash: "" for a bare name.
+std::string FolderPart(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Where a chain of symbolic links ends; the last one may lead nowhere yet. False with ELOOP for a
+// cycle.
+bool FollowLinks(std::string& path) {
+    for (int hops = 0; hops < kMaxLinks; ++hops) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return true;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0)
+            return false;
+        target.resize(static_cast<size_t>(length));
+        if (target.front() == '/') {
+            path = target;
+        } else {
+            path = FolderPart(path);
+            path += target;
+        }
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// The bytes that `limit` still allows once `used` are taken; none when they are all used.
+uint64_t Headroom(uint64_t limit, uint64_t used) {
+    return limit > used ? limit - used : 0;
+}
+
+// A cgroup v2 memory file's number; "max" and a missing file mean no limit.
+uint64_t CgroupValue(const std::string& file) {
+    std::ifstream in(file);
+    std::string text;
+    if (!(in >> text) || text == "max")
+        return UINT64_MAX;
+    return std::strtoull(text.c_str(), nullptr, 10);
+}
+
+// Every cgroup from the process's own up to the root caps it; the tightest one counts. A container
+// sees its own group at the root, where the path that /proc names does not exist.
+uint64_t GroupHeadroom(const std::string& base, std::string group, const char* limitFile, const char* usageFile) {
+    uint64_t headroom = UINT64_MAX;
+    for (;;) {
+        const std::string folder = base + (group == "/" ? std::string() : group);
+        const uint64_t limit = CgroupValue(folder + "/" + limitFile);
+        if (limit != UINT64_MAX)
+            headroom = std::min(headroom, Headroom(limit, CgroupValue(folder + "/" + usageFile)));
+        if (group == "/" || group.empty())
+            return headroom;
+        group = group.substr(0, group.rfind('/'));
+        if (group.empty())
+            group = "/";
+    }
+}
+
+// The address space left under RLIMIT_AS, which counts every mapping, touched or not.
+uint64_t AddressSpaceHeadroom(uint64_t pageSize) {
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return UINT64_MAX;
+    std::ifstream statm("/proc/self/statm");
+    uint64_t pages = 0;
+    statm >> pages;
+    return Headroom(static_cast<uint64_t>(limit.rlim_cur), pages * pageSize);
+}
+
+std::optional<FileIdentity> IdentityOf(const struct stat& info, std::string name) {
+    const bool device = !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+    return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), std::move(name),
+                        device};
+}
 
 }  // namespace
 
@@ -20,16 +108,17 @@ bool PathExists(const char* path) {
     return stat(path, &info) == 0;
 }
 
-// POSIX opens folders for reading, which the Windows open refuses; refusing them here keeps the two
-// builds alike. There is no counterpart of opening without sharing.
+// Folders are refused, as the Windows open refuses them. A pipe is not opened here: its writer would
+// lose what it wrote before the second open. There is no counterpart of opening without sharing.
 bool QueryFileSize(const char* path, uint64_t& size) {
-    const UniqueDescriptor file(open(path, O_RDONLY | O_CLOEXEC));
-    if (!file)
-        return false;
     struct stat info;
-    if (fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode))
+    if (stat(path, &info) != 0)
         return false;
-    size = static_cast<uint64_t>(info.st_size);
+    if (S_ISDIR(info.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    size = S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : kUnknownSize;
     return true;
 }
 
@@ -51,9 +140,78 @@ bool CommitStream(std::FILE* stream) {
 // none, is replaced.
 bool MoveOver(const char* from, const char* to) {
     struct stat info;
-    if (lstat(to, &info) == 0 && !S_ISREG(info.st_mode))
+    if (lstat(to, &info) == 0 && !S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         return false;
+    }
     return std::rename(from, to) == 0;
+}
+
+// The system follows the links itself, /proc's (/dev/stdout) too, whose targets are no paths; a chain
+// is followed here only when it leads to nothing yet, so that the file is made where the last link
+// points. root may write any file, but a file without any write permission was meant to stay as it is.
+bool InspectTarget(const char* path, SaveTarget& target) {
+    target = SaveTarget{};
+    target.path = path;
+    struct stat info;
+    if (stat(path, &info) != 0)
+        return errno == ENOENT && FollowLinks(target.path);
+    if (S_ISDIR(info.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        target.kind = TargetKind::kDevice;
+        return true;
+    }
+    // The file itself, so that the new file is made in its folder and a link to it stays.
+    const UniqueResource<ClosedBy<char*, &free>> real(realpath(path, nullptr));
+    if (!real)
+        return false;
+    target.path = real.get();
+    target.kind = TargetKind::kFile;
+    target.readOnly = (info.st_mode & 0222) == 0 || access(target.path.c_str(), W_OK) != 0;
+    return true;
+}
+
+// Owner first: changing it clears the set-user-id bits that the mode then restores. Only the owner's
+// change may fail (it needs privileges); the group is then kept where the user belongs to it.
+bool ProtectLike(std::FILE* stream, const char* like) {
+    struct stat info;
+    if (stat(like, &info) != 0)
+        return false;
+    const int descriptor = fileno(stream);
+    if (fchown(descriptor, info.st_uid, info.st_gid) != 0)
+        static_cast<void>(fchown(descriptor, static_cast<uid_t>(-1), info.st_gid));
+    return fchmod(descriptor, info.st_mode & 07777) == 0;
+}
+
+int LastError() {
+    return errno;
+}
+
+bool NameTaken(int error) {
+    return error == EEXIST;
+}
+
+bool NameTooLong(int error) {
+    return error == ENAMETOOLONG;
+}
+
+// cgroup v2 ("0::/path") and v1's memory controller ("4:memory:/path").
+uint64_t CgroupHeadroom(const char* groups, const std::string& root) {
+    std::ifstream self(groups);
+    std::string line;
+    uint64_t headroom = UINT64_MAX;
+    while (std::getline(self, line)) {
+        if (line.rfind("0::", 0) == 0) {
+            headroom = std::min(headroom, GroupHeadroom(root, line.substr(3), "memory.max", "memory.current"));
+        } else if (const size_t at = line.find(":memory:"); at != std::string::npos) {
+            headroom = std::min(headroom, GroupHeadroom(root + "/memory", line.substr(at + 8), "memory.limit_in_bytes",
+                                                        "memory.usage_in_bytes"));
+        }
+    }
+    return headroom;
 }
 
 uint64_t AvailableMemory() {
@@ -61,7 +219,29 @@ uint64_t AvailableMemory() {
     const long pageSize = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0)
         return UINT64_MAX;
-    return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+    const uint64_t page = static_cast<uint64_t>(pageSize);
+    return std::min({static_cast<uint64_t>(pages) * page, AddressSpaceHeadroom(page),
+                     CgroupHeadroom("/proc/self/cgroup", "/sys/fs/cgroup")});
 }
 
 }  // namespace platform_files
+
+std::optional<FileIdentity> IdentifyFile(const char* path) {
+    struct stat info;
+    if (stat(path, &info) == 0)
+        return IdentityOf(info, "");
+    std::string file = path;
+    if (errno != ENOENT || !FollowLinks(file))
+        return std::nullopt;
+    const std::string folder = FolderPart(file);
+    if (stat(folder.empty() ? "." : folder.c_str(), &info) != 0)
+        return std::nullopt;
+    return IdentityOf(info, file.substr(folder.size()));
+}
+
+std::optional<FileIdentity> IdentifyStream(std::FILE* stream) {
+    struct stat info;
+    if (fstat(fileno(stream), &info) != 0)
+        return std::nullopt;
+    return IdentityOf(info, "");
+}

@@ -14,8 +14,9 @@
 
 namespace {
 
-// Refuses, as the allocation itself would, a text matrix whose cells would not fit in the free physical
-// memory, before the machine starts paging for it.
+// Refuses, as the allocation itself would, a text matrix whose cells would not fit in the memory the
+// process can have (free physical memory, its address-space and cgroup limits), before the machine
+// starts paging for it or the allocation takes the process down.
 void RequireMemoryForCells(uint64_t rows, uint64_t columns) {
     const uint64_t affordable = FileCalls().availableMemory() / TextMatrix::kCellBytes;
     if (rows * columns > affordable)
@@ -113,15 +114,8 @@ class ConvertedFields {
     int32_t m_length = 0;
 };
 
-}  // namespace
-
-// A folder passes the existence test and then fails to open, so it counts as unreadable, not missing.
-LoadStatus LoadTable(const char* path, Table& table, LoadDetails* details) {
-    if (!FileCalls().pathExists(path))
-        return LoadStatus::kMissing;
-    CCsvReader reader;
-    if (!reader.Load(path))
-        return LoadStatus::kUnreadable;
+// The table of a reader that holds a whole file, in the file's form.
+LoadStatus FillLoaded(const CCsvReader& reader, Table& table, LoadDetails* details) {
     LoadDetails found;
     if (!StartsWithUtf8Bom(reader)) {
         FillFrom(reader, table);
@@ -138,6 +132,25 @@ LoadStatus LoadTable(const char* path, Table& table, LoadDetails* details) {
     if (details)
         *details = found;
     return LoadStatus::kLoaded;
+}
+
+}  // namespace
+
+// A folder passes the existence test and then fails to open, so it counts as unreadable, not missing.
+LoadStatus LoadTable(const char* path, Table& table, LoadDetails* details) {
+    if (!FileCalls().pathExists(path))
+        return LoadStatus::kMissing;
+    CCsvReader reader;
+    if (!reader.Load(path))
+        return LoadStatus::kUnreadable;
+    return FillLoaded(reader, table, details);
+}
+
+LoadStatus LoadTableFrom(std::FILE* stream, Table& table, LoadDetails* details) {
+    CCsvReader reader;
+    if (!reader.LoadStream(stream))
+        return LoadStatus::kUnreadable;
+    return FillLoaded(reader, table, details);
 }
 
 void FillTable(const CCsvReader& reader, Table& table) {

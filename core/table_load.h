@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "core/table.h"
@@ -26,6 +27,9 @@ struct LoadDetails {
 // when the table would not fit in the memory the machine has free. A file that starts with the UTF-8
 // byte order mark is read as UTF-8; any other is taken byte for byte.
 LoadStatus LoadTable(const char* path, Table& table, LoadDetails* details = nullptr);
+
+// The same from an open stream, read to its end (standard input): kUnreadable when the read fails.
+LoadStatus LoadTableFrom(std::FILE* stream, Table& table, LoadDetails* details = nullptr);
 
 // The message for a kUnconvertible load of `path`, in the ANSI code page: the file, row and column.
 std::string DescribeUnconvertibleField(const char* path, const LoadDetails& details);

@@ -7,14 +7,10 @@
 
 #include "core/cp932.h"
 #include "core/file_access.h"
-#include "core/stdio_file.h"
+#include "core/safe_save.h"
 #include "core/table_check.h"
 
 namespace {
-
-constexpr size_t kStreamBuffer = 1 << 16;
-// Names tried for the new file beside the target before the save gives up.
-constexpr int kTemporaryNames = 16;
 
 void AppendSeparator(std::string& line, bool last) {
     if (last)
@@ -49,17 +45,6 @@ class LineWriter {
     std::string m_converted;
 };
 
-// Creates a new file beside `path` and names it in `temporary`; a name already taken is passed over.
-StdioFile CreateTemporaryBeside(const char* path, std::string& temporary) {
-    for (int n = 0; n < kTemporaryNames; ++n) {
-        temporary = std::string(path) + "." + std::to_string(n) + ".tmp";
-        StdioFile file(FileCalls().createNewStream(temporary.c_str()));
-        if (file)
-            return file;
-    }
-    return {};
-}
-
 }  // namespace
 
 // Every write and the flush are checked: a full disk or a lost network share must not look like a
@@ -89,20 +74,9 @@ bool WriteTable(std::FILE* stream, TableView table, TextForm form) {
     return FileCalls().flushStream(stream);
 }
 
-// The target is replaced only by a complete, flushed and closed file, so a failure at any step leaves
-// it as it was; the new file is removed again. The larger stream buffer only means fewer system calls.
+// Through the shared safe save, as every output of both programs.
 bool SaveTable(const char* path, TableView table, TextForm form) {
     if (FindUnstorableCell(table, form))
         return false;
-    std::string temporary;
-    StdioFile file = CreateTemporaryBeside(path, temporary);
-    if (!file)
-        return false;
-    std::setvbuf(file.get(), nullptr, _IOFBF, kStreamBuffer);
-    const bool written = WriteTable(file.get(), table, form) && FileCalls().commitStream(file.get());
-    const bool closed = FileCalls().closeStream(file.release());
-    if (written && closed && FileCalls().replaceFile(temporary.c_str(), path))
-        return true;
-    FileCalls().removeFile(temporary.c_str());
-    return false;
+    return !SaveFile(path, [&](std::FILE* stream) { return WriteTable(stream, table, form); });
 }

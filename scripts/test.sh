@@ -1,6 +1,7 @@
 #!/bin/bash
-# Runs every check: formatting, clang-tidy, the native tests (plain and under ASan/UBSan), the fuzzer, and the
-# Windows build's tests under Wine beside a Kolvane that run.sh opened. Installs what it needs first.
+# Runs every check: formatting, clang-tidy, the native tests (plain and under ASan/UBSan), the fuzzers, a
+# few killed saves, and the Windows build's tests under Wine beside a Kolvane that run.sh opened. Installs
+# what it needs first.
 # Fails if anything fails or no test ran. The Wine tests get a prefix and an X display of their own,
 # removed at the end, so a Kolvane that run.sh opened keeps running.
 #
@@ -48,6 +49,9 @@ if [ -z "$wine_only" ]; then
 
     step "fuzz"
     "$root/scripts/fuzz.sh"
+
+    step "killed saves"
+    "$root/scripts/killed_save.sh" 3 10
 
     # The scripts' test runs the Wine part below (test.sh --wine-only) beside a Kolvane that run.sh
     # opened, so the Windows tests run once and show that they leave such a Kolvane alone.

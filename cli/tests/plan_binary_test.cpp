@@ -2,6 +2,7 @@
 // standard output and standard error as a shell sees them, and no crash.
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,12 +23,16 @@ namespace {
 
 using plan_cases::Finished;
 
-// Starts the binary in `folder` with standard output going to `outputPath`.
+// Starts the binary in `folder` with standard output going to `outputPath`, standard input reading
+// `input`, and the C locale, whose system messages the expected texts hold.
 Finished RunBinary(const std::string& folder,
                    const std::vector<std::string>& arguments,
-                   const std::string& outputPath) {
+                   const std::string& outputPath,
+                   const std::string& input = "",
+                   rlim_t addressSpace = RLIM_INFINITY) {
     const TempFolder streams;
     const std::string errorPath = streams.Path("err");
+    const std::string inputPath = streams.Write("in", input);
     std::vector<std::string> words = {KOLVANE_PLAN_EXE};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -36,9 +41,14 @@ Finished RunBinary(const std::string& folder,
     argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
+        const int in = open(inputPath.c_str(), O_RDONLY);
         const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int errors = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (chdir(folder.c_str()) != 0 || output < 0 || errors < 0 || dup2(output, 1) < 0 || dup2(errors, 2) < 0)
+        if (chdir(folder.c_str()) != 0 || in < 0 || output < 0 || errors < 0 || dup2(in, 0) < 0 ||
+            dup2(output, 1) < 0 || dup2(errors, 2) < 0 || setenv("LC_ALL", "C", 1) != 0)
+            _exit(127);
+        const struct rlimit limit = {addressSpace, addressSpace};
+        if (addressSpace != RLIM_INFINITY && setrlimit(RLIMIT_AS, &limit) != 0)
             _exit(127);
         execv(argv[0], argv.data());
         _exit(127);
@@ -56,9 +66,10 @@ Finished RunBinary(const std::string& folder,
 }
 
 TEST(PlanBinary, EveryCaseGivesItsStatusOutputAndMessages) {
-    const auto run = [](const std::string& folder, const std::vector<std::string>& arguments) {
+    const auto run = [](const std::string& folder, const std::vector<std::string>& arguments,
+                        const std::string& input) {
         const TempFolder streams;
-        return RunBinary(folder, arguments, streams.Path("out"));
+        return RunBinary(folder, arguments, streams.Path("out"), input);
     };
     plan_cases::ExpectEveryCase(run, [](const std::string& utf8) { return utf8; });
 }
@@ -71,7 +82,63 @@ TEST(PlanBinary, FullStandardOutputIsReported) {
     const Finished run = RunBinary(folder.Folder(), {}, "/dev/full");
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(run.errors, Cp932ToUtf8("標準出力への書き込みに失敗しました。 (could not write to standard output)\n"));
+    EXPECT_EQ(run.errors,
+              Cp932ToUtf8("kolvane-plan: 標準出力への書き込みに失敗しました。 (could not write to standard output)\n"));
+}
+
+// /dev/stdout names whatever standard output is: a file (replaced through a new file beside it) or a
+// pipe (written straight).
+TEST(PlanBinary, StandardOutputByItsDeviceName) {
+    const TempFolder folder;
+    for (const auto& [name, bytes] : plan_cases::WholeRun())
+        folder.Write(name, bytes);
+    const Finished toFile = RunBinary(folder.Folder(), {"-o", "/dev/stdout"}, folder.Path("out"));
+    ASSERT_TRUE(toFile.exited);
+    EXPECT_EQ(toFile.status, 1);
+    EXPECT_EQ(toFile.output, plan_cases::kResult);
+    EXPECT_EQ(toFile.errors, "");
+
+    const std::string command = std::string(KOLVANE_PLAN_EXE) + " -o /dev/stdout '" + folder.Folder() + "'";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string piped;
+    char buffer[4096];
+    for (size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        piped.append(buffer, got);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(piped, plan_cases::kResult);
+    EXPECT_EQ(plan_cases::TemporaryFiles(folder), std::vector<std::string>{});
+}
+
+// Tables whose cells would not fit end with a message and status 3, not an abort: one beyond any
+// machine's memory, and one beyond the address space that the process is allowed. ASan reserves more
+// address space than any such limit allows, so the limit case runs in the plain build only.
+TEST(PlanBinary, TablesBeyondTheMemoryThereIsAreRefused) {
+    struct Case {
+        const char* name;
+        size_t separators;
+        rlim_t addressSpace;
+    };
+    const Case cases[] = {
+        {"100,000 commas and line feeds: 10^10 cells", 100000, RLIM_INFINITY},
+#ifndef __SANITIZE_ADDRESS__
+        {"20,000 commas and line feeds under a 1 GiB address space", 20000, rlim_t{1} << 30},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder;
+        for (const auto& [name, bytes] : plan_cases::WholeRun())
+            folder.Write(name, bytes);
+        folder.Write("tekisei.csv", std::string(c.separators, ',') + std::string(c.separators, '\n'));
+        const Finished run = RunBinary(folder.Folder(), {"-o", "plan.csv"}, folder.Path("out"), "", c.addressSpace);
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.errors, Cp932ToUtf8("kolvane-plan: メモリが足りません。 (out of memory)\n"));
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("plan.csv")));
+    }
 }
 
 // The samples' result as a CSV file and on standard output, the same bytes both ways.
@@ -121,9 +188,9 @@ TEST(PlanBinary, AUtf8CharacterWithoutACodePage932FormIsReportedWithItsPlace) {
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.errors,
-              "./timeline.csv" +
+              "kolvane-plan: ./timeline.csv" +
                   Cp932ToUtf8("の2行目の1列目に、シフトJIS（コードページ932）にない文字があるため読み込めません。\n"
-                              "timeline.csvの読み込みに失敗しました。\n"));
+                              "kolvane-plan: timeline.csvの読み込みに失敗しました。\n"));
 }
 
 // The samples' breakdown as the window builds it: the same engine run on every row, then its table saved.
@@ -161,7 +228,7 @@ TEST(PlanBinary, SamplesBreakdownAsCsvAndJson) {
                     "\"staffing\":[{\"task\":\"レジ\",\"workers\":[\"渡辺由美\",\"加藤恵\"],\"open\":0},{\"task\":"
                     "\"品出し\",\"workers\":[\"吉田拓也\"],\"open\":0},{\"task\":\"調理\",\"workers\":[\"山本大輔\","
                     "\"小林誠\"],\"open\":0},{\"task\":\"接客\",\"workers\":[\"中村愛\",\"能登さくら\"],\"open\":0},"
-                    "{\"task\":\"発注\",\"workers\":[],\"open\":1}]}}]}\n"));
+                    "{\"task\":\"発注\",\"workers\":[],\"open\":1}]}}],\"warnings\":[]}\n"));
 }
 
 // With continuity, 9:00's 清掃 goes to 能登さくら, who is free, so that 伊藤翔太 does 品出し at 9:00 as at

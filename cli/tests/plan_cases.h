@@ -6,13 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "cli/terminal.h"
 #include "cli/text_encoding.h"
 #include "core/path.h"
+#include "kolvane_version.h"
 #include "test_support/example_day.h"
 #include "test_support/temp_folder.h"
 
@@ -55,9 +63,21 @@ struct PlanCase {
     int status;
     std::string output;  // standard output, byte for byte (code page 932 for CSV, UTF-8 for JSON)
     std::string errors;  // standard error as code page 932 text, one message a line
-    std::pair<std::string, std::string> savedFile = {};  // a file the run must have written, if named
+    std::pair<std::string, std::string> savedFile = {};  // a file the run must have written or kept, if named
     bool outputContainsOnly = false;                     // `output` need only be part of standard output
+    std::string input = {};                              // standard input, byte for byte
+    std::vector<std::string> absent = {};                // files the run must not have made
 };
+
+// The system's reasons in expected messages, as the platform gives them: "{no such folder}" for a
+// file created in a folder that does not exist, "{folder}" for a folder opened as a table.
+#ifdef _WIN32
+constexpr int kNoSuchFolder = 3;  // ERROR_PATH_NOT_FOUND
+constexpr int kFolderOpened = 5;  // ERROR_ACCESS_DENIED
+#else
+constexpr int kNoSuchFolder = ENOENT;
+constexpr int kFolderOpened = EISDIR;
+#endif
 
 // Typed arguments are UTF-8; a CP932 literal becomes one through this.
 inline std::string Typed(const char* cp932) {
@@ -102,7 +122,7 @@ inline std::vector<PlanCase> Cases() {
          "\xE6\x95\xB0\xE4\xB8\x8D\xE8\xB6\xB3\"]],\"short\":[{\"resultRow\":1,\"timelineRow\":2,\"slot\":\"10:00\","
          "\"breakdown\":{\"positions\":2,\"fillable\":1,\"unfilled\":1,\"groups\":[{\"tasks\":[\"A\"],\"positions\":2,"
          "\"freeAble\":[\"p1\"],\"missing\":1,\"onBreakAble\":[\"p2\"],\"unskilledFree\":[\"p3\"]}],"
-         "\"staffing\":[{\"task\":\"A\",\"workers\":[\"p1\"],\"open\":1}]}}]}\n",
+         "\"staffing\":[{\"task\":\"A\",\"workers\":[\"p1\"],\"open\":1}]}}],\"warnings\":[]}\n",
          ""},
         {"JsonFileBesideCsv",
          whole,
@@ -111,7 +131,8 @@ inline std::vector<PlanCase> Cases() {
          ",p1,p2,p3\r\n9:00,A,B,\r\n",
          "",
          {"plan.json",
-          "{\"columns\":[\"\",\"p1\",\"p2\",\"p3\"],\"rows\":[[\"9:00\",\"A\",\"B\",\"\"]],\"short\":[]}\n"}},
+          "{\"columns\":[\"\",\"p1\",\"p2\",\"p3\"],\"rows\":[[\"9:00\",\"A\",\"B\",\"\"]],\"short\":[],\"warnings\":[]"
+          "}\n"}},
         {"Help", whole, {"--help"}, 0, "Usage: kolvane-plan", "", {}, true},
         {"NameNotInTable", whole, {"--skip-worker", "p9"}, 2, "", notInTable + "p9 (not in the table)\n"},
         {"SlotNotInTable", whole, {"--skip-slot", "9:30"}, 2, "", notInTable + "9:30 (not in the table)\n"},
@@ -196,7 +217,12 @@ inline std::vector<PlanCase> Cases() {
          3,
          "",
          "{dir}/tekisei.csvが見つかりません。\ntekisei.csvの読み込みに失敗しました。\n"},
-        {"FolderInPlaceOfAFile", whole, {"--break", "{dir}"}, 3, "", "break.csvの読み込みに失敗しました。\n"},
+        {"FolderInPlaceOfAFile",
+         whole,
+         {"--break", "{dir}"},
+         3,
+         "",
+         "{dir}: {folder}\nbreak.csvの読み込みに失敗しました。\n"},
         {"FolderThatDoesNotExist",
          whole,
          {"{dir}/nowhere"},
@@ -210,13 +236,14 @@ inline std::vector<PlanCase> Cases() {
          {"-o", "{dir}/nowhere/out.csv"},
          3,
          "",
-         "保存に失敗しました: {dir}/nowhere/out.csv (could not save)\n"},
+         "保存に失敗しました: {dir}/nowhere/out.csv: {no such folder} (could not save)\n"},
+        // Every file is staged before anything is written, so the result does not reach standard output.
         {"ShortagesFolderThatDoesNotExist",
          whole,
          {"--shortages", "{dir}/nowhere/s.csv"},
          3,
-         kResult,
-         "保存に失敗しました: {dir}/nowhere/s.csv (could not save)\n"},
+         "",
+         "保存に失敗しました: {dir}/nowhere/s.csv: {no such folder} (could not save)\n"},
         {"TimeLabelTheFileFormatCannotHold",
          With(With(whole, "timeline.csv", "time,A,B\r\n9:00,1,1\r\n10:00,2,0\r\n\"11:00"), "break.csv",
               "time,p1,p2,p3\r\n9:00,,,\r\n10:00,,x,\r\n11:00,,,\r\n"),
@@ -226,21 +253,116 @@ inline std::vector<PlanCase> Cases() {
          "3行目の1列目の値は保存できません。ダブルクォーテーション（\"）を取り除いてください。\n"},
         {"JsonFolderThatDoesNotExist",
          whole,
-         {"--json", "nowhere/plan.json"},
+         {"--json", "nowhere/plan.json", "-o", "out.csv"},
          3,
+         "",
+         "保存に失敗しました: nowhere/plan.json: {no such folder} (could not save)\n",
+         {},
+         false,
+         "",
+         {"out.csv"}},
+        {"Version", whole, {"--version"}, 0, std::string("kolvane-plan ") + KOLVANE_VERSION_TEXT + "\n", ""},
+        {"FlagGivenAValue",
+         whole,
+         {"--help=x"},
+         2,
+         "",
+         "このオプションは値を取りません: --help=x (the option takes no value)\n"},
+        // Paths are compared by the files they name, not by their spelling.
+        {"OutputOverAnInputTable",
+         whole,
+         {"-o", "./tekisei.csv", "{dir}"},
+         2,
+         "",
+         "出力先が入力の表と同じファイルです: ./tekisei.csv = {dir}/tekisei.csv (an output would replace an input "
+         "table; nothing was written)\n",
+         {"tekisei.csv", kAptitude}},
+        {"JsonOverTheTableOfAnotherName",
+         With(whole, "staff.csv", kAptitude),
+         {"--tekisei", "staff.csv", "--json", "{dir}/staff.csv"},
+         2,
+         "",
+         "出力先が入力の表と同じファイルです: {dir}/staff.csv = staff.csv (an output would replace an input "
+         "table; nothing was written)\n",
+         {"staff.csv", kAptitude}},
+        {"TwoOutputsInOneNewFile",
+         whole,
+         {"-o", "plan.csv", "--json", "./plan.csv"},
+         2,
+         "",
+         "2つの出力先が同じファイルです: plan.csv = ./plan.csv (two outputs name the same file; nothing was "
+         "written)\n",
+         {},
+         false,
+         "",
+         {"plan.csv"}},
+        {"ShortagesOverTheResult",
+         With(whole, "plan.csv", "old"),
+         {"-o", "plan.csv", "--shortages", "{dir}/plan.csv"},
+         2,
+         "",
+         "2つの出力先が同じファイルです: plan.csv = {dir}/plan.csv (two outputs name the same file; nothing was "
+         "written)\n",
+         {"plan.csv", "old"}},
+        {"TableFromStandardInput",
+         Without(whole, "timeline.csv"),
+         {"--timeline", "-"},
+         1,
          kResult,
-         "保存に失敗しました: nowhere/plan.json (could not save)\n"},
+         "",
+         {},
+         false,
+         kTimeline},
+        {"TwoTablesFromStandardInput",
+         whole,
+         {"--timeline", "-", "--break", "-"},
+         2,
+         "",
+         "標準入力 (-) から読める表は1つだけです。 (only one table can come from standard input)\n"},
+        {"EmptyStandardInputIsAnEmptyTable",
+         Without(whole, "break.csv"),
+         {"--break", "-"},
+         2,
+         "",
+         "技能表の名簿行数と、休憩表の名簿列数が一致しません。\n"},
+        // A digit the rules read as 0 is reported; the plan stays the one that the 0 gives.
+        {"CellsThatReadAsZeroAreReported",
+         With(With(whole, "tekisei.csv", "name,A,B\r\np1,3,0\r\np2,2,４\r\np3,1,2\r\n"), "timeline.csv",
+              "time,A,B\r\n9:00,1,　1\r\n10:00,2,0\r\n"),
+         {},
+         1,
+         ",p1,p2,p3\r\n9:00,A,,\r\n10:00,人数不足,休憩,人数不足\r\n",
+         "警告: ./tekisei.csvの2行目の3列目の値「４」は0として読まれます。 (warning: row 2, column 3 reads as 0 but "
+         "holds a digit)\n警告: ./timeline.csvの1行目の3列目の値「　1」は0として読まれます。 (warning: row 1, column "
+         "3 reads as 0 but holds a digit)\n"},
     };
+}
+
+inline void ReplaceAll(std::string& text, const std::string& token, const std::string& by) {
+    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + by.size()))
+        text.replace(at, token.size(), by);
 }
 
 // Replaces every "{dir}" with the folder and every "/" with the platform's separator, as JoinPath joins.
 inline std::string Expand(std::string text, const std::string& folder) {
-    const std::string separator = JoinPath("x", "").substr(1);
-    for (size_t at = text.find('/'); at != std::string::npos; at = text.find('/', at + separator.size()))
-        text.replace(at, 1, separator);
-    for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}"))
-        text.replace(at, 5, folder);
+    ReplaceAll(text, "/", JoinPath("x", "").substr(1));
+    ReplaceAll(text, "{dir}", folder);
     return text;
+}
+
+// The expected standard error: each message in UTF-8, after the program's name, with the system's
+// reasons filled in.
+inline std::string ExpectedErrors(const std::string& cp932, const std::string& folder) {
+    std::string messages = Cp932ToUtf8(Expand(cp932, folder));
+    ReplaceAll(messages, "{no such folder}", SystemReason(kNoSuchFolder));
+    ReplaceAll(messages, "{folder}", SystemReason(kFolderOpened));
+    std::string prefixed;
+    for (size_t start = 0; start < messages.size();) {
+        const size_t end = messages.find('\n', start);
+        prefixed += "kolvane-plan: " + messages.substr(start, end - start + 1);
+        start = end == std::string::npos ? messages.size() : end + 1;
+    }
+    return prefixed;
 }
 
 struct Finished {
@@ -250,8 +372,39 @@ struct Finished {
     std::string errors;
 };
 
-// Runs the program with the arguments in the folder, which is also the current folder.
-using Runner = std::function<Finished(const std::string& folder, const std::vector<std::string>& arguments)>;
+// Runs the program with the arguments in the folder, which is also the current folder, with
+// `input` as standard input.
+using Runner = std::function<
+    Finished(const std::string& folder, const std::vector<std::string>& arguments, const std::string& input)>;
+
+#ifdef _WIN32
+// What WriteTerminal gives a file: the console's code page, or the ANSI one without a console.
+inline std::string TerminalBytes(const std::string& utf8) {
+    const UINT page = ::GetConsoleOutputCP() != 0 ? ::GetConsoleOutputCP() : CP_ACP;
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize(static_cast<size_t>(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                                          wide.data(), static_cast<int>(wide.size()))));
+    std::string bytes(wide.size() * 4, '\0');
+    bytes.resize(
+        static_cast<size_t>(::WideCharToMultiByte(page, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(),
+                                                  static_cast<int>(bytes.size()), nullptr, nullptr)));
+    return bytes;
+}
+#else
+inline std::string TerminalBytes(const std::string& utf8) {
+    return utf8;
+}
+#endif
+
+// A save's new files end in ".tmp"; none may stay behind.
+inline std::vector<std::string> TemporaryFiles(const TempFolder& folder) {
+    std::vector<std::string> found;
+    for (const std::string& name : FolderEntries(folder)) {
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".tmp")
+            found.push_back(name);
+    }
+    return found;
+}
 
 // Every case in a fresh folder; `terminal` turns expected UTF-8 messages into the bytes of standard error.
 inline void ExpectEveryCase(const Runner& run, const std::function<std::string(const std::string&)>& terminal) {
@@ -263,7 +416,7 @@ inline void ExpectEveryCase(const Runner& run, const std::function<std::string(c
         std::vector<std::string> arguments;
         for (const std::string& argument : c.arguments)
             arguments.push_back(Expand(argument, folder.Folder()));
-        const Finished finished = run(folder.Folder(), arguments);
+        const Finished finished = run(folder.Folder(), arguments, c.input);
         ASSERT_TRUE(finished.exited);
         EXPECT_EQ(finished.status, c.status);
         if (c.outputContainsOnly) {
@@ -271,10 +424,13 @@ inline void ExpectEveryCase(const Runner& run, const std::function<std::string(c
         } else {
             EXPECT_EQ(finished.output, c.output);
         }
-        EXPECT_EQ(finished.errors, terminal(Cp932ToUtf8(Expand(c.errors, folder.Folder()))));
+        EXPECT_EQ(finished.errors, terminal(ExpectedErrors(c.errors, folder.Folder())));
         if (!c.savedFile.first.empty()) {
             EXPECT_EQ(ReadBytes(folder.Path(c.savedFile.first)), c.savedFile.second);
         }
+        for (const std::string& name : c.absent)
+            EXPECT_FALSE(std::filesystem::exists(folder.Path(name))) << name;
+        EXPECT_EQ(TemporaryFiles(folder), std::vector<std::string>{});
     }
 }
 

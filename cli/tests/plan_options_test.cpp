@@ -69,6 +69,20 @@ TEST(PlanOptions, ValuesAreTakenLiterally) {
 TEST(PlanOptions, HelpInEitherSpelling) {
     EXPECT_TRUE(Parse({"-h"}).help);
     EXPECT_TRUE(Parse({"--help"}).help);
+    EXPECT_TRUE(Parse({"--version"}).version);
+    EXPECT_FALSE(Parse({"--version"}).help);
+}
+
+// Windows programs answer "/?"; elsewhere it is a folder's name like any other.
+TEST(PlanOptions, SlashQuestionMarkIsHelpOnWindowsOnly) {
+    const PlanOptions options = Parse({"/?"});
+#ifdef _WIN32
+    EXPECT_TRUE(options.help);
+    EXPECT_EQ(options.folder, ".");
+#else
+    EXPECT_FALSE(options.help);
+    EXPECT_EQ(options.folder, "/?");
+#endif
 }
 
 TEST(PlanOptions, UnusableArgumentsAreRefusedWithTheirReason) {
@@ -79,7 +93,9 @@ TEST(PlanOptions, UnusableArgumentsAreRefusedWithTheirReason) {
     const Case cases[] = {
         {{"--frobnicate"}, "unknown option"},
         {{"-x"}, "unknown option"},
-        {{"--help=yes"}, "unknown option"},
+        {{"--help=yes"}, "--help=yes (the option takes no value)"},
+        {{"--version="}, "--version= (the option takes no value)"},
+        {{"--helper"}, "unknown option"},
         {{"--tekisei"}, "needs a value"},
         {{"site", "-o"}, "needs a value"},
         {{"a", "b"}, "only one folder"},

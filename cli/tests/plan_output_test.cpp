@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/terminal.h"
+#include "cli/text_encoding.h"
+#include "core/safe_save.h"
 #include "core/stdio_file.h"
 #include "core/table_save.h"
 #include "test_support/temp_folder.h"
@@ -60,7 +63,8 @@ TEST(PlanOutput, FullDeviceIsAFailedWrite) {
     const StdioFile full(std::fopen("/dev/full", "wb"));
     ASSERT_TRUE(full);
     EXPECT_FALSE(WriteTable(full.get(), MakeTable({"a"}, {{"x"}})));
-    EXPECT_FALSE(WriteFileBytes("/dev/full", "{}"));
+    EXPECT_EQ(SaveFile("/dev/full", [](std::FILE* stream) { return WriteBytes(stream, ""); }).step, SaveStep::kNone);
+    EXPECT_EQ(SaveFile("/dev/full", [](std::FILE* stream) { return WriteBytes(stream, "{}"); }).step, SaveStep::kWrite);
 }
 #endif
 
@@ -86,11 +90,11 @@ TEST(PlanOutput, JsonHoldsColumnsRowsAndShortSlots) {
     outcome.result.header = {"", "p1", "p2"};
     outcome.result.cells = MatrixOf(3, {{"9:00", "A", ""}, {"10:00", "人数不足", "休憩"}});
     outcome.failedRows = {1};
-    const std::string json = PlanJson(outcome, {2, 4}, {});
+    const std::string json = PlanJson(outcome, {2, 4}, {}, {});
     EXPECT_EQ(json,
               "{\"columns\":[\"\",\"p1\",\"p2\"],\"rows\":[[\"9:00\",\"A\",\"\"],\n"
               "[\"10:00\",\"\xE4\xBA\xBA\xE6\x95\xB0\xE4\xB8\x8D\xE8\xB6\xB3\",\"\xE4\xBC\x91\xE6\x86\xA9\"]],"
-              "\"short\":[{\"resultRow\":1,\"timelineRow\":4,\"slot\":\"10:00\"}]}\n");
+              "\"short\":[{\"resultRow\":1,\"timelineRow\":4,\"slot\":\"10:00\"}],\"warnings\":[]}\n");
 }
 
 // Names come from the result's header for workers and from the task names for tasks, each index one
@@ -115,7 +119,7 @@ TEST(PlanOutput, JsonHoldsTheBreakdownOfEachShortSlot) {
     ten.groups = {{{1}, 1, {}, 1, {}, {}}};
     ten.staffing = {{1, {}, 1}};
     outcome.shortages = {nine, ten};
-    const std::string json = PlanJson(outcome, {1, 2, 3}, {"name", "A", "B", "発注"});
+    const std::string json = PlanJson(outcome, {1, 2, 3}, {"name", "A", "B", "発注"}, {});
     const std::string shortSlots = json.substr(json.find("\"short\":"));
     EXPECT_EQ(
         shortSlots,
@@ -127,22 +131,37 @@ TEST(PlanOutput, JsonHoldsTheBreakdownOfEachShortSlot) {
         "\"open\":1},{\"task\":\"B\",\"workers\":[],\"open\":1},{\"task\":\"\xE7\x99\xBA\xE6\xB3\xA8\",\"workers\":"
         "[\"p1\"],\"open\":0}]}},{\"resultRow\":2,\"timelineRow\":3,\"slot\":\"10:00\",\"breakdown\":{\"positions\":1,"
         "\"fillable\":0,\"unfilled\":1,\"groups\":[{\"tasks\":[\"B\"],\"positions\":1,\"freeAble\":[],\"missing\":1,"
-        "\"onBreakAble\":[],\"unskilledFree\":[]}],\"staffing\":[{\"task\":\"B\",\"workers\":[],\"open\":1}]}}]}\n");
+        "\"onBreakAble\":[],\"unskilledFree\":[]}],\"staffing\":[{\"task\":\"B\",\"workers\":[],\"open\":1}]}}],"
+        "\"warnings\":[]}\n");
 }
 
 TEST(PlanOutput, JsonOfAPlanWithoutRows) {
     OutputOutcome outcome;
     outcome.result.header = {"", "p1"};
     outcome.result.cells = MatrixOf(2, {});
-    EXPECT_EQ(PlanJson(outcome, {}, {}), "{\"columns\":[\"\",\"p1\"],\"rows\":[],\"short\":[]}\n");
+    EXPECT_EQ(PlanJson(outcome, {}, {}, {}), "{\"columns\":[\"\",\"p1\"],\"rows\":[],\"short\":[],\"warnings\":[]}\n");
 }
 
-TEST(PlanOutput, WriteFileBytesReplacesTheFileAndFailsOnAMissingFolder) {
+// The warnings list each cell with its table, row and column; the cell's text is UTF-8 as every text.
+TEST(PlanOutput, JsonListsTheWarnings) {
+    OutputOutcome outcome;
+    outcome.result.header = {"", "p1"};
+    outcome.result.cells = MatrixOf(2, {});
+    const std::vector<CellWarning> warnings = {{"tekisei.csv", 2, 3, "３"}, {"timeline.csv", 1, 2, "人3"}};
+    EXPECT_EQ(PlanJson(outcome, {}, {}, warnings),
+              "{\"columns\":[\"\",\"p1\"],\"rows\":[],\"short\":[],\"warnings\":[{\"table\":\"tekisei.csv\",\"row\":2,"
+              "\"column\":3,\"text\":\"\xEF\xBC\x93\"},{\"table\":\"timeline.csv\",\"row\":1,\"column\":2,\"text\":"
+              "\"\xE4\xBA\xBA"
+              "3\"}]}\n");
+}
+
+TEST(PlanOutput, JsonSavedThroughTheSafeSaveReplacesTheFileAndFailsOnAMissingFolder) {
     const TempFolder folder;
     const std::string path = folder.Write("out.json", "old content that is longer");
-    ASSERT_TRUE(WriteFileBytes(path.c_str(), "{}"));
+    const auto json = [](std::FILE* stream) { return WriteBytes(stream, "{}"); };
+    ASSERT_EQ(SaveFile(path.c_str(), json).step, SaveStep::kNone);
     EXPECT_EQ(ReadBytes(path), "{}");
-    EXPECT_FALSE(WriteFileBytes(folder.Path("no-such-folder/x.json").c_str(), "{}"));
+    EXPECT_EQ(SaveFile(folder.Path("no-such-folder/x.json").c_str(), json).step, SaveStep::kCreate);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/csv_reader.h"
+#include "core/fuzz/fuzz_folder.h"
 #include "core/table_check.h"
 #include "core/table_load.h"
 #include "core/table_save.h"
@@ -146,19 +147,6 @@ void WriteBytes(const std::string& path, std::string_view bytes) {
     Check(std::fclose(file) == 0, "temporary file closed");
 }
 
-// In memory where the system offers it: every save is flushed through to the disk.
-const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
-        const std::filesystem::path shm = "/dev/shm";
-        const auto base = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
-        auto path = base / ("kolvane-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        std::atexit([] { std::filesystem::remove_all(Folder()); });
-        return path;
-    }();
-    return folder;
-}
-
 // The first byte gives the column count (0 to 4); the texts, separated by 0xFF bytes (no code page
 // 932 character holds one), fill the names and then the rows, the last row padded with empty cells.
 Table TableOf(std::string_view input) {
@@ -238,11 +226,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FillTable(reader, fromBytes);
     CheckTable(fromBytes, expected);
 
-    const std::string in = (Folder() / "in.csv").string();
+    const std::string in = (FuzzFolder() / "in.csv").string();
     WriteBytes(in, input);
     Check(reader.Load(in.c_str()), "file loads");
     Check(RowsOf(reader, input) == expected, "file split matches the model");
-    const std::string out = (Folder() / "out.csv").string();
+    const std::string out = (FuzzFolder() / "out.csv").string();
     if (input.starts_with("\xEF\xBB\xBF")) {
         CheckUtf8File(in, out);
         CheckArbitraryTable(input, out);

@@ -1,6 +1,12 @@
 #include "core/table_save.h"
 #include "core/table_load.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -146,6 +152,10 @@ const FailingCall kFailingCalls[] = {
          };
      }},
     {"replace", [](FileAccess& calls) { calls.replaceFile = [](const char*, const char*) { return false; }; }},
+    {"examine the target",
+     [](FileAccess& calls) { calls.inspectTarget = [](const char*, SaveTarget&) { return false; }; }},
+    {"keep the permissions",
+     [](FileAccess& calls) { calls.protectLike = [](std::FILE*, const char*) { return false; }; }},
 };
 
 std::vector<std::string> g_created;
@@ -176,15 +186,19 @@ TEST(TableSave, FailedSaveWhoseCleanUpFailsStillKeepsTheTarget) {
     EXPECT_EQ(ReadBytes(path), "old\r\n");
 }
 
-// The new file is made beside the target, passing over a name that is taken, and then moved over it.
+// The new file is made beside the target under a random name, passing over a name that someone else
+// took meanwhile, and then moved over it. Files that earlier saves left behind never block a save.
 TEST(TableSave, WritesANewFileBesideTheTargetAndMovesItOver) {
     const TempFolder folder;
     const std::string path = folder.Write("out.csv", "old\r\n");
-    const std::string taken = folder.Write("out.csv.0.tmp", "someone else's");
+    for (int n = 0; n < 20; ++n)
+        folder.Write("out.csv." + std::to_string(n) + ".tmp", "left by a killed save");
     g_created.clear();
     g_replaced.clear();
     ScopedFileCalls calls;
     calls.Calls().createNewStream = [](const char* name) {
+        if (g_created.empty())
+            StdioFile(std::fopen(name, "wb"));  // someone else's file, made just before ours
         g_created.emplace_back(name);
         return PlatformFileAccess().createNewStream(name);
     };
@@ -194,11 +208,17 @@ TEST(TableSave, WritesANewFileBesideTheTargetAndMovesItOver) {
     };
     ASSERT_TRUE(SaveTable(path.c_str(), MakeTable({"a"}, {{"1"}})));
     EXPECT_EQ(ReadBytes(path), "a\r\n1\r\n");
-    EXPECT_EQ(ReadBytes(taken), "someone else's");
-    EXPECT_EQ(g_created, (Names{taken, folder.Path("out.csv.1.tmp")}));
+    ASSERT_EQ(g_created.size(), 2u);
+    EXPECT_NE(g_created[0], g_created[1]);
+    for (const std::string& name : g_created) {
+        const std::string random = name.substr(path.size());
+        EXPECT_EQ(name.substr(0, path.size()), path);
+        EXPECT_EQ(random.size(), std::string(".0123456789ab.tmp").size()) << random;
+    }
     ASSERT_EQ(g_replaced.size(), 1u);
-    EXPECT_EQ(g_replaced[0], std::make_pair(folder.Path("out.csv.1.tmp"), path));
-    EXPECT_EQ(FolderEntries(folder), (Names{"out.csv", "out.csv.0.tmp"}));
+    EXPECT_EQ(g_replaced[0], std::make_pair(g_created[1], path));
+    EXPECT_EQ(ReadBytes(g_created[0]), "");
+    EXPECT_EQ(FolderEntries(folder).size(), 22u);
 }
 
 // The stream variant that standard output takes: the write and the flush calls of the table above.
@@ -216,4 +236,37 @@ TEST(TableSave, WriteTableChecksEveryWriteAndTheFlush) {
     ASSERT_TRUE(WriteTable(file.get(), MakeTable({"a", "b"}, {{"1", "2"}})));
     file.reset();
     EXPECT_EQ(ReadBytes(path), "a,b\r\n1,2\r\n");
+}
+
+// The window program's CSV出力 saves through the same safe save as kolvane-plan: a replaced file keeps
+// its protection, and a file the user may not write is refused and left as it was.
+TEST(TableSave, ReplacedFileKeepsItsProtectionAndAReadOnlyOneIsRefused) {
+    struct Case {
+        const char* name;
+        bool readOnly;
+    };
+    const Case cases[] = {{"private file", false}, {"read-only file", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder;
+        const std::string path = folder.Write("out.csv", "old\r\n");
+#ifdef _WIN32
+        const DWORD attributes = c.readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_HIDDEN;
+        ASSERT_TRUE(SetFileAttributesA(path.c_str(), attributes));
+#else
+        const mode_t mode = c.readOnly ? 0444 : 0600;
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+#endif
+        EXPECT_EQ(SaveTable(path.c_str(), MakeTable({"a"}, {{"1"}})), !c.readOnly);
+        EXPECT_EQ(ReadBytes(path), c.readOnly ? "old\r\n" : "a\r\n1\r\n");
+        EXPECT_EQ(FolderEntries(folder), Names{"out.csv"});
+#ifdef _WIN32
+        EXPECT_EQ(GetFileAttributesA(path.c_str()) & attributes, attributes);
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+#else
+        struct stat info;
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode);
+#endif
+    }
 }

@@ -1,0 +1,49 @@
+#include "cli/plan_warnings.h"
+
+#include <string_view>
+
+#include "cli/text_encoding.h"
+#include "core/code_page.h"
+#include "engine/number.h"
+
+namespace {
+
+// Digits 1 to 9, in ASCII or full width (0x8250 to 0x8258); a zero alone is a real 0. Walked by
+// characters, since a trail byte may equal an ASCII digit's neighbours.
+bool HoldsNonZeroDigit(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (byte >= '1' && byte <= '9')
+            return true;
+        if (IsLeadByte(byte) && i + 1 < text.size()) {
+            const unsigned char trail = static_cast<unsigned char>(text[++i]);
+            if (byte == 0x82 && trail >= 0x50 && trail <= 0x58)
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void FindZeroReadings(const char* table,
+                      const TextMatrix& cells,
+                      const std::vector<char>& ticks,
+                      std::vector<CellWarning>& warnings) {
+    for (uint32_t r = 0; r < cells.Rows(); ++r) {
+        if (r >= ticks.size() || !ticks[r])
+            continue;
+        for (uint32_t c = 1; c < cells.Columns(); ++c) {
+            const std::string_view text(cells.At(r, c));
+            if (CellNumber(text) == 0 && HoldsNonZeroDigit(text))
+                warnings.push_back({table, r + 1, c + 1, std::string(text)});
+        }
+    }
+}
+
+std::string DescribeWarning(const CellWarning& warning, const std::string& typedPath) {
+    const std::string where = std::to_string(warning.row) + "行目の" + std::to_string(warning.column) + "列目";
+    return Cp932ToUtf8("警告: ") + typedPath + Cp932ToUtf8("の" + where + "の値「") + Cp932ToUtf8(warning.text) +
+           Cp932ToUtf8("」は0として読まれます。") + " (warning: row " + std::to_string(warning.row) + ", column " +
+           std::to_string(warning.column) + " reads as 0 but holds a digit)";
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/matrix.h"
+
+// A number cell that reads as 0 although it holds a digit: a full-width digit typed with the input
+// method on, a digit after a unit or a full-width space. The plan then treats the worker as unable or
+// the slot as needing nobody, as the tables' rules say; the user is told, and nothing else changes.
+struct CellWarning {
+    std::string table;    // the table's file name: tekisei.csv or timeline.csv
+    uint32_t row = 0;     // data row, counted from 1 as the options count
+    uint32_t column = 0;  // counted from 1, the name or label column being 1
+    std::string text;     // the cell, code page 932
+};
+
+// The ticked rows' number cells (every column after the first) of one table, in row order.
+void FindZeroReadings(const char* table,
+                      const TextMatrix& cells,
+                      const std::vector<char>& ticks,
+                      std::vector<CellWarning>& warnings);
+
+// The warning as a UTF-8 line for standard error, without the program's prefix; `typedPath` names the
+// table as the user gave it.
+std::string DescribeWarning(const CellWarning& warning, const std::string& typedPath);

@@ -1,0 +1,22 @@
+# kolvane_add_fuzzer(<name> SOURCE <file> LIBS <targets...>)
+# A libFuzzer target (clang only: the fuzz preset). It compiles the libraries' sources itself, so that
+# the fuzzer sees their coverage and the sanitizers check them, while the libraries stay as the other
+# targets use them; their include folders and link libraries come along.
+function(kolvane_add_fuzzer name)
+    cmake_parse_arguments(ARG "" "SOURCE" "LIBS" ${ARGN})
+    set(sources)
+    set(includes ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+    foreach(library IN LISTS ARG_LIBS)
+        get_target_property(folder ${library} SOURCE_DIR)
+        get_target_property(relative ${library} SOURCES)
+        foreach(source IN LISTS relative)
+            cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${folder}")
+            list(APPEND sources "${source}")
+        endforeach()
+    endforeach()
+    set(fuzz_flags -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
+    add_executable(${name} ${ARG_SOURCE} ${sources})
+    target_include_directories(${name} PRIVATE ${includes})
+    target_compile_options(${name} PRIVATE -O1 -g -fno-omit-frame-pointer ${fuzz_flags})
+    target_link_options(${name} PRIVATE ${fuzz_flags})
+endfunction()
