@@ -29,6 +29,7 @@ constexpr OptionName kValueOptions[] = {
     {"--output", "-o", &PlanOptions::outputPath, nullptr, false},
     {"--json", nullptr, &PlanOptions::jsonPath, nullptr, false},
     {"--shortages", nullptr, &PlanOptions::shortagesPath, nullptr, false},
+    {"--chart", nullptr, &PlanOptions::chartPath, nullptr, false},
     {"--sites", nullptr, &PlanOptions::sitesPath, nullptr, false},
     {"--jobs", "-j", nullptr, nullptr, false, &PlanOptions::jobs},
 };
@@ -185,6 +186,7 @@ std::string PlanUsage() {
         "                             - は標準出力 (そのとき出力結果CSVは -o のみ)\n"
         "  --continuity               作業の継続を優先する: どの時間帯も合計レベルは最大のまま、\n"
         "                             作業者の作業が変わる回数をできるだけ少なくする\n"
+        "  --chart ファイル           配置図をHTMLページ (UTF-8) で保存する。ブラウザーで表示・印刷できます\n"
         "  --sites ファイル           このファイルの各行のフォルダーも計画する (- は標準入力)\n"
         "  -j, --jobs 数              同時に計画するサイトの数 (既定はコア数)\n"
         "  --json-lines               サイトごとの行をJSONで書く\n"
@@ -220,6 +222,8 @@ std::string PlanUsage() {
         "                             CSV then only with -o)\n"
         "  --continuity               keep workers on their tasks: every slot keeps its greatest total level,\n"
         "                             and workers change tasks as seldom as they can over the day\n"
+        "  --chart FILE               save the day chart as a self-contained HTML page (UTF-8) that any browser\n"
+        "                             shows and prints\n"
         "  --sites FILE               also plan the folder on each line of FILE (- is standard input)\n"
         "  -j, --jobs N               plan N sites at once (default: the number of cores)\n"
         "  --json-lines               write each site's line as a JSON object\n"

@@ -29,6 +29,7 @@ struct PlanOptions {
     std::string outputPath;     // the result CSV; standard output when empty or "-"
     std::string jsonPath;       // the JSON document; "-" for standard output
     std::string shortagesPath;  // the shortage breakdown CSV
+    std::string chartPath;      // the day chart as an HTML page
 };
 
 // False with a UTF-8 message in `error` when the arguments cannot be used.

@@ -5,6 +5,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "chart/chart_page.h"
+#include "chart/day_chart.h"
+#include "chart/texts.h"
 #include "cli/plan_options.h"
 #include "cli/plan_output.h"
 #include "cli/plan_selection.h"
@@ -219,6 +222,32 @@ bool WriteOutputs(const std::vector<OutputFile>& outputs, std::FILE* output, std
     return true;
 }
 
+// The folder's own name as typed: "store-12" of "/srv/sites/store-12/"; nothing for "." and "..".
+std::string FolderName(const std::string& typed) {
+    std::string name = typed;
+    while (name.size() > 1 && (name.back() == '/' || name.back() == '\\'))
+        name.pop_back();
+    const size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos)
+        name = name.substr(slash + 1);
+    return name == "." || name == ".." ? std::string() : name;
+}
+
+// The day chart's page, built in the tables' code page and given as UTF-8, which it declares.
+std::string ChartPage(const PlanOptions& options,
+                      const OutputOutcome& outcome,
+                      const std::vector<std::string>& taskNames) {
+    const DayChart chart = MakeDayChart(outcome, taskNames);
+    std::vector<std::string> totals;
+    for (const WorkerTotals& worker : TotalWorkers(chart))
+        totals.push_back(TotalsText(worker, chart.tasks));
+    std::string title = chart_texts::kChartTitle;
+    std::string folder;
+    if (Utf8ToCp932Strict(FolderName(options.folder), folder) && !folder.empty())
+        title += chart_texts::kTitleApart + folder;
+    return Cp932ToUtf8(ChartPageHtml(chart, totals, title));
+}
+
 // The plan of one site: its three tables, the leave-out choices, the engine's checks, then the outputs.
 // Every table failure is reported; nothing is written unless the plan exists, and no output is refused
 // after another was written.
@@ -249,6 +278,7 @@ int PlanSite(const PlanOptions& options,
     bool direct = false;  // the result alone, written from the plan's grid into workspace.csv
     Table shortages;
     std::string json;
+    std::string chartPage;
     std::vector<OutputFile> outputs;
     // The result goes to standard output by default, unless another output takes it.
     if (!(options.outputPath.empty() && (options.jsonPath == "-" || options.shortagesPath == "-"))) {
@@ -261,6 +291,8 @@ int PlanSite(const PlanOptions& options,
     }
     if (!options.jsonPath.empty())
         outputs.push_back({options.jsonPath, [&](std::FILE* stream) { return WriteBytes(stream, json); }});
+    if (!options.chartPath.empty())
+        outputs.push_back({options.chartPath, [&](std::FILE* stream) { return WriteBytes(stream, chartPage); }});
     if (!OutputsAreDistinct(inputs, outputs, streams.output, messages))
         return kPlanUnusable;
 
@@ -291,7 +323,8 @@ int PlanSite(const PlanOptions& options,
     }
     // The result alone, with every text storable, goes from the grid straight into CSV bytes; any other
     // output, or a text the file cannot hold (whose message names its cell), takes the result table.
-    direct = options.jsonPath.empty() && options.shortagesPath.empty() && ResultReadsBack(day, plan);
+    direct = options.jsonPath.empty() && options.shortagesPath.empty() && options.chartPath.empty() &&
+             ResultReadsBack(day, plan);
     if (direct) {
         workspace.csv.clear();
         AppendResultCsv(day, plan, workspace.csv);
@@ -309,6 +342,8 @@ int PlanSite(const PlanOptions& options,
     }
     if (!options.jsonPath.empty())
         json = PlanJson(outcome, TickedRowNumbers(day.timelineTicks), day.aptitude.header, warnings);
+    if (!options.chartPath.empty())
+        chartPage = ChartPage(options, outcome, day.aptitude.header);
     if (!WriteOutputs(outputs, streams.output, messages))
         return kPlanFileFailed;
     site.planned = true;

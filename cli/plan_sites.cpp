@@ -18,10 +18,10 @@
 namespace {
 
 // The files a site's run names, each taken inside the site's folder. An output added to PlanOptions
-// that each site writes for itself (a chart among them) is one more entry here.
+// that each site writes for itself is one more entry here.
 constexpr std::string PlanOptions::*kSiteFiles[] = {
-    &PlanOptions::aptitudePath, &PlanOptions::timelinePath, &PlanOptions::breakPath,
-    &PlanOptions::outputPath,   &PlanOptions::jsonPath,     &PlanOptions::shortagesPath,
+    &PlanOptions::aptitudePath, &PlanOptions::timelinePath,  &PlanOptions::breakPath, &PlanOptions::outputPath,
+    &PlanOptions::jsonPath,     &PlanOptions::shortagesPath, &PlanOptions::chartPath,
 };
 
 constexpr char kDefaultResult[] = "plan.csv";

@@ -12,19 +12,29 @@ constexpr char kSeparator = '/';
 constexpr std::string_view kSeparators = "/";
 #endif
 
-}  // namespace
-
 // Walks a character at a time: taking a trail byte for a backslash would cut a Japanese name in half.
-// A lead byte at the very end stands alone.
-std::string FolderOf(const char* path) {
-    const char* lastBackslash = nullptr;
+// A lead byte at the very end stands alone. Null when there is no backslash.
+const char* LastBackslash(const char* path) {
+    const char* last = nullptr;
     for (const char* p = path; *p; ++p) {
         if (*p == '\\')
-            lastBackslash = p;
+            last = p;
         else if (IsLeadByte(static_cast<unsigned char>(*p)) && p[1] != '\0')
             ++p;
     }
-    return lastBackslash ? std::string(path, lastBackslash) : std::string(path);
+    return last;
+}
+
+}  // namespace
+
+std::string FolderOf(const char* path) {
+    const char* const last = LastBackslash(path);
+    return last ? std::string(path, last) : std::string(path);
+}
+
+std::string NameOf(const char* path) {
+    const char* const last = LastBackslash(path);
+    return last ? std::string(last + 1) : std::string(path);
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name) {

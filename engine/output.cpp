@@ -47,6 +47,7 @@ OutputOutcome OutcomeOfDay(const Day& day, const DayGrid& plan) {
         for (uint32_t w = 0; w < workerCount; ++w)
             cells.SetAt(j, w + 1, ResultCellText(plan.grid.At(j, w), day.aptitude.header));
     }
+    out.codes = IntMatrix(plan.grid);
     for (const uint32_t j : out.failedRows) {
         const uint32_t earlier = plan.firstEqual[j];
         if (earlier == j) {

@@ -17,6 +17,7 @@ struct OutputOutcome {
     const char* message = nullptr;
     Table result;                      // "" then the ticked workers' names; ticked slots x (1 + ticked workers)
     std::vector<uint32_t> failedRows;  // result rows that were short of staff, ascending
+    IntMatrix codes;                   // the result grid: each cell's code, ticked time slots x ticked workers
     // The aptitude rows of the result's workers and the timeline rows of its time slots, in order.
     std::vector<int32_t> workerRows;
     std::vector<int32_t> slotRows;

@@ -14,12 +14,13 @@ std::string NameAt(const std::vector<std::string>& names, size_t index) {
 }
 
 // Column 0 of `names` is not a task or a worker, so index i names task or worker position i - 1.
+// The separator goes between items, not after a non-empty text: an empty name keeps its place.
 std::string JoinNames(const std::vector<int32_t>& items, const std::vector<std::string>& names) {
     std::string text;
-    for (const int32_t item : items) {
-        if (!text.empty())
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
             text += kListSeparator;
-        text += NameAt(names, static_cast<size_t>(item) + 1);
+        text += NameAt(names, static_cast<size_t>(items[i]) + 1);
     }
     return text;
 }

@@ -24,4 +24,8 @@ inline constexpr char kTaskOf[] = "：";     // between a task and whoever fills
 inline constexpr char kVacancy[] = "欠員";  // a position that nobody can fill
 inline constexpr char kTimes[] = "×";       // before a number of vacancies
 
+// The suggested staffing laid out as the result is (staffing_table): its first and last columns.
+inline constexpr char kStaffingTimeHeading[] = "時間帯";
+inline constexpr char kStaffingOpenHeading[] = "欠員";
+
 }  // namespace engine_texts

@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake make g++ googletest libgtest-dev libbenchmark-dev clang clang-format clang-tidy libclang-rt-14-dev
     g++-mingw-w64-x86-64 wine wine64 xvfb fonts-ipafont-gothic fonts-wine locales
-    imagemagick xdotool x11-utils)
+    imagemagick xdotool x11-utils
+    cups printer-driver-cups-pdf poppler-utils fonts-vlgothic chromium)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

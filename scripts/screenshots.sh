@@ -1,6 +1,8 @@
 #!/bin/bash
 # Takes screenshots of Kolvane on the sample tables: the main window, the three editors, the About box,
-# the completion message and the result window, as PNGs in build/screenshots/. Runs in Wine's virtual
+# the completion message, the result window, its breakdown and the day chart, as PNGs in
+# build/screenshots/, prints the chart and the result as PDFs there, and renders kolvane-plan's chart
+# page (chart-page.png). Runs in Wine's virtual
 # desktop, with a Wine prefix and an Xvfb of this run's own, so the windows have caption bars, nothing
 # depends on the user's screen, and a Kolvane that run.sh opened keeps running.
 set -euo pipefail
@@ -10,7 +12,7 @@ cd "$root"
 "$root/scripts/deps.sh"
 
 . "$root/scripts/build.sh"
-kolvane_build_windows Kolvane kolvane_shot
+kolvane_build_windows Kolvane kolvane_shot kolvane_e2e_print
 exe="$(kolvane_built Kolvane.exe)"
 shot_tool="$(kolvane_built kolvane_shot.exe)"
 
@@ -49,9 +51,24 @@ capture "done" "$(shot output)"
 shot dismiss
 # The samples leave 11:30 short: the result window and the breakdown beside it, where the program put them.
 capture shortage "$(shot pair '出力結果' '人数不足の内訳')"
+capture breakdown "$(shot front '人数不足の内訳')"
+capture staffing "$(shot front '人数不足の配置案')"
 shot arrange
 capture result "$(shot front '出力結果')"
+capture chart "$(shot chart)"
 /usr/bin/import -window root "$out/screen.png"
 echo "$out/screen.png (whole desktop)"
 shot close
 wait "$desktop"
+
+# The printed chart and result, as the print test makes them on a print server of its own.
+KOLVANE_PRINT_OUT="$out" "$root/scripts/tests/print_test.sh" "$(kolvane_built kolvane_e2e_print.exe)" "$exe" \
+    "$root/samples" >/dev/null
+echo "$out/print-chart.pdf $out/print-result.pdf"
+
+# kolvane-plan's chart page as headless Chromium renders it, as the page's test makes it.
+cmake -S "$root" --preset host >/dev/null
+cmake --build --preset host -j "$kolvane_jobs" --target kolvane-plan >/dev/null
+KOLVANE_CHART_OUT="$out" "$root/scripts/tests/chart_page_test.sh" "$root/build/host/cli/kolvane-plan" "$root/samples" \
+    >/dev/null
+echo "$out/chart-page.png"

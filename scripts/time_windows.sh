@@ -1,9 +1,10 @@
 #!/bin/bash
 # Times Kolvane under Wine on generated tables, from outside the process: from process start until the
 # main window answers, and from 出力 until 完了しました。 appears; for the output cases also the engine
-# alone (loading and the output command without windows) under Wine. Figures in milliseconds.
+# alone (loading and the output command without windows) under Wine; for `chart` (the site's tables)
+# also from 配置図 until the chart window answers and its repaints, maximised. Figures in milliseconds.
 # Tables are generated into build/timing/<case>/ once; delete that folder to make them again.
-#   usage: scripts/time_windows.sh [case...]   cases: day site timeline break ragged (default: all)
+#   usage: scripts/time_windows.sh [case...]   cases: day site chart timeline break ragged (default: all)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -50,7 +51,7 @@ generate() {
     mkdir -p "$dir"
     case "$name" in
         day) aptitude 60 12 >"$dir/tekisei.csv"; timeline 96 12 4 >"$dir/timeline.csv"; breaks 96 60 >"$dir/break.csv" ;;
-        site) aptitude 300 30 >"$dir/tekisei.csv"; timeline 2000 30 4 >"$dir/timeline.csv"; breaks 2000 300 >"$dir/break.csv" ;;
+        site | chart) aptitude 300 30 >"$dir/tekisei.csv"; timeline 2000 30 4 >"$dir/timeline.csv"; breaks 2000 300 >"$dir/break.csv" ;;
         timeline) aptitude 60 10 >"$dir/tekisei.csv"; timeline 200000 10 2 >"$dir/timeline.csv"; breaks 96 60 >"$dir/break.csv" ;;
         ragged) aptitude 60 12 >"$dir/tekisei.csv"; timeline 96 12 4 >"$dir/timeline.csv"; ragged >"$dir/break.csv" ;;
         break) aptitude 99 10 >"$dir/tekisei.csv"; timeline 96 10 2 >"$dir/timeline.csv"; big_breaks >"$dir/break.csv" ;;
@@ -60,13 +61,13 @@ generate() {
 }
 
 cases=("$@")
-[ ${#cases[@]} -gt 0 ] || cases=(day site timeline break ragged)
+[ ${#cases[@]} -gt 0 ] || cases=(day site chart timeline break ragged)
 for name in "${cases[@]}"; do
     generate "$name"
     dir="$root/build/timing/$name"
     cp "$exe" "$dir/Kolvane.exe"
     mode=""
-    case "$name" in day | site) mode=output ;; esac
+    case "$name" in day | site) mode=output ;; chart) mode=chart ;; esac
     echo "== $name ($(du -sh "$dir" | cut -f1) of tables)"
     timeout 900 wine "$tool" start "$dir/Kolvane.exe" $mode </dev/null | tr -d '\r'
     if [ -n "$mode" ]; then

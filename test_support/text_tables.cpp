@@ -49,3 +49,12 @@ Table MakeTable(Names header, const Grid& rows) {
     const uint32_t columns = static_cast<uint32_t>(header.size());
     return {std::move(header), MatrixOf(columns, rows)};
 }
+
+IntGrid IntGridOf(const IntMatrix& cells) {
+    IntGrid grid(cells.Rows());
+    for (uint32_t r = 0; r < cells.Rows(); ++r) {
+        for (uint32_t c = 0; c < cells.Columns(); ++c)
+            grid[r].push_back(cells.At(r, c));
+    }
+    return grid;
+}

@@ -22,6 +22,8 @@ IntMatrix IntMatrixOf(const IntGrid& grid);
 
 // Every cell's text, row by row.
 Grid GridOf(const TextMatrix& cells);
+// Every cell's number, row by row.
+IntGrid IntGridOf(const IntMatrix& cells);
 
 // A table as test fixtures write it: column names and rows of cell texts, as wide as the names.
 Table MakeTable(Names header, const Grid& rows);

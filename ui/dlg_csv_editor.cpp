@@ -8,6 +8,7 @@
 #include "core/table_load.h"
 #include "core/table_paste.h"
 #include "core/table_save.h"
+#include "engine/cell_colours.h"
 #include "ui/framework/clipboard.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/handles.h"
@@ -26,6 +27,22 @@ constexpr int kGap = 4;
 constexpr int kBottomHeight = 40;
 constexpr int kBarHeight = 24;
 constexpr int kButtonWidth = 120;
+// What a list cell keeps free around its text.
+constexpr int kCellPadding = 12;
+
+COLORREF ToColorRef(const Rgb& colour) {
+    return RGB(colour.red, colour.green, colour.blue);
+}
+
+// Whether `text` shows whole in cell (item, subItem) as the list stands now.
+bool FitsInCell(const CListCtrl& list, int item, int subItem, const std::string& text) {
+    RECT cell = {};
+    cell.top = subItem;
+    cell.left = LVIR_LABEL;
+    if (!::SendMessageA(list.m_hWnd, LVM_GETSUBITEMRECT, item, reinterpret_cast<LPARAM>(&cell)))
+        return true;
+    return list.TextWidth(text.data(), text.size()) + kCellPadding <= cell.right - cell.left;
+}
 
 }  // namespace
 
@@ -64,6 +81,11 @@ const MessageMap& CDlgCSVEditor::GetThisMessageMap() {
         MessageEntry::Notify<&CDlgCSVEditor::OnGridSetDispInfo>(IDC_GRID, LVN_SETDISPINFOA),
         MessageEntry::Notify<&CDlgCSVEditor::OnGridKeyDown>(IDC_GRID, LVN_KEYDOWN),
         MessageEntry::Notify<&CDlgCSVEditor::OnFieldListChanged>(IDC_FIELD_LIST, LVN_ITEMCHANGED),
+        MessageEntry::Notify<&CDlgCSVEditor::OnGridCustomDraw>(IDC_GRID, NM_CUSTOMDRAW),
+        MessageEntry::Notify<&CDlgCSVEditor::OnGridGetInfoTip>(IDC_GRID, LVN_GETINFOTIPA),
+        MessageEntry::Notify<&CDlgCSVEditor::OnFieldListGetInfoTip>(IDC_FIELD_LIST, LVN_GETINFOTIPA),
+        MessageEntry::Command<&CDlgCSVEditor::PassToOwner<IDC_SHOW_CHART>>(IDC_SHOW_CHART, BN_CLICKED),
+        MessageEntry::Command<&CDlgCSVEditor::PassToOwner<IDC_PRINT_RESULT>>(IDC_PRINT_RESULT, BN_CLICKED),
     };
     static const MessageMap map{&CDialogEx::GetThisMessageMap(), kEntries};
     return map;
@@ -90,6 +112,9 @@ BOOL CDlgCSVEditor::OnInitDialog() {
     // Check boxes first: turning them on reports every row unticked, before the ticks exist.
     m_grid.SetExtendedStyle(m_grid.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES);
     m_fieldList.SetExtendedStyle(m_fieldList.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    // Cut-off texts show whole in a tip where the pointer rests.
+    m_grid.SetExtendedStyle(m_grid.GetExtendedStyle() | LVS_EX_INFOTIP);
+    m_fieldList.SetExtendedStyle(m_fieldList.GetExtendedStyle() | LVS_EX_INFOTIP);
     m_grid.SetRedraw(FALSE);
     m_fieldList.SetRedraw(FALSE);
     m_fieldList.InsertColumn(0, kFieldHeading, LVCFMT_LEFT, 100);
@@ -130,6 +155,133 @@ void CDlgCSVEditor::OnGridSetDispInfo(NMHDR& notification) {
 void CDlgCSVEditor::OnFieldListChanged(NMHDR& notification) {
     m_fieldList.FollowSelection(notification);
     ShowSelectedField();
+}
+
+void CDlgCSVEditor::OnGridGetInfoTip(NMHDR& notification) {
+    ShowTip(m_grid, reinterpret_cast<NMLVGETINFOTIPA&>(notification));
+}
+
+void CDlgCSVEditor::OnFieldListGetInfoTip(NMHDR& notification) {
+    ShowTip(m_fieldList, reinterpret_cast<NMLVGETINFOTIPA&>(notification));
+}
+
+template <int Id>
+void CDlgCSVEditor::PassToOwner() {
+    ::SendMessageA(::GetWindow(m_hWnd, GW_OWNER), WM_COMMAND, MAKEWPARAM(Id, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(GetDlgItem(Id)));
+}
+
+// The list asks once per visible cell; only those cost anything, whatever the table's size. Every cell
+// is given its background, since a colour set for one cell would otherwise carry over to the next. Every
+// stage gets the same reply, which asks for each item and cell and takes their colours: the dialog then
+// writes its reply once, not once per cell.
+LRESULT CDlgCSVEditor::OnGridCustomDraw(NMHDR& notification) {
+    constexpr LRESULT kEveryCell = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYSUBITEMDRAW | CDRF_NEWFONT;
+    auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(notification);
+    if (m_cellCodes.Rows() == 0)
+        return CDRF_DODEFAULT;
+    if (draw.nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM))
+        draw.clrTextBk = CellBackground(static_cast<int>(draw.nmcd.dwItemSpec), draw.iSubItem);
+    return kEveryCell;
+}
+
+COLORREF CDlgCSVEditor::CellBackground(int row, int column) const {
+    if (row >= 0 && column >= 0 && static_cast<uint32_t>(row) < m_cellCodes.Rows() &&
+        static_cast<uint32_t>(column) < m_cellCodes.Columns()) {
+        if (const auto colour = CodeColour(m_cellCodes.At(static_cast<uint32_t>(row), static_cast<uint32_t>(column))))
+            return ToColorRef(*colour);
+    }
+    return ::GetSysColor(COLOR_WINDOW);
+}
+
+// The list asks per row; the cell is the one under the pointer, or the asked sub-item when the pointer
+// is elsewhere (a tip asked for by keyboard or by a test). A text that shows whole needs no tip.
+void CDlgCSVEditor::ShowTip(const CListCtrl& list, NMLVGETINFOTIPA& tip) const {
+    if (!tip.pszText || tip.cchTextMax <= 0 || tip.iItem < 0)
+        return;
+    const int pointed = list.SubItemUnderPointer(tip.iItem);
+    const int subItem = pointed >= 0 ? pointed : tip.iSubItem;
+    const std::string text = list.GetItemText(tip.iItem, subItem);
+    if (FitsInCell(list, tip.iItem, subItem, text)) {
+        tip.pszText[0] = '\0';
+        return;
+    }
+    const size_t length = std::min(text.size(), static_cast<size_t>(tip.cchTextMax) - 1);
+    std::copy_n(text.data(), length, tip.pszText);
+    tip.pszText[length] = '\0';
+}
+
+void CDlgCSVEditor::AddCommandButton(int id, const char* text) {
+    const HWND button = ::CreateWindowExA(
+        0, "Button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, kButtonWidth, kBarHeight, m_hWnd,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
+    ::SendMessageA(button, WM_SETFONT, static_cast<WPARAM>(SendMessage(WM_GETFONT)), TRUE);
+    m_commandButtons.push_back(id);
+    OnSize(0, 0, 0);
+}
+
+// Measured in the list's own font; every cell is looked at, which for a breakdown is a few thousand.
+// Columns wider than `limit` are cut to it only as far as the monitor's width needs: room left over
+// goes back to them.
+void CDlgCSVEditor::FitColumnsToContent(int limit) {
+    std::vector<int> natural;
+    for (size_t c = 0; c < m_header.size(); ++c) {
+        int widest = m_grid.TextWidth(m_header[c].data(), m_header[c].size());
+        for (uint32_t r = 0; r < m_cells.Rows(); ++r) {
+            const std::string_view text = m_cells.At(r, static_cast<uint32_t>(c));
+            widest = std::max(widest, m_grid.TextWidth(text.data(), text.size()));
+        }
+        // The first column also holds the check box.
+        const int box = c == 0 ? ::GetSystemMetrics(SM_CXSMICON) + 6 : 0;
+        natural.push_back(widest + kCellPadding + box);
+    }
+    RECT frame = {}, client = {};
+    ::GetWindowRect(m_hWnd, &frame);
+    GetClientRect(&client);
+    const int extra = ::GetSystemMetrics(SM_CXVSCROLL) + 8 + kGap + kSideWidth + (frame.right - frame.left) -
+                      (client.right - client.left);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    ::GetMonitorInfoA(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    const int room = monitor.rcWork.right - monitor.rcWork.left;
+    std::vector<int> widths = natural;
+    int total = 0;
+    for (const int width : natural)
+        total += width;
+    if (total + extra > room) {
+        total = 0;
+        for (int& width : widths) {
+            width = std::min(width, limit);
+            total += width;
+        }
+        for (size_t c = 0; c < widths.size() && total + extra < room; ++c) {
+            const int more = std::min(natural[c] - widths[c], room - extra - total);
+            widths[c] += more;
+            total += more;
+        }
+    }
+    for (size_t c = 0; c < widths.size(); ++c)
+        m_grid.SetColumnWidth(static_cast<int>(c), widths[c]);
+    const int width = std::min(std::max<int>(total + extra, frame.right - frame.left), room);
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CDlgCSVEditor::FitRowsToContent(int mostRows) {
+    constexpr int kFewestRows = 3;
+    RECT row = {};
+    row.left = LVIR_BOUNDS;
+    const bool hasRow =
+        m_cells.Rows() > 0 && ::SendMessageA(m_grid.m_hWnd, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    const int rowHeight = hasRow ? row.bottom - row.top : 18;
+    RECT heading = {};
+    ::GetWindowRect(reinterpret_cast<HWND>(::SendMessageA(m_grid.m_hWnd, LVM_GETHEADER, 0, 0)), &heading);
+    const int rows = std::clamp(static_cast<int>(std::min<uint32_t>(m_cells.Rows(), 1000)), kFewestRows, mostRows);
+    const int gridHeight = (heading.bottom - heading.top) + rows * rowHeight + ::GetSystemMetrics(SM_CYHSCROLL) + 8;
+    RECT frame = {}, client = {};
+    ::GetWindowRect(m_hWnd, &frame);
+    GetClientRect(&client);
+    const int height = gridHeight + kBottomHeight + (frame.bottom - frame.top) - (client.bottom - client.top);
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, frame.right - frame.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The work is that of one row, whatever the table's size: the selected row is followed, not searched.
@@ -217,6 +369,10 @@ void CDlgCSVEditor::OnSize(UINT, int, int) {
     ::SetWindowPos(GetDlgItem(IDC_FIELD_LIST), nullptr, sideLeft, 0, kSideWidth, listHeight, SWP_NOZORDER);
     ::SetWindowPos(GetDlgItem(IDC_VALUE_EDIT), nullptr, sideLeft, barTop, kSideWidth, kBarHeight, SWP_NOZORDER);
     ::SetWindowPos(GetDlgItem(IDC_EXPORT_CSV), nullptr, 0, barTop, kButtonWidth, kBarHeight, SWP_NOZORDER);
+    for (size_t i = 0; i < m_commandButtons.size(); ++i) {
+        const int left = static_cast<int>(i + 1) * (kButtonWidth + kGap);
+        ::SetWindowPos(GetDlgItem(m_commandButtons[i]), nullptr, left, barTop, kButtonWidth, kBarHeight, SWP_NOZORDER);
+    }
 }
 
 // A table that would read back changed is reported before the user picks a file for it. Should the

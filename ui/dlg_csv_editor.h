@@ -25,11 +25,24 @@ class CDlgCSVEditor : public CDialogEx {
     bool LoadCsv(const char* path);
     bool SaveCsv(const char* path);
 
+    // Widens each grid column to its heading and widest cell, up to `limit` pixels, and the window with
+    // them as far as its monitor allows.
+    void FitColumnsToContent(int limit);
+    // Makes the window as high as its rows need, at least a few and at most `mostRows` of them.
+    void FitRowsToContent(int mostRows);
+    // A push button beside CSV出力, whose clicks go to the owner window as its own WM_COMMAND.
+    void AddCommandButton(int id, const char* text);
+    // What the grid paints behind cell (row, column): a colour of m_cellCodes, else the list's own.
+    COLORREF CellBackground(int row, int column) const;
+
     std::vector<std::string> m_header;
     TextMatrix m_cells;
     int32_t m_curRow = -1;
     int32_t m_curField = -1;
     BOOL m_canClose = TRUE;
+    // The result cell code that colours each grid cell, as wide and high as m_cells; empty: no colour.
+    IntMatrix m_cellCodes;
+    std::vector<int> m_commandButtons;  // ids of AddCommandButton's buttons, left to right
     // One tick per row, shown and kept by m_grid; declared first so that it outlives the control. A
     // caller may set them before the window is created.
     std::vector<char> m_ticks;
@@ -49,6 +62,13 @@ class CDlgCSVEditor : public CDialogEx {
     void OnFieldListChanged(NMHDR& notification);
     void OnGridItemChanged();
     void FillCell(LVITEMA& item) const;
+    LRESULT OnGridCustomDraw(NMHDR& notification);
+    void OnGridGetInfoTip(NMHDR& notification);
+    void OnFieldListGetInfoTip(NMHDR& notification);
+    void ShowTip(const CListCtrl& list, NMLVGETINFOTIPA& tip) const;
+    // The result window's own commands, which its owner carries out.
+    template <int Id>
+    void PassToOwner();
     void StoreCell(const LVITEMA& item);
     void ShowSelectedField();
     void OnEditChange();

@@ -4,10 +4,14 @@
 #include <new>
 #include <vector>
 
+#include "engine/cell_colours.h"
+#include "engine/staffing_table.h"
 #include "ui/about_dlg.h"
 #include "ui/framework/app.h"
 #include "ui/framework/paint_dc.h"
+#include "ui/framework/print_dialog.h"
 #include "ui/framework/wait_cursor.h"
+#include "ui/print_pages.h"
 #include "ui/resource.h"
 #include "ui/texts.h"
 
@@ -21,6 +25,10 @@ namespace {
 constexpr UINT kSystemCommandMask = 0xFFF0;
 // Narrower than this, a breakdown beside the result would show too little of its table to be worth it.
 constexpr LONG kNarrowestBeside = 300;
+// Wider than this, one column of the breakdown would crowd out the others.
+constexpr int kWidestBreakdownColumn = 560;
+// A day rarely has more short slots than this; more scroll.
+constexpr int kMostStaffingRows = 12;
 
 // Every row of a result ticked but the rows that were short of staff.
 std::vector<char> ResultTicks(const OutputOutcome& outcome) {
@@ -34,6 +42,16 @@ std::vector<char> ResultTicks(const OutputOutcome& outcome) {
 
 POINT IconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight) {
     return {(clientWidth - iconWidth + 1) / 2, (clientHeight - iconHeight + 1) / 2};
+}
+
+// Below the anchor, else as low as the work area allows, covering the anchor's lower part; never
+// narrower than asked unless the work area is.
+RECT PlaceBelow(const RECT& anchor, SIZE size, const RECT& work) {
+    const LONG width = std::min(size.cx, work.right - work.left);
+    const LONG height = std::min(size.cy, work.bottom - work.top);
+    const LONG left = std::max(work.left, std::min(anchor.left, work.right - width));
+    const LONG top = anchor.bottom + height <= work.bottom ? anchor.bottom : work.bottom - height;
+    return {left, top, left + width, top + height};
 }
 
 // To the right of the anchor, else below it, else to its right narrowed to the room that is left; only
@@ -66,6 +84,8 @@ const MessageMap& CKolvaneDlg::GetThisMessageMap() {
         MessageEntry::Message<&CKolvaneDlg::OnQueryDragIcon>(WM_QUERYDRAGICON),
         MessageEntry::Message<&CKolvaneDlg::OnDestroy>(WM_DESTROY),
         MessageEntry::Command<&CKolvaneDlg::OnOutput>(IDOK, BN_CLICKED),
+        MessageEntry::Command<&CKolvaneDlg::OnShowChart>(IDC_SHOW_CHART, BN_CLICKED),
+        MessageEntry::Command<&CKolvaneDlg::OnPrintResult>(IDC_PRINT_RESULT, BN_CLICKED),
         MessageEntry::Command<&CKolvaneDlg::OnContinuity>(IDC_CONTINUITY, BN_CLICKED),
     };
     static const MessageMap map{&CDialogEx::GetThisMessageMap(), kEntries};
@@ -192,18 +212,28 @@ void CKolvaneDlg::OnOutput() {
         MessageBox(outcome.message);
         return;
     }
+    // Built first: the result window takes over the outcome's names.
+    Table shortages = BuildShortageTable(outcome, day);
+    IntMatrix shortageCodes = ShortageColourCodes(outcome);
+    Table staffing = BuildStaffingTable(outcome, day.aptitude.header);
+    IntMatrix staffingCodes = StaffingColourCodes(outcome);
+    delete m_pChartWindow;
+    m_pChartWindow = nullptr;
+    m_dayChart = MakeDayChart(outcome, day.aptitude.header);
     ShowResult(outcome, mode);
-    ShowShortages(BuildShortageTable(outcome, day));
+    ShowShortages(std::move(shortages), std::move(shortageCodes));
+    ShowStaffing(std::move(staffing), std::move(staffingCodes));
     MessageBox(kOutputDone);
 }
 
 // A window of the run's output: the editor builds its lists from the table as its window is created,
 // so the table goes in first. Shown by the caller, once it stands where it should.
-CDlgCSVEditor* CKolvaneDlg::CreateTableWindow(Table table, std::vector<char> ticks) {
+CDlgCSVEditor* CKolvaneDlg::CreateTableWindow(Table table, std::vector<char> ticks, IntMatrix codes) {
     auto* const editor = new CDlgCSVEditor(this);
     editor->m_header = std::move(table.header);
     editor->m_cells = std::move(table.cells);
     editor->m_ticks = std::move(ticks);
+    editor->m_cellCodes = std::move(codes);
     editor->Create(IDD_CSV_EDITOR, this);
     return editor;
 }
@@ -223,30 +253,77 @@ void CKolvaneDlg::ShowResult(OutputOutcome& outcome, PlanMode mode) {
         m_pResultEditor = nullptr;
     }
     std::vector<char> ticks = ResultTicks(outcome);
-    m_pResultEditor = CreateTableWindow(std::move(outcome.result), std::move(ticks));
+    IntMatrix codes = ResultColourCodes(outcome);
+    m_pResultEditor = CreateTableWindow(std::move(outcome.result), std::move(ticks), std::move(codes));
     m_pResultEditor->ShowWindow(SW_SHOWNORMAL);
     m_pResultEditor->SetWindowText(mode == PlanMode::kContinuity ? kResultTitleContinuity : kResultTitle);
+    m_pResultEditor->AddCommandButton(IDC_SHOW_CHART, kChartTitle);
+    m_pResultEditor->AddCommandButton(IDC_PRINT_RESULT, kPrintButton);
 }
 
 // Replaces the previous breakdown, or only removes it when no slot was short. It opens before the
 // completion message, so that the message stays the last thing a run shows.
-void CKolvaneDlg::ShowShortages(Table table) {
+void CKolvaneDlg::ShowShortages(Table table, IntMatrix codes) {
     delete m_pShortageEditor;
     m_pShortageEditor = nullptr;
     if (table.cells.Rows() == 0)
         return;
-    m_pShortageEditor = CreateTableWindow(std::move(table), {});
+    m_pShortageEditor = CreateTableWindow(std::move(table), {}, std::move(codes));
+    m_pShortageEditor->FitColumnsToContent(kWidestBreakdownColumn);
+    PlaceNextToResult(*m_pShortageEditor, PlaceBeside);
+    m_pShortageEditor->ShowWindow(SW_SHOWNORMAL);
+    m_pShortageEditor->SetWindowText(kShortageTitle);
+}
+
+// Shown whole in width, so that a short slot reads like a row of the result without scrolling sideways.
+void CKolvaneDlg::ShowStaffing(Table table, IntMatrix codes) {
+    delete m_pStaffingEditor;
+    m_pStaffingEditor = nullptr;
+    if (table.cells.Rows() == 0)
+        return;
+    m_pStaffingEditor = CreateTableWindow(std::move(table), {}, std::move(codes));
+    m_pStaffingEditor->FitColumnsToContent(kWidestBreakdownColumn);
+    m_pStaffingEditor->FitRowsToContent(kMostStaffingRows);
+    PlaceNextToResult(*m_pStaffingEditor, PlaceBelow);
+    m_pStaffingEditor->ShowWindow(SW_SHOWNORMAL);
+    m_pStaffingEditor->SetWindowText(kStaffingTitle);
+}
+
+void CKolvaneDlg::PlaceNextToResult(CDlgCSVEditor& editor, RECT (*place)(const RECT&, SIZE, const RECT&)) {
     RECT result = {}, own = {};
     ::GetWindowRect(m_pResultEditor->m_hWnd, &result);
-    ::GetWindowRect(m_pShortageEditor->m_hWnd, &own);
+    ::GetWindowRect(editor.m_hWnd, &own);
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof(monitor);
     ::GetMonitorInfoA(::MonitorFromWindow(m_pResultEditor->m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT place = PlaceBeside(result, {own.right - own.left, own.bottom - own.top}, monitor.rcWork);
-    ::SetWindowPos(m_pShortageEditor->m_hWnd, nullptr, place.left, place.top, place.right - place.left,
-                   place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    m_pShortageEditor->ShowWindow(SW_SHOWNORMAL);
-    m_pShortageEditor->SetWindowText(kShortageTitle);
+    const RECT at = place(result, {own.right - own.left, own.bottom - own.top}, monitor.rcWork);
+    ::SetWindowPos(editor.m_hWnd, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Opened from the last run's day, and only shown again while that day stands.
+void CKolvaneDlg::OnShowChart() {
+    if (!m_pChartWindow) {
+        const CWaitCursor wait;
+        m_pChartWindow = new CDayChartDlg(this, DayChart(m_dayChart), NameOf(m_folder.c_str()));
+        m_pChartWindow->Create(IDD_DAY_CHART, this);
+    }
+    m_pChartWindow->ShowWindow(SW_SHOWNORMAL);
+    ::SetForegroundWindow(m_pChartWindow->m_hWnd);
+}
+
+// The result window's table as it stands, edits included, on paper.
+void CKolvaneDlg::OnPrintResult() {
+    if (!m_pResultEditor)
+        return;
+    const UniqueDC printer = RunPrintDialog(m_pResultEditor->m_hWnd);
+    if (!printer)
+        return;
+    const CWaitCursor wait;
+    const TableView table(m_pResultEditor->m_header, m_pResultEditor->m_cells);
+    if (!PrintResultTable(printer.get(), table, m_pResultEditor->m_cellCodes,
+                          PrintTitle(kResultTitle, NameOf(m_folder.c_str()))))
+        m_pResultEditor->MessageBox(kPrintFailed);
 }
 
 void CKolvaneDlg::OnDestroy() {
@@ -255,9 +332,11 @@ void CKolvaneDlg::OnDestroy() {
         if (editor)
             editor->m_canClose = TRUE;
     }
-    for (CDlgCSVEditor** const editor :
-         {&m_pAptitudeEditor, &m_pTimelineEditor, &m_pResultEditor, &m_pBreakEditor, &m_pShortageEditor}) {
+    for (CDlgCSVEditor** const editor : {&m_pAptitudeEditor, &m_pTimelineEditor, &m_pResultEditor, &m_pBreakEditor,
+                                         &m_pShortageEditor, &m_pStaffingEditor}) {
         delete *editor;
         *editor = nullptr;
     }
+    delete m_pChartWindow;
+    m_pChartWindow = nullptr;
 }

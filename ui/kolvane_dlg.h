@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "chart/day_chart.h"
 #include "core/matrix.h"
 #include "core/path.h"
 #include "core/table.h"
 #include "engine/day.h"
 #include "engine/output.h"
 #include "engine/shortage_table.h"
+#include "ui/day_chart_dlg.h"
 #include "ui/dlg_csv_editor.h"
 #include "ui/framework/dialog.h"
 #include "ui/texts.h"
@@ -26,6 +28,9 @@ POINT IconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeigh
 
 // Where a window of `size` goes next to `anchor` without covering it, inside the work area `work`.
 RECT PlaceBeside(const RECT& anchor, SIZE size, const RECT& work);
+
+// Where a window of `size` goes below `anchor`, whole in width, inside the work area `work`.
+RECT PlaceBelow(const RECT& anchor, SIZE size, const RECT& work);
 
 // The main window: instruction text, output and cancel buttons, the three input editors it opens and
 // the result editor and shortage breakdown that the output command leaves.
@@ -45,6 +50,11 @@ class CKolvaneDlg : public CDialogEx {
     CDlgCSVEditor* m_pResultEditor = nullptr;
     HICON m_hIcon;
     CDlgCSVEditor* m_pShortageEditor = nullptr;
+    // The last run's day, which the result window's 配置図 shows, and the chart window once opened.
+    DayChart m_dayChart;
+    CDayChartDlg* m_pChartWindow = nullptr;
+    // The suggested staffing of the short slots, laid out as the result is.
+    CDlgCSVEditor* m_pStaffingEditor = nullptr;
 
   protected:
     const MessageMap& GetMessageMap() const override;
@@ -54,6 +64,8 @@ class CKolvaneDlg : public CDialogEx {
     void OnPaint();
     HCURSOR OnQueryDragIcon();
     void OnOutput();
+    void OnShowChart();
+    void OnPrintResult();
     void OnContinuity();
     void OnDestroy();
 
@@ -62,7 +74,9 @@ class CKolvaneDlg : public CDialogEx {
     bool LoadEditor(CDlgCSVEditor& editor, const char* path);
     void OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure, bool ticked);
     Day DayOfEditors() const;
-    CDlgCSVEditor* CreateTableWindow(Table table, std::vector<char> ticks);
+    CDlgCSVEditor* CreateTableWindow(Table table, std::vector<char> ticks, IntMatrix codes);
     void ShowResult(OutputOutcome& outcome, PlanMode mode);
-    void ShowShortages(Table table);
+    void ShowShortages(Table table, IntMatrix codes);
+    void ShowStaffing(Table table, IntMatrix codes);
+    void PlaceNextToResult(CDlgCSVEditor& editor, RECT (*place)(const RECT&, SIZE, const RECT&));
 };

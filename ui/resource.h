@@ -4,6 +4,7 @@
 #define IDD_ABOUTBOX 100
 #define IDD_KOLVANE_DIALOG 102
 #define IDD_CSV_EDITOR 130
+#define IDD_DAY_CHART 140
 
 // Strings and icons.
 #define IDS_ABOUTBOX 101
@@ -28,3 +29,9 @@
 #define IDC_EXPORT_CSV 1003
 // The main window's check box that plans for continuity.
 #define IDC_CONTINUITY 1004
+
+// The result window's extra commands, passed on to the main window, and the day chart's controls.
+#define IDC_SHOW_CHART 1010
+#define IDC_PRINT_RESULT 1011
+#define IDC_CHART_VIEW 1020
+#define IDC_PRINT 1021

@@ -53,3 +53,37 @@ TEST(PlanRun, EveryCaseGivesItsStatusOutputAndMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs kolvane-plan on the worked example in a folder of its own with `arguments` after the folder.
+int RunOnWholeRun(const TempFolder& folder, std::vector<std::string> arguments) {
+    for (const auto& [name, bytes] : plan_cases::WholeRun())
+        folder.Write(name, bytes);
+    arguments.push_back(folder.Folder());
+    StdioFile output(std::fopen(folder.Path("out").c_str(), "wb"));
+    StdioFile errors(std::fopen(folder.Path("err").c_str(), "wb"));
+    return RunPlan(arguments, {stdin, output.get(), errors.get()});
+}
+
+}  // namespace
+
+// The page is UTF-8 throughout, whatever the tables' code page, and the plan's status is unchanged.
+TEST(PlanRun, ChartWritesTheDayAsAPageInUtf8) {
+    const TempFolder folder;
+    EXPECT_EQ(RunOnWholeRun(folder, {"--chart", folder.Path("day.html"), "-o", folder.Path("plan.csv")}), 1);
+    const std::string page = ReadBytes(folder.Path("day.html"));
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+    std::string cp932;
+    EXPECT_TRUE(Utf8ToCp932Strict(page, cp932));
+    for (const char* text : {"配置図", "休憩", "人数不足", "稼働 1 / 空き 0 / A 1"})
+        EXPECT_NE(page.find(Cp932ToUtf8(text)), std::string::npos) << Cp932ToUtf8(text);
+    EXPECT_NE(page.find("<th class=\"short\">10:00</th>"), std::string::npos);
+    EXPECT_NE(ReadBytes(folder.Path("plan.csv")).find("10:00"), std::string::npos);
+}
+
+TEST(PlanRun, AChartThatCannotBeWrittenIsAFileFailure) {
+    const TempFolder folder;
+    EXPECT_EQ(RunOnWholeRun(folder, {"--chart", folder.Path("missing/day.html"), "-o", folder.Path("plan.csv")}), 3);
+    EXPECT_NE(ReadBytes(folder.Path("err")).find("day.html"), std::string::npos);
+}

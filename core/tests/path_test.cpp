@@ -27,6 +27,18 @@ TEST(FolderOf, CutsAtTheLastBackslashThatIsACharacter) {
         EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
 }
 
+TEST(NameOf, TakesWhatFollowsTheLastBackslashThatIsACharacter) {
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"C:\\sites\\store-12", "store-12"}, {"store-12", "store-12"}, {"", ""}, {"C:\\tools\\", ""},
+        {"C:\\店舗\\勤務表", "勤務表"},      {"C:\\ソ", "ソ"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NameOf(c.path), c.name) << c.path;
+}
+
 TEST(JoinPath, AddsOneSeparator) {
 #ifdef _WIN32
     const std::string separator = "\\";

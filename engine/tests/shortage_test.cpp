@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/cell_codes.h"
+#include "engine/cell_colours.h"
 #include "engine/output.h"
 #include "engine/tests/tables.h"
 #include "test_support/case_random.h"
@@ -418,6 +420,18 @@ TEST(ShortageTable, OneRowPerBottleneckInSlotOrder) {
                                        {"10:00", "C", "1", "0人", "1", "", "p3", at10},
                                        {"11:00", "B", "3", "2人（p2・p3）", "1", "", "", "B：p2・B：p3・B：欠員"},
                                    }));
+    // The label marks the short slot and a one-task group wears its task's colour.
+    const IntMatrix colours = ShortageColourCodes(out);
+    ASSERT_EQ(colours.Rows(), table.cells.Rows());
+    ASSERT_EQ(colours.Columns(), table.cells.Columns());
+    std::vector<std::vector<int32_t>> codes;
+    for (uint32_t r = 0; r < colours.Rows(); ++r)
+        codes.push_back({colours.At(r, 0), colours.At(r, 1), colours.At(r, 2), colours.At(r, 7)});
+    EXPECT_EQ(codes, (std::vector<std::vector<int32_t>>{
+                         {CELL_SHORT, 0, CELL_FREE, CELL_FREE},
+                         {CELL_SHORT, 2, CELL_FREE, CELL_FREE},
+                         {CELL_SHORT, 1, CELL_FREE, CELL_FREE},
+                     }));
 }
 
 TEST(ShortageTable, ManyOpenPositionsOfOneTaskShowAsANumber) {
@@ -443,4 +457,53 @@ TEST(ShortageTable, ARunWithoutShortSlotsGivesAnEmptyTable) {
     const Table table = BuildShortageTable(out, day);
     EXPECT_EQ(table.cells.Rows(), 0u);
     EXPECT_EQ(table.header.size(), 8u);
+}
+
+// An empty name keeps its place and its separator in every joined list, first, inside or last.
+TEST(ShortageTable, EmptyNamesKeepTheirPlaceInJoinedLists) {
+    struct Case {
+        Names workers;
+        Names tasks;
+        Grid levels;                      // per worker, per task
+        std::vector<std::string> counts;  // per task
+        std::vector<std::string> breaks;  // per worker, "x" = on break
+        Grid expected;                    // per group: 作業, 対応可能な空き, 休憩中で対応可能
+    };
+    const Case cases[] = {
+        {{"", "w2"}, {"A"}, {{"2"}, {"2"}}, {"3"}, {"", ""}, {{"A", "2人（・w2）", ""}}},
+        {{"w1", "", "w3"}, {"A"}, {{"2"}, {"2"}, {"2"}}, {"4"}, {"", "", ""}, {{"A", "3人（w1・・w3）", ""}}},
+        {{"w1", ""}, {"A"}, {{"2"}, {"2"}}, {"3"}, {"", ""}, {{"A", "2人（w1・）", ""}}},
+        {{"", ""}, {"A"}, {{"2"}, {"2"}}, {"3"}, {"", ""}, {{"A", "2人（・）", ""}}},
+        {{"p1"}, {"", "B"}, {{"2", "2"}}, {"1", "1"}, {""}, {{"・B", "1人（p1）", ""}}},
+        {{"", "w2", "w3"}, {"A"}, {{"2"}, {"2"}, {"2"}}, {"3"}, {"x", "x", ""}, {{"A", "1人（w3）", "・w2"}}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        Names aptitudeHeader = {"name"};
+        aptitudeHeader.insert(aptitudeHeader.end(), c.tasks.begin(), c.tasks.end());
+        Grid aptitudeRows;
+        for (size_t w = 0; w < c.workers.size(); ++w) {
+            aptitudeRows.push_back({c.workers[w]});
+            aptitudeRows.back().insert(aptitudeRows.back().end(), c.levels[w].begin(), c.levels[w].end());
+        }
+        Grid timelineRow = {{"9:00"}};
+        timelineRow[0].insert(timelineRow[0].end(), c.counts.begin(), c.counts.end());
+        Names breakHeader = {"time"};
+        breakHeader.insert(breakHeader.end(), c.workers.begin(), c.workers.end());
+        Grid breakRow = {{"9:00"}};
+        breakRow[0].insert(breakRow[0].end(), c.breaks.begin(), c.breaks.end());
+        const Table aptitude = MakeTable(aptitudeHeader, aptitudeRows);
+        Names timelineHeader = aptitudeHeader;
+        timelineHeader[0] = "time";
+        const Day day = DayOf(aptitude, std::vector<char>(c.workers.size(), 1), MakeTable(timelineHeader, timelineRow),
+                              {1}, MakeTable(breakHeader, breakRow));
+        const OutputOutcome out = RunOutput(day);
+        ASSERT_EQ(out.message, nullptr);
+        const Grid got = GridOf(BuildShortageTable(out, day).cells);
+        Grid picked;
+        for (const auto& row : got)
+            picked.push_back({row[1], row[3], row[5]});
+        EXPECT_EQ(picked, c.expected);
+    }
 }

@@ -2,7 +2,7 @@
 // prints its geometry for cropping, and presses the output button. Run under Wine next to the program.
 //
 // Usage: kolvane_shot [--desktop <name>] arrange | front <title> | pair <title> <title> | output | dismiss |
-//        about | close-about | close
+//        about | close-about | chart | close
 // A program started in Wine's virtual desktop lives on a desktop of that name, and only a thread on the
 // same desktop finds its windows.
 
@@ -119,6 +119,23 @@ int Dismiss(HWND mainWindow) {
     return e2e::WaitForMessageBox(ProcessOf(mainWindow), box) && e2e::DismissMessageBox(box) ? 0 : 1;
 }
 
+// The result window's 配置図 button; prints the chart window's geometry once it is there.
+int Chart(HWND mainWindow) {
+    const HWND result = e2e::WaitForProcessWindow(ProcessOf(mainWindow), "出力結果");
+    if (result == nullptr)
+        return 1;
+    e2e::PressButton(result, IDC_SHOW_CHART);
+    const HWND chart = e2e::WaitForProcessWindow(ProcessOf(mainWindow), "配置図");
+    if (chart == nullptr) {
+        std::fprintf(stderr, "kolvane_shot: no chart window\n");
+        return 1;
+    }
+    SetWindowPos(chart, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
+    Sleep(500);
+    PrintGeometry(chart);
+    return 0;
+}
+
 int Close(HWND mainWindow) {
     const UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, ProcessOf(mainWindow)));
     e2e::PressButton(mainWindow, IDCANCEL);
@@ -163,6 +180,8 @@ int main(int argc, char** argv) {
         return About(mainWindow);
     if (command == "close-about")
         return CloseAbout(mainWindow);
+    if (command == "chart")
+        return Chart(mainWindow);
     if (command == "close")
         return Close(mainWindow);
     std::fprintf(stderr,

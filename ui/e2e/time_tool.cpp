@@ -1,15 +1,19 @@
 // Helper of scripts/time_windows.sh: times a Kolvane.exe from outside, as a user waits for it. Run under
 // Wine in the folder that holds the program and its tables.
 //
-// Usage: kolvane_timing start <Kolvane.exe> [output]
+// Usage: kolvane_timing start <Kolvane.exe> [output | chart]
 //                                              from process start until the main window answers, and
-//                                              with `output` from 出力 until the completion box appears
+//                                              with `output` from 出力 until the completion box appears;
+//                                              with `chart` also the coloured result's repaints and from
+//                                              配置図 until the chart answers, and the chart's repaints,
+//                                              both maximised, while they scroll across the day
 //        kolvane_timing engine <folder>        the output command without windows, on that folder's tables
 //        kolvane_timing probe                  Wine's own start: a process with one plain window
 // Figures are printed as name=milliseconds, one a line.
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -92,7 +96,56 @@ int Probe() {
     return 0;
 }
 
-int TimeProgram(const std::string& exe, bool output) {
+// Each repaint is a sent WM_PAINT over the whole view, which returns once the view has drawn.
+void TimeChart(const e2e::ChildProcess& process) {
+    const HWND result = e2e::FindProcessWindow(process.Id(), "出力結果");
+    if (!result)
+        return;
+    // The result's coloured grid, maximised, repainted page by page down the day.
+    ShowWindow(result, SW_MAXIMIZE);
+    e2e::Answers(result, 1000);
+    const HWND grid = GetDlgItem(result, IDC_GRID);
+    std::vector<double> gridTimes;
+    for (int i = 0; i < 20; ++i) {
+        SendMessageA(grid, WM_VSCROLL, SB_PAGEDOWN, 0);
+        InvalidateRect(grid, nullptr, TRUE);
+        const auto start = Clock::now();
+        SendMessageA(grid, WM_PAINT, 0, 0);
+        gridTimes.push_back(MillisecondsSince(start));
+    }
+    std::sort(gridTimes.begin(), gridTimes.end());
+    std::printf("result_repaint_median_ms=%.1f\nresult_repaint_max_ms=%.1f\n", gridTimes[gridTimes.size() / 2],
+                gridTimes.back());
+    ShowWindow(result, SW_RESTORE);
+
+    const auto pressed = Clock::now();
+    e2e::PressButton(result, IDC_SHOW_CHART);
+    HWND chart = nullptr;
+    if (!PollUntil([&] {
+            chart = e2e::FindProcessWindow(process.Id(), "配置図");
+            return chart && IsWindowVisible(chart) && e2e::Answers(chart, 10);
+        }))
+        return;
+    std::printf("chart_open_ms=%.0f\n", MillisecondsSince(pressed));
+    ShowWindow(chart, SW_MAXIMIZE);
+    const HWND view = GetDlgItem(chart, IDC_CHART_VIEW);
+    e2e::Answers(chart, 1000);
+    std::vector<double> times;
+    for (int i = 0; i < 40; ++i) {
+        SendMessageA(view, i % 2 ? WM_VSCROLL : WM_HSCROLL, SB_PAGERIGHT, 0);
+        InvalidateRect(view, nullptr, FALSE);
+        const auto start = Clock::now();
+        SendMessageA(view, WM_PAINT, 0, 0);
+        times.push_back(MillisecondsSince(start));
+    }
+    std::sort(times.begin(), times.end());
+    RECT client = {};
+    GetClientRect(view, &client);
+    std::printf("chart_view=%ldx%ld\n", client.right, client.bottom);
+    std::printf("chart_repaint_median_ms=%.1f\nchart_repaint_max_ms=%.1f\n", times[times.size() / 2], times.back());
+}
+
+int TimeProgram(const std::string& exe, bool output, bool chart) {
     e2e::ChildProcess probe;
     HWND probeWindow = nullptr;
     if (!TimeUntilAnswering(SelfPath(), kProbeTitle, probe, probeWindow, "wine_start_ms", "probe"))
@@ -120,6 +173,8 @@ int TimeProgram(const std::string& exe, bool output) {
         if (box.text != "完了しました。")
             std::printf("unexpected message: %s\n", box.text.c_str());
         e2e::DismissMessageBox(box);
+        if (chart)
+            TimeChart(process);
     }
     e2e::PressButton(mainWindow, IDCANCEL);
     process.WaitForExit(kLimitMs);
@@ -144,9 +199,11 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "probe") == 0)
         return Probe();
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "start") == 0)
-        return TimeProgram(e2e::WindowsPath(argv[2]), argc == 4 && std::strcmp(argv[3], "output") == 0);
+        return TimeProgram(e2e::WindowsPath(argv[2]),
+                           argc == 4 && (std::strcmp(argv[3], "output") == 0 || std::strcmp(argv[3], "chart") == 0),
+                           argc == 4 && std::strcmp(argv[3], "chart") == 0);
     if (argc == 3 && std::strcmp(argv[1], "engine") == 0)
         return TimeEngine(e2e::WindowsPath(argv[2]));
-    std::fprintf(stderr, "usage: kolvane_timing start <Kolvane.exe> [output] | engine <folder> | probe\n");
+    std::fprintf(stderr, "usage: kolvane_timing start <Kolvane.exe> [output | chart] | engine <folder> | probe\n");
     return 2;
 }

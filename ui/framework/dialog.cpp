@@ -198,7 +198,10 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate) {
 INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         ::SetWindowLongPtrA(window, DWLP_USER, lParam);
-        reinterpret_cast<CDialog*>(lParam)->m_hWnd = window;
+        auto* const dialog = reinterpret_cast<CDialog*>(lParam);
+        dialog->m_hWnd = window;
+        dialog->m_windowProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CDialog::ReplyProc)));
     }
     auto* const dialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrA(window, DWLP_USER));
     if (!dialog)
@@ -211,6 +214,35 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
     return result;
 }
 
+// A notification whose handler replies gets that reply as the window procedure's result. Through the
+// dialog manager it would go by DWLP_MSGRESULT, which Wine's manager clears after every message, so
+// each reply would cost a write to the server: a list asks for every cell it paints.
+LRESULT CALLBACK CDialog::ReplyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* const dialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrA(window, DWLP_USER));
+    if (!dialog || !dialog->m_windowProc)
+        return ::DefDlgProcA(window, message, wParam, lParam);
+    if (message == WM_NOTIFY) {
+        const MessageEntry* const entry = dialog->GetMessageMap().Find(message, wParam, lParam);
+        if (entry && entry->replies)
+            return dialog->Reply(*entry, window, wParam, lParam);
+    }
+    return ::CallWindowProcA(dialog->m_windowProc, window, message, wParam, lParam);
+}
+
+LRESULT CDialog::Reply(const MessageEntry& entry, HWND window, WPARAM wParam, LPARAM lParam) {
+    bool defaultRequested = false;
+    try {
+        return entry.call(*this, wParam, lParam);
+    } catch (const std::bad_alloc&) {
+        ReportFailure(window, kOutOfMemoryText, defaultRequested);
+    } catch (const std::exception& error) {
+        ReportFailure(window, *error.what() ? error.what() : kUnknownFailureText, defaultRequested);
+    } catch (...) {
+        ReportFailure(window, kUnknownFailureText, defaultRequested);
+    }
+    return 0;
+}
+
 // No exception leaves a window procedure. One that a handler throws is reported in a message box with
 // its text, and the program goes on with the next message.
 INT_PTR CDialog::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -218,6 +250,7 @@ INT_PTR CDialog::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     bool* const outer = std::exchange(m_defaultRequested, &defaultRequested);
     LRESULT result = 0;
     bool handled = false;
+    bool replies = true;
     try {
         if (message == WM_INITDIALOG) {
             result = OnInitDialog();
@@ -225,6 +258,7 @@ INT_PTR CDialog::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         } else if (const MessageEntry* const entry = GetMessageMap().Find(message, wParam, lParam)) {
             result = entry->call(*this, wParam, lParam);
             handled = true;
+            replies = entry->replies;
         }
     } catch (const std::bad_alloc&) {
         handled = ReportFailure(window, kOutOfMemoryText, defaultRequested);
@@ -238,7 +272,9 @@ INT_PTR CDialog::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return FALSE;
     if (ReturnsDirectly(message))
         return result;
-    ::SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
+    // Written only when it changes: under Wine every write is a call to the server.
+    if (replies && ::GetWindowLongPtrA(window, DWLP_MSGRESULT) != result)
+        ::SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
     return TRUE;
 }
 

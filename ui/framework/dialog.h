@@ -44,6 +44,8 @@ class CDialog : public CWnd {
 
   private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK ReplyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Reply(const MessageEntry& entry, HWND window, WPARAM wParam, LPARAM lParam);
     INT_PTR Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     HWND OwnerWindow() const;
 
@@ -53,6 +55,7 @@ class CDialog : public CWnd {
     bool m_inModalLoop = false;
     bool m_endModal = false;
     INT_PTR m_modalResult = -1;
+    WNDPROC m_windowProc = nullptr;  // the dialog manager's own procedure, which ReplyProc passes to
 };
 
 class CDialogEx : public CDialog {

@@ -12,6 +12,21 @@ using UniqueRegKey = UniqueResource<ClosedBy<HKEY, &::RegCloseKey>>;
 using UniqueHook = UniqueResource<ClosedBy<HHOOK, &::UnhookWindowsHookEx>>;
 using UniqueMenu = UniqueResource<ClosedBy<HMENU, &::DestroyMenu>>;
 using UniqueGlobal = UniqueResource<ClosedBy<HGLOBAL, &::GlobalFree>>;
+using UniqueGdiObject = UniqueResource<ClosedBy<HGDIOBJ, &::DeleteObject>>;
+using UniqueDC = UniqueResource<ClosedBy<HDC, &::DeleteDC>>;
+
+// Selects an object into a device context for the scope, and the one it replaced back at its end.
+class SelectedObject {
+  public:
+    SelectedObject(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(::SelectObject(dc, object)) {}
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+    ~SelectedObject() { ::SelectObject(m_dc, m_previous); }
+
+  private:
+    HDC m_dc;
+    HGDIOBJ m_previous;
+};
 
 // Move-only owner of one COM interface pointer.
 //   ComPtr<IFileOpenDialog> dialog;

@@ -60,6 +60,40 @@ BOOL CListCtrl::SetItemText(int item, int subItem, const char* text) {
     return static_cast<BOOL>(::SendMessageA(m_hWnd, LVM_SETITEMTEXTA, item, reinterpret_cast<LPARAM>(&info)));
 }
 
+int CListCtrl::GetColumnWidth(int column) const {
+    return static_cast<int>(::SendMessageA(m_hWnd, LVM_GETCOLUMNWIDTH, column, 0));
+}
+
+BOOL CListCtrl::SetColumnWidth(int column, int width) {
+    return static_cast<BOOL>(::SendMessageA(m_hWnd, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(width, 0)));
+}
+
+int CListCtrl::GetColumnCount() const {
+    const HWND heading = reinterpret_cast<HWND>(::SendMessageA(m_hWnd, LVM_GETHEADER, 0, 0));
+    return heading ? static_cast<int>(::SendMessageA(heading, HDM_GETITEMCOUNT, 0, 0)) : 0;
+}
+
+int CListCtrl::TextWidth(const char* text, size_t length) const {
+    const HDC dc = ::GetDC(m_hWnd);
+    if (!dc)
+        return 0;
+    const HGDIOBJ font = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0)));
+    SIZE size = {};
+    ::GetTextExtentPoint32A(dc, text, static_cast<int>(length), &size);
+    ::SelectObject(dc, font);
+    ::ReleaseDC(m_hWnd, dc);
+    return size.cx;
+}
+
+int CListCtrl::SubItemUnderPointer(int item) const {
+    LVHITTESTINFO hit = {};
+    ::GetCursorPos(&hit.pt);
+    ::ScreenToClient(m_hWnd, &hit.pt);
+    if (::SendMessageA(m_hWnd, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)) != item || hit.iItem != item)
+        return -1;
+    return hit.iSubItem;
+}
+
 // The control copies at most the buffer's size less one, so a copy that fills the buffer may be cut
 // short: the buffer then grows until the text fits.
 std::string CListCtrl::GetItemText(int item, int subItem) const {

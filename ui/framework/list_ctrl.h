@@ -26,6 +26,13 @@ class CListCtrl : public CWnd {
     int GetNextItem(int start, int flags) const;
     BOOL GetCheck(int item) const;
     BOOL SetCheck(int item, BOOL check = TRUE);
+    int GetColumnWidth(int column) const;
+    BOOL SetColumnWidth(int column, int width);
+    int GetColumnCount() const;
+    // Pixels that `text` takes in the list's font, without the padding of a cell.
+    int TextWidth(const char* text, size_t length) const;
+    // The sub-item under the pointer if it rests on `item`, else -1.
+    int SubItemUnderPointer(int item) const;
     // Off while many columns or items go in: each would otherwise repaint and rescroll the list. Turned
     // on again, the list repaints itself once.
     void SetRedraw(BOOL redraw);

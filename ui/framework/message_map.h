@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 
 class CDialog;
 
@@ -28,26 +29,33 @@ struct MessageEntry {
     UINT id;       // the control or command id of WM_COMMAND and WM_NOTIFY; 0 otherwise
     UINT code;     // their notification code; 0 otherwise
     Call call;
+    // False for a notification whose handler gives no reply: the control ignores it, and the dialog's
+    // reply is left as it stands rather than written again (under Wine each write is a server call, and
+    // a list sends several such notifications for every cell it paints).
+    bool replies = true;
 
     // A message, its parameters taken apart for the handler's form: Handler(), Handler(UINT, LPARAM)
     // (WM_SYSCOMMAND), Handler(UINT, int, int) (WM_SIZE), Handler(HWND, LPARAM) (WM_CONTEXTMENU), or a
     // handle returned as the message's result.
     template <auto Handler>
     static constexpr MessageEntry Message(UINT message) {
-        return {message, 0, 0, &CallMessage<Handler>};
+        return {message, 0, 0, &CallMessage<Handler>, true};
     }
 
     // WM_COMMAND from control or command `id` with notification `code`: Handler().
     template <auto Handler>
     static constexpr MessageEntry Command(UINT id, UINT code) {
-        return {WM_COMMAND, id, code, &CallMessage<Handler>};
+        return {WM_COMMAND, id, code, &CallMessage<Handler>, true};
     }
 
     // WM_NOTIFY from control `id` with code `code`: Handler(NMHDR&), the header of the notification's
-    // own structure.
+    // own structure; a handler that returns an LRESULT gives the notification's reply (NM_CUSTOMDRAW).
     template <auto Handler>
     static constexpr MessageEntry Notify(UINT id, UINT code) {
-        return {WM_NOTIFY, id, code, &CallNotify<Handler>};
+        using T = typename ClassOf<decltype(Handler)>::Type;
+        constexpr bool kReplies =
+            std::is_same_v<decltype((std::declval<T&>().*Handler)(std::declval<NMHDR&>())), LRESULT>;
+        return {WM_NOTIFY, id, code, &CallNotify<Handler>, kReplies};
     }
 
     bool Matches(UINT message, WPARAM wParam, LPARAM lParam) const;
@@ -95,8 +103,12 @@ struct MessageEntry {
     template <auto Handler>
     static LRESULT CallNotify(CDialog& window, WPARAM, LPARAM lParam) {
         using T = typename ClassOf<decltype(Handler)>::Type;
-        (static_cast<T&>(window).*Handler)(*reinterpret_cast<NMHDR*>(lParam));
-        return 0;
+        if constexpr (std::is_same_v<decltype((std::declval<T&>().*Handler)(std::declval<NMHDR&>())), LRESULT>) {
+            return (static_cast<T&>(window).*Handler)(*reinterpret_cast<NMHDR*>(lParam));
+        } else {
+            (static_cast<T&>(window).*Handler)(*reinterpret_cast<NMHDR*>(lParam));
+            return 0;
+        }
     }
 };
 

@@ -42,7 +42,52 @@ class CThrowingDlg : public CDialogEx {
     }
 };
 
+// A dialog with a notification that replies, one that does not, and one whose handler throws.
+class CReplyingDlg : public CDialogEx {
+  public:
+    CReplyingDlg() : CDialogEx(IDD_CSV_EDITOR, nullptr) {}
+
+    int noted = 0;
+
+  protected:
+    const MessageMap& GetMessageMap() const override {
+        static constexpr MessageEntry kEntries[] = {
+            MessageEntry::Notify<&CReplyingDlg::OnReplying>(IDC_GRID, NM_CUSTOMDRAW),
+            MessageEntry::Notify<&CReplyingDlg::OnNoted>(IDC_GRID, LVN_ITEMCHANGED),
+            MessageEntry::Notify<&CReplyingDlg::OnThrowing>(IDC_GRID, NM_RCLICK),
+        };
+        static const MessageMap map{&CDialogEx::GetThisMessageMap(), kEntries};
+        return map;
+    }
+
+  private:
+    LRESULT OnReplying(NMHDR& notification) { return static_cast<LRESULT>(notification.idFrom) * 3; }
+    void OnNoted(NMHDR&) { ++noted; }
+    LRESULT OnThrowing(NMHDR&) { throw std::bad_alloc(); }
+};
+
+LRESULT Notify(HWND dialog, UINT code) {
+    NMHDR header = {::GetDlgItem(dialog, IDC_GRID), IDC_GRID, code};
+    return ::SendMessageA(dialog, WM_NOTIFY, IDC_GRID, reinterpret_cast<LPARAM>(&header));
+}
+
 }  // namespace
+
+// The reply of a replying handler is what the control gets, however often it asks; a handler without a
+// reply is still called; a replying handler that throws is reported and replies 0.
+TEST(DialogProcedure, ANotificationGetsItsHandlersReply) {
+    CReplyingDlg dialog;
+    ASSERT_TRUE(dialog.Create(IDD_CSV_EDITOR, nullptr));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Notify(dialog.m_hWnd, NM_CUSTOMDRAW), IDC_GRID * 3);
+        Notify(dialog.m_hWnd, LVN_ITEMCHANGED);
+    }
+    EXPECT_EQ(dialog.noted, 3);
+    MessageBoxCatcher catcher;
+    EXPECT_EQ(Notify(dialog.m_hWnd, NM_RCLICK), 0);
+    EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"メモリが不足しました。"}));
+    EXPECT_EQ(Notify(dialog.m_hWnd, NM_CUSTOMDRAW), IDC_GRID * 3);
+}
 
 TEST(ApplicationName, IsTheExecutableNameWithoutFolderAndExtension) {
     EXPECT_STREQ(ApplicationName(), "ui_tests");

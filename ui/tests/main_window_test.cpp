@@ -9,6 +9,7 @@
 #include "ui/framework/app.h"
 #include "ui/kolvane_dlg.h"
 #include "ui/resource.h"
+#include "ui/tests/main_window_fixture.h"
 #include "ui/tests/ui_test_support.h"
 
 namespace {
@@ -35,77 +36,6 @@ constexpr char kInstructions[] =
     "■出力:\r\n"
     "横軸作業者、縦軸タイムラインの作業者割当て表を出力します。\r\n"
     "結果が思うようにいかない場合は、優先度を調整してください。\r\n\r\n";
-
-using Rows = std::vector<std::vector<std::string>>;
-
-std::string InputPath(const char* name) {
-    return ExecutableFolder() + "\\" + name;
-}
-
-Rows GridRows(HWND grid) {
-    Rows rows(static_cast<size_t>(ItemCount(grid)));
-    for (int r = 0; r < ItemCount(grid); ++r)
-        for (int c = 0; c < ColumnCount(grid); ++c)
-            rows[static_cast<size_t>(r)].push_back(ItemText(grid, r, c));
-    return rows;
-}
-
-std::vector<std::string> Headings(HWND grid) {
-    std::vector<std::string> headings;
-    for (int c = 0; c < ColumnCount(grid); ++c)
-        headings.push_back(ColumnHeading(grid, c));
-    return headings;
-}
-
-std::vector<bool> Ticks(HWND grid) {
-    std::vector<bool> ticks;
-    for (int r = 0; r < ItemCount(grid); ++r)
-        ticks.push_back(IsTicked(grid, r));
-    return ticks;
-}
-
-HWND GridOf(const CDlgCSVEditor* editor) {
-    return ::GetDlgItem(editor->m_hWnd, IDC_GRID);
-}
-
-std::vector<std::vector<int32_t>> Values(const IntMatrix& matrix) {
-    std::vector<std::vector<int32_t>> values(matrix.Rows());
-    for (uint32_t r = 0; r < matrix.Rows(); ++r)
-        for (uint32_t c = 0; c < matrix.Columns(); ++c)
-            values[r].push_back(matrix.At(r, c));
-    return values;
-}
-
-// The main window, opened modeless over input files written next to the test executable.
-class MainWindowTest : public ::testing::Test {
-  protected:
-    void WriteInputs(const char* aptitude, const char* timeline, const char* breaks) {
-        if (aptitude)
-            files.push_back(std::make_unique<ScopedFile>(InputPath("tekisei.csv"), aptitude));
-        if (timeline)
-            files.push_back(std::make_unique<ScopedFile>(InputPath("timeline.csv"), timeline));
-        if (breaks)
-            files.push_back(std::make_unique<ScopedFile>(InputPath("break.csv"), breaks));
-    }
-
-    void Open() {
-        dialog = std::make_unique<CKolvaneDlg>();
-        ASSERT_TRUE(dialog->Create(IDD_KOLVANE_DIALOG, nullptr));
-        GetApp()->m_pMainWnd = dialog.get();
-    }
-
-    void TearDown() override {
-        if (dialog && dialog->m_hWnd)
-            ::DestroyWindow(dialog->m_hWnd);
-        GetApp()->m_pMainWnd = nullptr;
-    }
-
-    void Output() { ::SendMessageA(::GetDlgItem(dialog->m_hWnd, IDOK), BM_CLICK, 0, 0); }
-
-    std::vector<std::unique_ptr<ScopedFile>> files;
-    MessageBoxCatcher catcher;
-    std::unique_ptr<CKolvaneDlg> dialog;
-};
 
 }  // namespace
 
@@ -334,8 +264,8 @@ TEST_F(MainWindowTest, AWholeRunShowsTheResultTable) {
     EXPECT_EQ(ColumnWidth(grid, 0), 60);
     EXPECT_EQ(GridRows(grid), (Rows{{"9:00", "A", "B", ""}, {"10:00", "人数不足", "休憩", "人数不足"}}));
     EXPECT_EQ(Ticks(grid), (std::vector<bool>{true, false}));
-    EXPECT_EQ(Values(dialog->m_aptitude), (std::vector<std::vector<int32_t>>{{3, 0}, {2, 4}, {1, 2}}));
-    EXPECT_EQ(Values(dialog->m_required), (std::vector<std::vector<int32_t>>{{1, 1}, {2, 0}}));
+    EXPECT_EQ(IntGridOf(dialog->m_aptitude), (std::vector<std::vector<int32_t>>{{3, 0}, {2, 4}, {1, 2}}));
+    EXPECT_EQ(IntGridOf(dialog->m_required), (std::vector<std::vector<int32_t>>{{1, 1}, {2, 0}}));
 }
 
 TEST_F(MainWindowTest, TheResultExportsAsCsv) {
@@ -358,10 +288,7 @@ TEST_F(MainWindowTest, OutputReadsTheEditorsEditsAndTicks) {
     const HWND timeline = GridOf(dialog->m_pTimelineEditor);
     SetTicked(timeline, 0, false);
     // Through the timeline editor: 10:00 needs one worker for A.
-    Select(timeline, 1);
-    Select(::GetDlgItem(dialog->m_pTimelineEditor->m_hWnd, IDC_FIELD_LIST), 1);
-    ::SendMessageA(::GetDlgItem(dialog->m_pTimelineEditor->m_hWnd, IDC_VALUE_EDIT), WM_SETTEXT, 0,
-                   reinterpret_cast<LPARAM>("1"));
+    TypeIntoCell(dialog->m_pTimelineEditor, 1, 1, "1");
     Output();
     ASSERT_NE(dialog->m_pResultEditor, nullptr);
     const HWND grid = GridOf(dialog->m_pResultEditor);
@@ -485,7 +412,7 @@ TEST_F(MainWindowTest, EditorsAreDeletedInTheOrderAptitudeTimelineResultBreakThe
     Open();
     Output();
     for (CDlgCSVEditor* editor : {dialog->m_pAptitudeEditor, dialog->m_pTimelineEditor, dialog->m_pResultEditor,
-                                  dialog->m_pBreakEditor, dialog->m_pShortageEditor})
+                                  dialog->m_pBreakEditor, dialog->m_pShortageEditor, dialog->m_pStaffingEditor})
         ::SetWindowLongPtrA(editor->m_hWnd, GWLP_HWNDPARENT, 0);
     std::vector<std::string> destroyed;
     g_destroyed = &destroyed;
@@ -495,8 +422,9 @@ TEST_F(MainWindowTest, EditorsAreDeletedInTheOrderAptitudeTimelineResultBreakThe
     }
     g_destroyed = nullptr;
     EXPECT_EQ(destroyed, (std::vector<std::string>{"Kolvane ver1.0", "技能表", "作業タイムライン", "出力結果",
-                                                   "休憩時間及び予約時間", "人数不足の内訳"}));
+                                                   "休憩時間及び予約時間", "人数不足の内訳", "人数不足の配置案"}));
     EXPECT_EQ(dialog->m_pShortageEditor, nullptr);
+    EXPECT_EQ(dialog->m_pStaffingEditor, nullptr);
 }
 
 namespace {
@@ -593,11 +521,7 @@ TEST_F(MainWindowTest, EachRunReplacesTheBreakdownAndARunWithoutShortSlotsRemove
 
     // 10:00 now needs one worker for A, which p1 covers: no slot is short.
     const HWND second = dialog->m_pShortageEditor->m_hWnd;
-    const HWND timeline = GridOf(dialog->m_pTimelineEditor);
-    Select(timeline, 1);
-    Select(::GetDlgItem(dialog->m_pTimelineEditor->m_hWnd, IDC_FIELD_LIST), 1);
-    ::SendMessageA(::GetDlgItem(dialog->m_pTimelineEditor->m_hWnd, IDC_VALUE_EDIT), WM_SETTEXT, 0,
-                   reinterpret_cast<LPARAM>("1"));
+    TypeIntoCell(dialog->m_pTimelineEditor, 1, 1, "1");
     Output();
     EXPECT_EQ(catcher.Texts(), (std::vector<std::string>(3, "完了しました。")));
     EXPECT_EQ(dialog->m_pShortageEditor, nullptr);
@@ -626,30 +550,20 @@ TEST_F(MainWindowTest, AFailedCheckLeavesTheBreakdownAlone) {
 }
 
 TEST(PlaceBeside, TakesTheFirstPlaceThatLeavesTheAnchorUncovered) {
-    const struct {
-        const char* what;
-        RECT anchor;
-        SIZE size;
-        RECT work;
-        RECT expected;
-    } cases[] = {
-        {"right", {0, 0, 800, 400}, {600, 300}, {0, 0, 1920, 1040}, {800, 0, 1400, 300}},
-        {"right, raised to stay on screen",
-         {0, 700, 800, 1000},
-         {600, 400},
-         {0, 0, 1920, 1040},
-         {800, 640, 1400, 1040}},
-        {"below", {20, 20, 880, 470}, {860, 450}, {0, 0, 1280, 1024}, {20, 470, 880, 920}},
-        {"below, kept on screen", {600, 20, 1200, 470}, {860, 450}, {0, 0, 1280, 1024}, {420, 470, 1280, 920}},
-        {"right, narrowed", {0, 20, 860, 470}, {860, 450}, {0, 0, 1366, 728}, {860, 20, 1366, 470}},
-        {"no room anywhere", {0, 0, 1280, 1024}, {860, 450}, {0, 0, 1280, 1024}, {420, 0, 1280, 450}},
-    };
-    for (const auto& c : cases) {
-        const RECT got = PlaceBeside(c.anchor, c.size, c.work);
-        EXPECT_EQ((std::vector<LONG>{got.left, got.top, got.right, got.bottom}),
-                  (std::vector<LONG>{c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}))
-            << c.what;
-    }
+    ExpectPlacements(
+        PlaceBeside,
+        {
+            {"right", {0, 0, 800, 400}, {600, 300}, {0, 0, 1920, 1040}, {800, 0, 1400, 300}},
+            {"right, raised to stay on screen",
+             {0, 700, 800, 1000},
+             {600, 400},
+             {0, 0, 1920, 1040},
+             {800, 640, 1400, 1040}},
+            {"below", {20, 20, 880, 470}, {860, 450}, {0, 0, 1280, 1024}, {20, 470, 880, 920}},
+            {"below, kept on screen", {600, 20, 1200, 470}, {860, 450}, {0, 0, 1280, 1024}, {420, 470, 1280, 920}},
+            {"right, narrowed", {0, 20, 860, 470}, {860, 450}, {0, 0, 1366, 728}, {860, 20, 1366, 470}},
+            {"no room anywhere", {0, 0, 1280, 1024}, {860, 450}, {0, 0, 1280, 1024}, {420, 0, 1280, 450}},
+        });
 }
 
 // Far more cells than any memory holds (70,001 columns by 70,000 rows) from 140 KB of commas and line

@@ -1,0 +1,119 @@
+#include "chart/day_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/table_load.h"
+#include "engine/cell_codes.h"
+#include "engine/output.h"
+#include "engine/tests/tables.h"
+#include "test_support/text_tables.h"
+
+namespace {
+
+// The sample tables of the repository, every row ticked.
+struct SampleDay {
+    Table aptitude, timeline, breaks;
+    OutputOutcome outcome;
+};
+
+SampleDay LoadSamples() {
+    SampleDay day;
+    const std::string folder = KOLVANE_SAMPLES;
+    for (auto [name, table] : {std::pair{"/tekisei.csv", &day.aptitude}, std::pair{"/timeline.csv", &day.timeline},
+                               std::pair{"/break.csv", &day.breaks}}) {
+        EXPECT_EQ(LoadTable((folder + name).c_str(), *table), LoadStatus::kLoaded) << name;
+    }
+    day.outcome = RunTables(day.aptitude, std::vector<char>(day.aptitude.cells.Rows(), 1), day.timeline,
+                            std::vector<char>(day.timeline.cells.Rows(), 1), day.breaks);
+    return day;
+}
+
+DayChart ChartOf(uint32_t tasks, const std::vector<std::vector<int32_t>>& slotsByWorkers) {
+    DayChart chart;
+    for (uint32_t t = 0; t < tasks; ++t)
+        chart.tasks.push_back("t" + std::to_string(t));
+    chart.codes = IntMatrixOf(slotsByWorkers);
+    for (uint32_t w = 0; w < chart.codes.Columns(); ++w)
+        chart.workers.push_back("w" + std::to_string(w));
+    for (uint32_t j = 0; j < chart.codes.Rows(); ++j)
+        chart.slots.push_back(std::to_string(j));
+    chart.shortSlots.assign(chart.codes.Rows(), 0);
+    return chart;
+}
+
+}  // namespace
+
+TEST(DayChart, TakesWorkersSlotsTasksAndShortSlotsFromTheRun) {
+    const Table aptitude = MakeTable({"name", "A", "B"}, {{"p1", "3", "0"}, {"p2", "2", "4"}, {"p3", "1", "2"}});
+    const Table timeline = MakeTable({"time", "A", "B"}, {{"9:00", "1", "1"}, {"10:00", "2", "0"}});
+    const Table breaks = MakeTable({"time", "p1", "p2", "p3"}, {{"9:00", "", "", ""}, {"10:00", "", "x", ""}});
+    const OutputOutcome out = RunTables(aptitude, {1, 1, 1}, timeline, {1, 1}, breaks);
+    const DayChart chart = MakeDayChart(out, aptitude.header);
+    EXPECT_EQ(chart.workers, (Names{"p1", "p2", "p3"}));
+    EXPECT_EQ(chart.slots, (Names{"9:00", "10:00"}));
+    EXPECT_EQ(chart.tasks, (Names{"A", "B"}));
+    EXPECT_EQ(chart.shortSlots, (std::vector<char>{0, 1}));
+    EXPECT_EQ(chart.Code(0, 0), 0);
+    EXPECT_EQ(chart.Code(1, 0), 1);
+    EXPECT_EQ(chart.Code(2, 0), CELL_FREE);
+    EXPECT_EQ(chart.Code(1, 1), CELL_BREAK);
+    EXPECT_EQ(chart.Code(2, 1), CELL_SHORT);
+}
+
+TEST(WorkerTotals, CountEachKindOfCellApart) {
+    // Four slots (rows) of three workers (columns).
+    const DayChart chart = ChartOf(2, {{0, CELL_FREE, CELL_BREAK},
+                                       {0, 1, CELL_BREAK},
+                                       {CELL_SHORT, CELL_SHORT, CELL_BREAK},
+                                       {1, CELL_FREE, CELL_FREE}});
+    const std::vector<WorkerTotals> totals = TotalWorkers(chart);
+    ASSERT_EQ(totals.size(), 3u);
+    const struct {
+        uint32_t worked, idle, onBreak, unplanned;
+        std::vector<uint32_t> perTask;
+        const char* text;
+    } expected[] = {
+        {3, 0, 0, 1, {2, 1}, "稼働 3 / 空き 0 / t0 2・t1 1"},
+        {1, 2, 0, 1, {0, 1}, "稼働 1 / 空き 2 / t1 1"},
+        {0, 1, 3, 0, {0, 0}, "稼働 0 / 空き 1"},
+    };
+    for (size_t w = 0; w < totals.size(); ++w) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(totals[w].worked, expected[w].worked);
+        EXPECT_EQ(totals[w].idle, expected[w].idle);
+        EXPECT_EQ(totals[w].onBreak, expected[w].onBreak);
+        EXPECT_EQ(totals[w].unplanned, expected[w].unplanned);
+        EXPECT_EQ(totals[w].perTask, expected[w].perTask);
+        EXPECT_EQ(TotalsText(totals[w], chart.tasks), expected[w].text);
+    }
+}
+
+// What a planner reads off the samples' chart: who works most of the day and who hardly at all.
+TEST(WorkerTotals, TheSampleDay) {
+    const SampleDay day = LoadSamples();
+    ASSERT_EQ(day.outcome.message, nullptr);
+    const DayChart chart = MakeDayChart(day.outcome, day.aptitude.header);
+    EXPECT_EQ(chart.Workers(), 12u);
+    EXPECT_EQ(chart.Slots(), 18u);
+    std::vector<char> expectedShort(18, 0);
+    expectedShort[5] = 1;  // 11:30
+    EXPECT_EQ(chart.shortSlots, expectedShort);
+    EXPECT_EQ(chart.slots[5], "11:30");
+    const std::vector<WorkerTotals> totals = TotalWorkers(chart);
+    const struct {
+        const char* name;
+        uint32_t worked;
+    } expected[] = {{"佐藤太郎", 16}, {"田中美咲", 16}, {"山本大輔", 2}, {"能登さくら", 1}};
+    for (const auto& e : expected) {
+        const auto at = std::find(chart.workers.begin(), chart.workers.end(), e.name) - chart.workers.begin();
+        ASSERT_LT(static_cast<size_t>(at), chart.workers.size()) << at;
+        EXPECT_EQ(totals[static_cast<size_t>(at)].worked, e.worked) << at;
+        const WorkerTotals& t = totals[static_cast<size_t>(at)];
+        EXPECT_EQ(t.worked + t.idle + t.onBreak + t.unplanned, 18u) << at;
+    }
+}

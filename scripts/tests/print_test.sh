@@ -1,0 +1,89 @@
+#!/bin/bash
+# Prints the samples' day chart and result table from Kolvane under Wine on a print server of this
+# test's own (CUPS with a PDF printer) and checks the PDFs: A4 landscape, one page each for the samples,
+# the title with the folder's name and today's date, every worker name, the task names and, in the
+# result, every slot label. Runs inside the Wine environment of test.sh (ctest of the Windows build).
+#   usage: scripts/tests/print_test.sh <kolvane_e2e_print.exe> <Kolvane.exe> <samples folder>
+# With KOLVANE_PRINT_OUT set to a folder, the two PDFs are kept there as print-chart.pdf and
+# print-result.pdf (screenshots.sh uses that), also when a check fails.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+driver="$1" exe="$2" samples="$3"
+
+. "$root/scripts/cups.sh"
+work="$(mktemp -d "${TMPDIR:-/tmp}/kolvane-print.XXXXXX")"
+# The print filters run as the server's own user, which must reach the spool below.
+chmod 0755 "$work"
+finish() {
+    kolvane_stop_cups
+    rm -rf "$work"
+}
+trap finish EXIT
+kolvane_start_cups "$work/cups"
+# Wine downloads the screen font's outlines into the PostScript; VL Gothic's glyphs carry Unicode names,
+# so the PDF keeps its text (IPA Gothic's do not).
+timeout 60 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS UI Gothic' /t REG_SZ /d 'VL Gothic' /f \
+    </dev/null >/dev/null 2>&1
+timeout 120 wine "$driver" "$exe" "$samples" </dev/null | tr -d '\r' | tee "$work/driver.log"
+# The driver names the folder it ran the program in, which the titles name too.
+folder="$(sed -n 's/^folder=//p' "$work/driver.log")"
+kolvane_wait_pdfs 2
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+names() { iconv -f CP932 -t UTF-8 "$samples/$1" | tr -d '\r' | sed -n "$2"; }
+workers="$(names tekisei.csv '2,$p' | cut -d, -f1)"
+tasks="$(names tekisei.csv '1p' | cut -d, -f2- | tr ',' '\n')"
+slots="$(names timeline.csv '2,$p' | cut -d, -f1)"
+today="$(date +%Y-%m-%d)"
+
+check_pdf() {
+    local pdf="$1" what="$2" text info
+    info="$(pdfinfo "$pdf")"
+    text="$(pdftotext -layout "$pdf" -)"
+    grep -q '^Pages: *1$' <<<"$info" || fail "$what: not one page: $(grep Pages <<<"$info")"
+    # Landscape A4: 842 x 595 points, or 595 x 842 turned by 90 degrees.
+    if ! grep -q 'Page size: *842 x 595' <<<"$info" &&
+        ! { grep -q 'Page size: *595 x 842' <<<"$info" && grep -Eq 'Page rot: *(90|270)' <<<"$info"; }; then
+        fail "$what: not A4 landscape: $(grep -E 'Page (size|rot)' <<<"$info" | tr '\n' ' ')"
+    fi
+    grep -qF "$what" <<<"$text" || fail "$what: no title"
+    grep -qF "$today" <<<"$text" || fail "$what: no date of printing"
+    grep -qF "$folder" <<<"$text" || fail "$what: no folder name $folder"
+    grep -qF "1 / 1" <<<"$text" || fail "$what: no page number"
+    local name
+    while read -r name; do
+        grep -qF "$name" <<<"$text" || fail "$what: no worker $name"
+    done <<<"$workers"
+    while read -r name; do
+        grep -qF "$name" <<<"$text" || fail "$what: no task $name"
+    done <<<"$tasks"
+    if [ "$what" = 出力結果 ]; then
+        while read -r name; do
+            grep -qE "(^| )$name( |$)" <<<"$text" || fail "$what: no slot $name"
+        done <<<"$slots"
+    fi
+}
+
+for what in 配置図 出力結果; do
+    pdf=""
+    for candidate in "$work"/cups/pdf/*.pdf; do
+        pdftotext "$candidate" - | head -3 | grep -qF "$what" && pdf="$candidate"
+    done
+    if [ -z "$pdf" ]; then
+        fail "no PDF titled $what"
+        continue
+    fi
+    if [ -n "${KOLVANE_PRINT_OUT:-}" ]; then
+        mkdir -p "$KOLVANE_PRINT_OUT"
+        case "$what" in 配置図) cp "$pdf" "$KOLVANE_PRINT_OUT/print-chart.pdf" ;; *) cp "$pdf" "$KOLVANE_PRINT_OUT/print-result.pdf" ;; esac
+    fi
+    check_pdf "$pdf" "$what"
+    echo "checked $what: $(pdfinfo "$pdf" | grep -E '^(Pages|Page size)' | tr -s ' ' | tr '\n' ' ')"
+done
+[ -n "$folder" ] || fail "the driver named no folder"
+[ "$failures" -eq 0 ] || exit 1
+echo "print test passed"

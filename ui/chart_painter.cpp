@@ -1,0 +1,222 @@
+#include "ui/chart_painter.h"
+
+#include <algorithm>
+
+#include "engine/cell_codes.h"
+#include "engine/cell_colours.h"
+#include "ui/framework/handles.h"
+#include "ui/texts.h"
+
+namespace {
+
+constexpr int kCellWidth = 44;
+constexpr int kRowHeight = 20;
+constexpr int kAxisHeight = 20;
+constexpr int kLegendHeight = 24;
+constexpr int kPadding = 6;
+constexpr int kSwatch = 14;
+// A very long name or figure is cut rather than let it push the cells off the page.
+constexpr int kWidestLabel = 200;
+constexpr int kWidestFigures = 420;
+constexpr COLORREF kLine = RGB(0xB0, 0xB0, 0xB0);
+constexpr COLORREF kHatch = RGB(0x90, 0x90, 0x90);
+constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
+constexpr COLORREF kText = RGB(0, 0, 0);
+
+COLORREF ToColorRef(const Rgb& colour) {
+    return RGB(colour.red, colour.green, colour.blue);
+}
+
+void Fill(HDC dc, const RECT& box, COLORREF colour) {
+    ::SetBkColor(dc, colour);
+    ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &box, nullptr, 0, nullptr);
+}
+
+// Grey ground under dark diagonal lines: a break reads as one on paper without colour, too.
+void Hatch(HDC dc, const RECT& box) {
+    Fill(dc, box, ToColorRef(kBreakColour));
+    static const UniqueGdiObject lines(::CreateHatchBrush(HS_BDIAGONAL, kHatch));  // one for the process
+    const int mode = ::SetBkMode(dc, TRANSPARENT);
+    ::FillRect(dc, &box, static_cast<HBRUSH>(lines.get()));
+    ::SetBkMode(dc, mode);
+}
+
+void Frame(HDC dc, const RECT& box, COLORREF colour) {
+    ::SetDCBrushColor(dc, colour);
+    ::FrameRect(dc, &box, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+}
+
+// Text in the box, cut at its edges; `centred` or from the left with a little room.
+void Label(HDC dc, const RECT& box, const std::string& text, bool centred) {
+    RECT inner = box;
+    if (!centred)
+        inner.left += kPadding / 2;
+    const int mode = ::SetBkMode(dc, TRANSPARENT);
+    ::DrawTextA(dc, text.data(), static_cast<int>(text.size()), &inner,
+                (centred ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    ::SetBkMode(dc, mode);
+}
+
+void PaintCell(HDC dc, const RECT& box, int32_t code) {
+    if (code == CELL_BREAK)
+        Hatch(dc, box);
+    else if (const auto colour = CodeColour(code))
+        Fill(dc, box, ToColorRef(*colour));
+    else
+        Fill(dc, box, kWhite);
+}
+
+}  // namespace
+
+int TextWidth(HDC dc, std::string_view text) {
+    SIZE size = {};
+    ::GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+HFONT CreateChartFont(int height) {
+    return ::CreateFontA(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS UI Gothic");
+}
+
+ChartPainter::ChartPainter(const DayChart& chart, const std::vector<std::string>& totals)
+    : m_chart(chart), m_totals(totals) {}
+
+ChartLook ChartPainter::Measure(HDC dc) const {
+    ChartLook look;
+    int names = TextWidth(dc, ui_texts::kWorkerHeading);
+    for (const std::string& name : m_chart.workers)
+        names = std::max(names, TextWidth(dc, name));
+    int figures = 0;
+    for (const std::string& text : m_totals)
+        figures = std::max(figures, TextWidth(dc, text));
+    int labels = 0;
+    for (const std::string& slot : m_chart.slots)
+        labels = std::max(labels, TextWidth(dc, slot));
+    look.frame.labelWidth = std::min(kWidestLabel, names + 2 * kPadding);
+    look.frame.rightWidth = std::min(kWidestFigures, figures + 2 * kPadding);
+    look.frame.headingHeight = kAxisHeight;
+    look.frame.cellWidth = std::max(kCellWidth, labels + kPadding);
+    look.frame.cellHeight = kRowHeight;
+    look.legendHeight = kLegendHeight;
+    return look;
+}
+
+void ChartPainter::Paint(HDC dc, const ChartLook& look, const RECT& area, CellSpan workers, CellSpan slots, POINT shift)
+    const {
+    ::SetTextColor(dc, kText);
+    Fill(dc, area, kWhite);
+    PaintLegend(dc, look, area);
+    const int cellsLeft = area.left + look.frame.labelWidth;
+    const int cellsRight = std::min<int>(area.right - look.frame.rightWidth,
+                                         cellsLeft - shift.x + static_cast<int>(slots.Count()) * look.frame.cellWidth);
+    const int cellsTop = area.top + look.CellTop();
+    // The cells and the axis scroll under the fixed names, legend and figures: clipped to their strip.
+    {
+        const int saved = ::SaveDC(dc);
+        ::IntersectClipRect(dc, cellsLeft, area.top + look.legendHeight, cellsRight, area.bottom);
+        PaintAxis(dc, look, area, slots, cellsLeft - shift.x);
+        ::IntersectClipRect(dc, cellsLeft, cellsTop, cellsRight, area.bottom);
+        for (uint32_t w = workers.first; w < workers.end; ++w) {
+            const int top = cellsTop - shift.y + static_cast<int>(w - workers.first) * look.frame.cellHeight;
+            PaintRow(dc, look, w, top, slots, cellsLeft - shift.x);
+        }
+        ::RestoreDC(dc, saved);
+    }
+    const RECT nameHeading = {area.left, cellsTop - look.frame.headingHeight, cellsLeft, cellsTop};
+    Label(dc, nameHeading, ui_texts::kWorkerHeading, false);
+    const RECT figuresHeading = {cellsRight, cellsTop - look.frame.headingHeight, cellsRight + look.frame.rightWidth,
+                                 cellsTop};
+    Fill(dc, figuresHeading, kWhite);
+    Label(dc, figuresHeading, ui_texts::kFiguresHeading, false);
+    const int rowsSaved = ::SaveDC(dc);
+    ::IntersectClipRect(dc, area.left, cellsTop, area.right, area.bottom);
+    for (uint32_t w = workers.first; w < workers.end; ++w) {
+        const int top = cellsTop - shift.y + static_cast<int>(w - workers.first) * look.frame.cellHeight;
+        const RECT name = {area.left, top, cellsLeft, top + look.frame.cellHeight};
+        Fill(dc, name, kWhite);
+        Label(dc, name, m_chart.workers[w], false);
+        const RECT figures = {cellsRight, top, cellsRight + look.frame.rightWidth, top + look.frame.cellHeight};
+        Fill(dc, figures, kWhite);
+        if (w < m_totals.size())
+            Label(dc, figures, m_totals[w], false);
+        const RECT line = {area.left, top + look.frame.cellHeight - 1, figures.right, top + look.frame.cellHeight};
+        Fill(dc, line, kLine);
+    }
+    ::RestoreDC(dc, rowsSaved);
+    // The dividers end with the last row, so that a short page shows no empty frame below it.
+    const int rowsBottom =
+        std::min<int>(area.bottom, cellsTop - shift.y + static_cast<int>(workers.Count()) * look.frame.cellHeight);
+    const RECT divider = {cellsLeft - 1, area.top + look.legendHeight, cellsLeft, rowsBottom};
+    Fill(dc, divider, kText);
+    const RECT rightDivider = {cellsRight, area.top + look.legendHeight, cellsRight + 1, rowsBottom};
+    Fill(dc, rightDivider, kText);
+    const RECT axisLine = {area.left, cellsTop - 1, std::min<int>(area.right, cellsRight + look.frame.rightWidth),
+                           cellsTop};
+    Fill(dc, axisLine, kText);
+}
+
+// Each task's swatch and name, then the three cues; what does not fit on the line is left out.
+void ChartPainter::PaintLegend(HDC dc, const ChartLook& look, const RECT& area) const {
+    int x = area.left + kPadding;
+    const int top = area.top + (look.legendHeight - kSwatch) / 2;
+    const auto item = [&](const std::string& name, auto paint) {
+        const int width = kSwatch + kPadding / 2 + TextWidth(dc, name) + 2 * kPadding;
+        if (x + width > area.right)
+            return;
+        const RECT swatch = {x, top, x + kSwatch, top + kSwatch};
+        paint(swatch);
+        Frame(dc, swatch, kHatch);
+        const RECT text = {swatch.right + kPadding / 2, area.top, x + width, area.top + look.legendHeight};
+        Label(dc, text, name, false);
+        x += width;
+    };
+    for (size_t t = 0; t < m_chart.tasks.size(); ++t)
+        item(m_chart.tasks[t], [&](const RECT& box) { PaintCell(dc, box, static_cast<int32_t>(t)); });
+    item(ui_texts::kBreakLegend, [&](const RECT& box) { PaintCell(dc, box, CELL_BREAK); });
+    item(ui_texts::kIdleLegend, [&](const RECT& box) { PaintCell(dc, box, CELL_FREE); });
+    item(ui_texts::kShortLegend, [&](const RECT& box) { PaintCell(dc, box, CELL_SHORT); });
+}
+
+void ChartPainter::PaintAxis(HDC dc, const ChartLook& look, const RECT& area, CellSpan slots, int left) const {
+    const int top = area.top + look.legendHeight;
+    for (uint32_t j = slots.first; j < slots.end; ++j) {
+        const int x = left + static_cast<int>(j - slots.first) * look.frame.cellWidth;
+        const RECT box = {x, top, x + look.frame.cellWidth, top + look.frame.headingHeight};
+        Fill(dc, box, m_chart.shortSlots[j] ? ToColorRef(kShortColour) : kWhite);
+        Label(dc, box, m_chart.slots[j], true);
+        const RECT tick = {x, top, x + 1, top + look.frame.headingHeight};
+        Fill(dc, tick, kLine);
+    }
+}
+
+// Consecutive slots of the same code make one bar with one label, which is both easier to read and
+// fewer calls to draw.
+void ChartPainter::PaintRow(HDC dc, const ChartLook& look, uint32_t worker, int top, CellSpan slots, int left) const {
+    const int width = look.frame.cellWidth;
+    for (uint32_t j = slots.first; j < slots.end;) {
+        const int32_t code = m_chart.Code(worker, j);
+        uint32_t end = j + 1;
+        while (end < slots.end && m_chart.Code(worker, end) == code)
+            ++end;
+        const RECT bar = {left + static_cast<int>(j - slots.first) * width, top,
+                          left + static_cast<int>(end - slots.first) * width, top + look.frame.cellHeight - 1};
+        PaintCell(dc, bar, code);
+        if (code >= 0) {
+            Frame(dc, bar, kHatch);
+            const std::string& name = static_cast<size_t>(code) < m_chart.tasks.size()
+                                          ? m_chart.tasks[static_cast<size_t>(code)]
+                                          : std::string();
+            if (TextWidth(dc, name) + kPadding <= bar.right - bar.left)
+                Label(dc, bar, name, true);
+        } else {
+            // The slot boundaries stay countable in blank and hatched stretches.
+            for (uint32_t k = j; k < end; ++k) {
+                const int x = left + static_cast<int>(k - slots.first) * width;
+                const RECT tick = {x, top, x + 1, top + look.frame.cellHeight - 1};
+                Fill(dc, tick, RGB(0xE4, 0xE4, 0xE4));
+            }
+        }
+        j = end;
+    }
+}

@@ -1,0 +1,107 @@
+#include "ui/day_chart_dlg.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "ui/framework/print_dialog.h"
+#include "ui/framework/wait_cursor.h"
+#include "ui/print_pages.h"
+#include "ui/resource.h"
+#include "ui/texts.h"
+
+namespace {
+
+constexpr int kBottomHeight = 40;
+constexpr int kGap = 4;
+constexpr int kBarHeight = 24;
+constexpr int kButtonWidth = 120;
+
+std::vector<std::string> TotalsTexts(const DayChart& chart) {
+    std::vector<std::string> texts;
+    for (const WorkerTotals& totals : TotalWorkers(chart))
+        texts.push_back(TotalsText(totals, chart.tasks));
+    return texts;
+}
+
+}  // namespace
+
+// The view's window class must exist before the template that names it is made into a window.
+CDayChartDlg::CDayChartDlg(CWnd* parent, DayChart chart, std::string folderName)
+    : CDialogEx(IDD_DAY_CHART, parent),
+      m_chart(std::move(chart)),
+      m_totals(TotalsTexts(m_chart)),
+      m_folderName(std::move(folderName)) {
+    CCustomControl::RegisterControlClass(CDayChartView::kClassName);
+}
+
+BOOL CDayChartDlg::OnInitDialog() {
+    CDialogEx::OnInitDialog();
+    const HICON icon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    m_view.Attach(GetDlgItem(IDC_CHART_VIEW));
+    m_view.Show(m_chart, m_totals);
+    FitToContent();
+    OnSize(0, 0, 0);
+    return TRUE;
+}
+
+const MessageMap& CDayChartDlg::GetThisMessageMap() {
+    static constexpr MessageEntry kEntries[] = {
+        MessageEntry::Message<&CDayChartDlg::OnSize>(WM_SIZE),
+        MessageEntry::Command<&CDayChartDlg::OnPrint>(IDC_PRINT, BN_CLICKED),
+        MessageEntry::Command<&CDayChartDlg::OnIdOk>(IDOK, BN_CLICKED),
+    };
+    static const MessageMap map{&CDialogEx::GetThisMessageMap(), kEntries};
+    return map;
+}
+
+const MessageMap& CDayChartDlg::GetMessageMap() const {
+    return GetThisMessageMap();
+}
+
+// Enter must not close the chart.
+void CDayChartDlg::OnIdOk() {}
+
+// As large as the whole chart, as far as the monitor's work area allows.
+void CDayChartDlg::FitToContent() {
+    const ChartLook& look = m_view.Look();
+    const int64_t cellsWidth = int64_t{m_chart.Slots()} * look.frame.cellWidth;
+    const int64_t cellsHeight = int64_t{m_chart.Workers()} * look.frame.cellHeight;
+    RECT frame = {}, client = {};
+    ::GetWindowRect(m_hWnd, &frame);
+    GetClientRect(&client);
+    const int64_t extraWidth = (frame.right - frame.left) - client.right + ::GetSystemMetrics(SM_CXVSCROLL) + 4;
+    const int64_t extraHeight =
+        (frame.bottom - frame.top) - client.bottom + ::GetSystemMetrics(SM_CYHSCROLL) + 4 + kBottomHeight;
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    ::GetMonitorInfoA(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const int64_t width = std::min<int64_t>(work.right - work.left,
+                                            look.frame.labelWidth + cellsWidth + look.frame.rightWidth + extraWidth);
+    const int64_t height = std::min<int64_t>(work.bottom - work.top, look.CellTop() + cellsHeight + extraHeight);
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, static_cast<int>(std::max<int64_t>(width, 400)),
+                   static_cast<int>(std::max<int64_t>(height, 240)), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CDayChartDlg::OnSize(UINT, int, int) {
+    RequestDefaultProcessing();
+    if (!m_view.m_hWnd)
+        return;
+    RECT client;
+    GetClientRect(&client);
+    const int barTop = client.bottom - kBottomHeight + kGap;
+    ::SetWindowPos(m_view.m_hWnd, nullptr, 0, 0, client.right, client.bottom - kBottomHeight, SWP_NOZORDER);
+    ::SetWindowPos(GetDlgItem(IDC_PRINT), nullptr, 0, barTop, kButtonWidth, kBarHeight, SWP_NOZORDER);
+}
+
+// Cancelling the dialog prints nothing and says nothing.
+void CDayChartDlg::OnPrint() {
+    const UniqueDC printer = RunPrintDialog(m_hWnd);
+    if (!printer)
+        return;
+    const CWaitCursor wait;
+    if (!PrintDayChart(printer.get(), m_chart, m_totals, PrintTitle(ui_texts::kChartTitle, m_folderName)))
+        MessageBox(ui_texts::kPrintFailed);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chart/day_chart.h"
+#include "chart/grid_layout.h"
+#include "ui/chart_painter.h"
+#include "ui/framework/custom_control.h"
+#include "ui/framework/handles.h"
+
+// The scrolling picture of a day inside the chart window: names, legend, axis and figures stay put,
+// the cells scroll under them, and a repaint draws only what the view shows.
+class CDayChartView : public CCustomControl {
+  public:
+    static constexpr const char* kClassName = "KolvaneDayChart";
+
+    CDayChartView();
+
+    // The chart and its figures, which must outlive the view; measured at once in the view's font.
+    void Show(const DayChart& chart, const std::vector<std::string>& totals);
+    void ScrollTo(int64_t x, int64_t y);
+    POINT ScrollPosition() const { return {static_cast<LONG>(m_x), static_cast<LONG>(m_y)}; }
+    const ChartLook& Look() const { return m_look; }
+    // The workers and slots the view shows, partly shown ones included.
+    CellSpan VisibleWorkers() const;
+    CellSpan VisibleSlots() const;
+    // Draws what the view shows into `target`, a device context of the client's size.
+    void Draw(HDC target) const;
+
+  protected:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+  private:
+    void OnPaint();
+    void OnScroll(int bar, int request);
+    void UpdateScrollBars();
+    SIZE CellArea() const;
+
+    const DayChart* m_chart = nullptr;
+    const std::vector<std::string>* m_totals = nullptr;
+    UniqueGdiObject m_font;
+    ChartLook m_look;
+    int64_t m_x = 0;
+    int64_t m_y = 0;
+};

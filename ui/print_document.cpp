@@ -1,0 +1,91 @@
+#include "ui/print_document.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "ui/chart_painter.h"
+#include "ui/framework/handles.h"
+
+namespace {
+
+constexpr int kScreenDpi = 96;
+constexpr int kMargin = 24;
+constexpr int kTitleHeight = 28;
+constexpr int kFooterHeight = 20;
+constexpr int kTitleFont = 14;
+constexpr int kFooterFont = 11;
+
+void Text(HDC dc, RECT box, const std::string& text, UINT format) {
+    ::SetBkMode(dc, TRANSPARENT);
+    ::DrawTextA(dc, text.data(), static_cast<int>(text.size()), &box, format | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+}  // namespace
+
+std::string PrintDate() {
+    SYSTEMTIME now = {};
+    ::GetLocalTime(&now);
+    char text[16];
+    std::snprintf(text, sizeof(text), "%04u-%02u-%02u", now.wYear, now.wMonth, now.wDay);
+    return text;
+}
+
+// The printable part of the sheet, converted so that 96 units make an inch.
+PrintDocument::PrintDocument(HDC printer, std::string title) : m_dc(printer), m_title(std::move(title)) {
+    m_savedState = ::SaveDC(m_dc);
+    const int dpiX = ::GetDeviceCaps(m_dc, LOGPIXELSX);
+    const int dpiY = ::GetDeviceCaps(m_dc, LOGPIXELSY);
+    ::SetMapMode(m_dc, MM_ANISOTROPIC);
+    ::SetWindowExtEx(m_dc, kScreenDpi, kScreenDpi, nullptr);
+    ::SetViewportExtEx(m_dc, dpiX > 0 ? dpiX : kScreenDpi, dpiY > 0 ? dpiY : kScreenDpi, nullptr);
+    m_page = {static_cast<LONG>(::MulDiv(::GetDeviceCaps(m_dc, HORZRES), kScreenDpi, dpiX > 0 ? dpiX : kScreenDpi)),
+              static_cast<LONG>(::MulDiv(::GetDeviceCaps(m_dc, VERTRES), kScreenDpi, dpiY > 0 ? dpiY : kScreenDpi))};
+}
+
+PrintDocument::~PrintDocument() {
+    ::RestoreDC(m_dc, m_savedState);
+}
+
+SIZE PrintDocument::Body() const {
+    return {m_page.cx - 2 * kMargin, m_page.cy - 2 * kMargin - kTitleHeight - kFooterHeight};
+}
+
+bool PrintDocument::Print(size_t pages, const std::function<void(HDC dc, const RECT& body, size_t page)>& paint) {
+    DOCINFOA document = {};
+    document.cbSize = sizeof(document);
+    document.lpszDocName = m_title.c_str();
+    if (::StartDocA(m_dc, &document) <= 0)
+        return false;
+    const UniqueGdiObject titleFont(CreateChartFont(kTitleFont));
+    const UniqueGdiObject footerFont(CreateChartFont(kFooterFont));
+    const SIZE body = Body();
+    bool printed = true;
+    for (size_t page = 0; page < pages && printed; ++page) {
+        if (::StartPage(m_dc) <= 0) {
+            printed = false;
+            break;
+        }
+        // Some printers reset the units on every page.
+        ::SetMapMode(m_dc, MM_ANISOTROPIC);
+        ::SetWindowExtEx(m_dc, kScreenDpi, kScreenDpi, nullptr);
+        ::SetViewportExtEx(m_dc, ::GetDeviceCaps(m_dc, LOGPIXELSX), ::GetDeviceCaps(m_dc, LOGPIXELSY), nullptr);
+        {
+            const SelectedObject font(m_dc, titleFont.get());
+            Text(m_dc, {kMargin, kMargin, kMargin + body.cx, kMargin + kTitleHeight}, m_title, DT_LEFT | DT_TOP);
+        }
+        const RECT area = {kMargin, kMargin + kTitleHeight, kMargin + body.cx, kMargin + kTitleHeight + body.cy};
+        paint(m_dc, area, page);
+        {
+            const SelectedObject font(m_dc, footerFont.get());
+            const std::string number = std::to_string(page + 1) + " / " + std::to_string(pages);
+            Text(m_dc, {kMargin, area.bottom, kMargin + body.cx, area.bottom + kFooterHeight}, number,
+                 DT_CENTER | DT_BOTTOM);
+        }
+        printed = ::EndPage(m_dc) > 0;
+    }
+    if (printed)
+        ::EndDoc(m_dc);
+    else
+        ::AbortDoc(m_dc);
+    return printed;
+}

@@ -1,0 +1,56 @@
+#include "ui/print_pages.h"
+
+#include "chart/grid_layout.h"
+#include "ui/chart_painter.h"
+#include "ui/framework/handles.h"
+#include "ui/print_document.h"
+#include "ui/table_painter.h"
+#include "ui/texts.h"
+
+namespace {
+
+constexpr int kFontHeight = 11;
+// On paper a slot may be narrower than on screen, down to where its time label still shows.
+constexpr int kNarrowestSlot = 30;
+
+}  // namespace
+
+std::string PrintTitle(const char* what, const std::string& folderName) {
+    return std::string(what) + ui_texts::kPrintTitleApart + folderName + ui_texts::kPrintTitleApart +
+           ui_texts::kPrintedOn + PrintDate();
+}
+
+bool PrintDayChart(HDC printer,
+                   const DayChart& chart,
+                   const std::vector<std::string>& totals,
+                   const std::string& title) {
+    PrintDocument document(printer, title);
+    const UniqueGdiObject font(CreateChartFont(kFontHeight));
+    const SelectedObject selected(printer, font.get());
+    const ChartPainter painter(chart, totals);
+    ChartLook look = painter.Measure(printer);
+    const SIZE body = document.Body();
+    look.frame.cellWidth = FitCellSize(body.cx - look.frame.labelWidth - look.frame.rightWidth, chart.Slots(),
+                                       kNarrowestSlot, look.frame.cellWidth);
+    const std::vector<GridPage> pages =
+        PageGrid(look.frame, chart.Workers(), chart.Slots(), body.cx, body.cy - look.legendHeight);
+    return document.Print(pages.size(), [&](HDC dc, const RECT& area, size_t page) {
+        const SelectedObject pageFont(dc, font.get());
+        painter.Paint(dc, look, area, pages[page].rows, pages[page].columns, {0, 0});
+    });
+}
+
+bool PrintResultTable(HDC printer, TableView table, const IntMatrix& codes, const std::string& title) {
+    PrintDocument document(printer, title);
+    const UniqueGdiObject font(CreateChartFont(kFontHeight));
+    const SelectedObject selected(printer, font.get());
+    const TablePainter painter(table, codes);
+    const GridFrame frame = painter.Measure(printer);
+    const SIZE body = document.Body();
+    const uint32_t workers = table.Columns() > 0 ? table.Columns() - 1 : 0;
+    const std::vector<GridPage> pages = PageGrid(frame, table.Rows(), workers, body.cx, body.cy);
+    return document.Print(pages.size(), [&](HDC dc, const RECT& area, size_t page) {
+        const SelectedObject pageFont(dc, font.get());
+        painter.Paint(dc, frame, area, pages[page].rows, pages[page].columns);
+    });
+}

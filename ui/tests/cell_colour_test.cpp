@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/cell_colours.h"
+#include "test_support/example_day.h"
+#include "ui/tests/main_window_fixture.h"
+
+namespace {
+
+using example_day::kAptitude;
+using example_day::kBreak;
+using example_day::kTimeline;
+
+LRESULT StageAnswer(const CDlgCSVEditor* editor, DWORD stage) {
+    NMLVCUSTOMDRAW draw = {};
+    draw.nmcd.hdr.hwndFrom = GridOf(editor);
+    draw.nmcd.hdr.idFrom = IDC_GRID;
+    draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+    draw.nmcd.dwDrawStage = stage;
+    return ::SendMessageA(editor->m_hWnd, WM_NOTIFY, IDC_GRID, reinterpret_cast<LPARAM>(&draw));
+}
+
+// The tip that the list would show for the cell under the pointer: the pointer is put on the cell's
+// centre, and the list's query for its row is sent.
+std::string TipAt(const CDlgCSVEditor* editor, int listId, int item, int subItem) {
+    const HWND list = ::GetDlgItem(editor->m_hWnd, listId);
+    RECT cell = {};
+    cell.top = subItem;
+    cell.left = LVIR_LABEL;
+    ::SendMessageA(list, LVM_GETSUBITEMRECT, item, reinterpret_cast<LPARAM>(&cell));
+    POINT centre = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    ::ClientToScreen(list, &centre);
+    ::SetCursorPos(centre.x, centre.y);
+    char buffer[INFOTIPSIZE] = "stale";
+    NMLVGETINFOTIPA tip = {};
+    tip.hdr.hwndFrom = list;
+    tip.hdr.idFrom = static_cast<UINT_PTR>(listId);
+    tip.hdr.code = LVN_GETINFOTIPA;
+    tip.pszText = buffer;
+    tip.cchTextMax = INFOTIPSIZE;
+    tip.iItem = item;
+    ::SendMessageA(editor->m_hWnd, WM_NOTIFY, static_cast<WPARAM>(listId), reinterpret_cast<LPARAM>(&tip));
+    return buffer;
+}
+
+}  // namespace
+
+// 9:00: p1 does A, p2 B, p3 is free; 10:00 is short, with p2 on break.
+TEST_F(MainWindowTest, TheResultPaintsShortRowsBreaksAndTasksInTheirColours) {
+    WriteInputs(kAptitude, kTimeline, kBreak);
+    Open();
+    Output();
+    const CDlgCSVEditor* const result = dialog->m_pResultEditor;
+    ASSERT_NE(result, nullptr);
+    // Every stage asks for the items and their cells and takes their colours.
+    constexpr LRESULT kEveryCell = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYSUBITEMDRAW | CDRF_NEWFONT;
+    EXPECT_EQ(StageAnswer(result, CDDS_PREPAINT), kEveryCell);
+    EXPECT_EQ(StageAnswer(result, CDDS_ITEMPREPAINT), kEveryCell);
+    const COLORREF plain = ::GetSysColor(COLOR_WINDOW);
+    const std::vector<std::vector<COLORREF>> expected = {
+        {plain, ColourOf(TaskColour(0)), ColourOf(TaskColour(1)), plain},
+        {ColourOf(kShortColour), ColourOf(kShortColour), ColourOf(kBreakColour), ColourOf(kShortColour)},
+    };
+    std::vector<std::vector<COLORREF>> drawn(2);
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            LRESULT answer = 0;
+            drawn[static_cast<size_t>(row)].push_back(DrawnBackground(result, row, column, &answer));
+            EXPECT_EQ(answer, kEveryCell);
+        }
+    }
+    EXPECT_EQ(drawn, expected);
+    // The text is the same as without colours.
+    EXPECT_EQ(GridRows(GridOf(result)), (Rows{{"9:00", "A", "B", ""}, {"10:00", "人数不足", "休憩", "人数不足"}}));
+}
+
+TEST_F(MainWindowTest, InputEditorsDrawAsTheListDoes) {
+    WriteInputs(kAptitude, kTimeline, kBreak);
+    Open();
+    for (const CDlgCSVEditor* editor : {dialog->m_pAptitudeEditor, dialog->m_pTimelineEditor, dialog->m_pBreakEditor}) {
+        EXPECT_EQ(StageAnswer(editor, CDDS_PREPAINT), CDRF_DODEFAULT);
+        EXPECT_EQ(DrawnBackground(editor, 0, 1), CLR_NONE);
+    }
+}
+
+// The breakdown's 10:00 row: the label in the warning colour, its one task (A) in A's colour.
+TEST_F(MainWindowTest, TheBreakdownMarksItsSlotAndTaskAndFitsItsColumns) {
+    WriteInputs(kAptitude, kTimeline, kBreak);
+    Open();
+    Output();
+    const CDlgCSVEditor* const breakdown = dialog->m_pShortageEditor;
+    ASSERT_NE(breakdown, nullptr);
+    EXPECT_EQ(DrawnBackground(breakdown, 0, 0), ColourOf(kShortColour));
+    EXPECT_EQ(DrawnBackground(breakdown, 0, 1), ColourOf(TaskColour(0)));
+    EXPECT_EQ(DrawnBackground(breakdown, 0, 7), ::GetSysColor(COLOR_WINDOW));
+    // Each column shows its heading and its cells whole, so no cell needs a tip.
+    for (int column = 0; column < 8; ++column) {
+        EXPECT_EQ(TipAt(breakdown, IDC_GRID, 0, column), "") << column;
+        EXPECT_LE(ColumnWidth(GridOf(breakdown), column), 560) << column;
+    }
+    RECT client = {};
+    ::GetClientRect(GridOf(breakdown), &client);
+    int total = 0;
+    for (int column = 0; column < 8; ++column)
+        total += ColumnWidth(GridOf(breakdown), column);
+    EXPECT_LE(total, client.right - client.left);
+}
+
+// Result columns keep their narrow widths; a cut-off cell shows whole in the tip where the pointer rests.
+TEST_F(MainWindowTest, ACutOffCellShowsWholeInItsTip) {
+    WriteInputs(kAptitude, kTimeline, kBreak);
+    Open();
+    Output();
+    const CDlgCSVEditor* const result = dialog->m_pResultEditor;
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(ColumnWidth(GridOf(result), 1), 20);
+    EXPECT_EQ(TipAt(result, IDC_GRID, 1, 1), "人数不足");
+    EXPECT_EQ(TipAt(result, IDC_GRID, 1, 2), "休憩");
+    EXPECT_EQ(TipAt(result, IDC_GRID, 0, 0), "");
+    // The field list's value column is 40 pixels wide.
+    Select(GridOf(result), 1);
+    EXPECT_EQ(TipAt(result, IDC_FIELD_LIST, 1, 1), "人数不足");
+    EXPECT_EQ(TipAt(result, IDC_FIELD_LIST, 0, 0), "");
+}

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/cell_colours.h"
+#include "test_support/example_day.h"
+#include "ui/framework/handles.h"
+#include "ui/framework/print_dialog.h"
+#include "ui/tests/main_window_fixture.h"
+
+namespace {
+
+using example_day::kAptitude;
+using example_day::kBreak;
+using example_day::kTimeline;
+
+// What the view shows, drawn by its own code into a bitmap of its size.
+class ViewPicture {
+  public:
+    explicit ViewPicture(const CDayChartView& view) {
+        RECT client = {};
+        ::GetClientRect(view.m_hWnd, &client);
+        const HDC screen = ::GetDC(nullptr);
+        m_dc.reset(::CreateCompatibleDC(screen));
+        m_bitmap.reset(::CreateCompatibleBitmap(screen, client.right, client.bottom));
+        ::ReleaseDC(nullptr, screen);
+        m_previous = ::SelectObject(m_dc.get(), m_bitmap.get());
+        view.Draw(m_dc.get());
+    }
+    ~ViewPicture() { ::SelectObject(m_dc.get(), m_previous); }
+
+    COLORREF At(int x, int y) const { return ::GetPixel(m_dc.get(), x, y); }
+
+  private:
+    UniqueDC m_dc;
+    UniqueGdiObject m_bitmap;
+    HGDIOBJ m_previous = nullptr;
+};
+
+// A point inside the cell of `worker` at `slot`, clear of its label and frame.
+POINT InCell(const CDayChartView& view, int worker, int slot) {
+    const ChartLook& look = view.Look();
+    return {look.frame.labelWidth + slot * look.frame.cellWidth + 3,
+            look.CellTop() + worker * look.frame.cellHeight + 3};
+}
+
+POINT OnAxis(const CDayChartView& view, int slot) {
+    const ChartLook& look = view.Look();
+    return {look.frame.labelWidth + slot * look.frame.cellWidth + 3, look.legendHeight + 3};
+}
+
+class DayChartTest : public MainWindowTest {
+  protected:
+    void OpenChart() {
+        ASSERT_NE(dialog->m_pResultEditor, nullptr);
+        ::SendMessageA(::GetDlgItem(dialog->m_pResultEditor->m_hWnd, IDC_SHOW_CHART), BM_CLICK, 0, 0);
+        ASSERT_NE(dialog->m_pChartWindow, nullptr);
+    }
+};
+
+// A day of `workers` x `slots` where everyone is able for the one task and every slot needs two.
+std::string WideAptitude(int workers) {
+    std::string text = "name,A\r\n";
+    for (int w = 0; w < workers; ++w)
+        text += "w" + std::to_string(w) + ",3\r\n";
+    return text;
+}
+
+std::string WideTimeline(int slots) {
+    std::string text = "time,A\r\n";
+    for (int j = 0; j < slots; ++j)
+        text += "s" + std::to_string(j) + ",2\r\n";
+    return text;
+}
+
+std::string WideBreaks(int workers, int slots) {
+    std::string text = "time";
+    for (int w = 0; w < workers; ++w)
+        text += ",w" + std::to_string(w);
+    text += "\r\n";
+    for (int j = 0; j < slots; ++j)
+        text += "s" + std::to_string(j) + std::string(static_cast<size_t>(workers), ',') + "\r\n";
+    return text;
+}
+
+}  // namespace
+
+TEST_F(DayChartTest, TheResultWindowOpensTheChartOfTheRunOnce) {
+    WriteInputs(kAptitude, kTimeline, kBreak);
+    Open();
+    Output();
+    EXPECT_EQ(dialog->m_pChartWindow, nullptr);
+    const HWND button = ::GetDlgItem(dialog->m_pResultEditor->m_hWnd, IDC_SHOW_CHART);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(WindowText(button), "配置図");
+    OpenChart();
+    CDayChartDlg* const chart = dialog->m_pChartWindow;
+    EXPECT_EQ(WindowText(chart->m_hWnd), "配置図");
+    EXPECT_TRUE(::IsWindowVisible(chart->m_hWnd));
+    EXPECT_EQ(::GetWindow(chart->m_hWnd, GW_OWNER), dialog->m_hWnd);
+    // The whole small day is in view: three workers, two slots, and each worker's figures.
+    EXPECT_EQ(chart->m_view.VisibleWorkers(), (CellSpan{0, 3}));
+    EXPECT_EQ(chart->m_view.VisibleSlots(), (CellSpan{0, 2}));
+    EXPECT_EQ(chart->m_chart.workers, (std::vector<std::string>{"p1", "p2", "p3"}));
+    EXPECT_EQ(chart->m_totals,
+              (std::vector<std::string>{"稼働 1 / 空き 0 / A 1", "稼働 1 / 空き 0 / B 1", "稼働 0 / 空き 1"}));
+    // A second press shows the same window; nothing on the result window changed.
+    OpenChart();
+    EXPECT_EQ(dialog->m_pChartWindow, chart);
+    EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。"}));
+    EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor)),
+              (Rows{{"9:00", "A", "B", ""}, {"10:00", "人数不足", "休憩", "人数不足"}}));
+    // The next run's day replaces it.
+    Output();
+    EXPECT_EQ(dialog->m_pChartWindow, nullptr);
+}
+
+TEST_F(DayChartTest, CellsShowTaskColoursBreaksIdleAndTheShortSlot) {
+    WriteInputs(kAptitude, kTimeline, kBreak);
+    Open();
+    Output();
+    OpenChart();
+    const CDayChartView& view = dialog->m_pChartWindow->m_view;
+    const ViewPicture picture(view);
+    const auto at = [&](POINT point) { return picture.At(point.x, point.y); };
+    EXPECT_EQ(at(InCell(view, 0, 0)), ColourOf(TaskColour(0)));
+    EXPECT_EQ(at(InCell(view, 1, 0)), ColourOf(TaskColour(1)));
+    EXPECT_EQ(at(InCell(view, 2, 0)), RGB(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(at(InCell(view, 0, 1)), ColourOf(kShortColour));
+    // A break is hatched: grey ground with darker lines, so the point is one of the two.
+    const COLORREF onBreak = at(InCell(view, 1, 1));
+    EXPECT_TRUE(onBreak == ColourOf(kBreakColour) || onBreak == RGB(0x90, 0x90, 0x90)) << std::hex << onBreak;
+    // The time axis marks the short slot, 10:00, and only that one.
+    EXPECT_EQ(at(OnAxis(view, 1)), ColourOf(kShortColour));
+    EXPECT_EQ(at(OnAxis(view, 0)), RGB(0xFF, 0xFF, 0xFF));
+}
+
+TEST_F(DayChartTest, ALargeDayScrollsAndFollowsTheWindowsSize) {
+    constexpr int kWorkers = 80;
+    constexpr int kSlots = 300;
+    const std::string aptitude = WideAptitude(kWorkers), timeline = WideTimeline(kSlots),
+                      breaks = WideBreaks(kWorkers, kSlots);
+    WriteInputs(aptitude.c_str(), timeline.c_str(), breaks.c_str());
+    Open();
+    Output();
+    OpenChart();
+    CDayChartDlg* const chart = dialog->m_pChartWindow;
+    CDayChartView& view = chart->m_view;
+    ::SetWindowPos(chart->m_hWnd, nullptr, 0, 0, 800, 500, SWP_NOMOVE | SWP_NOZORDER);
+    const CellSpan workers = view.VisibleWorkers();
+    const CellSpan slots = view.VisibleSlots();
+    EXPECT_EQ(workers.first, 0u);
+    EXPECT_EQ(slots.first, 0u);
+    EXPECT_LT(workers.end, 40u);
+    EXPECT_LT(slots.end, 30u);
+    // The scroll bars say how much is out of view.
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(::GetScrollInfo(view.m_hWnd, SB_HORZ, &info));
+    EXPECT_EQ(info.nMax + 1, kSlots * view.Look().frame.cellWidth);
+    // To the far end of the day, as the scroll bar's end button takes it.
+    ::SendMessageA(view.m_hWnd, WM_HSCROLL, SB_RIGHT, 0);
+    ::SendMessageA(view.m_hWnd, WM_VSCROLL, SB_RIGHT, 0);
+    EXPECT_EQ(view.VisibleSlots().end, static_cast<uint32_t>(kSlots));
+    EXPECT_EQ(view.VisibleWorkers().end, static_cast<uint32_t>(kWorkers));
+    EXPECT_EQ(view.VisibleSlots().Count(), slots.Count());
+    // A larger window shows more, and still ends at the day's end.
+    ::SetWindowPos(chart->m_hWnd, nullptr, 0, 0, 1200, 900, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_GT(view.VisibleSlots().Count(), slots.Count());
+    EXPECT_GT(view.VisibleWorkers().Count(), workers.Count());
+    EXPECT_EQ(view.VisibleSlots().end, static_cast<uint32_t>(kSlots));
+    // Back at the start: the same worker rows hold the task in every slot, the others stay blank.
+    ::SendMessageA(view.m_hWnd, WM_HSCROLL, SB_LEFT, 0);
+    ::SendMessageA(view.m_hWnd, WM_VSCROLL, SB_LEFT, 0);
+    EXPECT_EQ(view.VisibleSlots().first, 0u);
+    const ViewPicture picture(view);
+    const auto at = [&](int worker, int slot) {
+        const POINT point = InCell(view, worker, slot);
+        return picture.At(point.x, point.y);
+    };
+    int busy = 0;
+    for (int w = 0; w < 10; ++w) {
+        busy += at(w, 0) == ColourOf(TaskColour(0));
+        EXPECT_EQ(at(w, 0), at(w, 5)) << w;
+    }
+    EXPECT_EQ(busy, 2);
+}
+
+namespace {
+
+int g_printDialogs = 0;
+
+UniqueDC CancelledPrintDialog(HWND) {
+    ++g_printDialogs;
+    return UniqueDC();
+}
+
+}  // namespace
+
+// The system's dialog is replaced by one that the user cancels: nothing is printed and nothing said.
+TEST_F(DayChartTest, ACancelledPrintDialogPrintsNothingAndSaysNothing) {
+    WriteInputs(kAptitude, kTimeline, kBreak);
+    Open();
+    Output();
+    OpenChart();
+    const PrintDialogRunner previous = SetPrintDialogRunner(CancelledPrintDialog);
+    g_printDialogs = 0;
+    catcher.boxes.clear();
+    const HWND resultPrint = ::GetDlgItem(dialog->m_pResultEditor->m_hWnd, IDC_PRINT_RESULT);
+    ASSERT_NE(resultPrint, nullptr);
+    EXPECT_EQ(WindowText(resultPrint), "印刷");
+    ::SendMessageA(resultPrint, BM_CLICK, 0, 0);
+    ::SendMessageA(::GetDlgItem(dialog->m_pChartWindow->m_hWnd, IDC_PRINT), BM_CLICK, 0, 0);
+    SetPrintDialogRunner(previous);
+    EXPECT_EQ(g_printDialogs, 2);
+    EXPECT_TRUE(catcher.boxes.empty());
+}
