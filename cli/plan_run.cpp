@@ -1,5 +1,6 @@
 #include "cli/plan_run.h"
 
+#include <algorithm>
 #include <list>
 #include <new>
 #include <optional>
@@ -251,6 +252,30 @@ std::string ChartPage(const PlanOptions& options,
 // The plan of one site: its three tables, the leave-out choices, the engine's checks, then the outputs.
 // Every table failure is reported; nothing is written unless the plan exists, and no output is refused
 // after another was written.
+// The result straight from the plan's grid, written in pieces of about 64 KiB as they are made, as
+// WriteTable writes its lines; the piece's buffer is the workspace's.
+bool WriteResult(std::FILE* stream, const Day& day, PlanWorkspace& workspace) {
+    constexpr size_t kPieceBytes = size_t{1} << 16;
+    const DayGrid& plan = workspace.plan;
+    std::string& csv = workspace.csv;
+    const auto written = [&] {
+        const bool done = FileCalls().writeStream(csv.data(), csv.size(), stream) == csv.size();
+        csv.clear();
+        return done;
+    };
+    csv.clear();
+    AppendResultHeader(day, plan, csv);
+    const uint32_t rows = static_cast<uint32_t>(plan.slotRows.size());
+    const size_t rowBytes = 16 * (plan.workerRows.size() + 1);
+    const uint32_t rowsPerPiece = static_cast<uint32_t>(std::max<size_t>(1, kPieceBytes / rowBytes));
+    for (uint32_t j = 0; j < rows; j += rowsPerPiece) {
+        AppendResultRows(day, plan, j, j + rowsPerPiece, csv);
+        if (csv.size() >= kPieceBytes && !written())
+            return false;
+    }
+    return written() && FileCalls().flushStream(stream);
+}
+
 }  // namespace
 
 int PlanSite(const PlanOptions& options,
@@ -283,7 +308,7 @@ int PlanSite(const PlanOptions& options,
     // The result goes to standard output by default, unless another output takes it.
     if (!(options.outputPath.empty() && (options.jsonPath == "-" || options.shortagesPath == "-"))) {
         outputs.push_back({IsStandardOutput(options.outputPath) ? "-" : options.outputPath, [&](std::FILE* stream) {
-                               return direct ? WriteBytes(stream, workspace.csv) : WriteTable(stream, outcome.result);
+                               return direct ? WriteResult(stream, day, workspace) : WriteTable(stream, outcome.result);
                            }});
     }
     if (!options.shortagesPath.empty()) {
@@ -325,12 +350,8 @@ int PlanSite(const PlanOptions& options,
     // output, or a text the file cannot hold (whose message names its cell), takes the result table.
     direct = options.jsonPath.empty() && options.shortagesPath.empty() && options.chartPath.empty() &&
              ResultReadsBack(day, plan);
-    if (direct) {
-        workspace.csv.clear();
-        AppendResultCsv(day, plan, workspace.csv);
-    } else {
+    if (!direct)
         outcome = OutcomeOfDay(day, plan);
-    }
     // A run without a short slot still writes the breakdown's column names, so that the file never holds
     // the breakdown of an earlier run.
     if (!direct && !Storable(outcome.result, messages))

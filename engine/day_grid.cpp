@@ -88,6 +88,8 @@ size_t TextIndex(int32_t code, size_t texts) {
 bool AppendRowsByPieces(const Day& day,
                         const DayGrid& plan,
                         const std::vector<std::string_view>& texts,
+                        uint32_t first,
+                        uint32_t end,
                         std::string& csv) {
     constexpr size_t kPiece = 16;
     const uint32_t workers = static_cast<uint32_t>(plan.workerRows.size());
@@ -102,11 +104,11 @@ bool AppendRowsByPieces(const Day& day,
     }
     const size_t used = csv.size();
     size_t bound = used;
-    for (const int32_t row : plan.slotRows)
-        bound += FirstColumn(day.timeline.cells, row).size() + 1 + size_t{workers} * kPiece + 2;
+    for (uint32_t j = first; j < end; ++j)
+        bound += FirstColumn(day.timeline.cells, plan.slotRows[j]).size() + 1 + size_t{workers} * kPiece + 2;
     csv.resize(bound);
     char* out = csv.data() + used;
-    for (uint32_t j = 0; j < plan.slotRows.size(); ++j) {
+    for (uint32_t j = first; j < end; ++j) {
         const std::string_view label = FirstColumn(day.timeline.cells, plan.slotRows[j]);
         out = std::copy(label.begin(), label.end(), out);
         *out++ = ',';
@@ -222,19 +224,24 @@ bool ResultReadsBack(const Day& day, const DayGrid& plan) {
            both(kOnBreak);
 }
 
-void AppendResultCsv(const Day& day, const DayGrid& plan, std::string& csv) {
+void AppendResultHeader(const Day& day, const DayGrid& plan, std::string& csv) {
     const uint32_t workers = static_cast<uint32_t>(plan.workerRows.size());
+    AppendCell(csv, {}, workers == 0);
+    for (uint32_t w = 0; w < workers; ++w)
+        AppendCell(csv, FirstColumn(day.aptitude.cells, plan.workerRows[w]), w + 1 == workers);
+}
+
+void AppendResultRows(const Day& day, const DayGrid& plan, uint32_t first, uint32_t end, std::string& csv) {
+    const uint32_t workers = static_cast<uint32_t>(plan.workerRows.size());
+    end = std::min<uint32_t>(end, static_cast<uint32_t>(plan.slotRows.size()));
     // Every cell code's text, looked up by code + 3: the fixed texts, then the tasks.
     const std::vector<std::string>& taskNames = day.aptitude.header;
     std::vector<std::string_view> texts;
     for (int32_t code = CELL_BREAK; code < static_cast<int32_t>(std::max<size_t>(taskNames.size(), 1)) - 1; ++code)
         texts.push_back(ResultCellText(code, taskNames));
-    AppendCell(csv, {}, workers == 0);
-    for (uint32_t w = 0; w < workers; ++w)
-        AppendCell(csv, FirstColumn(day.aptitude.cells, plan.workerRows[w]), w + 1 == workers);
-    if (AppendRowsByPieces(day, plan, texts, csv))
+    if (AppendRowsByPieces(day, plan, texts, first, end, csv))
         return;
-    for (uint32_t j = 0; j < plan.slotRows.size(); ++j) {
+    for (uint32_t j = first; j < end; ++j) {
         AppendCell(csv, FirstColumn(day.timeline.cells, plan.slotRows[j]), workers == 0);
         for (uint32_t w = 0; w < workers; ++w)
             AppendCell(csv, texts[TextIndex(plan.grid.At(j, w), texts.size())], w + 1 == workers);

@@ -39,6 +39,7 @@ std::string_view ResultCellText(int32_t code, const std::vector<std::string>& ta
 // FindUnstorableCell would find cell by cell. Each distinct text is checked once.
 bool ResultReadsBack(const Day& day, const DayGrid& grid);
 
-// Appends the result table as WriteTable writes it (CRLF-terminated, unquoted), cell texts copied
-// straight from the tables, to `csv`.
-void AppendResultCsv(const Day& day, const DayGrid& grid, std::string& csv);
+// The result table as WriteTable writes it (CRLF-terminated, unquoted), cell texts copied straight
+// from the tables, appended to `csv`: the column-name line, then result rows `first` to `end - 1`.
+void AppendResultHeader(const Day& day, const DayGrid& grid, std::string& csv);
+void AppendResultRows(const Day& day, const DayGrid& grid, uint32_t first, uint32_t end, std::string& csv);
