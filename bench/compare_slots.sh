@@ -5,20 +5,11 @@
 # Usage: bench/compare_slots.sh   (builds build/host's slot_driver, installs python3-scipy if missing)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-python=/usr/bin/python3
 # The one core both sides run on; another when core 0 is busy on a shared machine.
 core="${KOLVANE_BENCH_CORE:-0}"
 
-if ! "$python" -c "import scipy.optimize" 2>/dev/null; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends python3-scipy >/dev/null ||
-        { $sudo apt-get update >/dev/null && $sudo env DEBIAN_FRONTEND=noninteractive \
-            apt-get install -y --no-install-recommends python3-scipy >/dev/null; }
-fi
-
-cmake -S "$root" -B "$root/build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build/host" --target slot_driver -j "$(nproc)" >/dev/null
+. "$root/bench/scipy_bench.sh"
+kolvane_scipy_bench slot_driver
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

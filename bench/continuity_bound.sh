@@ -6,19 +6,10 @@
 #   (builds build/host's continuity_bench, installs python3-scipy if missing)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-python=/usr/bin/python3
 limit="${1:-120}"
 
-if ! "$python" -c "import scipy.optimize" 2>/dev/null; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends python3-scipy >/dev/null ||
-        { $sudo apt-get update >/dev/null && $sudo env DEBIAN_FRONTEND=noninteractive \
-            apt-get install -y --no-install-recommends python3-scipy >/dev/null; }
-fi
-
-cmake -S "$root" -B "$root/build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build/host" --target continuity_bench -j "$(nproc)" >/dev/null
+. "$root/bench/scipy_bench.sh"
+kolvane_scipy_bench continuity_bench
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -1,0 +1,16 @@
+# Sourced by the benchmark scripts that compare with SciPy: installs python3-scipy when it is missing
+# and builds one target of build/host.
+#   . "$root/bench/scipy_bench.sh"; kolvane_scipy_bench TARGET
+python=/usr/bin/python3
+
+kolvane_scipy_bench() {
+    if ! "$python" -c "import scipy.optimize" 2>/dev/null; then
+        local sudo=""
+        [ "$(id -u)" -eq 0 ] || sudo=sudo
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends python3-scipy >/dev/null ||
+            { $sudo apt-get update >/dev/null && $sudo env DEBIAN_FRONTEND=noninteractive \
+                apt-get install -y --no-install-recommends python3-scipy >/dev/null; }
+    fi
+    cmake -S "$root" -B "$root/build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$root/build/host" --target "$1" -j "$(nproc)" >/dev/null
+}
