@@ -1,6 +1,7 @@
 #!/bin/bash
 # Kills kolvane-plan with SIGKILL in the middle of saving a large plan, again and again, and checks
-# after every kill that the old plan is intact and that a complete save of the same name then succeeds.
+# after every kill that the old plan is intact (or, killed after the rename, the complete new one) and
+# that a complete save of the same name then succeeds.
 # The plan is a break table of 1,000 workers all on break, so its CSV is about SIZE_MB megabytes; each
 # kill comes once the new file beside the target holds a random part of it.
 #
@@ -64,8 +65,11 @@ for round in $(seq 1 "$rounds"); do
     wait "$child" 2>/dev/null || status=$?
     child=""
     if [ "$status" -eq 137 ]; then
-        killed=$((killed + 1))
-        if ! cmp -s "$plan" "$work/before.csv"; then
+        # A kill that lands after the rename but before the exit finds the complete new plan in place,
+        # which is as good; anything else, a mix or a cut file, breaks the promise.
+        if cmp -s "$plan" "$work/before.csv"; then
+            killed=$((killed + 1))
+        elif ! cmp -s "$plan" "$work/expected.csv"; then
             echo "killed_save: round $round: the old plan changed when the save was killed" >&2
             exit 1
         fi
@@ -82,5 +86,5 @@ for round in $(seq 1 "$rounds"); do
     printf 'old plan %d\r\n' "$round" >"$plan"
 done
 left=$(find "$work" -maxdepth 1 -name 'plan.csv.*.tmp' | wc -l)
-echo "killed_save: $killed of $rounds saves of $((expected_size / 1000000)) MB killed mid-write; the old plan intact every time; every later save complete ($left new files left by the kills, none in the way)"
+echo "killed_save: $killed of $rounds saves of $((expected_size / 1000000)) MB killed mid-write, each leaving the old plan intact; the others complete; every later save complete ($left new files left by the kills, none in the way)"
 rm -rf "$work"
