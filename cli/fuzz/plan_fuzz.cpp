@@ -237,8 +237,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(status >= 0 && status <= 3, "a known exit status");
     Check(parsed || status == 2, "unusable options are status 2");
     const std::map<std::string, std::string> after = Snapshot(run);
-    for (const auto& [name, bytes] : after)
-        Check(name.size() < 4 || name.substr(name.size() - 4) != ".tmp", "no new file left beside a target");
+    // A file the arguments name may end in .tmp itself; only the save's own companions count.
+    std::set<std::string> named;
+    for (const std::string& argument : arguments)
+        named.insert(std::filesystem::path(argument).filename().string());
+    for (const auto& [name, bytes] : after) {
+        const bool temporary = name.size() >= 4 && name.substr(name.size() - 4) == ".tmp";
+        Check(!temporary || named.count(name) != 0, "no new file left beside a target");
+    }
     // Sites are planned each on its own: one that fails leaves the others' plans written, so the run as a
     // whole promises only what each site's own call would.
     if (parsed && IsSitesRun(options))
