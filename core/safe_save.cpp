@@ -37,9 +37,9 @@ size_t FolderLength(const std::string& path) {
 }
 
 // Unpredictable, so that a file left by a killed save, or made by someone else, is never the name the
-// next save wants.
+// next save wants. One engine per thread: the sites run saves from several threads at once.
 std::string RandomHex() {
-    static std::mt19937_64 engine = [] {
+    static thread_local std::mt19937_64 engine = [] {
         std::random_device device;
         return std::mt19937_64((static_cast<uint64_t>(device()) << 32) ^ device());
     }();
