@@ -15,12 +15,24 @@ constexpr size_t kLengthBytes = sizeof(uint32_t);
 
 // The copy starts its own chunk for what it stores, so the source may go on filling its last one.
 CMatrix<std::string>::CMatrix(const CMatrix& other)
-    : m_cells(other.m_cells),
+    : m_rows(other.m_rows),
+      m_columns(other.m_columns),
+      m_cells(other.m_cells),
       m_shared(other.m_shared),
       m_sharedBegin(other.m_sharedBegin),
       m_sharedEnd(other.m_sharedEnd),
       m_chunks(other.m_chunks),
-      m_nextChunk(other.m_nextChunk) {}
+      m_nextChunk(other.m_nextChunk) {
+    if (other.m_offsets == nullptr)
+        return;
+    const size_t bytes = size_t{m_rows} * m_columns * sizeof(int32_t);
+    m_offsetBlock.reset(static_cast<int32_t*>(std::malloc(bytes)));
+    if (!m_offsetBlock)
+        throw std::bad_alloc();
+    PrepareLargeBlock(m_offsetBlock.get(), bytes);
+    std::memcpy(m_offsetBlock.get(), other.m_offsets, bytes);
+    m_offsets = m_offsetBlock.get();
+}
 
 CMatrix<std::string>::CMatrix(CMatrix&& other) noexcept {
     TakeFrom(other);
@@ -37,6 +49,8 @@ CMatrix<std::string>& CMatrix<std::string>::operator=(CMatrix&& other) noexcept 
 void CMatrix<std::string>::Resize(uint32_t rows, uint32_t columns) {
     Clear();
     m_cells.Resize(rows, columns);
+    m_rows = rows;
+    m_columns = columns;
 }
 
 void CMatrix<std::string>::ResizeSharing(uint32_t rows,
@@ -44,6 +58,10 @@ void CMatrix<std::string>::ResizeSharing(uint32_t rows,
                                          std::shared_ptr<const char[]> text,
                                          size_t size) {
     Resize(rows, columns);
+    Share(std::move(text), size);
+}
+
+void CMatrix<std::string>::Share(std::shared_ptr<const char[]> text, size_t size) {
     if (!text || size == 0 || text[size - 1] != 0)
         return;
     m_shared = std::move(text);
@@ -51,9 +69,10 @@ void CMatrix<std::string>::ResizeSharing(uint32_t rows,
     m_sharedEnd = m_sharedBegin + size;
 }
 
-// A cell of row r takes 8 bytes where the fields of about row 2r lay, so going backwards from the last
-// cell overwrites only fields already read, for every row but the first (its cells lie over the
-// column names' fields and its own): that row's offsets are set aside before the block grows.
+// Row r's cells go where line r + 1 would lie if every line had `columns` fields, after one line of
+// room: never before that line's own fields, since no line has more. Going backwards from the last
+// cell therefore overwrites only fields already moved, and a file whose lines are all full needs no
+// move at all. A missing field refers to the text's last byte, the zero.
 void CMatrix<std::string>::ResizeSharingFields(uint32_t rows,
                                                uint32_t columns,
                                                std::shared_ptr<const char[]> text,
@@ -67,73 +86,103 @@ void CMatrix<std::string>::ResizeSharingFields(uint32_t rows,
         fields.Clear();
         throw std::bad_alloc();
     }
-    const size_t fieldCount = fields.Size();
-    const auto lineEnd = [&](size_t line) {
-        return line + 1 < rowStarts.Size() ? size_t(rowStarts[line + 1]) : fieldCount;
-    };
-    const auto lineFields = [&](size_t line) {
-        return static_cast<uint32_t>(std::min<size_t>(lineEnd(line) - rowStarts[line], columns));
-    };
-    std::vector<int32_t> firstRow;
-    if (rows > 0)
-        firstRow.assign(fields.Data() + rowStarts[1], fields.Data() + rowStarts[1] + lineFields(1));
-    PositionList::Block block = fields.Release();
-    if (count == 0) {
+    if (count == 0 || !text || size == 0 || text[size - 1] != 0) {
+        fields.Clear();
         ResizeSharing(rows, columns, std::move(text), size);
         return;
     }
-    PrepareToGrow(block.get(), fieldCount * sizeof(int32_t));
-    int32_t* const old = block.release();
-    void* const grown = std::realloc(old, static_cast<size_t>(count) * kCellBytes);
-    if (!grown) {
-        block.reset(old);
-        throw std::bad_alloc();
+    const size_t fieldCount = fields.Size();
+    const size_t capacity = fields.Capacity();
+    const size_t entries = static_cast<size_t>(count) + columns;
+    PositionList::Block block = fields.Release();
+    if (capacity < entries) {
+        PrepareToGrow(block.get(), capacity * sizeof(int32_t));
+        int32_t* const old = block.release();
+        void* const grown = std::realloc(old, entries * sizeof(int32_t));
+        if (!grown) {
+            block.reset(old);
+            throw std::bad_alloc();
+        }
+        block.reset(static_cast<int32_t*>(grown));
+        PrepareLargeBlock(grown, entries * sizeof(int32_t));
     }
-    CMatrix<const char*>::Cells cells(static_cast<const char**>(grown));
-    PrepareLargeBlock(grown, static_cast<size_t>(count) * kCellBytes);
-    // Bytes, through memcpy: the block holds 32-bit offsets and pointers at once while it is rewritten.
-    char* const bytes = static_cast<char*>(grown);
-    const char* const base = text.get();
-    const auto put = [&](size_t cell, int32_t offset, bool present) {
-        const char* const pointer = present && static_cast<uint32_t>(offset) < size ? base + offset : nullptr;
-        std::memcpy(bytes + cell * kCellBytes, &pointer, kCellBytes);
-    };
-    for (uint32_t r = rows; r-- > 1;) {
-        const size_t start = static_cast<size_t>(rowStarts[size_t{r} + 1]);
-        const uint32_t present = lineFields(size_t{r} + 1);
-        const size_t first = size_t{r} * columns;
-        for (uint32_t j = columns; j-- > present;)
-            put(first + j, 0, false);
-        for (uint32_t j = present; j-- > 0;) {
-            int32_t offset = 0;
-            std::memcpy(&offset, bytes + (start + j) * sizeof(int32_t), sizeof offset);
-            put(first + j, offset, true);
+    int32_t* const cells = block.get();
+    if (fieldCount != entries) {
+        const int32_t empty = static_cast<int32_t>(size - 1);
+        for (size_t line = rows; line >= 1; --line) {
+            const size_t start = static_cast<size_t>(rowStarts[line]);
+            const size_t end = line + 1 < rowStarts.Size() ? static_cast<size_t>(rowStarts[line + 1]) : fieldCount;
+            const size_t present = std::min<size_t>(end - start, columns);
+            int32_t* const row = cells + line * columns;
+            std::fill(row + present, row + columns, empty);
+            std::memmove(row, cells + start, present * sizeof(int32_t));
         }
     }
-    for (uint32_t j = 0; j < columns; ++j)
-        put(j, j < firstRow.size() ? firstRow[j] : 0, j < firstRow.size());
-    m_cells.Adopt(std::move(cells), rows, columns);
-    if (size == 0 || text[size - 1] != 0)
-        return;
-    m_shared = std::move(text);
-    m_sharedBegin = m_shared.get();
-    m_sharedEnd = m_sharedBegin + size;
+    m_offsetBlock = std::move(block);
+    m_offsets = cells + columns;
+    m_rows = rows;
+    m_columns = columns;
+    Share(std::move(text), size);
+}
+
+// Once, at the first text that the offsets cannot refer to.
+void CMatrix<std::string>::ToPointers() {
+    CMatrix<const char*>::Cells cells = CMatrix<const char*>::Allocate(m_rows, m_columns);
+    const size_t count = size_t{m_rows} * m_columns;
+    for (size_t i = 0; i < count; ++i)
+        cells.get()[i] = m_sharedBegin + static_cast<uint32_t>(m_offsets[i]);
+    m_cells.Adopt(std::move(cells), m_rows, m_columns);
+    m_offsetBlock.reset();
+    m_offsets = nullptr;
+}
+
+bool CMatrix<std::string>::SetSharedRow(uint32_t row, const int32_t* offsets, uint32_t count) {
+    if (row >= Rows() || count > Columns())
+        return false;
+    const size_t size = static_cast<size_t>(m_sharedEnd - m_sharedBegin);
+    bool inside = true;
+    for (uint32_t j = 0; j < count; ++j)
+        inside &= static_cast<uint32_t>(offsets[j]) < size;
+    if (!inside)
+        return false;
+    if (m_offsets != nullptr) {
+        int32_t* const cells = m_offsets + Cell(row, 0);
+        for (uint32_t j = 0; j < count; ++j)
+            cells[j] = offsets[j];
+        return true;
+    }
+    const char* const base = m_sharedBegin;
+    const char** const cells = m_cells.m_data.get() + Cell(row, 0);
+    for (uint32_t j = 0; j < count; ++j)
+        cells[j] = base + offsets[j];
+    return true;
 }
 
 // Setting a cell to the text it holds changes nothing, which keeps a shared cell shared and stores no
 // copy when a caller writes back the text it has just read.
+// An empty text needs no pointer: the offset form refers to the shared text's last byte.
 bool CMatrix<std::string>::SetAt(uint32_t row, uint32_t column, std::string_view value) {
     if (row >= Rows() || column >= Columns())
         return false;
-    const char* old = m_cells.At(row, column);
     if (At(row, column) == value)
         return true;
+    if (m_offsets != nullptr && value.empty()) {
+        m_offsets[Cell(row, column)] = static_cast<int32_t>(m_sharedEnd - m_sharedBegin - 1);
+        return true;
+    }
+    if (m_offsets != nullptr)
+        ToPointers();
+    const char* old = m_cells.At(row, column);
     m_cells.SetAt(row, column, value.empty() ? nullptr : Store(value, old));
     return true;
 }
 
 void CMatrix<std::string>::Clear() {
+    m_rows = 0;
+    m_columns = 0;
     m_cells.Clear();
+    m_offsetBlock.reset();
+    m_offsets = nullptr;
     m_shared.reset();
     m_sharedBegin = nullptr;
     m_sharedEnd = nullptr;
@@ -145,7 +194,11 @@ void CMatrix<std::string>::Clear() {
 }
 
 void CMatrix<std::string>::TakeFrom(CMatrix& other) noexcept {
+    m_rows = other.m_rows;
+    m_columns = other.m_columns;
     m_cells = std::move(other.m_cells);
+    m_offsetBlock = std::move(other.m_offsetBlock);
+    m_offsets = other.m_offsets;
     m_shared = std::move(other.m_shared);
     m_sharedBegin = other.m_sharedBegin;
     m_sharedEnd = other.m_sharedEnd;

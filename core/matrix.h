@@ -128,12 +128,16 @@ class CMatrix {
 // The text matrix keeps a cell in one pointer and its text once: a cell is null (empty), points into a
 // shared text that a loader split into zero-terminated fields, or points into the matrix's own
 // append-only text storage, where SetAt puts each new value as a 32-bit length, the bytes and a zero.
-// Copies share both kinds of storage (nothing in them is ever overwritten while shared) and own their
-// cell arrays, so a copy is independent of its source. A text that SetAt replaces stays stored until
-// Resize or Clear, except that the latest stored text is reused when its own cell is set again.
+// A table filled from a loader's field list (ResizeSharingFields) holds each cell as a 32-bit offset into
+// the shared text instead, half the memory, until a text from elsewhere is set: the cells then change to
+// pointers once. Copies share both kinds of storage (nothing in them is ever overwritten while shared)
+// and own their cell arrays, so a copy is independent of its source. A text that SetAt replaces stays
+// stored until Resize or Clear, except that the latest stored text is reused when its own cell is set
+// again.
 template <>
 class CMatrix<std::string> {
   public:
+    // What the memory checks count per cell: a pointer, the most a cell takes once it has been edited.
     static constexpr size_t kCellBytes = sizeof(const char*);  // texts aside
 
     CMatrix() = default;
@@ -143,8 +147,8 @@ class CMatrix<std::string> {
     CMatrix& operator=(const CMatrix&) = delete;
     ~CMatrix() = default;
 
-    uint32_t Rows() const { return m_cells.Rows(); }
-    uint32_t Columns() const { return m_cells.Columns(); }
+    uint32_t Rows() const { return m_rows; }
+    uint32_t Columns() const { return m_columns; }
 
     void Resize(uint32_t rows, uint32_t columns);
 
@@ -154,10 +158,11 @@ class CMatrix<std::string> {
 
     // ResizeSharing, and every cell filled from a loader's split: `fields` holds the offset into `text` of
     // every field of the file, and `rowStarts` the index of each line's first field; line 0 (the column
-    // names) is not a row of the matrix, and a line's missing fields are empty cells. The cell array is
-    // made in the fields' own block, which grows to its size and is rewritten from the end, so no second
-    // array of the table's size is ever allocated. `fields` is left empty. Throws std::bad_alloc, with the
-    // matrix empty, when the cells cannot be had. `text` must end with a zero byte.
+    // names) is not a row of the matrix, no line has more than `columns` fields, and a line's missing
+    // fields are empty cells. The cells are the offsets in the fields' own block, which grows only when
+    // some line is short, so no second array of the table's size is ever allocated. `fields` is left
+    // empty. Throws std::bad_alloc, with the matrix empty, when the cells cannot be had. A `text` that
+    // does not end with a zero byte leaves every cell empty.
     void ResizeSharingFields(uint32_t rows,
                              uint32_t columns,
                              std::shared_ptr<const char[]> text,
@@ -171,6 +176,12 @@ class CMatrix<std::string> {
     bool SetShared(uint32_t row, uint32_t column, const char* text) {
         if (!IsShared(text))
             return SetAt(row, column, text);
+        if (row >= Rows() || column >= Columns())
+            return false;
+        if (m_offsets != nullptr) {
+            m_offsets[Cell(row, column)] = static_cast<int32_t>(text - m_sharedBegin);
+            return true;
+        }
         return m_cells.SetAt(row, column, text);
     }
 
@@ -178,21 +189,7 @@ class CMatrix<std::string> {
     // offsets[count - 1] bytes into the shared text: a loader's way to fill a row with no copy and no
     // call per cell. False, changing nothing, when the row or the count exceeds the shape or an offset
     // lies outside the shared text.
-    bool SetSharedRow(uint32_t row, const int32_t* offsets, uint32_t count) {
-        if (row >= Rows() || count > Columns())
-            return false;
-        const size_t size = static_cast<size_t>(m_sharedEnd - m_sharedBegin);
-        bool inside = true;
-        for (uint32_t j = 0; j < count; ++j)
-            inside &= static_cast<uint32_t>(offsets[j]) < size;
-        if (!inside)
-            return false;
-        const char* const base = m_sharedBegin;
-        const char** const cells = m_cells.m_data.get() + size_t{row} * Columns();
-        for (uint32_t j = 0; j < count; ++j)
-            cells[j] = base + offsets[j];
-        return true;
-    }
+    bool SetSharedRow(uint32_t row, const int32_t* offsets, uint32_t count);
 
     // Leaves `value` untouched when the position is outside the shape.
     bool GetAt(uint32_t row, uint32_t column, std::string& value) const {
@@ -204,13 +201,13 @@ class CMatrix<std::string> {
 
     // Unchecked test for hot loops that have already tested the shape; cheaper than At(...).empty().
     bool IsEmpty(uint32_t row, uint32_t column) const {
-        const char* text = m_cells.At(row, column);
+        const char* text = Text(row, column);
         return text == nullptr || text[0] == 0;
     }
 
     // Unchecked read for hot loops that have already tested the shape.
     CellView At(uint32_t row, uint32_t column) const {
-        const char* text = m_cells.At(row, column);
+        const char* text = Text(row, column);
         if (text == nullptr)
             return {};
         return {text, IsShared(text) ? SharedSize(text) : StoredSize(text)};
@@ -219,6 +216,13 @@ class CMatrix<std::string> {
     void Clear();
 
   private:
+    size_t Cell(uint32_t row, uint32_t column) const { return size_t{row} * m_columns + column; }
+    // Null for an empty cell of the pointer form.
+    const char* Text(uint32_t row, uint32_t column) const {
+        if (m_offsets != nullptr)
+            return m_sharedBegin + static_cast<uint32_t>(m_offsets[Cell(row, column)]);
+        return m_cells.m_data.get()[Cell(row, column)];
+    }
     bool IsShared(const char* text) const {
         return std::less_equal<const char*>()(m_sharedBegin, text) && std::less<const char*>()(text, m_sharedEnd);
     }
@@ -236,11 +240,17 @@ class CMatrix<std::string> {
         std::memcpy(&size, text - sizeof size, sizeof size);
         return size;
     }
+    void Share(std::shared_ptr<const char[]> text, size_t size);
+    void ToPointers();
     void TakeFrom(CMatrix& other) noexcept;
     const char* Store(std::string_view value, const char* replaced);
     void AddChunk(size_t bytes);
 
-    CMatrix<const char*> m_cells;
+    uint32_t m_rows = 0;
+    uint32_t m_columns = 0;
+    CMatrix<const char*> m_cells;       // the pointer form, in the matrix's shape; empty in the offset form
+    PositionList::Block m_offsetBlock;  // the offset form's block, which may hold room before the cells
+    int32_t* m_offsets = nullptr;       // the offset form's cells; null in the pointer form
     std::shared_ptr<const char[]> m_shared;
     const char* m_sharedBegin = nullptr;
     const char* m_sharedEnd = nullptr;
