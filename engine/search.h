@@ -110,6 +110,7 @@ class SlotSolver {
     std::vector<uint32_t> m_component;
     std::vector<uint32_t> m_workerComponent;
     uint32_t m_componentCount = 0;
+    bool m_componentsFound = false;
     std::vector<uint32_t> m_order;
     std::vector<uint32_t> m_low;
     std::vector<uint32_t> m_nextEdge;
