@@ -37,6 +37,8 @@ namespace {
 
 constexpr int64_t kInfinity = std::numeric_limits<int64_t>::max() / 4;
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+// Node graphs up to this size have their components found in machine words.
+constexpr uint32_t kWordNodes = 64;
 
 }  // namespace
 
@@ -379,6 +381,10 @@ void SlotSolver::FindComponents() {
     m_componentsFound = true;
     const uint32_t nodeCount = FreeNode() + 1;
     const uint32_t freeNode = FreeNode();
+    if (nodeCount <= kWordNodes) {
+        FindComponentsInWords();
+        return;
+    }
     m_edgeStart.assign(nodeCount + 1, 0);
     for (size_t j = 0; j < m_workers.size(); ++j) {
         if (!m_fixed[j])
@@ -438,6 +444,44 @@ void SlotSolver::FindComponents() {
                 ++components;
             }
         }
+    }
+    m_componentCount = components;
+    m_workerComponent.resize(m_workers.size());
+    for (size_t j = 0; j < m_workers.size(); ++j)
+        m_workerComponent[j] = m_component[m_place[j]];
+}
+
+// With few nodes, each node's reach fits in one word, and the closure over all nodes costs a few word
+// operations per pair of them (Warshall's method): two nodes share a component when each reaches the
+// other.
+void SlotSolver::FindComponentsInWords() {
+    const uint32_t nodeCount = FreeNode() + 1;
+    const uint32_t freeNode = FreeNode();
+    uint64_t reach[kWordNodes];
+    for (uint32_t v = 0; v < nodeCount; ++v)
+        reach[v] = uint64_t{1} << v;
+    for (size_t j = 0; j < m_workers.size(); ++j) {
+        if (m_fixed[j])
+            continue;
+        uint64_t moves = m_freeable[j] ? uint64_t{1} << freeNode : 0;
+        for (uint32_t e = m_workerTightStart[j]; e < m_workerTightStart[j + 1]; ++e)
+            moves |= uint64_t{1} << m_workerTight[e];
+        reach[m_place[j]] |= moves;
+    }
+    for (uint32_t k = 0; k < nodeCount; ++k) {
+        for (uint32_t v = 0; v < nodeCount; ++v)
+            reach[v] |= (uint64_t{0} - ((reach[v] >> k) & 1)) & reach[k];
+    }
+    m_component.assign(nodeCount, kNone);
+    uint32_t components = 0;
+    for (uint32_t v = 0; v < nodeCount; ++v) {
+        if (m_component[v] != kNone)
+            continue;
+        for (uint32_t u = v; u < nodeCount; ++u) {
+            if ((reach[v] >> u & 1) != 0 && (reach[u] >> v & 1) != 0)
+                m_component[u] = components;
+        }
+        ++components;
     }
     m_componentCount = components;
     m_workerComponent.resize(m_workers.size());

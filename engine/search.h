@@ -54,6 +54,7 @@ class SlotSolver {
     void BuildTightLists();
     void BuildMembers();
     void FindComponents();
+    void FindComponentsInWords();
     void FixInOrder(const std::vector<int32_t>& slots, std::vector<int32_t>& assignment);
     bool Admits(uint32_t worker, uint32_t task);
     bool Reach(uint32_t node);
