@@ -122,14 +122,9 @@ bool QueryFileSize(const char* path, uint64_t& size) {
     return true;
 }
 
+// "x" is O_EXCL and "e" O_CLOEXEC: one open, where fdopen would ask the descriptor's flags again.
 std::FILE* CreateNewStream(const char* path) {
-    UniqueDescriptor file(open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!file)
-        return nullptr;
-    std::FILE* const stream = fdopen(file.get(), "wb");
-    if (stream)
-        file.release();
-    return stream;
+    return std::fopen(path, "wbxe");
 }
 
 bool CommitStream(std::FILE* stream) {
@@ -153,8 +148,12 @@ bool MoveOver(const char* from, const char* to) {
 bool InspectTarget(const char* path, SaveTarget& target) {
     target = SaveTarget{};
     target.path = path;
+    // The path itself first: mostly it is no link, and that one answer says all.
     struct stat info;
-    if (stat(path, &info) != 0)
+    if (lstat(path, &info) != 0)
+        return errno == ENOENT && FollowLinks(target.path);
+    const bool link = S_ISLNK(info.st_mode);
+    if (link && stat(path, &info) != 0)
         return errno == ENOENT && FollowLinks(target.path);
     if (S_ISDIR(info.st_mode)) {
         errno = EISDIR;
@@ -164,11 +163,14 @@ bool InspectTarget(const char* path, SaveTarget& target) {
         target.kind = TargetKind::kDevice;
         return true;
     }
-    // The file itself, so that the new file is made in its folder and a link to it stays.
-    const UniqueResource<ClosedBy<char*, &free>> real(realpath(path, nullptr));
-    if (!real)
-        return false;
-    target.path = real.get();
+    // The file itself, so that the new file is made in its folder and a link to it stays. A path that
+    // is no link names the file already, whatever links its folders go through.
+    if (link) {
+        const UniqueResource<ClosedBy<char*, &free>> real(realpath(path, nullptr));
+        if (!real)
+            return false;
+        target.path = real.get();
+    }
     target.kind = TargetKind::kFile;
     target.readOnly = (info.st_mode & 0222) == 0 || access(target.path.c_str(), W_OK) != 0;
     return true;
@@ -176,13 +178,18 @@ bool InspectTarget(const char* path, SaveTarget& target) {
 
 // Owner first: changing it clears the set-user-id bits that the mode then restores. Only the owner's
 // change may fail (it needs privileges); the group is then kept where the user belongs to it.
+// A new file mostly has them already (the user's own file, the usual mode), and is then left alone.
 bool ProtectLike(std::FILE* stream, const char* like) {
     struct stat info;
-    if (stat(like, &info) != 0)
-        return false;
+    struct stat made;
     const int descriptor = fileno(stream);
-    if (fchown(descriptor, info.st_uid, info.st_gid) != 0)
+    if (stat(like, &info) != 0 || fstat(descriptor, &made) != 0)
+        return false;
+    const bool sameOwner = made.st_uid == info.st_uid && made.st_gid == info.st_gid;
+    if (!sameOwner && fchown(descriptor, info.st_uid, info.st_gid) != 0)
         static_cast<void>(fchown(descriptor, static_cast<uid_t>(-1), info.st_gid));
+    if (sameOwner && (made.st_mode & 07777) == (info.st_mode & 07777))
+        return true;
     return fchmod(descriptor, info.st_mode & 07777) == 0;
 }
 

@@ -79,8 +79,12 @@ std::string FoldedName(const std::string& name) {
 
 namespace platform_files {
 
+// Asked after a failed open, whose reason must outlive the question.
 bool PathExists(const char* path) {
-    return PathFileExistsA(path) != FALSE;
+    const DWORD reason = GetLastError();
+    const bool exists = PathFileExistsA(path) != FALSE;
+    SetLastError(reason);
+    return exists;
 }
 
 // Share mode 0: a file that another program holds open cannot be loaded.

@@ -71,6 +71,10 @@ class CMatrix {
     // Unchecked read for hot loops that have already tested the shape.
     const T& At(uint32_t row, uint32_t column) const { return m_data[row * m_columns + column]; }
 
+    // The cells of a row, unchecked, for hot loops that have already tested the shape.
+    T* Row(uint32_t row) { return m_data.get() + size_t{row} * m_columns; }
+    const T* Row(uint32_t row) const { return m_data.get() + size_t{row} * m_columns; }
+
     void Clear() {
         m_data.reset();
         m_rows = 0;

@@ -1,5 +1,6 @@
 #include "core/safe_save.h"
 
+#include <memory>
 #include <random>
 #include <utility>
 
@@ -107,6 +108,9 @@ SaveError StagedSave::Stage() {
     if (m_target.kind == TargetKind::kDevice)
         return {};
     int error = 0;
+    // The stream's own buffer: given none, the C library would size one from another query of the
+    // file, and a plan of a few pages would still leave in more than one write. It outlives the stream.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kStreamBuffer);
     StdioFile file = CreateTemporaryBeside(m_target.path, m_temporary, error);
     if (!file)
         return SaveError{SaveStep::kCreate, error};
@@ -118,7 +122,7 @@ SaveError StagedSave::Stage() {
         failed.code = protectError;
         return failed;
     }
-    std::setvbuf(file.get(), nullptr, _IOFBF, kStreamBuffer);
+    std::setvbuf(file.get(), buffer.get(), _IOFBF, kStreamBuffer);
     const bool written = m_write(file.get()) && FileCalls().commitStream(file.get());
     const int writeError = FileCalls().lastError();
     const bool closed = FileCalls().closeStream(file.release());

@@ -151,13 +151,12 @@ LoadStatus FillLoaded(CCsvReader& reader, Table& table, LoadDetails* details) {
 }  // namespace
 
 // A folder passes the existence test and then fails to open, so it counts as unreadable, not missing.
+// The test comes only after a failed load, which most loads are not; it keeps the failure's reason.
 LoadStatus LoadTable(const char* path, Table& table, LoadDetails* details) {
-    if (!FileCalls().pathExists(path))
-        return LoadStatus::kMissing;
     CCsvReader reader;
-    if (!reader.Load(path))
-        return LoadStatus::kUnreadable;
-    return FillLoaded(reader, table, details);
+    if (reader.Load(path))
+        return FillLoaded(reader, table, details);
+    return FileCalls().pathExists(path) ? LoadStatus::kUnreadable : LoadStatus::kMissing;
 }
 
 LoadStatus LoadTableFrom(std::FILE* stream, Table& table, LoadDetails* details) {

@@ -28,8 +28,9 @@ void RowNumbers(const TextMatrix& cells, const std::vector<int32_t>& rows, IntMa
     const uint32_t columns = cells.Columns() > 1 ? cells.Columns() - 1 : 0;
     out.Resize(static_cast<uint32_t>(rows.size()), columns);
     for (uint32_t k = 0; k < rows.size(); ++k) {
+        int32_t* const numbers = out.Row(k);
         for (uint32_t c = 0; c < columns; ++c)
-            out.SetAt(k, c, CellNumber(cells.At(static_cast<uint32_t>(rows[k]), c + 1)));
+            numbers[c] = CellNumber(cells.At(static_cast<uint32_t>(rows[k]), c + 1));
     }
 }
 
@@ -39,10 +40,11 @@ void Availability(const TextMatrix& breaks, const DayGrid& day, IntMatrix& out) 
     out.Resize(static_cast<uint32_t>(day.slotRows.size()), workers);
     for (uint32_t j = 0; j < day.slotRows.size(); ++j) {
         const uint32_t row = static_cast<uint32_t>(day.slotRows[j]);
+        int32_t* const marks = out.Row(j);
         for (uint32_t w = 0; w < workers; ++w) {
             const uint32_t column = static_cast<uint32_t>(day.workerRows[w]) + 1;
             const bool free = column >= breaks.Columns() || breaks.IsEmpty(row, column);
-            out.SetAt(j, w, free ? 0 : CELL_BREAK);
+            marks[w] = free ? 0 : CELL_BREAK;
         }
     }
 }
@@ -51,15 +53,14 @@ void Availability(const TextMatrix& breaks, const DayGrid& day, IntMatrix& out) 
 void WriteOutcome(const SlotOutcome& outcome, const IntMatrix& availability, uint32_t row, IntMatrix& grid) {
     const uint32_t workers = grid.Columns();
     const int32_t fill = outcome.verdict == SlotVerdict::kShortOfStaff ? CELL_SHORT : CELL_FREE;
+    int32_t* const cells = grid.Row(row);
+    const int32_t* const marks = availability.Row(row);
     for (uint32_t w = 0; w < workers; ++w)
-        grid.SetAt(row, w, fill);
+        cells[w] = marks[w] == CELL_BREAK ? CELL_BREAK : fill;
+    // A chosen worker is always a free one.
     if (outcome.verdict == SlotVerdict::kChosen) {
         for (size_t k = 0; k < outcome.slots.size(); ++k)
-            grid.SetAt(row, static_cast<uint32_t>(outcome.assignment[k]), outcome.slots[k]);
-    }
-    for (uint32_t w = 0; w < workers; ++w) {
-        if (availability.At(row, w) == CELL_BREAK)
-            grid.SetAt(row, w, CELL_BREAK);
+            cells[outcome.assignment[k]] = outcome.slots[k];
     }
 }
 
@@ -176,8 +177,7 @@ void PlanDayGrid(const Day& day, DayGrid& plan, PlanMode mode) {
     for (uint32_t j = 0; j < slotCount; ++j) {
         const uint32_t earlier = plan.firstEqual[j];
         if (earlier != j) {
-            for (uint32_t w = 0; w < workerCount; ++w)
-                plan.grid.SetAt(j, w, plan.grid.At(earlier, w));
+            std::copy_n(plan.grid.Row(earlier), workerCount, plan.grid.Row(j));
             if (std::binary_search(plan.failedRows.begin(), plan.failedRows.end(), earlier))
                 plan.failedRows.push_back(j);
             continue;

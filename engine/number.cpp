@@ -6,7 +6,7 @@ namespace {
 
 // The C locale's isspace, spelled out so that bytes of multi-byte characters never count as blanks.
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || (c >= '\t' && c <= '\r');  // tab, line feed, vertical tab, form feed, return
 }
 
 }  // namespace
@@ -16,6 +16,9 @@ bool IsBlank(char c) {
 int32_t CellNumber(std::string_view text) {
     constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
     constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+    // A lone digit, the common cell, needs none of the rules below.
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '9')
+        return text[0] - '0';
     size_t i = 0;
     while (i < text.size() && IsBlank(text[i]))
         ++i;

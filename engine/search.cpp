@@ -37,6 +37,8 @@ namespace {
 
 constexpr int64_t kInfinity = std::numeric_limits<int64_t>::max() / 4;
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+// Node graphs up to this size have their components found in machine words.
+constexpr uint32_t kWordNodes = 64;
 
 }  // namespace
 
@@ -48,13 +50,18 @@ SlotVerdict GatherSlot(const IntMatrix& aptitude,
                        std::vector<int32_t>& slots) {
     slots.clear();
     const uint32_t tasks = required.Columns();
-    available.clear();
-    for (uint32_t w = 0; w < aptitude.Rows(); ++w) {
-        int32_t mark = CELL_BREAK;
-        availability.GetAt(row, w, mark);
-        if (mark == 0)
-            available.push_back(static_cast<int32_t>(w));
+    // A worker outside the availability matrix is not free.
+    const uint32_t workers = row < availability.Rows() ? std::min(aptitude.Rows(), availability.Columns()) : 0;
+    available.resize(workers);
+    size_t free = 0;
+    if (workers != 0) {
+        const int32_t* const marks = availability.Row(row);
+        for (uint32_t w = 0; w < workers; ++w) {
+            available[free] = static_cast<int32_t>(w);
+            free += marks[w] == 0 ? 1 : 0;
+        }
     }
+    available.resize(free);
     // The slot count is summed in 64 bits and compared with the free workers before any slot list is
     // built, so that a huge head count is short of staff at once instead of exhausting memory.
     int64_t slotCount = 0;
@@ -93,7 +100,6 @@ bool SlotSolver::Search(const IntMatrix& aptitude,
         return false;
     BuildTightLists();
     BuildMembers();
-    FindComponents();
     FixInOrder(slots, assignment);
     return true;
 }
@@ -218,15 +224,18 @@ bool SlotSolver::Augment(uint32_t source) {
     const uint32_t freeNode = FreeNode();
     // Free workers first: among equally near workers the first wins, and a free one ends the search.
     // Only placed workers leave the list, and always for one from its end, so the order holds.
-    m_frontier.clear();
+    // Each worker is written and kept only when it belongs, into one spare entry at most.
+    m_frontier.resize(workerCount + 1);
+    size_t entries = 0;
     for (size_t j = 0; j < workerCount; ++j) {
-        if (m_place[j] == freeNode)
-            m_frontier.push_back({kInfinity, m_workerPotential[j], static_cast<uint32_t>(j), kNone});
+        m_frontier[entries] = {kInfinity, m_workerPotential[j], static_cast<uint32_t>(j), kNone};
+        entries += m_place[j] == freeNode ? 1 : 0;
     }
     for (size_t j = 0; j < workerCount; ++j) {
-        if (m_place[j] != source && m_place[j] != freeNode)
-            m_frontier.push_back({kInfinity, m_workerPotential[j], static_cast<uint32_t>(j), kNone});
+        m_frontier[entries] = {kInfinity, m_workerPotential[j], static_cast<uint32_t>(j), kNone};
+        entries += m_place[j] != source && m_place[j] != freeNode ? 1 : 0;
     }
+    m_frontier.resize(entries);
     m_settledList.clear();
     m_distance[source] = 0;
     m_settled[source] = 1;
@@ -362,23 +371,34 @@ void SlotSolver::BuildMembers() {
     }
 }
 
-// Strongly connected components of the node graph (an edge for each unfixed worker's possible move)
-// before any slot is fixed. Any two best assignments differ by cycles of moves in this graph, so a
-// move that leads to a best assignment, now or after some fixing, stays within one component: a
-// worker outside the task's component is passed over without a search, and the search never leaves
-// the component. Tarjan's method, with an explicit stack.
+// Strongly connected components of the node graph (an edge for each unfixed worker's possible move),
+// found when the first search is needed: many slots fix every position to a worker already placed
+// there and need none. Any two best assignments that keep the fixed workers differ by cycles of moves
+// in this graph, so a move that leads to a best assignment, now or after more fixing, stays within one
+// component: a worker outside the task's component is passed over without a search, and the search
+// never leaves the component. Tarjan's method, with an explicit stack.
 void SlotSolver::FindComponents() {
+    m_componentsFound = true;
     const uint32_t nodeCount = FreeNode() + 1;
     const uint32_t freeNode = FreeNode();
+    if (nodeCount <= kWordNodes) {
+        FindComponentsInWords();
+        return;
+    }
     m_edgeStart.assign(nodeCount + 1, 0);
-    for (size_t j = 0; j < m_workers.size(); ++j)
-        m_edgeStart[m_place[j] + 1] += m_workerTightStart[j + 1] - m_workerTightStart[j] + (m_freeable[j] ? 1 : 0);
+    for (size_t j = 0; j < m_workers.size(); ++j) {
+        if (!m_fixed[j])
+            m_edgeStart[m_place[j] + 1] += m_workerTightStart[j + 1] - m_workerTightStart[j] + (m_freeable[j] ? 1 : 0);
+    }
     for (uint32_t v = 0; v < nodeCount; ++v)
         m_edgeStart[v + 1] += m_edgeStart[v];
     m_edges.resize(m_edgeStart[nodeCount]);
-    m_queue.assign(m_edgeStart.begin(), m_edgeStart.end() - 1);  // fill positions
+    // Fill positions for now; the search below sets each node's entry again as it reaches the node.
+    m_nextEdge.assign(m_edgeStart.begin(), m_edgeStart.end() - 1);
     for (size_t j = 0; j < m_workers.size(); ++j) {
-        uint32_t& fill = m_queue[m_place[j]];
+        if (m_fixed[j])
+            continue;
+        uint32_t& fill = m_nextEdge[m_place[j]];
         for (uint32_t e = m_workerTightStart[j]; e < m_workerTightStart[j + 1]; ++e)
             m_edges[fill++] = m_workerTight[e];
         if (m_freeable[j])
@@ -431,6 +451,44 @@ void SlotSolver::FindComponents() {
         m_workerComponent[j] = m_component[m_place[j]];
 }
 
+// With few nodes, each node's reach fits in one word, and the closure over all nodes costs a few word
+// operations per pair of them (Warshall's method): two nodes share a component when each reaches the
+// other.
+void SlotSolver::FindComponentsInWords() {
+    const uint32_t nodeCount = FreeNode() + 1;
+    const uint32_t freeNode = FreeNode();
+    uint64_t reach[kWordNodes];
+    for (uint32_t v = 0; v < nodeCount; ++v)
+        reach[v] = uint64_t{1} << v;
+    for (size_t j = 0; j < m_workers.size(); ++j) {
+        if (m_fixed[j])
+            continue;
+        uint64_t moves = m_freeable[j] ? uint64_t{1} << freeNode : 0;
+        for (uint32_t e = m_workerTightStart[j]; e < m_workerTightStart[j + 1]; ++e)
+            moves |= uint64_t{1} << m_workerTight[e];
+        reach[m_place[j]] |= moves;
+    }
+    for (uint32_t k = 0; k < nodeCount; ++k) {
+        for (uint32_t v = 0; v < nodeCount; ++v)
+            reach[v] |= (uint64_t{0} - ((reach[v] >> k) & 1)) & reach[k];
+    }
+    m_component.assign(nodeCount, kNone);
+    uint32_t components = 0;
+    for (uint32_t v = 0; v < nodeCount; ++v) {
+        if (m_component[v] != kNone)
+            continue;
+        for (uint32_t u = v; u < nodeCount; ++u) {
+            if ((reach[v] >> u & 1) != 0 && (reach[u] >> v & 1) != 0)
+                m_component[u] = components;
+        }
+        ++components;
+    }
+    m_componentCount = components;
+    m_workerComponent.resize(m_workers.size());
+    for (size_t j = 0; j < m_workers.size(); ++j)
+        m_workerComponent[j] = m_component[m_place[j]];
+}
+
 void SlotSolver::FixInOrder(const std::vector<int32_t>& slots, std::vector<int32_t>& assignment) {
     const size_t workerCount = m_workers.size();
     m_cursor.assign(m_taskTightStart.begin(), m_taskTightStart.end() - 1);
@@ -443,6 +501,7 @@ void SlotSolver::FixInOrder(const std::vector<int32_t>& slots, std::vector<int32
     m_backVia.resize(m_demand.size() + 1);
     m_reachedVia.resize(m_demand.size() + 1);
     m_reachedFrom.resize(m_demand.size() + 1);
+    m_componentsFound = false;
     BuildCounts();
     assignment.assign(slots.size(), -1);
     for (size_t k = slots.size(); k-- > 0;) {
@@ -469,6 +528,8 @@ void SlotSolver::FixInOrder(const std::vector<int32_t>& slots, std::vector<int32
 // off from the rest of its component, so it becomes a component of its own. Later searches from either
 // side then stop at the cut instead of walking the set again.
 bool SlotSolver::Admits(uint32_t worker, uint32_t task) {
+    if (!m_componentsFound)
+        FindComponents();
     if (m_workerComponent[worker] != m_component[task])
         return false;
     if (Reach(m_place[worker]))

@@ -54,6 +54,7 @@ class SlotSolver {
     void BuildTightLists();
     void BuildMembers();
     void FindComponents();
+    void FindComponentsInWords();
     void FixInOrder(const std::vector<int32_t>& slots, std::vector<int32_t>& assignment);
     bool Admits(uint32_t worker, uint32_t task);
     bool Reach(uint32_t node);
@@ -110,6 +111,7 @@ class SlotSolver {
     std::vector<uint32_t> m_component;
     std::vector<uint32_t> m_workerComponent;
     uint32_t m_componentCount = 0;
+    bool m_componentsFound = false;
     std::vector<uint32_t> m_order;
     std::vector<uint32_t> m_low;
     std::vector<uint32_t> m_nextEdge;
