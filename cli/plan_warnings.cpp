@@ -34,10 +34,12 @@ void FindZeroReadings(const char* table,
         if (r >= ticks.size() || !ticks[r])
             continue;
         for (uint32_t c = 1; c < cells.Columns(); ++c) {
-            const std::string_view text(cells.At(r, c));
-            // A cell that starts with a digit 1 to 9 reads as at least 1; most cells do, or are empty.
-            if (text.empty() || (text[0] >= '1' && text[0] <= '9'))
+            // A cell that starts with a digit 1 to 9 reads as at least 1; most cells do, or are empty or
+            // a lone 0. Told by their first bytes, without their size.
+            const char* const start = cells.CStr(r, c);
+            if (static_cast<unsigned char>(start[0] - '1') < 9 || start[0] == 0 || (start[0] == '0' && start[1] == 0))
                 continue;
+            const std::string_view text(cells.At(r, c));
             if (CellNumber(text) == 0 && HoldsNonZeroDigit(text))
                 warnings.push_back({table, r + 1, c + 1, std::string(text)});
         }

@@ -209,6 +209,13 @@ class CMatrix<std::string> {
         return text == nullptr || text[0] == 0;
     }
 
+    // Unchecked: the cell's zero-terminated text, for hot loops that look at its first bytes without
+    // its size.
+    const char* CStr(uint32_t row, uint32_t column) const {
+        const char* text = Text(row, column);
+        return text != nullptr ? text : "";
+    }
+
     // Unchecked read for hot loops that have already tested the shape.
     CellView At(uint32_t row, uint32_t column) const {
         const char* text = Text(row, column);
