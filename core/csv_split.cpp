@@ -7,14 +7,15 @@
 #include <emmintrin.h>
 #endif
 
-// The scan goes byte by byte through the rules, except over 16-byte blocks that hold no quote and no
-// zero byte and are not followed by a zero byte: there only commas and line feeds can act, every line
-// feed starts a row, and the block is handled with SSE2 compares and bit masks. Builds without SSE2
-// take the byte rules throughout.
+// The scan goes byte by byte through the rules, except over 16-byte blocks that hold no zero byte and
+// are not followed by one: there only commas and line feeds outside quotes can act, every such line
+// feed starts a row, and the block is handled with SSE2 compares and bit masks. Quotes only switch
+// between outside and inside, a doubled one twice, so whether a byte lies inside is the parity of the
+// quotes before it, carried from block to block. Builds without SSE2 take the byte rules throughout.
 
 namespace {
 
-constexpr int32_t kBlock = 16;
+constexpr int32_t kBlock = 64;
 
 // The list's pointer and counts as locals: stores into the text are char stores, which may alias any
 // memory, so the compiler would reload list members after each of them.
@@ -43,65 +44,102 @@ __m128i Splat(char byte) {
     return _mm_set1_epi8(byte);
 }
 
-// Handles the plain bytes of the block at `i` and returns how many: all 16 when it holds no quote and no
-// zero byte and is not followed by a zero byte, else those before its first quote; 0 leaves the byte
-// rules to go on, as they must at a zero byte. Separators and the carriage returns right before line
-// feeds are zeroed with one store. Each separator's field (and, for a line feed, row) is written without
-// a branch: the first four always, into spare room, with the counts advanced only for real ones.
-int32_t SplitBlock(char* text, int32_t i, int32_t length, Cursor& fields, Cursor& rows) {
-    if (length - i < kBlock)
-        return 0;
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    const uint32_t quotes = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, Splat('"'))));
-    const uint32_t zeros = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, Splat(0))));
-    int32_t plain = kBlock;
-    if ((quotes | zeros) != 0) {
-        plain = std::countr_zero(quotes | zeros);
-        if (plain == 0 || (zeros >> plain & 1) != 0)
-            return 0;
-    } else if (text[i + kBlock] == 0) {
-        return 0;
+// One bit for each byte of the 64 at `text` that equals `byte`.
+uint64_t Bits(const __m128i (&bytes)[4], char byte) {
+    uint64_t bits = 0;
+    for (int k = 0; k < 4; ++k)
+        bits |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes[k], Splat(byte)))))
+                << (16 * k);
+    return bits;
+}
+
+// All ones in each of 16 bytes whose bit is set in the low 16 of `bits`, zero in the others.
+__m128i ByteMask(uint64_t bits) {
+    __m128i spread = _mm_cvtsi32_si128(static_cast<int>(bits & 0xFFFF));
+    spread = _mm_unpacklo_epi8(spread, spread);
+    spread = _mm_unpacklo_epi16(spread, spread);
+    spread = _mm_unpacklo_epi32(spread, spread);
+    const __m128i lanes = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+    return _mm_cmpeq_epi8(_mm_and_si128(spread, lanes), lanes);
+}
+
+// The bits set, without the library call that std::popcount makes on plain x86-64.
+uint32_t CountBits(uint64_t bits) {
+    bits = bits - ((bits >> 1) & 0x5555555555555555ULL);
+    bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<uint32_t>((bits * 0x0101010101010101ULL) >> 56);
+}
+
+// Each bit of the result is the parity of the bits of `quotes` up to and including its own.
+uint64_t QuoteParity(uint64_t quotes) {
+    for (int shift = 1; shift < 64; shift *= 2)
+        quotes ^= quotes << shift;
+    return quotes;
+}
+
+// Handles the block at `i` when it holds no zero byte and is not followed by one, and returns whether
+// it did; otherwise the byte rules must go on, as they must at a zero byte. `inside` tells whether a
+// quote is open at i, and then at the block's end. Separators and the carriage returns right before
+// line feeds are zeroed with a store per 16 bytes that hold any. The first eight separators' fields are
+// written without a branch, into spare room whether real or not, and so are the next eight when there
+// are more.
+bool SplitBlock(char* text, int32_t i, int32_t length, Cursor& fields, Cursor& rows, bool& inside) {
+    if (length - i < kBlock || text[i + kBlock] == 0)
+        return false;
+    __m128i bytes[4];
+    for (int k = 0; k < 4; ++k)
+        bytes[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 16 * k));
+    if (Bits(bytes, 0) != 0)
+        return false;
+    const uint64_t quotes = Bits(bytes, '"');
+    uint64_t quoted = inside ? ~uint64_t{0} : 0;
+    if (quotes != 0) {
+        quoted ^= QuoteParity(quotes);
+        inside = (quoted >> (kBlock - 1)) != 0;
     }
-    // Lanes before the first quote; a line feed among them is never followed by a zero byte.
-    const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m128i prefix = _mm_cmpgt_epi8(Splat(static_cast<char>(plain)), lanes);
-    const __m128i breaks = _mm_and_si128(_mm_cmpeq_epi8(bytes, Splat('\n')), prefix);
-    const __m128i separators = _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(bytes, Splat(',')), prefix), breaks);
-    uint32_t rest = static_cast<uint32_t>(_mm_movemask_epi8(separators));
+    const uint64_t open = ~quoted;
+    const uint64_t breakBits = Bits(bytes, '\n') & open;
+    uint64_t rest = (Bits(bytes, ',') & open) | breakBits;
     if (rest == 0)
-        return plain;
-    const uint32_t breakBits = static_cast<uint32_t>(_mm_movemask_epi8(breaks));
-    const __m128i returns = _mm_and_si128(_mm_cmpeq_epi8(bytes, Splat('\r')), _mm_srli_si128(breaks, 1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(text + i), _mm_andnot_si128(_mm_or_si128(separators, returns), bytes));
+        return true;
+    const uint64_t zeroed = rest | (Bits(bytes, '\r') & (breakBits >> 1));
+    for (int k = 0; k < 4; ++k) {
+        const uint64_t part = zeroed >> (16 * k);
+        if ((part & 0xFFFF) != 0)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(text + i + 16 * k), _mm_andnot_si128(ByteMask(part), bytes[k]));
+    }
     if ((breakBits & 1) != 0 && i > 0 && text[i - 1] == '\r')
         text[i - 1] = 0;
 
-    size_t field = fields.size;
-    size_t row = rows.size;
-    for (int k = 0; k < 4; ++k) {
-        const uint32_t present = rest != 0 ? 1 : 0;
-        const int bit = std::countr_zero(rest) & 31;
-        fields.data[field] = i + bit + 1;
-        rows.data[row] = static_cast<int32_t>(field);
-        row += present & (breakBits >> bit);
-        field += present;
-        rest &= rest - 1;
+    // Rows need the field counts only at line feeds, which few blocks hold.
+    const uint64_t separators = rest;
+    const uint32_t count = CountBits(separators);
+    int32_t* const starts = fields.data + fields.size;
+    const auto write = [&](int first, int last) {
+        for (int k = first; k < last; ++k) {
+            starts[k] = i + (std::countr_zero(rest) & 63) + 1;
+            rest &= rest - 1;
+        }
+    };
+    write(0, 8);
+    if (count > 8) {
+        write(8, 16);
+        for (int k = 16; rest != 0; ++k) {
+            starts[k] = i + std::countr_zero(rest) + 1;
+            rest &= rest - 1;
+        }
     }
-    while (rest != 0) {
-        const int bit = std::countr_zero(rest);
-        fields.data[field] = i + bit + 1;
-        rows.data[row] = static_cast<int32_t>(field);
-        row += (breakBits >> bit) & 1;
-        ++field;
-        rest &= rest - 1;
+    for (uint64_t lines = breakBits; lines != 0; lines &= lines - 1) {
+        const uint64_t before = separators & ((uint64_t{1} << std::countr_zero(lines)) - 1);
+        rows.Push(static_cast<int32_t>(fields.size + CountBits(before)));
     }
-    fields.size = field;
-    rows.size = row;
-    return plain;
+    fields.size += count;
+    return true;
 }
 #else
-int32_t SplitBlock(char*, int32_t, int32_t, Cursor&, Cursor&) {
-    return 0;
+bool SplitBlock(char*, int32_t, int32_t, Cursor&, Cursor&, bool&) {
+    return false;
 }
 #endif
 
@@ -119,17 +157,18 @@ ListBounds CountSeparators(const char* text, int32_t length) {
     int32_t i = 0;
 #if defined(__SSE2__)
     // Byte-wide counters, summed before any of them can pass 255.
+    constexpr int32_t kBytes = 16;
     constexpr int32_t kBlocksPerSum = 255;
     const auto sum = [](__m128i counts) {
         alignas(16) uint64_t halves[2];
         _mm_store_si128(reinterpret_cast<__m128i*>(halves), _mm_sad_epu8(counts, _mm_setzero_si128()));
         return static_cast<size_t>(halves[0] + halves[1]);
     };
-    while (length - i >= kBlock) {
-        const int32_t end = i + kBlock * std::min(kBlocksPerSum, (length - i) / kBlock);
+    while (length - i >= kBytes) {
+        const int32_t end = i + kBytes * std::min(kBlocksPerSum, (length - i) / kBytes);
         __m128i commaCounts = _mm_setzero_si128();
         __m128i breakCounts = _mm_setzero_si128();
-        for (; i < end; i += kBlock) {
+        for (; i < end; i += kBytes) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
             commaCounts = _mm_sub_epi8(commaCounts, _mm_cmpeq_epi8(bytes, Splat(',')));
             breakCounts = _mm_sub_epi8(breakCounts, _mm_cmpeq_epi8(bytes, Splat('\n')));
@@ -157,12 +196,18 @@ void SplitText(char* text, int32_t length, PositionList& fieldList, PositionList
     fields.Push(0);
     rows.Push(0);
     int32_t i = 0;
+    bool inside = false;  // a quote that the blocks opened is still open at i
     while (i < length) {
         fields.Reserve(kBlock);
         rows.Reserve(kBlock);
-        const int32_t plain = SplitBlock(text, i, length, fields, rows);
-        if (plain > 0) {
-            i += plain;
+        if (SplitBlock(text, i, length, fields, rows, inside)) {
+            i += kBlock;
+            continue;
+        }
+        if (inside) {
+            inside = false;
+            const void* closing = std::memchr(text + i, '"', static_cast<size_t>(length - i));
+            i = closing ? static_cast<int32_t>(static_cast<const char*>(closing) - text) + 1 : length;
             continue;
         }
         switch (text[i]) {
