@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,44 @@ const SplitCase kSplitCases[] = {
     {"code page 932 bytes", "\x95\x5c,\x83\x5c\x22"sv, {{"\x95\x5c", "\x83\x5c\x22"}}},
 };
 
+// The scan rules one byte at a time, as written, on a copy of `bytes`.
+Rows SplitByTheRules(std::string_view bytes) {
+    std::string text(bytes);
+    text.push_back('\0');
+    const size_t n = bytes.size();
+    std::vector<size_t> fields = {0};
+    std::vector<size_t> rowStarts = {0};
+    for (size_t i = 0; i < n;) {
+        if (text[i] == '"') {
+            const size_t closing = text[i + 1] == '"' ? i + 1 : text.find('"', i + 1);
+            if (closing == std::string::npos)
+                break;
+            i = closing + 1;
+        } else if (text[i] == ',') {
+            text[i] = 0;
+            fields.push_back(++i);
+        } else if (text[i] == '\n') {
+            text[i] = 0;
+            if (i > 0 && text[i - 1] == '\r')
+                text[i - 1] = 0;
+            if (text[i + 1] == 0)
+                break;
+            rowStarts.push_back(fields.size());
+            fields.push_back(++i);
+        } else {
+            ++i;
+        }
+    }
+    Rows rows;
+    for (size_t r = 0; r < rowStarts.size(); ++r) {
+        const size_t end = r + 1 < rowStarts.size() ? rowStarts[r + 1] : fields.size();
+        rows.emplace_back();
+        for (size_t f = rowStarts[r]; f < end; ++f)
+            rows.back().emplace_back(text.c_str() + fields[f]);
+    }
+    return rows;
+}
+
 }  // namespace
 
 TEST(CsvReader, SplitsBytesByTheScanRules) {
@@ -93,6 +132,32 @@ TEST(CsvReader, SplitsTheSameAtEveryAlignment) {
         EXPECT_EQ(RowsOf(reader), expected) << shift;
         ASSERT_TRUE(reader.LoadBytes(input + std::string("\0", 1) + "tail"));
         EXPECT_EQ(RowsOf(reader), expected) << shift;
+    }
+}
+
+// Random texts of the bytes that the rules treat apart, in runs long enough for quotes, line feeds and
+// zero bytes to fall anywhere in and across the blocks that the scan takes at once.
+TEST(CsvReader, SplitsRandomTextsLikeTheRulesByteByByte) {
+    struct Alphabet {
+        const char* name;
+        std::string_view bytes;
+    };
+    const Alphabet alphabets[] = {
+        {"separators and quotes", "aaaa,,\n\r\""sv},
+        {"few quotes", "abcdefgh12345678,,,,\n\r\""sv},
+        {"with zero bytes", "aaaaaaaa,\n\r\"\0"sv},
+        {"doubled quotes", "ab,\n\"\"\"\r"sv},
+    };
+    std::mt19937 random(21);
+    for (const Alphabet& alphabet : alphabets) {
+        for (int round = 0; round < 400; ++round) {
+            std::string input(random() % 400, ' ');
+            for (char& byte : input)
+                byte = alphabet.bytes[random() % alphabet.bytes.size()];
+            CCsvReader reader;
+            ASSERT_TRUE(reader.LoadBytes(input));
+            ASSERT_EQ(RowsOf(reader), SplitByTheRules(input)) << alphabet.name << " round " << round;
+        }
     }
 }
 

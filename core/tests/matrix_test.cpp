@@ -12,6 +12,7 @@
 
 #include "core/csv_reader.h"
 #include "core/table_load.h"
+#include "test_support/text_tables.h"
 
 TEST(Matrix, NewMatrixIsEmptyAndRefusesEveryAccess) {
     TextMatrix m;
@@ -371,4 +372,75 @@ TEST(TextMatrix, ALoadedTableOutlivesItsReaderAndStaysEditable) {
     table.cells.Clear();
     EXPECT_EQ(Text(copy, 1, 0), "only");
     EXPECT_EQ(Text(copy, 1, 1), "filled");
+}
+
+// The cells that a load makes in the field list's own block read exactly as cells set one by one do,
+// whatever the lines' lengths, whether the block must grow and move fields or not.
+TEST(TextMatrix, CellsMadeInTheFieldListReadAsCellsSetOneByOne) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::string many = "n,a,b,c\r\n";
+    for (int r = 0; r < 300; ++r)
+        many += "worker" + std::to_string(r) + (r % 7 == 0 ? ",1\r\n" : r % 5 == 0 ? "\r\n" : ",1,\"2,3\",4\r\n");
+    const Case cases[] = {
+        {"every line full", "h1,h2\r\na,b\r\nc,d\r\n"},
+        {"short lines", "h1,h2,h3\r\na\r\nb,c\r\nd,e,f\r\n\r\n"},
+        {"names shorter than the rows", "h\r\na,b,c\r\nd,e,f"},
+        {"names longer than the rows", "h1,h2,h3,h4\r\na\r\nb,c"},
+        {"names only", "h1,h2\r\n"},
+        {"empty file", ""},
+        {"quoted break and zero byte", std::string("h1,h2\r\n\"x\r\ny\",z\0w\r\n,\r\n"sv)},
+        {"many lines, some short", many},
+    };
+    for (const Case& c : cases) {
+        CCsvReader reader;
+        ASSERT_TRUE(reader.LoadBytes(c.bytes)) << c.name;
+        Table set;
+        FillTable(reader, set);
+        ASSERT_TRUE(reader.LoadBytes(c.bytes)) << c.name;
+        Table taken;
+        FillTableTaking(reader, taken);
+        EXPECT_EQ(taken.header, set.header) << c.name;
+        EXPECT_EQ(taken.cells.Rows(), set.cells.Rows()) << c.name;
+        EXPECT_EQ(taken.cells.Columns(), set.cells.Columns()) << c.name;
+        EXPECT_EQ(GridOf(taken.cells), GridOf(set.cells)) << c.name;
+        for (uint32_t r = 0; r < set.cells.Rows(); ++r) {
+            for (uint32_t j = 0; j < set.cells.Columns(); ++j)
+                EXPECT_EQ(taken.cells.IsEmpty(r, j), set.cells.At(r, j).empty()) << c.name << " " << r << "," << j;
+        }
+    }
+}
+
+// A loaded table keeps its cells as offsets until a text from elsewhere is set; every way of setting
+// a cell, and copies made before and after, keep every other cell as it was.
+TEST(TextMatrix, ALoadedTableReadsTheSameThroughEveryEdit) {
+    CCsvReader reader;
+    ASSERT_TRUE(reader.LoadBytes("h1,h2,h3\r\na,b,c\r\nd\r\n"));
+    Table table;
+    FillTableTaking(reader, table);
+    TextMatrix& cells = table.cells;
+    ASSERT_EQ(GridOf(cells), (Grid{{"a", "b", "c"}, {"d", "", ""}}));
+
+    const TextMatrix before(cells);
+    EXPECT_TRUE(cells.SetAt(0, 1, ""));
+    EXPECT_TRUE(cells.SetAt(1, 0, "d"));
+    EXPECT_TRUE(cells.SetShared(1, 2, cells.At(0, 0).c_str()));
+    EXPECT_FALSE(cells.SetAt(2, 0, "x"));
+    EXPECT_EQ(GridOf(cells), (Grid{{"a", "", "c"}, {"d", "", "a"}}));
+    EXPECT_TRUE(cells.IsEmpty(0, 1));
+
+    const TextMatrix edited(cells);
+    EXPECT_TRUE(cells.SetAt(1, 1, "new"));
+    EXPECT_TRUE(cells.SetAt(0, 0, "\x95\x5c"));
+    EXPECT_EQ(GridOf(cells), (Grid{{"\x95\x5c", "", "c"}, {"d", "new", "a"}}));
+    EXPECT_EQ(GridOf(before), (Grid{{"a", "b", "c"}, {"d", "", ""}}));
+    EXPECT_EQ(GridOf(edited), (Grid{{"a", "", "c"}, {"d", "", "a"}}));
+
+    TextMatrix moved(std::move(cells));
+    EXPECT_EQ(cells.Rows(), 0u);
+    table.cells.Clear();
+    EXPECT_EQ(GridOf(moved), (Grid{{"\x95\x5c", "", "c"}, {"d", "new", "a"}}));
+    EXPECT_EQ(GridOf(before), (Grid{{"a", "b", "c"}, {"d", "", ""}}));
 }
