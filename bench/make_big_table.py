@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes a large aptitude table: ROWS workers x 30 tasks (31 columns with the name), one cell in ten quoted,
-code page 932. With the default 3,960,000 rows it is about 339 MB. Usage: make_big_table.py FILE [ROWS]"""
+code page 932. A quoted cell holds "0": a quoted digit reads as 0 and draws a warning, which would time
+millions of messages rather than the load. With the default 3,960,000 rows it is about 339 MB. Usage: make_big_table.py FILE [ROWS]"""
 
 import random
 import sys
@@ -18,7 +19,7 @@ def main():
         cells = []
         for _ in range(TASKS):
             level = str(rng.randrange(5))
-            cells.append('"%s"' % level if rng.random() < 0.1 else level)
+            cells.append('"0"' if rng.random() < 0.1 else level)
         bodies.append(("," + ",".join(cells) + "\r\n").encode("cp932"))
     header = ("名前," + ",".join("工程%02d" % (t + 1) for t in range(TASKS)) + "\r\n").encode("cp932")
     prefix = "作業者".encode("cp932")
