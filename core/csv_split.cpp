@@ -87,9 +87,10 @@ uint64_t QuoteParity(uint64_t quotes) {
 bool SplitBlock(char* text, int32_t i, int32_t length, Cursor& fields, Cursor& rows, bool& inside) {
     if (length - i < kBlock || text[i + kBlock] == 0)
         return false;
+    char* const block = text + i;
     __m128i bytes[4];
-    for (int k = 0; k < 4; ++k)
-        bytes[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 16 * k));
+    for (size_t k = 0; k < 4; ++k)
+        bytes[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k));
     if (Bits(bytes, 0) != 0)
         return false;
     const uint64_t quotes = Bits(bytes, '"');
@@ -104,10 +105,10 @@ bool SplitBlock(char* text, int32_t i, int32_t length, Cursor& fields, Cursor& r
     if (rest == 0)
         return true;
     const uint64_t zeroed = rest | (Bits(bytes, '\r') & (breakBits >> 1));
-    for (int k = 0; k < 4; ++k) {
+    for (size_t k = 0; k < 4; ++k) {
         const uint64_t part = zeroed >> (16 * k);
         if ((part & 0xFFFF) != 0)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(text + i + 16 * k), _mm_andnot_si128(ByteMask(part), bytes[k]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(block + 16 * k), _mm_andnot_si128(ByteMask(part), bytes[k]));
     }
     if ((breakBits & 1) != 0 && i > 0 && text[i - 1] == '\r')
         text[i - 1] = 0;
