@@ -164,17 +164,23 @@ bool SlotSolver::Prepare(const IntMatrix& aptitude,
     // Worker rows in blocks, so that both the reads and the task-major writes stay in cache lines.
     constexpr size_t kBlock = 16;
     // Each task's best level comes along, which spares the matching a pass over the levels.
+    // The block's worker rows are looked up once; held in locals, no store of a level makes the
+    // compiler read them again.
     m_levels.resize(taskCount * workerCount);
     m_taskBest.assign(taskCount, std::numeric_limits<int32_t>::min());
+    const int32_t* rows[kBlock];
     for (size_t first = 0; first < workerCount; first += kBlock) {
-        const size_t last = std::min(first + kBlock, workerCount);
+        const size_t count = std::min(kBlock, workerCount - first);
+        for (size_t j = 0; j < count; ++j)
+            rows[j] = aptitude.Row(static_cast<uint32_t>(m_workers[first + j]));
         for (size_t c = 0; c < taskCount; ++c) {
-            const uint32_t task = static_cast<uint32_t>(m_taskIndex[c]);
-            int32_t* const levels = &m_levels[c * workerCount];
+            const int32_t task = m_taskIndex[c];
+            int32_t* const levels = m_levels.data() + c * workerCount + first;
             int32_t best = m_taskBest[c];
-            for (size_t j = first; j < last; ++j) {
-                levels[j] = aptitude.At(static_cast<uint32_t>(m_workers[j]), task);
-                best = std::max(best, levels[j]);
+            for (size_t j = 0; j < count; ++j) {
+                const int32_t level = rows[j][task];
+                levels[j] = level;
+                best = std::max(best, level);
             }
             m_taskBest[c] = best;
         }
