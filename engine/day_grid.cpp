@@ -1,7 +1,6 @@
 #include "engine/day_grid.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "core/table_check.h"
@@ -84,8 +83,9 @@ size_t TextIndex(int32_t code, size_t texts) {
 }
 
 // The result rows with each cell one fixed-size copy of its text and comma from a table of 16-byte
-// pieces, the last cell's comma then turned into the line end. False, with nothing written, when a text
-// is too long for a piece.
+// pieces, the last cell's comma then turned into the line end. The rows' exact size is summed first,
+// so that the string grows (and clears) only what they fill, and one piece more for the last copy.
+// False, with nothing written, when a text is too long for a piece.
 bool AppendRowsByPieces(const Day& day,
                         const DayGrid& plan,
                         const std::vector<std::string_view>& texts,
@@ -96,32 +96,39 @@ bool AppendRowsByPieces(const Day& day,
     const uint32_t workers = static_cast<uint32_t>(plan.workerRows.size());
     if (workers == 0)
         return false;
-    std::vector<std::array<char, kPiece>> pieces(texts.size());
+    std::vector<char> pieces(texts.size() * kPiece);
+    std::vector<uint8_t> lengths(texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {
         if (texts[i].size() + 1 > kPiece)
             return false;
-        std::copy(texts[i].begin(), texts[i].end(), pieces[i].begin());
-        pieces[i][texts[i].size()] = ',';
+        std::copy(texts[i].begin(), texts[i].end(), pieces.begin() + static_cast<ptrdiff_t>(i * kPiece));
+        pieces[i * kPiece + texts[i].size()] = ',';
+        lengths[i] = static_cast<uint8_t>(texts[i].size() + 1);
     }
     const size_t used = csv.size();
-    size_t bound = used;
-    for (uint32_t j = first; j < end; ++j)
-        bound += FirstColumn(day.timeline.cells, plan.slotRows[j]).size() + 1 + size_t{workers} * kPiece + 2;
-    csv.resize(bound);
+    size_t size = 0;
+    for (uint32_t j = first; j < end; ++j) {
+        size += FirstColumn(day.timeline.cells, plan.slotRows[j]).size() + 2;  // its comma, the line feed
+        const int32_t* const codes = plan.grid.Row(j);
+        for (uint32_t w = 0; w < workers; ++w)
+            size += lengths[TextIndex(codes[w], texts.size())];
+    }
+    csv.resize(used + size + kPiece);
     char* out = csv.data() + used;
     for (uint32_t j = first; j < end; ++j) {
         const std::string_view label = FirstColumn(day.timeline.cells, plan.slotRows[j]);
         out = std::copy(label.begin(), label.end(), out);
         *out++ = ',';
+        const int32_t* const codes = plan.grid.Row(j);
         for (uint32_t w = 0; w < workers; ++w) {
-            const size_t index = TextIndex(plan.grid.At(j, w), texts.size());
-            std::memcpy(out, pieces[index].data(), kPiece);
-            out += texts[index].size() + 1;
+            const size_t index = TextIndex(codes[w], texts.size());
+            std::memcpy(out, pieces.data() + index * kPiece, kPiece);
+            out += lengths[index];
         }
         out[-1] = '\r';
         *out++ = '\n';
     }
-    csv.resize(static_cast<size_t>(out - csv.data()));
+    csv.resize(used + size);
     return true;
 }
 
