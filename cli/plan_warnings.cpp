@@ -35,8 +35,9 @@ void FindZeroReadings(const char* table,
             continue;
         for (uint32_t c = 1; c < cells.Columns(); ++c) {
             const std::string_view text(cells.At(r, c));
-            // A cell that starts with a digit 1 to 9 reads as at least 1; most cells do, or are empty.
-            if (text.empty() || (text[0] >= '1' && text[0] <= '9'))
+            // A cell that starts with a digit 1 to 9 reads as at least 1, and a lone 0 is a real 0: most
+            // cells are one of these, or empty.
+            if (text.empty() || (text[0] >= '1' && text[0] <= '9') || text == "0")
                 continue;
             if (CellNumber(text) == 0 && HoldsNonZeroDigit(text))
                 warnings.push_back({table, r + 1, c + 1, std::string(text)});
