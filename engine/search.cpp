@@ -96,7 +96,12 @@ bool SlotSolver::Search(const IntMatrix& aptitude,
                         const std::vector<int32_t>& slots,
                         std::vector<int32_t>& assignment) {
     assignment.clear();
-    if (!Optimise(aptitude, available, slots))
+    if (!Prepare(aptitude, available, slots))
+        return false;
+    if (TakeBestInOrder(slots, assignment))
+        return true;
+    assignment.clear();
+    if (!Match())
         return false;
     BuildTightLists();
     BuildMembers();
@@ -108,6 +113,38 @@ bool SlotSolver::Optimise(const IntMatrix& aptitude,
                           const std::vector<int32_t>& available,
                           const std::vector<int32_t>& slots) {
     return Prepare(aptitude, available, slots) && Match();
+}
+
+// When every task can have all its workers at its own best level, that is the greatest total, and the
+// best assignments are exactly those that use only such pairs. Fixing the slots from the last, each to
+// the lowest worker that still admits one, then gives each task, from the last to the first, its lowest
+// workers at its best level that no later task took, as long as these suffice every time: the choices
+// so far are themselves the rest of an assignment. Most slots of a day end here, without the matching;
+// false, with the matching still to come, where some task runs out.
+bool SlotSolver::TakeBestInOrder(const std::vector<int32_t>& slots, std::vector<int32_t>& assignment) {
+    if (!std::is_sorted(slots.begin(), slots.end()))
+        return false;
+    const size_t workerCount = m_workers.size();
+    m_fixed.assign(workerCount, 0);
+    assignment.assign(slots.size(), -1);
+    size_t slot = slots.size();
+    for (size_t c = m_demand.size(); c-- > 0;) {
+        const int32_t best = m_taskBest[c];
+        if (best < kAbleLevel)
+            return false;
+        const int32_t* const levels = LevelsOf(static_cast<uint32_t>(c));
+        uint32_t missing = m_demand[c];
+        for (size_t j = 0; j < workerCount && missing > 0; ++j) {
+            if (levels[j] == best && !m_fixed[j]) {
+                m_fixed[j] = 1;
+                assignment[--slot] = m_workers[j];
+                --missing;
+            }
+        }
+        if (missing > 0)
+            return false;
+    }
+    return true;
 }
 
 bool SlotSolver::MatchGiven(const std::vector<uint32_t>& demand, const std::vector<int32_t>& levels) {

@@ -49,6 +49,7 @@ class SlotSolver {
 
   private:
     bool Prepare(const IntMatrix& aptitude, const std::vector<int32_t>& available, const std::vector<int32_t>& slots);
+    bool TakeBestInOrder(const std::vector<int32_t>& slots, std::vector<int32_t>& assignment);
     bool Match();
     bool Augment(uint32_t source);
     void BuildTightLists();
