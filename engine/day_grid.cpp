@@ -83,9 +83,9 @@ size_t TextIndex(int32_t code, size_t texts) {
 }
 
 // The result rows with each cell one fixed-size copy of its text and comma from a table of 16-byte
-// pieces, the last cell's comma then turned into the line end. The rows' exact size is summed first,
-// so that the string grows (and clears) only what they fill, and one piece more for the last copy.
-// False, with nothing written, when a text is too long for a piece.
+// pieces, the last cell's comma then turned into the line end. The string grows by the rows' bound at
+// the longest text, and one piece more for the last copy. False, with nothing written, when a text is
+// too long for a piece.
 bool AppendRowsByPieces(const Day& day,
                         const DayGrid& plan,
                         const std::vector<std::string_view>& texts,
@@ -106,14 +106,11 @@ bool AppendRowsByPieces(const Day& day,
         lengths[i] = static_cast<uint8_t>(texts[i].size() + 1);
     }
     const size_t used = csv.size();
-    size_t size = 0;
-    for (uint32_t j = first; j < end; ++j) {
-        size += FirstColumn(day.timeline.cells, plan.slotRows[j]).size() + 2;  // its comma, the line feed
-        const int32_t* const codes = plan.grid.Row(j);
-        for (uint32_t w = 0; w < workers; ++w)
-            size += lengths[TextIndex(codes[w], texts.size())];
-    }
-    csv.resize(used + size + kPiece);
+    const size_t longest = *std::max_element(lengths.begin(), lengths.end());
+    size_t bound = used + kPiece;
+    for (uint32_t j = first; j < end; ++j)
+        bound += FirstColumn(day.timeline.cells, plan.slotRows[j]).size() + 2 + size_t{workers} * longest;
+    csv.resize(bound);
     char* out = csv.data() + used;
     for (uint32_t j = first; j < end; ++j) {
         const std::string_view label = FirstColumn(day.timeline.cells, plan.slotRows[j]);
@@ -128,7 +125,7 @@ bool AppendRowsByPieces(const Day& day,
         out[-1] = '\r';
         *out++ = '\n';
     }
-    csv.resize(used + size);
+    csv.resize(static_cast<size_t>(out - csv.data()));
     return true;
 }
 
