@@ -71,8 +71,10 @@ SlotVerdict GatherSlot(const IntMatrix& aptitude,
         return SlotVerdict::kNothingToStaff;
     if (slotCount > static_cast<int64_t>(available.size()))
         return SlotVerdict::kShortOfStaff;
+    slots.resize(static_cast<size_t>(slotCount));
+    int32_t* slot = slots.data();
     for (uint32_t t = 0; t < tasks; ++t)
-        slots.insert(slots.end(), static_cast<size_t>(std::max(required.At(row, t), 0)), static_cast<int32_t>(t));
+        slot = std::fill_n(slot, std::max(required.At(row, t), 0), static_cast<int32_t>(t));
     return SlotVerdict::kChosen;
 }
 
