@@ -25,7 +25,7 @@ void TickedRows(const std::vector<char>& ticks, uint32_t rowCount, std::vector<i
 // The listed rows' numbers from column 1 on, as atoi reads each cell.
 void RowNumbers(const TextMatrix& cells, const std::vector<int32_t>& rows, IntMatrix& out) {
     const uint32_t columns = cells.Columns() > 1 ? cells.Columns() - 1 : 0;
-    out.Resize(static_cast<uint32_t>(rows.size()), columns);
+    out.ResizeForOverwrite(static_cast<uint32_t>(rows.size()), columns);
     for (uint32_t k = 0; k < rows.size(); ++k) {
         int32_t* const numbers = out.Row(k);
         for (uint32_t c = 0; c < columns; ++c)
@@ -36,7 +36,7 @@ void RowNumbers(const TextMatrix& cells, const std::vector<int32_t>& rows, IntMa
 // A ticked worker is free in a ticked slot exactly when the break cell is empty.
 void Availability(const TextMatrix& breaks, const DayGrid& day, IntMatrix& out) {
     const uint32_t workers = static_cast<uint32_t>(day.workerRows.size());
-    out.Resize(static_cast<uint32_t>(day.slotRows.size()), workers);
+    out.ResizeForOverwrite(static_cast<uint32_t>(day.slotRows.size()), workers);
     for (uint32_t j = 0; j < day.slotRows.size(); ++j) {
         const uint32_t row = static_cast<uint32_t>(day.slotRows[j]);
         int32_t* const marks = out.Row(j);
@@ -171,7 +171,7 @@ void PlanDayGrid(const Day& day, DayGrid& plan, PlanMode mode) {
 
     const uint32_t workerCount = static_cast<uint32_t>(plan.workerRows.size());
     const uint32_t slotCount = static_cast<uint32_t>(plan.slotRows.size());
-    plan.grid.Resize(slotCount, workerCount);
+    plan.grid.ResizeForOverwrite(slotCount, workerCount);
     // A time slot with the same free workers and head counts as an earlier one has its outcome.
     plan.firstEqual = FirstEqualRows(plan.required, plan.availability);
     if (mode == PlanMode::kContinuity) {

@@ -25,7 +25,7 @@ std::vector<uint32_t> FirstEqualRows(const IntMatrix& required, const IntMatrix&
     // Four interleaved hashes, so that each value waits for the multiplication four values back rather
     // than for the one just before it.
     constexpr uint64_t kPrime = 1099511628211u;
-    const auto mix = [](uint64_t (&h)[4], const int32_t* values, uint32_t count) {
+    const auto mix = [](uint64_t(&h)[4], const int32_t* values, uint32_t count) {
         uint32_t k = 0;
         for (; k + 4 <= count; k += 4) {
             for (uint32_t lane = 0; lane < 4; ++lane)
