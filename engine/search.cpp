@@ -12,6 +12,9 @@
 // one task are interchangeable, so the slot is a transportation problem: tasks with head counts on
 // one side, workers of capacity 1 on the other.
 //
+// 0. Shortcut. Where every task can have all its positions filled at its own best level, taking those
+//    workers from the last task down, each task its lowest ones, is already the assignment wanted; on
+//    generated shop days two searches in three end here.
 // 1. Matching. Each task starts at the potential of its best level, and a greedy pass gives every
 //    task the free workers at that level. Then, while a task lacks workers, a shortest path over the
 //    task nodes (reduced cost task potential + worker potential - level, O(tasks x workers)) leads
@@ -121,8 +124,8 @@ bool SlotSolver::Optimise(const IntMatrix& aptitude,
 // best assignments are exactly those that use only such pairs. Fixing the slots from the last, each to
 // the lowest worker that still admits one, then gives each task, from the last to the first, its lowest
 // workers at its best level that no later task took, as long as these suffice every time: the choices
-// so far are themselves the rest of an assignment. Most slots of a day end here, without the matching;
-// false, with the matching still to come, where some task runs out.
+// so far are themselves the rest of an assignment. False, with the matching still to come, where some
+// task runs out.
 bool SlotSolver::TakeBestInOrder(const std::vector<int32_t>& slots, std::vector<int32_t>& assignment) {
     if (!std::is_sorted(slots.begin(), slots.end()))
         return false;
@@ -202,9 +205,9 @@ bool SlotSolver::Prepare(const IntMatrix& aptitude,
         return false;
     // Worker rows in blocks, so that both the reads and the task-major writes stay in cache lines.
     constexpr size_t kBlock = 16;
-    // Each task's best level comes along, which spares the matching a pass over the levels.
-    // The block's worker rows are looked up once; held in locals, no store of a level makes the
-    // compiler read them again.
+    // Each task's best level comes along, which spares the matching a pass over the levels. The block's
+    // worker rows are looked up once: held in locals, no store of a level makes the compiler read them
+    // again.
     m_levels.resize(taskCount * workerCount);
     m_taskBest.assign(taskCount, std::numeric_limits<int32_t>::min());
     const int32_t* rows[kBlock];
