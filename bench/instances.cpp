@@ -22,6 +22,19 @@ void RandomLevels(SlotInstance& slot, std::mt19937_64& random, int32_t lowest, i
     }
 }
 
+// A day without rows yet: the column names of `tasks` tasks, "name" and "time" first.
+Day DayOfTasks(uint32_t tasks) {
+    Day day;
+    day.aptitude.header = {"name"};
+    day.timeline.header = {"time"};
+    day.breaks.header = {"time"};
+    for (uint32_t t = 0; t < tasks; ++t) {
+        day.aptitude.header.push_back("task" + std::to_string(t));
+        day.timeline.header.push_back("task" + std::to_string(t));
+    }
+    return day;
+}
+
 }  // namespace
 
 SlotInstance TiedSlot(uint32_t positions, uint32_t workers, uint32_t tasks, uint64_t seed) {
@@ -89,14 +102,7 @@ std::vector<SlotInstance> ComparedSlots() {
 
 Day RandomDay(uint32_t slots, uint32_t workers, uint32_t tasks, uint64_t seed) {
     std::mt19937_64 random(seed);
-    Day t;
-    t.aptitude.header = {"name"};
-    t.timeline.header = {"time"};
-    t.breaks.header = {"time"};
-    for (uint32_t k = 0; k < tasks; ++k) {
-        t.aptitude.header.push_back("task" + std::to_string(k));
-        t.timeline.header.push_back("task" + std::to_string(k));
-    }
+    Day t = DayOfTasks(tasks);
     t.aptitude.cells.Resize(workers, tasks + 1);
     for (uint32_t w = 0; w < workers; ++w) {
         t.breaks.header.push_back("worker" + std::to_string(w));
@@ -126,14 +132,7 @@ Day RealisticSite(uint64_t seed) {
     std::mt19937_64 random(seed);
     const auto below = [&random](uint32_t n) { return static_cast<uint32_t>(random() % n); };
     const auto chance = [&random](double p) { return static_cast<double>(random() % 1000000) < p * 1e6; };
-    Day day;
-    day.aptitude.header = {"name"};
-    day.timeline.header = {"time"};
-    day.breaks.header = {"time"};
-    for (uint32_t t = 0; t < kTasks; ++t) {
-        day.aptitude.header.push_back("task" + std::to_string(t));
-        day.timeline.header.push_back("task" + std::to_string(t));
-    }
+    Day day = DayOfTasks(kTasks);
     std::vector<std::vector<int32_t>> levels(kWorkers, std::vector<int32_t>(kTasks));
     day.aptitude.cells.Resize(kWorkers, kTasks + 1);
     for (uint32_t w = 0; w < kWorkers; ++w) {
