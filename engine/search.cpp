@@ -190,19 +190,12 @@ bool SlotSolver::Prepare(const IntMatrix& aptitude,
         ++m_demand[static_cast<size_t>(compact)];
     }
     const size_t taskCount = m_taskIndex.size();
-    // Workers able for none of the slot's tasks can never be part of an assignment.
-    m_workers.clear();
-    for (const int32_t w : available) {
-        for (const int32_t t : m_taskIndex) {
-            if (aptitude.At(static_cast<uint32_t>(w), static_cast<uint32_t>(t)) >= kAbleLevel) {
-                m_workers.push_back(w);
-                break;
-            }
-        }
-    }
-    const size_t workerCount = m_workers.size();
-    if (slots.size() > workerCount)
-        return false;
+    // Workers able for none of the slot's tasks can never be part of an assignment. They are rare, so
+    // every free worker's levels are gathered, noting who is able for some task, and only where someone
+    // is not are the lists closed up. A task's best level is the same either way wherever it is an able
+    // one, the only case where it counts.
+    m_workers.assign(available.begin(), available.end());
+    size_t workerCount = m_workers.size();
     // Worker rows in blocks, so that both the reads and the task-major writes stay in cache lines.
     constexpr size_t kBlock = 16;
     // Each task's best level comes along, which spares the matching a pass over the levels. The block's
@@ -210,11 +203,13 @@ bool SlotSolver::Prepare(const IntMatrix& aptitude,
     // again.
     m_levels.resize(taskCount * workerCount);
     m_taskBest.assign(taskCount, std::numeric_limits<int32_t>::min());
+    m_able.assign(workerCount, 0);
     const int32_t* rows[kBlock];
     for (size_t first = 0; first < workerCount; first += kBlock) {
         const size_t count = std::min(kBlock, workerCount - first);
         for (size_t j = 0; j < count; ++j)
             rows[j] = aptitude.Row(static_cast<uint32_t>(m_workers[first + j]));
+        char* const able = m_able.data() + first;
         for (size_t c = 0; c < taskCount; ++c) {
             const int32_t task = m_taskIndex[c];
             int32_t* const levels = m_levels.data() + c * workerCount + first;
@@ -223,10 +218,31 @@ bool SlotSolver::Prepare(const IntMatrix& aptitude,
                 const int32_t level = rows[j][task];
                 levels[j] = level;
                 best = std::max(best, level);
+                able[j] |= level >= kAbleLevel ? 1 : 0;
             }
             m_taskBest[c] = best;
         }
     }
+    if (std::find(m_able.begin(), m_able.end(), 0) != m_able.end()) {
+        size_t kept = 0;
+        for (size_t j = 0; j < workerCount; ++j) {
+            if (m_able[j])
+                m_workers[kept++] = m_workers[j];
+        }
+        for (size_t c = 0; c < taskCount; ++c) {
+            const int32_t* const from = m_levels.data() + c * workerCount;
+            int32_t* to = m_levels.data() + c * kept;
+            for (size_t j = 0; j < workerCount; ++j) {
+                if (m_able[j])
+                    *to++ = from[j];
+            }
+        }
+        workerCount = kept;
+        m_workers.resize(kept);
+        m_levels.resize(taskCount * kept);
+    }
+    if (slots.size() > workerCount)
+        return false;
     return true;
 }
 
