@@ -10,6 +10,7 @@
 
 #include "bench/instances.h"
 #include "engine/continuity.h"
+#include "engine/day_grid.h"
 #include "engine/output.h"
 #include "engine/search.h"
 
@@ -126,6 +127,24 @@ void BM_WholeDayWithContinuity(benchmark::State& state) {
     TimeWholeDay(state, PlanMode::kContinuity);
 }
 BENCHMARK(BM_WholeDayWithContinuity)->Args({96, 60, 12})->Args({2000, 300, 30})->Unit(benchmark::kMillisecond);
+
+// The sites run's engine part: one worker plans the days of many sites in turn with one DayGrid, whose
+// storage every site reuses. Sixteen different days, so that no site finds the last one's in the caches.
+void BM_SiteDays(benchmark::State& state) {
+    std::vector<Day> days;
+    for (uint64_t k = 0; k < 16; ++k)
+        days.push_back(RealisticSite(kSeed + k));
+    DayGrid grid;
+    size_t site = 0;
+    size_t failed = 0;
+    for (auto _ : state) {
+        PlanDayGrid(days[site++ % days.size()], grid);
+        failed += grid.failedRows.size();
+        benchmark::DoNotOptimize(grid.grid.Rows());
+    }
+    state.counters["short_rows"] = benchmark::Counter(static_cast<double>(failed), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SiteDays)->Unit(benchmark::kMicrosecond);
 
 // A day of 2,000 slots that repeat 8 patterns of head counts and breaks, half of them short of staff:
 // task 0 asks for 12 of the 10 workers able for it. Repeats take the earlier slot's outcome and breakdown.

@@ -22,6 +22,19 @@ void RandomLevels(SlotInstance& slot, std::mt19937_64& random, int32_t lowest, i
     }
 }
 
+// A day without rows yet: the column names of `tasks` tasks, "name" and "time" first.
+Day DayOfTasks(uint32_t tasks) {
+    Day day;
+    day.aptitude.header = {"name"};
+    day.timeline.header = {"time"};
+    day.breaks.header = {"time"};
+    for (uint32_t t = 0; t < tasks; ++t) {
+        day.aptitude.header.push_back("task" + std::to_string(t));
+        day.timeline.header.push_back("task" + std::to_string(t));
+    }
+    return day;
+}
+
 }  // namespace
 
 SlotInstance TiedSlot(uint32_t positions, uint32_t workers, uint32_t tasks, uint64_t seed) {
@@ -89,14 +102,7 @@ std::vector<SlotInstance> ComparedSlots() {
 
 Day RandomDay(uint32_t slots, uint32_t workers, uint32_t tasks, uint64_t seed) {
     std::mt19937_64 random(seed);
-    Day t;
-    t.aptitude.header = {"name"};
-    t.timeline.header = {"time"};
-    t.breaks.header = {"time"};
-    for (uint32_t k = 0; k < tasks; ++k) {
-        t.aptitude.header.push_back("task" + std::to_string(k));
-        t.timeline.header.push_back("task" + std::to_string(k));
-    }
+    Day t = DayOfTasks(tasks);
     t.aptitude.cells.Resize(workers, tasks + 1);
     for (uint32_t w = 0; w < workers; ++w) {
         t.breaks.header.push_back("worker" + std::to_string(w));
@@ -118,4 +124,74 @@ Day RandomDay(uint32_t slots, uint32_t workers, uint32_t tasks, uint64_t seed) {
     t.aptitudeTicks = EveryRowTicked(t.aptitude);
     t.timelineTicks = EveryRowTicked(t.timeline);
     return t;
+}
+
+// The generator of bench/make_sites.py in C++ (other random numbers, the same shape).
+Day RealisticSite(uint64_t seed) {
+    constexpr uint32_t kWorkers = 60, kTasks = 12, kSlots = 96;
+    std::mt19937_64 random(seed);
+    const auto below = [&random](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+    const auto chance = [&random](double p) { return static_cast<double>(random() % 1000000) < p * 1e6; };
+    Day day = DayOfTasks(kTasks);
+    std::vector<std::vector<int32_t>> levels(kWorkers, std::vector<int32_t>(kTasks));
+    day.aptitude.cells.Resize(kWorkers, kTasks + 1);
+    for (uint32_t w = 0; w < kWorkers; ++w) {
+        day.breaks.header.push_back("worker" + std::to_string(w));
+        day.aptitude.cells.SetAt(w, 0, "worker" + std::to_string(w));
+        for (uint32_t t = 0; t < kTasks; ++t) {
+            constexpr int32_t kAble[] = {2, 3, 3, 4};
+            constexpr int32_t kUnable[] = {0, 0, 1};
+            levels[w][t] = chance(0.5) ? kAble[below(4)] : kUnable[below(3)];
+            day.aptitude.cells.SetAt(w, t + 1, std::to_string(levels[w][t]));
+        }
+    }
+    // Shifts of 8 to 10 hours starting between 5:00 and 14:00, with a half-hour break in the middle.
+    std::vector<std::vector<bool>> off(kWorkers, std::vector<bool>(kSlots, true));
+    for (uint32_t w = 0; w < kWorkers; ++w) {
+        const uint32_t start = 20 + below(37), length = 32 + below(9);
+        const uint32_t pause = start + length / 2 + below(5) - 2;
+        for (uint32_t s = start; s < std::min(kSlots, start + length); ++s)
+            off[w][s] = pause <= s && s < pause + 2;
+    }
+    std::vector<std::vector<int32_t>> required(kSlots, std::vector<int32_t>(kTasks));
+    for (uint32_t s = 0; s < kSlots; ++s) {
+        std::vector<uint32_t> free;
+        for (uint32_t w = 0; w < kWorkers; ++w) {
+            if (!off[w][s])
+                free.push_back(w);
+        }
+        // About a third of the free workers are needed, spread over the tasks they are able for.
+        for (size_t k = 0; k < free.size() / 3; ++k) {
+            const uint32_t w = free[below(static_cast<uint32_t>(free.size()))];
+            std::vector<uint32_t> able;
+            for (uint32_t t = 0; t < kTasks; ++t) {
+                if (levels[w][t] >= 2)
+                    able.push_back(t);
+            }
+            if (!able.empty())
+                ++required[s][able[below(static_cast<uint32_t>(able.size()))]];
+        }
+    }
+    // A few slots ask one task for one more worker than are free and able for it.
+    for (uint32_t k = 1 + below(3); k > 0; --k) {
+        const uint32_t s = 24 + below(60), t = below(kTasks);
+        int32_t ableFree = 0;
+        for (uint32_t w = 0; w < kWorkers; ++w)
+            ableFree += !off[w][s] && levels[w][t] >= 2 ? 1 : 0;
+        required[s][t] = ableFree + 1;
+    }
+    day.timeline.cells.Resize(kSlots, kTasks + 1);
+    day.breaks.cells.Resize(kSlots, kWorkers + 1);
+    for (uint32_t s = 0; s < kSlots; ++s) {
+        const std::string label = std::to_string(s / 4) + ":" + std::to_string(s % 4 * 15);
+        day.timeline.cells.SetAt(s, 0, label);
+        day.breaks.cells.SetAt(s, 0, label);
+        for (uint32_t t = 0; t < kTasks; ++t)
+            day.timeline.cells.SetAt(s, t + 1, std::to_string(required[s][t]));
+        for (uint32_t w = 0; w < kWorkers; ++w)
+            day.breaks.cells.SetAt(s, w + 1, off[w][s] ? "休" : "");
+    }
+    day.aptitudeTicks = EveryRowTicked(day.aptitude);
+    day.timelineTicks = EveryRowTicked(day.timeline);
+    return day;
 }

@@ -32,3 +32,7 @@ std::vector<SlotInstance> ComparedSlots();
 
 // A whole day, every row ticked: levels 0..4, head counts 0..4 per task and slot, one break in ten cells.
 Day RandomDay(uint32_t slots, uint32_t workers, uint32_t tasks, uint64_t seed);
+
+// One site's realistic day: 60 workers x 12 tasks x 96 quarter-hour slots, shifts of 8 to 10 hours with
+// a half-hour break, about a third of the free workers needed, and 1 to 3 slots short of staff.
+Day RealisticSite(uint64_t seed);

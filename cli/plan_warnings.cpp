@@ -34,8 +34,8 @@ void FindZeroReadings(const char* table,
         if (r >= ticks.size() || !ticks[r])
             continue;
         for (uint32_t c = 1; c < cells.Columns(); ++c) {
-            // A cell that starts with a digit 1 to 9 reads as at least 1; most cells do, or are empty or
-            // a lone 0. Told by their first bytes, without their size.
+            // A cell that starts with a digit 1 to 9 reads as at least 1, and a lone 0 is a real 0: most
+            // cells are one of these, or empty. Told by their first bytes, without their size.
             const char* const start = cells.CStr(r, c);
             if (static_cast<unsigned char>(start[0] - '1') < 9 || start[0] == 0 || (start[0] == '0' && start[1] == 0))
                 continue;

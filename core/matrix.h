@@ -50,6 +50,18 @@ class CMatrix {
         m_data = Allocate(rows, columns);
         m_rows = rows;
         m_columns = columns;
+        m_capacity = uint64_t{rows} * columns;
+    }
+
+    // As Resize, but a block that holds enough cells is kept, cells and all: for a caller that writes
+    // every cell and reshapes one matrix again and again, as a run over many sites does.
+    void ResizeForOverwrite(uint32_t rows, uint32_t columns) {
+        if (m_data && uint64_t{rows} * columns <= m_capacity) {
+            m_rows = rows;
+            m_columns = columns;
+            return;
+        }
+        Resize(rows, columns);
     }
 
     template <typename V>
@@ -79,6 +91,7 @@ class CMatrix {
         m_data.reset();
         m_rows = 0;
         m_columns = 0;
+        m_capacity = 0;
     }
 
   private:
@@ -109,6 +122,7 @@ class CMatrix {
         m_data = std::move(data);
         m_rows = other.m_rows;
         m_columns = other.m_columns;
+        m_capacity = count;
     }
 
     // Takes a block from malloc that holds rows x columns cells.
@@ -116,16 +130,19 @@ class CMatrix {
         m_data = std::move(cells);
         m_rows = rows;
         m_columns = columns;
+        m_capacity = uint64_t{rows} * columns;
     }
 
     void MoveFrom(CMatrix& other) {
         m_data = std::move(other.m_data);
         m_rows = std::exchange(other.m_rows, 0);
         m_columns = std::exchange(other.m_columns, 0);
+        m_capacity = std::exchange(other.m_capacity, 0);
     }
 
     uint32_t m_rows = 0;
     uint32_t m_columns = 0;
+    uint64_t m_capacity = 0;  // cells the block holds
     Cells m_data;
 };
 

@@ -1,7 +1,6 @@
 #include "engine/day_grid.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "core/table_check.h"
@@ -26,7 +25,7 @@ void TickedRows(const std::vector<char>& ticks, uint32_t rowCount, std::vector<i
 // The listed rows' numbers from column 1 on, as atoi reads each cell.
 void RowNumbers(const TextMatrix& cells, const std::vector<int32_t>& rows, IntMatrix& out) {
     const uint32_t columns = cells.Columns() > 1 ? cells.Columns() - 1 : 0;
-    out.Resize(static_cast<uint32_t>(rows.size()), columns);
+    out.ResizeForOverwrite(static_cast<uint32_t>(rows.size()), columns);
     for (uint32_t k = 0; k < rows.size(); ++k) {
         int32_t* const numbers = out.Row(k);
         for (uint32_t c = 0; c < columns; ++c)
@@ -37,7 +36,7 @@ void RowNumbers(const TextMatrix& cells, const std::vector<int32_t>& rows, IntMa
 // A ticked worker is free in a ticked slot exactly when the break cell is empty.
 void Availability(const TextMatrix& breaks, const DayGrid& day, IntMatrix& out) {
     const uint32_t workers = static_cast<uint32_t>(day.workerRows.size());
-    out.Resize(static_cast<uint32_t>(day.slotRows.size()), workers);
+    out.ResizeForOverwrite(static_cast<uint32_t>(day.slotRows.size()), workers);
     for (uint32_t j = 0; j < day.slotRows.size(); ++j) {
         const uint32_t row = static_cast<uint32_t>(day.slotRows[j]);
         int32_t* const marks = out.Row(j);
@@ -84,8 +83,9 @@ size_t TextIndex(int32_t code, size_t texts) {
 }
 
 // The result rows with each cell one fixed-size copy of its text and comma from a table of 16-byte
-// pieces, the last cell's comma then turned into the line end. False, with nothing written, when a text
-// is too long for a piece.
+// pieces, the last cell's comma then turned into the line end. The string grows by the rows' bound at
+// the longest text, and one piece more for the last copy. False, with nothing written, when a text is
+// too long for a piece.
 bool AppendRowsByPieces(const Day& day,
                         const DayGrid& plan,
                         const std::vector<std::string_view>& texts,
@@ -96,27 +96,31 @@ bool AppendRowsByPieces(const Day& day,
     const uint32_t workers = static_cast<uint32_t>(plan.workerRows.size());
     if (workers == 0)
         return false;
-    std::vector<std::array<char, kPiece>> pieces(texts.size());
+    std::vector<char> pieces(texts.size() * kPiece);
+    std::vector<uint8_t> lengths(texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {
         if (texts[i].size() + 1 > kPiece)
             return false;
-        std::copy(texts[i].begin(), texts[i].end(), pieces[i].begin());
-        pieces[i][texts[i].size()] = ',';
+        std::copy(texts[i].begin(), texts[i].end(), pieces.begin() + static_cast<ptrdiff_t>(i * kPiece));
+        pieces[i * kPiece + texts[i].size()] = ',';
+        lengths[i] = static_cast<uint8_t>(texts[i].size() + 1);
     }
     const size_t used = csv.size();
-    size_t bound = used;
+    const size_t longest = *std::max_element(lengths.begin(), lengths.end());
+    size_t bound = used + kPiece;
     for (uint32_t j = first; j < end; ++j)
-        bound += FirstColumn(day.timeline.cells, plan.slotRows[j]).size() + 1 + size_t{workers} * kPiece + 2;
+        bound += FirstColumn(day.timeline.cells, plan.slotRows[j]).size() + 2 + size_t{workers} * longest;
     csv.resize(bound);
     char* out = csv.data() + used;
     for (uint32_t j = first; j < end; ++j) {
         const std::string_view label = FirstColumn(day.timeline.cells, plan.slotRows[j]);
         out = std::copy(label.begin(), label.end(), out);
         *out++ = ',';
+        const int32_t* const codes = plan.grid.Row(j);
         for (uint32_t w = 0; w < workers; ++w) {
-            const size_t index = TextIndex(plan.grid.At(j, w), texts.size());
-            std::memcpy(out, pieces[index].data(), kPiece);
-            out += texts[index].size() + 1;
+            const size_t index = TextIndex(codes[w], texts.size());
+            std::memcpy(out, pieces.data() + index * kPiece, kPiece);
+            out += lengths[index];
         }
         out[-1] = '\r';
         *out++ = '\n';
@@ -167,7 +171,7 @@ void PlanDayGrid(const Day& day, DayGrid& plan, PlanMode mode) {
 
     const uint32_t workerCount = static_cast<uint32_t>(plan.workerRows.size());
     const uint32_t slotCount = static_cast<uint32_t>(plan.slotRows.size());
-    plan.grid.Resize(slotCount, workerCount);
+    plan.grid.ResizeForOverwrite(slotCount, workerCount);
     // A time slot with the same free workers and head counts as an earlier one has its outcome.
     plan.firstEqual = FirstEqualRows(plan.required, plan.availability);
     if (mode == PlanMode::kContinuity) {

@@ -22,14 +22,26 @@ std::vector<uint32_t> FirstEqualRows(const IntMatrix& required, const IntMatrix&
         }
         return true;
     };
+    // Four interleaved hashes, so that each value waits for the multiplication four values back rather
+    // than for the one just before it.
+    constexpr uint64_t kPrime = 1099511628211u;
+    const auto mix = [](uint64_t(&h)[4], const int32_t* values, uint32_t count) {
+        uint32_t k = 0;
+        for (; k + 4 <= count; k += 4) {
+            for (uint32_t lane = 0; lane < 4; ++lane)
+                h[lane] = (h[lane] ^ static_cast<uint32_t>(values[k + lane])) * kPrime;
+        }
+        for (; k < count; ++k)
+            h[0] = (h[0] ^ static_cast<uint32_t>(values[k])) * kPrime;
+    };
     const auto hash = [&](uint32_t r) {
-        uint64_t h = 1469598103934665603u;
-        const auto mix = [&h](int32_t value) { h = (h ^ static_cast<uint32_t>(value)) * 1099511628211u; };
-        for (uint32_t t = 0; t < required.Columns(); ++t)
-            mix(required.At(r, t));
-        for (uint32_t w = 0; w < availability.Columns(); ++w)
-            mix(availability.At(r, w));
-        return h;
+        constexpr uint64_t kBasis = 1469598103934665603u;
+        uint64_t h[4] = {kBasis, kBasis + 1, kBasis + 2, kBasis + 3};
+        if (required.Columns() != 0)
+            mix(h, required.Row(r), required.Columns());
+        if (availability.Columns() != 0)
+            mix(h, availability.Row(r), availability.Columns());
+        return ((h[0] * kPrime ^ h[1]) * kPrime ^ h[2]) * kPrime ^ h[3];
     };
     // Open addressing over at least twice as many buckets as rows; each holds a first row or kNone.
     size_t bucketCount = 1;

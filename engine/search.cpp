@@ -12,6 +12,9 @@
 // one task are interchangeable, so the slot is a transportation problem: tasks with head counts on
 // one side, workers of capacity 1 on the other.
 //
+// 0. Shortcut. Where every task can have all its positions filled at its own best level, taking those
+//    workers from the last task down, each task its lowest ones, is already the assignment wanted; on
+//    generated shop days two searches in three end here.
 // 1. Matching. Each task starts at the potential of its best level, and a greedy pass gives every
 //    task the free workers at that level. Then, while a task lacks workers, a shortest path over the
 //    task nodes (reduced cost task potential + worker potential - level, O(tasks x workers)) leads
@@ -71,8 +74,10 @@ SlotVerdict GatherSlot(const IntMatrix& aptitude,
         return SlotVerdict::kNothingToStaff;
     if (slotCount > static_cast<int64_t>(available.size()))
         return SlotVerdict::kShortOfStaff;
+    slots.resize(static_cast<size_t>(slotCount));
+    int32_t* slot = slots.data();
     for (uint32_t t = 0; t < tasks; ++t)
-        slots.insert(slots.end(), static_cast<size_t>(std::max(required.At(row, t), 0)), static_cast<int32_t>(t));
+        slot = std::fill_n(slot, std::max(required.At(row, t), 0), static_cast<int32_t>(t));
     return SlotVerdict::kChosen;
 }
 
@@ -96,7 +101,12 @@ bool SlotSolver::Search(const IntMatrix& aptitude,
                         const std::vector<int32_t>& slots,
                         std::vector<int32_t>& assignment) {
     assignment.clear();
-    if (!Optimise(aptitude, available, slots))
+    if (!Prepare(aptitude, available, slots))
+        return false;
+    if (TakeBestInOrder(slots, assignment))
+        return true;
+    assignment.clear();
+    if (!Match())
         return false;
     BuildTightLists();
     BuildMembers();
@@ -108,6 +118,38 @@ bool SlotSolver::Optimise(const IntMatrix& aptitude,
                           const std::vector<int32_t>& available,
                           const std::vector<int32_t>& slots) {
     return Prepare(aptitude, available, slots) && Match();
+}
+
+// When every task can have all its workers at its own best level, that is the greatest total, and the
+// best assignments are exactly those that use only such pairs. Fixing the slots from the last, each to
+// the lowest worker that still admits one, then gives each task, from the last to the first, its lowest
+// workers at its best level that no later task took, as long as these suffice every time: the choices
+// so far are themselves the rest of an assignment. False, with the matching still to come, where some
+// task runs out.
+bool SlotSolver::TakeBestInOrder(const std::vector<int32_t>& slots, std::vector<int32_t>& assignment) {
+    if (!std::is_sorted(slots.begin(), slots.end()))
+        return false;
+    const size_t workerCount = m_workers.size();
+    m_fixed.assign(workerCount, 0);
+    assignment.assign(slots.size(), -1);
+    size_t slot = slots.size();
+    for (size_t c = m_demand.size(); c-- > 0;) {
+        const int32_t best = m_taskBest[c];
+        if (best < kAbleLevel)
+            return false;
+        const int32_t* const levels = LevelsOf(static_cast<uint32_t>(c));
+        uint32_t missing = m_demand[c];
+        for (size_t j = 0; j < workerCount && missing > 0; ++j) {
+            if (levels[j] == best && !m_fixed[j]) {
+                m_fixed[j] = 1;
+                assignment[--slot] = m_workers[j];
+                --missing;
+            }
+        }
+        if (missing > 0)
+            return false;
+    }
+    return true;
 }
 
 bool SlotSolver::MatchGiven(const std::vector<uint32_t>& demand, const std::vector<int32_t>& levels) {
@@ -148,37 +190,59 @@ bool SlotSolver::Prepare(const IntMatrix& aptitude,
         ++m_demand[static_cast<size_t>(compact)];
     }
     const size_t taskCount = m_taskIndex.size();
-    // Workers able for none of the slot's tasks can never be part of an assignment.
-    m_workers.clear();
-    for (const int32_t w : available) {
-        for (const int32_t t : m_taskIndex) {
-            if (aptitude.At(static_cast<uint32_t>(w), static_cast<uint32_t>(t)) >= kAbleLevel) {
-                m_workers.push_back(w);
-                break;
-            }
-        }
-    }
-    const size_t workerCount = m_workers.size();
-    if (slots.size() > workerCount)
-        return false;
+    // Workers able for none of the slot's tasks can never be part of an assignment. They are rare, so
+    // every free worker's levels are gathered, noting who is able for some task, and only where someone
+    // is not are the lists closed up. A task's best level is the same either way wherever it is an able
+    // one, the only case where it counts.
+    m_workers.assign(available.begin(), available.end());
+    size_t workerCount = m_workers.size();
     // Worker rows in blocks, so that both the reads and the task-major writes stay in cache lines.
     constexpr size_t kBlock = 16;
-    // Each task's best level comes along, which spares the matching a pass over the levels.
+    // Each task's best level comes along, which spares the matching a pass over the levels. The block's
+    // worker rows are looked up once: held in locals, no store of a level makes the compiler read them
+    // again.
     m_levels.resize(taskCount * workerCount);
     m_taskBest.assign(taskCount, std::numeric_limits<int32_t>::min());
+    m_able.assign(workerCount, 0);
+    const int32_t* rows[kBlock];
     for (size_t first = 0; first < workerCount; first += kBlock) {
-        const size_t last = std::min(first + kBlock, workerCount);
+        const size_t count = std::min(kBlock, workerCount - first);
+        for (size_t j = 0; j < count; ++j)
+            rows[j] = aptitude.Row(static_cast<uint32_t>(m_workers[first + j]));
+        char* const able = m_able.data() + first;
         for (size_t c = 0; c < taskCount; ++c) {
-            const uint32_t task = static_cast<uint32_t>(m_taskIndex[c]);
-            int32_t* const levels = &m_levels[c * workerCount];
+            const int32_t task = m_taskIndex[c];
+            int32_t* const levels = m_levels.data() + c * workerCount + first;
             int32_t best = m_taskBest[c];
-            for (size_t j = first; j < last; ++j) {
-                levels[j] = aptitude.At(static_cast<uint32_t>(m_workers[j]), task);
-                best = std::max(best, levels[j]);
+            for (size_t j = 0; j < count; ++j) {
+                const int32_t level = rows[j][task];
+                levels[j] = level;
+                best = std::max(best, level);
+                able[j] |= level >= kAbleLevel ? 1 : 0;
             }
             m_taskBest[c] = best;
         }
     }
+    if (std::find(m_able.begin(), m_able.end(), 0) != m_able.end()) {
+        size_t kept = 0;
+        for (size_t j = 0; j < workerCount; ++j) {
+            if (m_able[j])
+                m_workers[kept++] = m_workers[j];
+        }
+        for (size_t c = 0; c < taskCount; ++c) {
+            const int32_t* const from = m_levels.data() + c * workerCount;
+            int32_t* to = m_levels.data() + c * kept;
+            for (size_t j = 0; j < workerCount; ++j) {
+                if (m_able[j])
+                    *to++ = from[j];
+            }
+        }
+        workerCount = kept;
+        m_workers.resize(kept);
+        m_levels.resize(taskCount * kept);
+    }
+    if (slots.size() > workerCount)
+        return false;
     return true;
 }
 

@@ -49,6 +49,7 @@ class SlotSolver {
 
   private:
     bool Prepare(const IntMatrix& aptitude, const std::vector<int32_t>& available, const std::vector<int32_t>& slots);
+    bool TakeBestInOrder(const std::vector<int32_t>& slots, std::vector<int32_t>& assignment);
     bool Match();
     bool Augment(uint32_t source);
     void BuildTightLists();
@@ -75,6 +76,7 @@ class SlotSolver {
     std::vector<uint32_t> m_demand;    // positions per slot task
     std::vector<int32_t> m_workers;    // positions of the workers able for some slot task
     std::vector<int32_t> m_levels;     // slot task x worker, task-major
+    std::vector<char> m_able;          // per free worker: able for one of the slot's tasks
     std::vector<int32_t> m_taskBest;   // per slot task: its best level among the workers
     std::vector<int64_t> m_taskPotential;
     std::vector<int64_t> m_workerPotential;

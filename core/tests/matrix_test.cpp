@@ -99,6 +99,31 @@ TEST(Matrix, CopyIsIndependentOfItsSource) {
     EXPECT_EQ(copy.Columns(), 2u);
 }
 
+// A reshape within the block keeps its cells where they were; one past it, or after the block went to
+// another matrix, gets a new zeroed block. Every shape is usable to its last cell.
+TEST(Matrix, ResizeForOverwriteKeepsTheBlockOnlyWhileItHoldsTheShape) {
+    IntMatrix m;
+    m.ResizeForOverwrite(4, 6);
+    m.SetAt(0, 0, 7);
+    const int32_t* const block = m.Row(0);
+    m.ResizeForOverwrite(6, 4);  // as many cells
+    EXPECT_EQ(m.Row(0), block);
+    EXPECT_EQ(m.At(0, 0), 7);
+    EXPECT_TRUE(m.SetAt(5, 3, 1));
+    EXPECT_FALSE(m.SetAt(6, 0, 1));
+    m.ResizeForOverwrite(5, 5);  // one cell more
+    EXPECT_EQ(m.At(0, 0), 0);
+    EXPECT_TRUE(m.SetAt(4, 4, 2));
+    IntMatrix taken(std::move(m));
+    m.ResizeForOverwrite(2, 2);  // the moved-from matrix holds no block
+    EXPECT_TRUE(m.SetAt(1, 1, 3));
+    EXPECT_EQ(m.At(1, 1), 3);
+    EXPECT_EQ(taken.At(4, 4), 2);
+    taken.Clear();
+    taken.ResizeForOverwrite(1, 1);
+    EXPECT_TRUE(taken.SetAt(0, 0, 4));
+}
+
 TEST(Matrix, ShapesBeyondThirtyTwoBitsFailAsOutOfMemoryAndLeaveTheMatrixEmpty) {
     struct Case {
         uint32_t rows, columns;

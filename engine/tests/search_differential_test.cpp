@@ -219,3 +219,35 @@ TEST(SearchDifferential, MatchesTheEarlierSearchWhereFixingCutsGroupsApart) {
         ASSERT_EQ(outcome.assignment, expected.assignment) << "case " << i;
     }
 }
+
+TEST(SearchDifferential, MatchesTheEarlierSearchWhereTasksShareTheirBestWorkers) {
+    // Few workers, each at the top level for several tasks and one below for others, and head counts near
+    // the number of top workers: the tasks' best workers overlap, so taking them from the last task down
+    // sometimes serves every task and sometimes runs out, where a task must settle for a lower level.
+    CaseRandom random(Seed() + 4);
+    SlotSolver solver;
+    SlotOutcome outcome;
+    for (int i = 0; i < 300; ++i) {
+        const int32_t workers = 2 + random.Below(10);
+        const int32_t tasks = 1 + random.Below(5);
+        Day day;
+        day.aptitude.Resize(static_cast<uint32_t>(workers), static_cast<uint32_t>(tasks));
+        for (int32_t w = 0; w < workers; ++w) {
+            for (int32_t t = 0; t < tasks; ++t) {
+                const int32_t level = random.Chance(45) ? 4 : random.Chance(50) ? 3 : random.Below(2);
+                day.aptitude.SetAt(static_cast<uint32_t>(w), static_cast<uint32_t>(t), level);
+            }
+        }
+        day.required.Resize(1, static_cast<uint32_t>(tasks));
+        for (int32_t t = 0; t < tasks; ++t)
+            day.required.SetAt(0, static_cast<uint32_t>(t), random.Below(3));
+        day.availability.Resize(1, static_cast<uint32_t>(workers));
+        for (int32_t w = 0; w < workers; ++w)
+            day.availability.SetAt(0, static_cast<uint32_t>(w), random.Chance(15) ? CELL_BREAK : 0);
+        const SlotOutcome expected = ReferenceOutcome(day, 0);
+        solver.Solve(day.aptitude, day.required, day.availability, 0, outcome);
+        ASSERT_EQ(outcome.verdict, expected.verdict) << "case " << i;
+        ASSERT_EQ(outcome.slots, expected.slots) << "case " << i;
+        ASSERT_EQ(outcome.assignment, expected.assignment) << "case " << i;
+    }
+}
