@@ -92,20 +92,14 @@ void CMatrix<std::string>::ResizeSharingFields(uint32_t rows,
         return;
     }
     const size_t fieldCount = fields.Size();
-    const size_t capacity = fields.Capacity();
     const size_t entries = static_cast<size_t>(count) + columns;
-    PositionList::Block block = fields.Release();
-    if (capacity < entries) {
-        PrepareToGrow(block.get(), capacity * sizeof(int32_t));
-        int32_t* const old = block.release();
-        void* const grown = std::realloc(old, entries * sizeof(int32_t));
-        if (!grown) {
-            block.reset(old);
-            throw std::bad_alloc();
-        }
-        block.reset(static_cast<int32_t*>(grown));
-        PrepareLargeBlock(grown, entries * sizeof(int32_t));
+    try {
+        fields.Reserve(entries);
+    } catch (const std::bad_alloc&) {
+        fields.Clear();
+        throw;
     }
+    PositionList::Block block = fields.Release();
     int32_t* const cells = block.get();
     if (fieldCount != entries) {
         const int32_t empty = static_cast<int32_t>(size - 1);
