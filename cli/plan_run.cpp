@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr char kProgram[] = "kolvane-plan";
-
 // One of the three tables: its name in the window program, the path as the user typed it, and the
 // day's table it fills.
 struct InputTable {
@@ -47,14 +45,6 @@ struct OutputFile {
     WriteContent write;
 };
 
-// Every message starts with the program's name, so that a log of several programs says whose it is.
-void Report(std::string& messages, const std::string& utf8) {
-    messages += kProgram;
-    messages += ": ";
-    messages += utf8;
-    messages += '\n';
-}
-
 // "subject: the system's reason", or the subject alone where the system gave no reason.
 std::string WithReason(const std::string& subject, int code) {
     const std::string reason = SystemReason(code);
@@ -63,19 +53,21 @@ std::string WithReason(const std::string& subject, int code) {
 
 void ReportSaveFailure(std::string& messages, const std::string& typedPath, const SaveError& error) {
     if (error.step == SaveStep::kReadOnly) {
-        Report(messages, TerminalMessage("書き込みが許可されていないファイルには保存しません: ", typedPath,
-                                         "the file is read-only and was left as it is"));
+        AppendMessage(messages, TerminalMessage("書き込みが許可されていないファイルには保存しません: ", typedPath,
+                                                "the file is read-only and was left as it is"));
         return;
     }
-    Report(messages, TerminalMessage("保存に失敗しました: ", WithReason(typedPath, error.code), "could not save"));
+    AppendMessage(messages,
+                  TerminalMessage("保存に失敗しました: ", WithReason(typedPath, error.code), "could not save"));
 }
 
 void ReportOutputFailure(std::string& messages) {
-    Report(messages, TerminalMessage("標準出力への書き込みに失敗しました。", "", "could not write to standard output"));
+    AppendMessage(messages,
+                  TerminalMessage("標準出力への書き込みに失敗しました。", "", "could not write to standard output"));
 }
 
 bool ReportedUnusablePath(std::string& messages, const std::string& typedPath) {
-    Report(messages, TerminalMessage("このパスは使えません: ", typedPath, "the path cannot be used here"));
+    AppendMessage(messages, TerminalMessage("このパスは使えません: ", typedPath, "the path cannot be used here"));
     return false;
 }
 
@@ -99,12 +91,12 @@ bool LoadInput(InputTable& input, std::FILE* stream, std::string& messages, int&
         return true;
     const int reason = FileCalls().lastError();
     if (loaded == LoadStatus::kMissing)
-        Report(messages, input.typed + Cp932ToUtf8("が見つかりません。"));
+        AppendMessage(messages, input.typed + Cp932ToUtf8("が見つかりません。"));
     else if (loaded == LoadStatus::kUnconvertible)
-        Report(messages, input.typed + Cp932ToUtf8(DescribeUnconvertibleField("", details)));
+        AppendMessage(messages, input.typed + Cp932ToUtf8(DescribeUnconvertibleField("", details)));
     else
-        Report(messages, WithReason(input.typed, reason));
-    Report(messages, Cp932ToUtf8(std::string(input.fileName) + "の読み込みに失敗しました。"));
+        AppendMessage(messages, WithReason(input.typed, reason));
+    AppendMessage(messages, Cp932ToUtf8(std::string(input.fileName) + "の読み込みに失敗しました。"));
     if (status == kPlanAllStaffed)
         status = kPlanFileFailed;
     return false;
@@ -153,17 +145,17 @@ bool OutputsAreDistinct(const std::vector<InputTable>& inputs,
     for (size_t i = 0; i < written.size(); ++i) {
         for (const NamedFile& table : read) {
             if (SameFile(written[i], table)) {
-                Report(messages,
-                       TerminalMessage("出力先が入力の表と同じファイルです: ", written[i].typed + " = " + table.typed,
-                                       "an output would replace an input table; nothing was written"));
+                AppendMessage(messages, TerminalMessage("出力先が入力の表と同じファイルです: ",
+                                                        written[i].typed + " = " + table.typed,
+                                                        "an output would replace an input table; nothing was written"));
                 return false;
             }
         }
         for (size_t j = 0; j < i; ++j) {
             if (SameFile(written[i], written[j])) {
-                Report(messages,
-                       TerminalMessage("2つの出力先が同じファイルです: ", written[j].typed + " = " + written[i].typed,
-                                       "two outputs name the same file; nothing was written"));
+                AppendMessage(messages, TerminalMessage("2つの出力先が同じファイルです: ",
+                                                        written[j].typed + " = " + written[i].typed,
+                                                        "two outputs name the same file; nothing was written"));
                 return false;
             }
         }
@@ -175,7 +167,7 @@ bool OutputsAreDistinct(const std::vector<InputTable>& inputs,
 bool Storable(const Table& table, std::string& messages) {
     const auto unstorable = FindUnstorableCell(table);
     if (unstorable)
-        Report(messages, Cp932ToUtf8(DescribeUnstorableCell(*unstorable, table.header)));
+        AppendMessage(messages, Cp932ToUtf8(DescribeUnstorableCell(*unstorable, table.header)));
     return !unstorable;
 }
 
@@ -214,8 +206,8 @@ bool WriteOutputs(const std::vector<OutputFile>& outputs, std::FILE* output, std
         }
         if (!done) {
             if (!written.empty())
-                Report(messages,
-                       TerminalMessage("ほかの出力は書き込み済みです: ", written, "these outputs were written"));
+                AppendMessage(messages,
+                              TerminalMessage("ほかの出力は書き込み済みです: ", written, "these outputs were written"));
             return false;
         }
         written += (written.empty() ? "" : ", ") + outputs[i].typed;
@@ -293,8 +285,8 @@ int PlanSite(const PlanOptions& options,
     for (const InputTable& input : inputs)
         fromStandardInput += input.typed == "-" ? 1 : 0;
     if (fromStandardInput > 1) {
-        Report(messages, TerminalMessage("標準入力 (-) から読める表は1つだけです。", "",
-                                         "only one table can come from standard input"));
+        AppendMessage(messages, TerminalMessage("標準入力 (-) から読める表は1つだけです。", "",
+                                                "only one table can come from standard input"));
         return kPlanUnusable;
     }
 
@@ -331,19 +323,20 @@ int PlanSite(const PlanOptions& options,
     std::string error;
     if (!TickRows(day.aptitude.cells, options.skippedWorkers, "--skip-worker-row", day.aptitudeTicks, error) ||
         !TickRows(day.timeline.cells, options.skippedSlots, "--skip-slot-row", day.timelineTicks, error)) {
-        Report(messages, error);
+        AppendMessage(messages, error);
         return kPlanUnusable;
     }
     std::vector<CellWarning> warnings;
     FindZeroReadings(kAptitudeFile, day.aptitude.cells, day.aptitudeTicks, warnings);
     FindZeroReadings(kTimelineFile, day.timeline.cells, day.timelineTicks, warnings);
     for (const CellWarning& warning : warnings)
-        Report(messages, DescribeWarning(warning, warning.table == kAptitudeFile ? inputs[0].typed : inputs[1].typed));
+        AppendMessage(messages,
+                      DescribeWarning(warning, warning.table == kAptitudeFile ? inputs[0].typed : inputs[1].typed));
 
     DayGrid& plan = workspace.plan;
     PlanDayGrid(day, plan, options.continuity ? PlanMode::kContinuity : PlanMode::kSlotBySlot);
     if (plan.message) {
-        Report(messages, Cp932ToUtf8(plan.message));
+        AppendMessage(messages, Cp932ToUtf8(plan.message));
         return kPlanUnusable;
     }
     // The result alone, with every text storable, goes from the grid straight into CSV bytes; any other
@@ -372,17 +365,29 @@ int PlanSite(const PlanOptions& options,
     return plan.failedRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
 }
 
+// Every message starts with the program's name, so that a log of several programs says whose it is.
+void AppendMessage(std::string& messages, const std::string& utf8) {
+    messages += kMessagePrefix;
+    messages += utf8;
+    messages += '\n';
+}
+
+void AppendOutOfMemory(std::string& messages) {
+    AppendMessage(messages, TerminalMessage("メモリが足りません。", "", "out of memory"));
+}
+
 namespace {
 
 int PlanOneSite(const PlanOptions& options, const PlanStreams& streams, std::string& messages) {
     if (options.jsonPath == "-" && options.outputPath == "-") {
-        Report(messages, TerminalMessage("CSVとJSONを両方とも標準出力には書けません。", "",
-                                         "CSV and JSON cannot both go to standard output"));
+        AppendMessage(messages, TerminalMessage("CSVとJSONを両方とも標準出力には書けません。", "",
+                                                "CSV and JSON cannot both go to standard output"));
         return kPlanUnusable;
     }
     if (options.shortagesPath == "-" && (options.outputPath == "-" || options.jsonPath == "-")) {
-        Report(messages, TerminalMessage("人数不足の内訳は、ほかの出力と一緒に標準出力には書けません。", "",
-                                         "the shortage breakdown cannot share standard output with another output"));
+        AppendMessage(messages,
+                      TerminalMessage("人数不足の内訳は、ほかの出力と一緒に標準出力には書けません。", "",
+                                      "the shortage breakdown cannot share standard output with another output"));
         return kPlanUnusable;
     }
     SitePlan site;
@@ -395,13 +400,13 @@ int RunPlanOrThrow(const std::vector<std::string>& arguments, const PlanStreams&
     PlanOptions options;
     std::string error;
     if (!ParsePlanOptions(arguments, options, error)) {
-        Report(messages, error);
+        AppendMessage(messages, error);
         return kPlanUnusable;
     }
     if (options.help)
         return WriteTerminal(streams.output, PlanUsage()) ? kPlanAllStaffed : kPlanFileFailed;
     if (options.version) {
-        const std::string line = std::string(kProgram) + " " + KOLVANE_VERSION_TEXT + "\n";
+        const std::string line = std::string(kProgramName) + " " + KOLVANE_VERSION_TEXT + "\n";
         return WriteTerminal(streams.output, line) ? kPlanAllStaffed : kPlanFileFailed;
     }
     if (IsSitesRun(options))
@@ -419,9 +424,9 @@ int RunPlan(const std::vector<std::string>& arguments, const PlanStreams& stream
     try {
         status = RunPlanOrThrow(arguments, streams, messages);
     } catch (const std::bad_alloc&) {
-        Report(messages, TerminalMessage("メモリが足りません。", "", "out of memory"));
+        AppendOutOfMemory(messages);
     } catch (const std::length_error&) {
-        Report(messages, TerminalMessage("メモリが足りません。", "", "out of memory"));
+        AppendOutOfMemory(messages);
     }
     WriteTerminal(streams.errors, messages);
     return status;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/day_grid.h"
@@ -16,6 +17,15 @@ enum PlanExit : int {
     kPlanUnusable = 2,    // the tables do not fit together, or an option or output path cannot be used
     kPlanFileFailed = 3,  // a table could not be read, an output could not be written, or memory ran out
 };
+
+// The program's name, which leads every message line as "kolvane-plan: ...".
+inline constexpr char kProgramName[] = "kolvane-plan";
+inline constexpr std::string_view kMessagePrefix = "kolvane-plan: ";
+
+// Appends one message line (UTF-8) to `messages`, led by kMessagePrefix.
+void AppendMessage(std::string& messages, const std::string& utf8);
+// The out-of-memory message line, for a run or a site that ran out.
+void AppendOutOfMemory(std::string& messages);
 
 // The streams of one run: a table given as "-" comes from `input`; tables and CSV go out as bytes;
 // messages go to `errors` in the terminal's encoding.

@@ -36,10 +36,10 @@ struct SiteResult {
     bool done = false;
 };
 
-constexpr char kProgram[] = "kolvane-plan: ";
-
 void Report(std::FILE* errors, const std::string& utf8) {
-    WriteTerminal(errors, kProgram + utf8 + "\n");
+    std::string line;
+    AppendMessage(line, utf8);
+    WriteTerminal(errors, line);
 }
 
 // Standard output carries the site lines, so no site may write there.
@@ -75,16 +75,15 @@ bool ReadSiteList(const std::string& typedPath, std::string& text) {
 // Every message line of the site names its folder after the program's name, so that a log of many
 // sites says whose it is.
 std::string FolderMessages(const std::string& folder, const std::string& messages) {
-    const std::string_view program(kProgram);
     std::string lines;
     size_t start = 0;
     while (start < messages.size()) {
         const size_t end = messages.find('\n', start);
         const size_t next = end == std::string::npos ? messages.size() : end + 1;
         std::string_view line = std::string_view(messages).substr(start, next - start);
-        if (line.starts_with(program))
-            line.remove_prefix(program.size());
-        lines += program;
+        if (line.starts_with(kMessagePrefix))
+            line.remove_prefix(kMessagePrefix.size());
+        lines += kMessagePrefix;
         lines += folder;
         lines += ": ";
         lines += line;
@@ -115,8 +114,8 @@ std::string SiteJsonLine(const std::string& folder, const SiteResult& site) {
         if (!first)
             json += ',';
         std::string_view message = std::string_view(site.messages).substr(start, end - start);
-        if (message.starts_with(kProgram))
-            message.remove_prefix(std::string_view(kProgram).size());
+        if (message.starts_with(kMessagePrefix))
+            message.remove_prefix(kMessagePrefix.size());
         json += JsonUtf8String(message);
         first = false;
         start = end + 1;
@@ -129,7 +128,7 @@ std::string SiteJsonLine(const std::string& folder, const SiteResult& site) {
 SiteResult OutOfMemory(SiteResult&& result) {
     result.status = kPlanFileFailed;
     result.plan = SitePlan{};
-    result.messages += kProgram + TerminalMessage("メモリが足りません。", "", "out of memory") + "\n";
+    AppendOutOfMemory(result.messages);
     return std::move(result);
 }
 
