@@ -26,21 +26,29 @@ bool HoldsNonZeroDigit(std::string_view text) {
 
 }  // namespace
 
+// A cell that starts with a digit 1 to 9 reads as at least 1, and a lone 0 is a real 0: most cells are
+// one of these, or empty. They are told by their first bytes, and only the other cells are read in
+// full. The second byte is read only where the first is not the text's end.
 void FindZeroReadings(const char* table,
                       const TextMatrix& cells,
                       const std::vector<char>& ticks,
                       std::vector<CellWarning>& warnings) {
+    std::vector<uint32_t> doubtful(cells.Columns());
     for (uint32_t r = 0; r < cells.Rows(); ++r) {
         if (r >= ticks.size() || !ticks[r])
             continue;
-        for (uint32_t c = 1; c < cells.Columns(); ++c) {
-            // A cell that starts with a digit 1 to 9 reads as at least 1, and a lone 0 is a real 0: most
-            // cells are one of these, or empty. Told by their first bytes, without their size.
-            const char* const start = cells.CStr(r, c);
-            if (static_cast<unsigned char>(start[0] - '1') < 9 || start[0] == 0 || (start[0] == '0' && start[1] == 0))
-                continue;
+        size_t count = 0;
+        cells.VisitRow(r, 1, [&](uint32_t column, const char* text) {
+            const unsigned char first = static_cast<unsigned char>(text[0]);
+            const bool plain =
+                static_cast<unsigned char>(first - '1') < 9 || first == 0 || ((first == '0') & (text[first != 0] == 0));
+            doubtful[count] = column;
+            count += plain ? 0 : 1;
+        });
+        for (size_t k = 0; k < count; ++k) {
+            const uint32_t c = doubtful[k];
             const std::string_view text(cells.At(r, c));
-            if (CellNumber(text) == 0 && HoldsNonZeroDigit(text))
+            if (HoldsNonZeroDigit(text) && CellNumber(text) == 0)
                 warnings.push_back({table, r + 1, c + 1, std::string(text)});
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -44,13 +45,21 @@ __m128i Splat(char byte) {
     return _mm_set1_epi8(byte);
 }
 
+// The blocks' loops over 16-byte parts and over bits are written out: the compiler keeps them as loops
+// with shifts by a variable, at several times the cost.
+
 // One bit for each byte of the 64 at `text` that equals `byte`.
 uint64_t Bits(const __m128i (&bytes)[4], char byte) {
-    uint64_t bits = 0;
-    for (int k = 0; k < 4; ++k)
-        bits |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes[k], Splat(byte)))))
-                << (16 * k);
-    return bits;
+    const __m128i splat = Splat(byte);
+    const auto part = [&](int k) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes[k], splat))));
+    };
+    return part(0) | part(1) << 16 | part(2) << 32 | part(3) << 48;
+}
+
+bool HoldsZeroByte(const __m128i (&bytes)[4]) {
+    const __m128i least = _mm_min_epu8(_mm_min_epu8(bytes[0], bytes[1]), _mm_min_epu8(bytes[2], bytes[3]));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(least, _mm_setzero_si128())) != 0;
 }
 
 // All ones in each of 16 bytes whose bit is set in the low 16 of `bits`, zero in the others.
@@ -73,25 +82,26 @@ uint32_t CountBits(uint64_t bits) {
 
 // Each bit of the result is the parity of the bits of `quotes` up to and including its own.
 uint64_t QuoteParity(uint64_t quotes) {
-    for (int shift = 1; shift < 64; shift *= 2)
-        quotes ^= quotes << shift;
+    quotes ^= quotes << 1;
+    quotes ^= quotes << 2;
+    quotes ^= quotes << 4;
+    quotes ^= quotes << 8;
+    quotes ^= quotes << 16;
+    quotes ^= quotes << 32;
     return quotes;
 }
 
 // Handles the block at `i` when it holds no zero byte and is not followed by one, and returns whether
 // it did; otherwise the byte rules must go on, as they must at a zero byte. `inside` tells whether a
 // quote is open at i, and then at the block's end. Separators and the carriage returns right before
-// line feeds are zeroed with a store per 16 bytes that hold any. The first eight separators' fields are
-// written without a branch, into spare room whether real or not, and so are the next eight when there
-// are more.
+// line feeds are zeroed with a store per 16 bytes that hold any.
 bool SplitBlock(char* text, int32_t i, int32_t length, Cursor& fields, Cursor& rows, bool& inside) {
     if (length - i < kBlock || text[i + kBlock] == 0)
         return false;
     char* const block = text + i;
-    __m128i bytes[4];
-    for (size_t k = 0; k < 4; ++k)
-        bytes[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k));
-    if (Bits(bytes, 0) != 0)
+    const auto load = [block](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k)); };
+    const __m128i bytes[4] = {load(0), load(1), load(2), load(3)};
+    if (HoldsZeroByte(bytes))
         return false;
     const uint64_t quotes = Bits(bytes, '"');
     uint64_t quoted = inside ? ~uint64_t{0} : 0;
@@ -105,11 +115,15 @@ bool SplitBlock(char* text, int32_t i, int32_t length, Cursor& fields, Cursor& r
     if (rest == 0)
         return true;
     const uint64_t zeroed = rest | (Bits(bytes, '\r') & (breakBits >> 1));
-    for (size_t k = 0; k < 4; ++k) {
+    const auto zero = [&](int k) {
         const uint64_t part = zeroed >> (16 * k);
         if ((part & 0xFFFF) != 0)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(block + 16 * k), _mm_andnot_si128(ByteMask(part), bytes[k]));
-    }
+    };
+    zero(0);
+    zero(1);
+    zero(2);
+    zero(3);
     if ((breakBits & 1) != 0 && i > 0 && text[i - 1] == '\r')
         text[i - 1] = 0;
 
@@ -117,20 +131,14 @@ bool SplitBlock(char* text, int32_t i, int32_t length, Cursor& fields, Cursor& r
     const uint64_t separators = rest;
     const uint32_t count = CountBits(separators);
     int32_t* const starts = fields.data + fields.size;
-    const auto write = [&](int first, int last) {
-        for (int k = first; k < last; ++k) {
-            starts[k] = i + (std::countr_zero(rest) & 63) + 1;
-            rest &= rest - 1;
-        }
+    // Eight at a time with no branch, into spare room whether real or not; the block's room holds 64. The
+    // last bit keeps the count of zeros defined once `rest` is used up.
+    constexpr uint64_t kLastBit = uint64_t{1} << 63;
+    const auto writeEight = [&]<int... K>(int32_t * at, std::integer_sequence<int, K...>) {
+        ((at[K] = i + std::countr_zero(rest | kLastBit) + 1, rest &= rest - 1), ...);
     };
-    write(0, 8);
-    if (count > 8) {
-        write(8, 16);
-        for (int k = 16; rest != 0; ++k) {
-            starts[k] = i + std::countr_zero(rest) + 1;
-            rest &= rest - 1;
-        }
-    }
+    for (uint32_t k = 0; k < count; k += 8)
+        writeEight(starts + k, std::make_integer_sequence<int, 8>{});
     for (uint64_t lines = breakBits; lines != 0; lines &= lines - 1) {
         const uint64_t before = separators & ((uint64_t{1} << std::countr_zero(lines)) - 1);
         rows.Push(static_cast<int32_t>(fields.size + CountBits(before)));

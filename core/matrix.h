@@ -233,6 +233,21 @@ class CMatrix<std::string> {
         return text != nullptr ? text : "";
     }
 
+    // Unchecked: calls visit(column, text) for the cells of `row` from column `first` on, each with its
+    // zero-terminated text, for scans that would otherwise test the cell form once per cell.
+    template <typename Visit>
+    void VisitRow(uint32_t row, uint32_t first, Visit&& visit) const {
+        if (m_offsets != nullptr) {
+            const int32_t* const cells = m_offsets + Cell(row, 0);
+            for (uint32_t c = first; c < m_columns; ++c)
+                visit(c, m_sharedBegin + static_cast<uint32_t>(cells[c]));
+            return;
+        }
+        const char* const* const cells = m_cells.Row(row);
+        for (uint32_t c = first; c < m_columns; ++c)
+            visit(c, cells[c] != nullptr ? cells[c] : "");
+    }
+
     // Unchecked read for hot loops that have already tested the shape.
     CellView At(uint32_t row, uint32_t column) const {
         const char* text = Text(row, column);
