@@ -8,7 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "core/csv_split.h"
 #include "core/file_access.h"
 #include "core/memory_pages.h"
 #include "core/stdio_file.h"
@@ -118,26 +117,26 @@ void CCsvReader::Clear() {
     m_text.reset();
     m_length = 0;
     m_fields.Clear();
-    m_rowStarts.Clear();
-    m_fields.Reserve(kReservedEntries);
-    m_rowStarts.Reserve(kReservedEntries);
+    m_fields.rowStarts.Reserve(kReservedEntries);
+    m_fields.lineOffsets.Reserve(kReservedEntries);
+    m_fields.distances.Reserve(kReservedEntries);
 }
 
 int32_t CCsvReader::FieldCount(int32_t row) const {
+    const PositionList& starts = m_fields.rowStarts;
     const size_t next = static_cast<size_t>(row) + 1;
-    const size_t end = next < m_rowStarts.Size() ? static_cast<size_t>(m_rowStarts[next]) : m_fields.Size();
-    return static_cast<int32_t>(end - m_rowStarts[row]);
+    const size_t end = next < starts.Size() ? static_cast<size_t>(starts[next]) : m_fields.distances.Size();
+    return static_cast<int32_t>(end - static_cast<size_t>(starts[static_cast<size_t>(row)]));
 }
 
 // Out of memory while the lists grow propagates with the reader emptied, not half split.
 void CCsvReader::Split(int32_t length) {
     try {
-        SplitText(m_text.get(), length, m_fields, m_rowStarts);
+        SplitTextByLines(m_text.get(), length, m_fields);
         m_length = length;
     } catch (...) {
         m_text.reset();
         m_fields.Clear();
-        m_rowStarts.Clear();
         throw;
     }
 }

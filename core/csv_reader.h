@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "core/position_list.h"
+#include "core/csv_split.h"
 
 // Reads a whole CSV file into one buffer and splits it in place: separators become zero bytes, and
 // fields are zero-terminated texts inside the buffer. Quotes protect commas and line breaks but stay
@@ -26,29 +26,29 @@ class CCsvReader {
     void Adopt(std::unique_ptr<char[]> text, int32_t length);
     void Clear();
 
-    int32_t Rows() const { return static_cast<int32_t>(m_rowStarts.Size()); }
+    int32_t Rows() const { return static_cast<int32_t>(m_fields.rowStarts.Size()); }
     int32_t FieldCount(int32_t row) const;
-    const char* Field(int32_t row, int32_t field) const { return m_text.get() + m_fields[m_rowStarts[row] + field]; }
+    const char* Field(int32_t row, int32_t field) const {
+        return m_text.get() +
+               m_fields.Offset(static_cast<size_t>(row),
+                               static_cast<size_t>(m_fields.rowStarts[static_cast<size_t>(row)] + field));
+    }
 
-    // The start of each field of `row` as an offset into the text.
-    const int32_t* FieldOffsets(int32_t row) const { return m_fields.Data() + m_rowStarts[row]; }
     // The split text (TextLength bytes and a zero byte), for tables that refer to fields in place.
     std::shared_ptr<const char[]> SharedText() const { return m_text; }
     int32_t TextLength() const { return m_length; }
 
-    // For a table that takes the field list's block as its cell array (FillTableTaking); the reader is
-    // then loaded again or cleared before its fields are read.
-    PositionList& FieldList() { return m_fields; }
-    const PositionList& RowStartList() const { return m_rowStarts; }
+    // For a table that takes the field lists' blocks for its cells (FillTableTaking); the reader is then
+    // loaded again or cleared before its fields are read.
+    LineFields& Fields() { return m_fields; }
 
-    size_t FieldCapacity() const { return m_fields.Capacity(); }
-    size_t RowCapacity() const { return m_rowStarts.Capacity(); }
+    size_t FieldCapacity() const { return m_fields.distances.Capacity(); }
+    size_t RowCapacity() const { return m_fields.rowStarts.Capacity(); }
 
   private:
     void Split(int32_t length);
 
     std::shared_ptr<char[]> m_text;
-    PositionList m_fields;
-    PositionList m_rowStarts;
+    LineFields m_fields;
     int32_t m_length = 0;
 };

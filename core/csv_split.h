@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/position_list.h"
 
@@ -8,3 +10,31 @@
 // byte that ends a field and appends each field's start to `fields` and each row's first-field index
 // to `rowStarts`. Both lists start empty.
 void SplitText(char* text, int32_t length, PositionList& fields, PositionList& rowStarts);
+
+// A field that starts this many bytes or more after its line's first field.
+constexpr uint32_t kFarDistance = 0xFFFE;
+
+struct FarField {
+    uint32_t field;  // its index among all the fields
+    int32_t offset;  // its start in the text
+};
+
+// The split with each field's start told by its distance from its line's first field: half the
+// memory of offsets. A field kFarDistance or more away has that distance, and its offset in `far`.
+struct LineFields {
+    PositionList rowStarts;     // each line's first field, as an index into `distances`
+    PositionList lineOffsets;   // each line's first field, as an offset into the text
+    DistanceList distances;     // every field of the file
+    std::vector<FarField> far;  // in field order
+
+    void Clear();
+    // The start of field `field` (an index into `distances`) of `line`.
+    int32_t Offset(size_t line, size_t field) const {
+        const uint16_t distance = distances[field];
+        return distance < kFarDistance ? lineOffsets[line] + distance : FarOffset(field);
+    }
+    int32_t FarOffset(size_t field) const;
+};
+
+// SplitText, into lines of distances. `fields` starts empty.
+void SplitTextByLines(char* text, int32_t length, LineFields& fields);

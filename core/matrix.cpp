@@ -23,15 +23,19 @@ CMatrix<std::string>::CMatrix(const CMatrix& other)
       m_sharedEnd(other.m_sharedEnd),
       m_chunks(other.m_chunks),
       m_nextChunk(other.m_nextChunk) {
-    if (other.m_offsets == nullptr)
+    if (other.m_distances == nullptr)
         return;
-    const size_t bytes = size_t{m_rows} * m_columns * sizeof(int32_t);
-    m_offsetBlock.reset(static_cast<int32_t*>(std::malloc(bytes)));
-    if (!m_offsetBlock)
+    const size_t cells = size_t{m_rows} * m_columns;
+    m_distanceBlock.reset(static_cast<uint16_t*>(std::malloc(cells * sizeof(uint16_t))));
+    m_lineBlock.reset(static_cast<int32_t*>(std::malloc(m_rows * sizeof(int32_t))));
+    if (!m_distanceBlock || !m_lineBlock)
         throw std::bad_alloc();
-    PrepareLargeBlock(m_offsetBlock.get(), bytes);
-    std::memcpy(m_offsetBlock.get(), other.m_offsets, bytes);
-    m_offsets = m_offsetBlock.get();
+    PrepareLargeBlock(m_distanceBlock.get(), cells * sizeof(uint16_t));
+    std::memcpy(m_distanceBlock.get(), other.m_distances, cells * sizeof(uint16_t));
+    std::memcpy(m_lineBlock.get(), other.m_rowOffsets, m_rows * sizeof(int32_t));
+    m_distances = m_distanceBlock.get();
+    m_rowOffsets = m_lineBlock.get();
+    m_far = other.m_far;
 }
 
 CMatrix<std::string>::CMatrix(CMatrix&& other) noexcept {
@@ -72,13 +76,12 @@ void CMatrix<std::string>::Share(std::shared_ptr<const char[]> text, size_t size
 // Row r's cells go where line r + 1 would lie if every line had `columns` fields, after one line of
 // room: never before that line's own fields, since no line has more. Going backwards from the last
 // cell therefore overwrites only fields already moved, and a file whose lines are all full needs no
-// move at all. A missing field refers to the text's last byte, the zero.
+// move at all. A far field's entry moves with it, from its index among the fields to its cell's.
 void CMatrix<std::string>::ResizeSharingFields(uint32_t rows,
                                                uint32_t columns,
                                                std::shared_ptr<const char[]> text,
                                                size_t size,
-                                               PositionList& fields,
-                                               const PositionList& rowStarts) {
+                                               LineFields& fields) {
     Clear();
     const uint64_t count = uint64_t{rows} * columns;
     constexpr uint64_t kLimit = std::numeric_limits<uint32_t>::max();
@@ -91,43 +94,68 @@ void CMatrix<std::string>::ResizeSharingFields(uint32_t rows,
         ResizeSharing(rows, columns, std::move(text), size);
         return;
     }
-    const size_t fieldCount = fields.Size();
+    const size_t fieldCount = fields.distances.Size();
     const size_t entries = static_cast<size_t>(count) + columns;
+    const PositionList& starts = fields.rowStarts;
+    const auto lineEnd = [&](size_t line) {
+        return line + 1 < starts.Size() ? static_cast<size_t>(starts[line + 1]) : fieldCount;
+    };
+    std::vector<FarField> far;
     try {
-        fields.Reserve(entries);
+        fields.distances.Reserve(entries);
+        for (const FarField& field : fields.far) {
+            const auto after =
+                std::upper_bound(starts.Data(), starts.Data() + starts.Size(), static_cast<int32_t>(field.field));
+            const size_t line = static_cast<size_t>(after - starts.Data()) - 1;
+            if (line >= 1)
+                far.push_back({static_cast<uint32_t>((line - 1) * columns + field.field - starts[line]), field.offset});
+        }
     } catch (const std::bad_alloc&) {
         fields.Clear();
         throw;
     }
-    PositionList::Block block = fields.Release();
-    int32_t* const cells = block.get();
+    DistanceList::Block block = fields.distances.Release();
+    uint16_t* const cells = block.get();
     if (fieldCount != entries) {
-        const int32_t empty = static_cast<int32_t>(size - 1);
         for (size_t line = rows; line >= 1; --line) {
-            const size_t start = static_cast<size_t>(rowStarts[line]);
-            const size_t end = line + 1 < rowStarts.Size() ? static_cast<size_t>(rowStarts[line + 1]) : fieldCount;
-            const size_t present = std::min<size_t>(end - start, columns);
-            int32_t* const row = cells + line * columns;
-            std::fill(row + present, row + columns, empty);
-            std::memmove(row, cells + start, present * sizeof(int32_t));
+            const size_t start = static_cast<size_t>(starts[line]);
+            const size_t present = std::min<size_t>(lineEnd(line) - start, columns);
+            uint16_t* const row = cells + line * columns;
+            std::fill(row + present, row + columns, kEmptyCell);
+            std::memmove(row, cells + start, present * sizeof(uint16_t));
         }
     }
-    m_offsetBlock = std::move(block);
-    m_offsets = cells + columns;
+    m_distanceBlock = std::move(block);
+    m_distances = cells + columns;
+    m_lineBlock = fields.lineOffsets.Release();
+    m_rowOffsets = m_lineBlock.get() + 1;
+    m_far = std::move(far);
+    fields.Clear();
     m_rows = rows;
     m_columns = columns;
     Share(std::move(text), size);
 }
 
-// Once, at the first text that the offsets cannot refer to.
+const char* CMatrix<std::string>::FarText(uint32_t row, uint32_t column) const {
+    const uint32_t cell = static_cast<uint32_t>(Cell(row, column));
+    const auto found = std::lower_bound(m_far.begin(), m_far.end(), cell,
+                                        [](const FarField& entry, uint32_t index) { return entry.field < index; });
+    return m_sharedBegin + static_cast<uint32_t>(found->offset);
+}
+
+// Once, at the first text that the distances cannot refer to.
 void CMatrix<std::string>::ToPointers() {
     CMatrix<const char*>::Cells cells = CMatrix<const char*>::Allocate(m_rows, m_columns);
-    const size_t count = size_t{m_rows} * m_columns;
-    for (size_t i = 0; i < count; ++i)
-        cells.get()[i] = m_sharedBegin + static_cast<uint32_t>(m_offsets[i]);
+    for (uint32_t r = 0; r < m_rows; ++r) {
+        for (uint32_t c = 0; c < m_columns; ++c)
+            cells.get()[Cell(r, c)] = Text(r, c);
+    }
     m_cells.Adopt(std::move(cells), m_rows, m_columns);
-    m_offsetBlock.reset();
-    m_offsets = nullptr;
+    m_distanceBlock.reset();
+    m_distances = nullptr;
+    m_lineBlock.reset();
+    m_rowOffsets = nullptr;
+    m_far.clear();
 }
 
 bool CMatrix<std::string>::SetSharedRow(uint32_t row, const int32_t* offsets, uint32_t count) {
@@ -139,10 +167,9 @@ bool CMatrix<std::string>::SetSharedRow(uint32_t row, const int32_t* offsets, ui
         inside &= static_cast<uint32_t>(offsets[j]) < size;
     if (!inside)
         return false;
-    if (m_offsets != nullptr) {
-        int32_t* const cells = m_offsets + Cell(row, 0);
+    if (m_distances != nullptr) {
         for (uint32_t j = 0; j < count; ++j)
-            cells[j] = offsets[j];
+            SetShared(row, j, m_sharedBegin + offsets[j]);
         return true;
     }
     const char* const base = m_sharedBegin;
@@ -154,17 +181,17 @@ bool CMatrix<std::string>::SetSharedRow(uint32_t row, const int32_t* offsets, ui
 
 // Setting a cell to the text it holds changes nothing, which keeps a shared cell shared and stores no
 // copy when a caller writes back the text it has just read.
-// An empty text needs no pointer: the offset form refers to the shared text's last byte.
+// An empty text needs no pointer, and the distance form has a mark for it.
 bool CMatrix<std::string>::SetAt(uint32_t row, uint32_t column, std::string_view value) {
     if (row >= Rows() || column >= Columns())
         return false;
     if (At(row, column) == value)
         return true;
-    if (m_offsets != nullptr && value.empty()) {
-        m_offsets[Cell(row, column)] = static_cast<int32_t>(m_sharedEnd - m_sharedBegin - 1);
+    if (m_distances != nullptr && value.empty()) {
+        m_distances[Cell(row, column)] = kEmptyCell;
         return true;
     }
-    if (m_offsets != nullptr)
+    if (m_distances != nullptr)
         ToPointers();
     const char* old = m_cells.At(row, column);
     m_cells.SetAt(row, column, value.empty() ? nullptr : Store(value, old));
@@ -175,8 +202,11 @@ void CMatrix<std::string>::Clear() {
     m_rows = 0;
     m_columns = 0;
     m_cells.Clear();
-    m_offsetBlock.reset();
-    m_offsets = nullptr;
+    m_distanceBlock.reset();
+    m_distances = nullptr;
+    m_lineBlock.reset();
+    m_rowOffsets = nullptr;
+    m_far.clear();
     m_shared.reset();
     m_sharedBegin = nullptr;
     m_sharedEnd = nullptr;
@@ -191,8 +221,11 @@ void CMatrix<std::string>::TakeFrom(CMatrix& other) noexcept {
     m_rows = other.m_rows;
     m_columns = other.m_columns;
     m_cells = std::move(other.m_cells);
-    m_offsetBlock = std::move(other.m_offsetBlock);
-    m_offsets = other.m_offsets;
+    m_distanceBlock = std::move(other.m_distanceBlock);
+    m_distances = other.m_distances;
+    m_lineBlock = std::move(other.m_lineBlock);
+    m_rowOffsets = other.m_rowOffsets;
+    m_far = std::move(other.m_far);
     m_shared = std::move(other.m_shared);
     m_sharedBegin = other.m_sharedBegin;
     m_sharedEnd = other.m_sharedEnd;

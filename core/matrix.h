@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/cell_view.h"
+#include "core/csv_split.h"
 #include "core/memory_pages.h"
 #include "core/position_list.h"
 
@@ -149,12 +150,12 @@ class CMatrix {
 // The text matrix keeps a cell in one pointer and its text once: a cell is null (empty), points into a
 // shared text that a loader split into zero-terminated fields, or points into the matrix's own
 // append-only text storage, where SetAt puts each new value as a 32-bit length, the bytes and a zero.
-// A table filled from a loader's field list (ResizeSharingFields) holds each cell as a 32-bit offset into
-// the shared text instead, half the memory, until a text from elsewhere is set: the cells then change to
-// pointers once. Copies share both kinds of storage (nothing in them is ever overwritten while shared)
-// and own their cell arrays, so a copy is independent of its source. A text that SetAt replaces stays
-// stored until Resize or Clear, except that the latest stored text is reused when its own cell is set
-// again.
+// A table filled from a loader's lines (ResizeSharingFields) holds each cell as a 16-bit distance from
+// its row's first field instead, a quarter of the memory, until a text from elsewhere is set: the
+// cells then change to pointers once. Copies share both kinds of storage (nothing in them is ever
+// overwritten while shared) and own their cell arrays, so a copy is independent of its source. A text
+// that SetAt replaces stays stored until Resize or Clear, except that the latest stored text is reused
+// when its own cell is set again.
 template <>
 class CMatrix<std::string> {
   public:
@@ -177,19 +178,17 @@ class CMatrix<std::string> {
     // that does not is not shared, and SetShared then copies.
     void ResizeSharing(uint32_t rows, uint32_t columns, std::shared_ptr<const char[]> text, size_t size);
 
-    // ResizeSharing, and every cell filled from a loader's split: `fields` holds the offset into `text` of
-    // every field of the file, and `rowStarts` the index of each line's first field; line 0 (the column
-    // names) is not a row of the matrix, no line has more than `columns` fields, and a line's missing
-    // fields are empty cells. The cells are the offsets in the fields' own block, which grows only when
-    // some line is short, so no second array of the table's size is ever allocated. `fields` is left
-    // empty. Throws std::bad_alloc, with the matrix empty, when the cells cannot be had. A `text` that
-    // does not end with a zero byte leaves every cell empty.
+    // ResizeSharing, and every cell filled from a loader's split of `text` into lines: line 0 (the
+    // column names) is not a row of the matrix, no line has more than `columns` fields, and a line's
+    // missing fields are empty cells. The cells are the distances in the split's own blocks, which grow
+    // only when some line is short, so no second array of the table's size is ever allocated; `fields`
+    // is left empty. Throws std::bad_alloc, with the matrix empty, when the cells cannot be had. A
+    // `text` that does not end with a zero byte leaves every cell empty.
     void ResizeSharingFields(uint32_t rows,
                              uint32_t columns,
                              std::shared_ptr<const char[]> text,
                              size_t size,
-                             PositionList& fields,
-                             const PositionList& rowStarts);
+                             LineFields& fields);
 
     bool SetAt(uint32_t row, uint32_t column, std::string_view value);
 
@@ -199,9 +198,13 @@ class CMatrix<std::string> {
             return SetAt(row, column, text);
         if (row >= Rows() || column >= Columns())
             return false;
-        if (m_offsets != nullptr) {
-            m_offsets[Cell(row, column)] = static_cast<int32_t>(text - m_sharedBegin);
-            return true;
+        if (m_distances != nullptr) {
+            const uint64_t distance = static_cast<uint64_t>(text - LineText(row));
+            if (distance < kFarDistance) {
+                m_distances[Cell(row, column)] = static_cast<uint16_t>(distance);
+                return true;
+            }
+            ToPointers();
         }
         return m_cells.SetAt(row, column, text);
     }
@@ -237,10 +240,16 @@ class CMatrix<std::string> {
     // zero-terminated text, for scans that would otherwise test the cell form once per cell.
     template <typename Visit>
     void VisitRow(uint32_t row, uint32_t first, Visit&& visit) const {
-        if (m_offsets != nullptr) {
-            const int32_t* const cells = m_offsets + Cell(row, 0);
-            for (uint32_t c = first; c < m_columns; ++c)
-                visit(c, m_sharedBegin + static_cast<uint32_t>(cells[c]));
+        if (m_distances != nullptr) {
+            const uint16_t* const cells = m_distances + Cell(row, 0);
+            const char* const line = LineText(row);
+            for (uint32_t c = first; c < m_columns; ++c) {
+                const uint16_t distance = cells[c];
+                if (distance < kFarDistance) [[likely]]
+                    visit(c, line + distance);
+                else
+                    visit(c, distance == kEmptyCell ? "" : FarText(row, c));
+            }
             return;
         }
         const char* const* const cells = m_cells.Row(row);
@@ -259,11 +268,21 @@ class CMatrix<std::string> {
     void Clear();
 
   private:
+    // A cell of the distance form that is empty; kFarDistance marks one listed in m_far.
+    static constexpr uint16_t kEmptyCell = 0xFFFF;
+    static_assert(kFarDistance < kEmptyCell);
+
     size_t Cell(uint32_t row, uint32_t column) const { return size_t{row} * m_columns + column; }
-    // Null for an empty cell of the pointer form.
+    const char* LineText(uint32_t row) const { return m_sharedBegin + static_cast<uint32_t>(m_rowOffsets[row]); }
+    const char* FarText(uint32_t row, uint32_t column) const;
+    // Null for an empty cell.
     const char* Text(uint32_t row, uint32_t column) const {
-        if (m_offsets != nullptr)
-            return m_sharedBegin + static_cast<uint32_t>(m_offsets[Cell(row, column)]);
+        if (m_distances != nullptr) {
+            const uint16_t distance = m_distances[Cell(row, column)];
+            if (distance < kFarDistance) [[likely]]
+                return LineText(row) + distance;
+            return distance == kEmptyCell ? nullptr : FarText(row, column);
+        }
         return m_cells.m_data.get()[Cell(row, column)];
     }
     bool IsShared(const char* text) const {
@@ -291,9 +310,12 @@ class CMatrix<std::string> {
 
     uint32_t m_rows = 0;
     uint32_t m_columns = 0;
-    CMatrix<const char*> m_cells;       // the pointer form, in the matrix's shape; empty in the offset form
-    PositionList::Block m_offsetBlock;  // the offset form's block, which may hold room before the cells
-    int32_t* m_offsets = nullptr;       // the offset form's cells; null in the pointer form
+    CMatrix<const char*> m_cells;           // the pointer form, in the matrix's shape; empty in the other
+    DistanceList::Block m_distanceBlock;    // the distance form's cells, after a line's room
+    uint16_t* m_distances = nullptr;        // the distance form's cells; null in the pointer form
+    PositionList::Block m_lineBlock;        // each line's offset into the shared text, line 0 first
+    const int32_t* m_rowOffsets = nullptr;  // each row's, from line 1 on
+    std::vector<FarField> m_far;            // by cell index, the cells kFarDistance or more from their row's start
     std::shared_ptr<const char[]> m_shared;
     const char* m_sharedBegin = nullptr;
     const char* m_sharedEnd = nullptr;

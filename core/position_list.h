@@ -6,36 +6,37 @@
 #include <memory>
 #include <utility>
 
-// A growable list of signed 32-bit positions, of at most 2^31 - 1 entries: growing past that throws
-// std::bad_alloc. Hot loops fill it through a plain pointer into its
-// spare room (MakeRoom, Data, SetSize), which the compiler can keep in a register.
-class PositionList {
+// A growable list of positions (signed 32-bit offsets and indexes, or 16-bit distances), of at most
+// 2^31 - 1 entries: growing past that throws std::bad_alloc. Hot loops fill it through a plain pointer
+// into its spare room (MakeRoom, Data, SetSize), which the compiler can keep in a register.
+template <typename T>
+class BasicPositionList {
   public:
-    PositionList() = default;
-    PositionList(const PositionList&) = delete;
-    PositionList& operator=(const PositionList&) = delete;
-    ~PositionList() = default;
+    BasicPositionList() = default;
+    BasicPositionList(const BasicPositionList&) = delete;
+    BasicPositionList& operator=(const BasicPositionList&) = delete;
+    ~BasicPositionList() = default;
 
     size_t Size() const { return m_size; }
     size_t Capacity() const { return m_capacity; }
-    int32_t operator[](size_t index) const { return m_data.get()[index]; }
-    int32_t* Data() { return m_data.get(); }
-    const int32_t* Data() const { return m_data.get(); }
+    T operator[](size_t index) const { return m_data.get()[index]; }
+    T* Data() { return m_data.get(); }
+    const T* Data() const { return m_data.get(); }
 
     void Clear() { m_size = 0; }
     void Reserve(size_t capacity);
     void MakeRoom(size_t count);
     void SetSize(size_t size) { m_size = size; }
-    void PushBack(int32_t value) {
+    void PushBack(T value) {
         if (m_size == m_capacity)
             MakeRoom(1);
         m_data.get()[m_size++] = value;
     }
 
     struct Free {
-        void operator()(int32_t* data) const { std::free(data); }
+        void operator()(T* data) const { std::free(data); }
     };
-    using Block = std::unique_ptr<int32_t, Free>;
+    using Block = std::unique_ptr<T, Free>;
 
     // Hands over the block of entries, from malloc, with room for the capacity; the list is left empty
     // with no room.
@@ -50,3 +51,9 @@ class PositionList {
     size_t m_size = 0;
     size_t m_capacity = 0;
 };
+
+using PositionList = BasicPositionList<int32_t>;
+using DistanceList = BasicPositionList<uint16_t>;
+
+extern template class BasicPositionList<int32_t>;
+extern template class BasicPositionList<uint16_t>;

@@ -55,8 +55,10 @@ void FillFrom(const Fields& reader, Table& table) {
     for (int32_t k = 1; k < rows; ++k) {
         const uint32_t row = static_cast<uint32_t>(k - 1);
         const int32_t count = reader.FieldCount(k);
-        if (cells.SetSharedRow(row, reader.FieldOffsets(k), static_cast<uint32_t>(count)))
-            continue;
+        if constexpr (requires { reader.FieldOffsets(k); }) {
+            if (cells.SetSharedRow(row, reader.FieldOffsets(k), static_cast<uint32_t>(count)))
+                continue;
+        }
         for (int32_t j = 0; j < count; ++j)
             cells.SetShared(row, static_cast<uint32_t>(j), reader.Field(k, j));
     }
@@ -170,8 +172,8 @@ void FillTable(const CCsvReader& reader, Table& table) {
     FillFrom(reader, table);
 }
 
-// The same table as FillTable, with the cells made in the block of the reader's field list, which a
-// large table would otherwise have beside its cells: a third less memory to fault in.
+// The same table as FillTable, with the cells made in the blocks of the reader's field lists, which a
+// large table would otherwise have beside its cells.
 void FillTableTaking(CCsvReader& reader, Table& table) {
     const int32_t rows = reader.Rows();
     const int32_t width = TableWidth(reader);
@@ -182,8 +184,7 @@ void FillTableTaking(CCsvReader& reader, Table& table) {
     for (int32_t j = 0; j < width; ++j)
         names.emplace_back(j < named ? reader.Field(0, j) : "");
     table.cells.ResizeSharingFields(static_cast<uint32_t>(rows - 1), static_cast<uint32_t>(width), reader.SharedText(),
-                                    static_cast<size_t>(reader.TextLength()) + 1, reader.FieldList(),
-                                    reader.RowStartList());
+                                    static_cast<size_t>(reader.TextLength()) + 1, reader.Fields());
     reader.Clear();
     table.header.insert(table.header.end(), std::make_move_iterator(names.begin()),
                         std::make_move_iterator(names.end()));

@@ -161,6 +161,24 @@ TEST(CsvReader, SplitsRandomTextsLikeTheRulesByteByByte) {
     }
 }
 
+// A field that starts 64 KiB or more after its line's first one is kept apart from the others; lines
+// of every length around that, quoted ones among them, split as the rules say.
+TEST(CsvReader, SplitsLinesLongerThanSixtyFourKibibytesLikeTheRules) {
+    std::mt19937 random(64);
+    for (int round = 0; round < 12; ++round) {
+        std::string input;
+        while (input.size() < 400000) {
+            const size_t run = random() % 3 == 0 ? 65400 + random() % 300 : random() % 40;
+            input.append(run, static_cast<char>('a' + random() % 26));
+            const char separators[] = {',', ',', ',', '\n', '"', '\r'};
+            input += separators[random() % std::size(separators)];
+        }
+        CCsvReader reader;
+        ASSERT_TRUE(reader.LoadBytes(input));
+        ASSERT_EQ(RowsOf(reader), SplitByTheRules(input)) << "round " << round;
+    }
+}
+
 TEST(CsvReader, QuotedFieldKeepsItsComma) {
     CCsvReader reader;
     ASSERT_TRUE(reader.LoadBytes("x,\"1,5\",y"));

@@ -409,8 +409,13 @@ TEST(TextMatrix, CellsMadeInTheFieldListReadAsCellsSetOneByOne) {
     std::string many = "n,a,b,c\r\n";
     for (int r = 0; r < 300; ++r)
         many += "worker" + std::to_string(r) + (r % 7 == 0 ? ",1\r\n" : r % 5 == 0 ? "\r\n" : ",1,\"2,3\",4\r\n");
+    const std::string wide(70000, 'w');
+    const std::string far =
+        "h1,h2,h3\r\n" + wide + ",a,b\r\nc\r\nd," + wide + "," + wide + "\r\n\"" + wide + ",q\",r,s";
     const Case cases[] = {
         {"every line full", "h1,h2\r\na,b\r\nc,d\r\n"},
+        {"fields 64 KiB or more into their lines", far},
+        {"such fields, every line full", "h1,h2\r\n" + wide + ",x\r\ny," + wide + "\r\n"},
         {"short lines", "h1,h2,h3\r\na\r\nb,c\r\nd,e,f\r\n\r\n"},
         {"names shorter than the rows", "h\r\na,b,c\r\nd,e,f"},
         {"names longer than the rows", "h1,h2,h3,h4\r\na\r\nb,c"},
@@ -435,6 +440,17 @@ TEST(TextMatrix, CellsMadeInTheFieldListReadAsCellsSetOneByOne) {
             for (uint32_t j = 0; j < set.cells.Columns(); ++j)
                 EXPECT_EQ(taken.cells.IsEmpty(r, j), set.cells.At(r, j).empty()) << c.name << " " << r << "," << j;
         }
+        // A copy, then a text from elsewhere in the last cell, which turns the cells into pointers.
+        TextMatrix edited(taken.cells);
+        Grid expected = GridOf(set.cells);
+        if (edited.Rows() == 0 || edited.Columns() == 0)
+            continue;
+        const uint32_t lastRow = edited.Rows() - 1;
+        const uint32_t lastColumn = edited.Columns() - 1;
+        ASSERT_TRUE(edited.SetAt(lastRow, lastColumn, "edited")) << c.name;
+        expected[lastRow][lastColumn] = "edited";
+        EXPECT_EQ(GridOf(edited), expected) << c.name;
+        EXPECT_EQ(GridOf(taken.cells), GridOf(set.cells)) << c.name;
     }
 }
 
