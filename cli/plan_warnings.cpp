@@ -9,19 +9,26 @@
 namespace {
 
 // Digits 1 to 9, in ASCII or full width (0x8250 to 0x8258); a zero alone is a real 0. Walked by
-// characters, since a trail byte may equal an ASCII digit's neighbours.
-bool HoldsNonZeroDigit(std::string_view text) {
-    for (size_t i = 0; i < text.size(); ++i) {
+// characters, since a trail byte may equal an ASCII digit's neighbours. The text ends at its size, or
+// with kToZero at its first zero byte.
+template <bool kToZero>
+bool HoldsNonZeroDigitIn(const char* text, size_t size) {
+    const auto within = [&](size_t i) { return kToZero ? text[i] != 0 : i < size; };
+    for (size_t i = 0; within(i); ++i) {
         const unsigned char byte = static_cast<unsigned char>(text[i]);
         if (byte >= '1' && byte <= '9')
             return true;
-        if (IsLeadByte(byte) && i + 1 < text.size()) {
+        if (IsLeadByte(byte) && within(i + 1)) {
             const unsigned char trail = static_cast<unsigned char>(text[++i]);
             if (byte == 0x82 && trail >= 0x50 && trail <= 0x58)
                 return true;
         }
     }
     return false;
+}
+
+bool HoldsNonZeroDigit(std::string_view text) {
+    return HoldsNonZeroDigitIn<false>(text.data(), text.size());
 }
 
 }  // namespace
@@ -34,19 +41,24 @@ void FindZeroReadings(const char* table,
                       const std::vector<char>& ticks,
                       std::vector<CellWarning>& warnings) {
     std::vector<uint32_t> doubtful(cells.Columns());
+    // Where every cell's text ends at its first zero byte, most of the doubtful cells are told at once.
+    const bool zeroEnded = cells.TextsEndAtZero();
     for (uint32_t r = 0; r < cells.Rows(); ++r) {
         if (r >= ticks.size() || !ticks[r])
             continue;
+        uint32_t* const marked = doubtful.data();
         size_t count = 0;
-        cells.VisitRow(r, 1, [&](uint32_t column, const char* text) {
+        cells.VisitRow(r, 1, [marked, &count](uint32_t column, const char* text) {
             const unsigned char first = static_cast<unsigned char>(text[0]);
             const bool plain =
                 static_cast<unsigned char>(first - '1') < 9 || first == 0 || ((first == '0') & (text[first != 0] == 0));
-            doubtful[count] = column;
+            marked[count] = column;
             count += plain ? 0 : 1;
         });
         for (size_t k = 0; k < count; ++k) {
             const uint32_t c = doubtful[k];
+            if (zeroEnded && !HoldsNonZeroDigitIn<true>(cells.CStr(r, c), 0))
+                continue;
             const std::string_view text(cells.At(r, c));
             if (HoldsNonZeroDigit(text) && CellNumber(text) == 0)
                 warnings.push_back({table, r + 1, c + 1, std::string(text)});

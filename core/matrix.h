@@ -238,12 +238,14 @@ class CMatrix<std::string> {
 
     // Unchecked: calls visit(column, text) for the cells of `row` from column `first` on, each with its
     // zero-terminated text, for scans that would otherwise test the cell form once per cell.
+    // The shape is read once: the visitor's stores may alias the matrix's members.
     template <typename Visit>
     void VisitRow(uint32_t row, uint32_t first, Visit&& visit) const {
+        const uint32_t columns = m_columns;
         if (m_distances != nullptr) {
             const uint16_t* const cells = m_distances + Cell(row, 0);
             const char* const line = LineText(row);
-            for (uint32_t c = first; c < m_columns; ++c) {
+            for (uint32_t c = first; c < columns; ++c) {
                 const uint16_t distance = cells[c];
                 if (distance < kFarDistance) [[likely]]
                     visit(c, line + distance);
@@ -253,9 +255,13 @@ class CMatrix<std::string> {
             return;
         }
         const char* const* const cells = m_cells.Row(row);
-        for (uint32_t c = first; c < m_columns; ++c)
+        for (uint32_t c = first; c < columns; ++c)
             visit(c, cells[c] != nullptr ? cells[c] : "");
     }
+
+    // Whether every cell's text ends at its first zero byte, as loaded texts do: none was stored by
+    // SetAt, which keeps any bytes.
+    bool TextsEndAtZero() const { return m_chunks.empty(); }
 
     // Unchecked read for hot loops that have already tested the shape.
     CellView At(uint32_t row, uint32_t column) const {
