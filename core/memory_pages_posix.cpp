@@ -12,8 +12,9 @@
 // after another program has freed a lot, the system may first have to compact memory or take the runs
 // back from a virtual machine's host, and a huge page then costs several times its 512 small pages.
 // Which case holds shows only in the time a fault takes, so a block is faulted in piece by piece: small
-// pages first on a trial piece, then huge pages as long as they stay faster per byte; once slower, small
-// pages serve every later piece of the process.
+// pages first on a trial piece, then a single huge page, and whole pieces of huge pages as long as they
+// stay faster per byte; once slower, small pages serve the next pieces of the process, and a single huge
+// page is tried again after them.
 
 namespace {
 
@@ -21,15 +22,17 @@ namespace {
 constexpr size_t kWorthPreparing = size_t{4} << 20;
 constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
 constexpr uintptr_t kTrial = 2 * kHugePage;
-constexpr uintptr_t kPiece = 16 * kHugePage;
+constexpr uintptr_t kPiece = 4 * kHugePage;
 
-// Seconds per byte of small pages, once tried. A huge piece slower than that is followed by small ones,
-// twice as many each time until a huge piece is fast again; in a state where most are slow only a few
-// pieces pay for trying. Times are the thread's own processor time, so that waiting for the processor
-// does not count. Planning threads rarely load large tables at once, and a race only mixes the choices.
+// Seconds per byte of small pages, once tried. A huge page slower than that is followed by small pieces,
+// twice as many each time until a huge page is fast again; in a state where most are slow a trial costs
+// one page, and only a few are made. Times are the thread's own processor time, so that waiting for the
+// processor does not count. Planning threads rarely load large tables at once, and a race only mixes
+// the choices.
 std::atomic<double> g_smallCost{0};
 std::atomic<uint32_t> g_smallPieces{0};  // to come before huge pages are tried again
 std::atomic<uint32_t> g_backOff{0};
+std::atomic<bool> g_hugeFast{false};  // the last huge pages were faster than small ones
 
 double Seconds() {
     timespec now{};
@@ -90,9 +93,10 @@ void PrepareLargeBlock(void* data, size_t bytes) {
         begin += kTrial;
     }
     while (begin < end) {
-        const uintptr_t next = std::min(end, begin + kPiece);
         const uint32_t waiting = g_smallPieces.load(std::memory_order_relaxed);
         const bool huge = waiting == 0;
+        const bool trial = huge && !g_hugeFast.load(std::memory_order_relaxed);
+        const uintptr_t next = std::min(end, begin + (trial ? kHugePage : kPiece));
         const double cost = FaultIn(pages, begin, next, huge);
         const double small = g_smallCost.load(std::memory_order_relaxed);
         if (!huge) {
@@ -101,8 +105,10 @@ void PrepareLargeBlock(void* data, size_t bytes) {
             const uint32_t backOff = std::max<uint32_t>(1, 2 * g_backOff.load(std::memory_order_relaxed));
             g_backOff.store(backOff, std::memory_order_relaxed);
             g_smallPieces.store(backOff, std::memory_order_relaxed);
+            g_hugeFast.store(false, std::memory_order_relaxed);
         } else {
             g_backOff.store(0, std::memory_order_relaxed);
+            g_hugeFast.store(true, std::memory_order_relaxed);
         }
         begin = next;
     }
