@@ -1,6 +1,10 @@
 #include "cli/plan_warnings.h"
 
+#include <cstdint>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "cli/text_encoding.h"
 #include "core/code_page.h"
@@ -31,6 +35,80 @@ bool HoldsNonZeroDigit(std::string_view text) {
     return HoldsNonZeroDigitIn<false>(text.data(), text.size());
 }
 
+#if defined(__SSE2__)
+// One bit for each of the 64 bytes for which `test` holds, given the bytes 16 at a time.
+template <typename Test>
+uint64_t Bits(const __m128i (&bytes)[4], Test test) {
+    const auto part = [&](int k) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(test(bytes[k]))));
+    };
+    return part(0) | part(1) << 16 | part(2) << 32 | part(3) << 48;
+}
+
+// The bytes from first to first + count - 1.
+__m128i InRange(__m128i bytes, char first, char count) {
+    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(first));
+    return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(static_cast<char>(count - 1))), offset);
+}
+
+// The bits of `open` at or after a bit of `seeds` in the same run of `open`, and after position 0 too
+// when `carry` continues a run from before.
+uint64_t FillRuns(uint64_t seeds, uint64_t open, bool carry) {
+    uint64_t filled = (seeds | (carry ? 1 : 0)) & open;
+    uint64_t runs = open;
+    const auto step = [&](int shift) {
+        filled |= (filled << shift) & runs;
+        runs &= runs << shift;
+    };
+    step(1);
+    step(2);
+    step(4);
+    step(8);
+    step(16);
+    step(32);
+    return filled;
+}
+#endif
+
+// Whether some piece of the span (a run of bytes between zeros) holds a byte that is not an ASCII digit,
+// and at or after it a digit 1 to 9 or a full-width digit's lead byte. Each cell's text is the end of
+// a piece, and a text that reads as 0 but holds a digit 1 to 9 has such a pair: the lead byte is no
+// ASCII digit itself, and before an ASCII digit 1 to 9 there must be another byte, or the digits would
+// read as a number of at least 1. So a span where no piece has one has no such cell.
+bool MayHoldZeroReading(const TextMatrix::TextSpan& span) {
+    if (span.begin == nullptr)
+        return false;
+#if defined(__SSE2__)
+    constexpr size_t kWindow = 64;
+    const size_t length = static_cast<size_t>(span.last - span.begin) + 1;
+    if (static_cast<size_t>(span.sharedEnd - span.begin) < (length + kWindow - 1) / kWindow * kWindow)
+        return true;  // the last window would read past the text
+    bool otherRuns = false;
+    for (size_t at = 0; at < length; at += kWindow) {
+        const char* const window = span.begin + at;
+        const auto load = [window](int k) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + 16 * k));
+        };
+        const __m128i bytes[4] = {load(0), load(1), load(2), load(3)};
+        const uint64_t inSpan = length - at >= kWindow ? ~uint64_t{0} : (uint64_t{1} << (length - at)) - 1;
+        const uint64_t zeros = Bits(bytes, [](__m128i b) { return _mm_cmpeq_epi8(b, _mm_setzero_si128()); });
+        const uint64_t digits = Bits(bytes, [](__m128i b) { return InRange(b, '0', 10); });
+        const uint64_t strong = Bits(bytes, [](__m128i b) {
+            return _mm_or_si128(InRange(b, '1', 9), _mm_cmpeq_epi8(b, _mm_set1_epi8(static_cast<char>(0x82))));
+        });
+        const uint64_t open = inSpan & ~zeros;
+        const uint64_t others = open & ~digits;
+        const uint64_t afterOther = FillRuns(others, open, otherRuns);
+        if ((afterOther & strong) != 0)
+            return true;
+        otherRuns = (afterOther >> 63) != 0;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 // A cell that starts with a digit 1 to 9 reads as at least 1, and a lone 0 is a real 0: most cells are
@@ -45,6 +123,9 @@ void FindZeroReadings(const char* table,
     const bool zeroEnded = cells.TextsEndAtZero();
     for (uint32_t r = 0; r < cells.Rows(); ++r) {
         if (r >= ticks.size() || !ticks[r])
+            continue;
+        TextMatrix::TextSpan span;
+        if (cells.RowSpan(r, 1, span) && !MayHoldZeroReading(span))
             continue;
         uint32_t* const marked = doubtful.data();
         size_t count = 0;

@@ -36,6 +36,7 @@ CMatrix<std::string>::CMatrix(const CMatrix& other)
     m_distances = m_distanceBlock.get();
     m_rowOffsets = m_lineBlock.get();
     m_far = other.m_far;
+    m_asLoaded = other.m_asLoaded;
 }
 
 CMatrix<std::string>::CMatrix(CMatrix&& other) noexcept {
@@ -130,6 +131,7 @@ void CMatrix<std::string>::ResizeSharingFields(uint32_t rows,
     m_lineBlock = fields.lineOffsets.Release();
     m_rowOffsets = m_lineBlock.get() + 1;
     m_far = std::move(far);
+    m_asLoaded = true;
     fields.Clear();
     m_rows = rows;
     m_columns = columns;
@@ -156,6 +158,7 @@ void CMatrix<std::string>::ToPointers() {
     m_lineBlock.reset();
     m_rowOffsets = nullptr;
     m_far.clear();
+    m_asLoaded = false;
 }
 
 bool CMatrix<std::string>::SetSharedRow(uint32_t row, const int32_t* offsets, uint32_t count) {
@@ -188,6 +191,7 @@ bool CMatrix<std::string>::SetAt(uint32_t row, uint32_t column, std::string_view
     if (At(row, column) == value)
         return true;
     if (m_distances != nullptr && value.empty()) {
+        m_asLoaded = false;
         m_distances[Cell(row, column)] = kEmptyCell;
         return true;
     }
@@ -207,6 +211,7 @@ void CMatrix<std::string>::Clear() {
     m_lineBlock.reset();
     m_rowOffsets = nullptr;
     m_far.clear();
+    m_asLoaded = false;
     m_shared.reset();
     m_sharedBegin = nullptr;
     m_sharedEnd = nullptr;
@@ -226,6 +231,7 @@ void CMatrix<std::string>::TakeFrom(CMatrix& other) noexcept {
     m_lineBlock = std::move(other.m_lineBlock);
     m_rowOffsets = other.m_rowOffsets;
     m_far = std::move(other.m_far);
+    m_asLoaded = other.m_asLoaded;
     m_shared = std::move(other.m_shared);
     m_sharedBegin = other.m_sharedBegin;
     m_sharedEnd = other.m_sharedEnd;

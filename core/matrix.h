@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -199,6 +200,7 @@ class CMatrix<std::string> {
         if (row >= Rows() || column >= Columns())
             return false;
         if (m_distances != nullptr) {
+            m_asLoaded = false;
             const uint64_t distance = static_cast<uint64_t>(text - LineText(row));
             if (distance < kFarDistance) {
                 m_distances[Cell(row, column)] = static_cast<uint16_t>(distance);
@@ -259,6 +261,47 @@ class CMatrix<std::string> {
             visit(c, cells[c] != nullptr ? cells[c] : "");
     }
 
+    // Where the texts of a row's cells lie in the shared text: from the earliest start to the zero that
+    // ends the latest one, inclusive, and where the shared text ends.
+    struct TextSpan {
+        const char* begin = nullptr;
+        const char* last = nullptr;  // the zero
+        const char* sharedEnd = nullptr;
+    };
+    // For the cells of `row` from column `first` on, in the distance form; a row without texts has a
+    // null span. False for the pointer form and for a row with a far cell.
+    bool RowSpan(uint32_t row, uint32_t first, TextSpan& span) const {
+        if (m_distances == nullptr)
+            return false;
+        if (m_asLoaded)
+            return LoadedRowSpan(row, first, span);
+        // Three reductions: the least distance, and the
+        // least and greatest of each distance plus 2, which takes a far cell to 0 and an empty one to 1.
+        // Unsigned order is signed order with the top bit flipped.
+        const uint16_t* const cells = m_distances + Cell(row, 0);
+        int16_t least = std::numeric_limits<int16_t>::max();
+        int16_t leastMoved = std::numeric_limits<int16_t>::max();
+        int16_t mostMoved = std::numeric_limits<int16_t>::min();
+        for (uint32_t c = first; c < m_columns; ++c) {
+            const int16_t distance = static_cast<int16_t>(cells[c] ^ 0x8000);
+            const int16_t moved = static_cast<int16_t>(static_cast<uint16_t>(cells[c] + 2) ^ 0x8000);
+            least = std::min(least, distance);
+            leastMoved = std::min(leastMoved, moved);
+            mostMoved = std::max(mostMoved, moved);
+        }
+        const auto unsignedOf = [](int16_t value) { return static_cast<uint16_t>(value) ^ 0x8000U; };
+        if (first < m_columns && unsignedOf(leastMoved) == 0)
+            return false;
+        if (first >= m_columns || unsignedOf(mostMoved) < 2) {
+            span = {};
+            return true;
+        }
+        const char* const line = LineText(row);
+        const char* const latest = line + (unsignedOf(mostMoved) - 2);
+        span = {line + unsignedOf(least), latest + std::strlen(latest), m_sharedEnd};
+        return true;
+    }
+
     // Whether every cell's text ends at its first zero byte, as loaded texts do: none was stored by
     // SetAt, which keeps any bytes.
     bool TextsEndAtZero() const { return m_chunks.empty(); }
@@ -281,6 +324,23 @@ class CMatrix<std::string> {
     size_t Cell(uint32_t row, uint32_t column) const { return size_t{row} * m_columns + column; }
     const char* LineText(uint32_t row) const { return m_sharedBegin + static_cast<uint32_t>(m_rowOffsets[row]); }
     const char* FarText(uint32_t row, uint32_t column) const;
+    // RowSpan of a row as the split left it: its texts in column order, then its missing cells.
+    bool LoadedRowSpan(uint32_t row, uint32_t first, TextSpan& span) const {
+        const uint16_t* const cells = m_distances + Cell(row, 0);
+        uint32_t end = m_columns;
+        while (end > first && cells[end - 1] == kEmptyCell)
+            --end;
+        if (end <= first) {
+            span = {};
+            return true;
+        }
+        if (cells[end - 1] == kFarDistance)
+            return false;
+        const char* const line = LineText(row);
+        const char* const latest = line + cells[end - 1];
+        span = {line + cells[first], latest + SharedSize(latest), m_sharedEnd};
+        return true;
+    }
     // Null for an empty cell.
     const char* Text(uint32_t row, uint32_t column) const {
         if (m_distances != nullptr) {
@@ -321,6 +381,7 @@ class CMatrix<std::string> {
     uint16_t* m_distances = nullptr;        // the distance form's cells; null in the pointer form
     PositionList::Block m_lineBlock;        // each line's offset into the shared text, line 0 first
     const int32_t* m_rowOffsets = nullptr;  // each row's, from line 1 on
+    bool m_asLoaded = false;                // the distances are the split's, untouched since
     std::vector<FarField> m_far;            // by cell index, the cells kFarDistance or more from their row's start
     std::shared_ptr<const char[]> m_shared;
     const char* m_sharedBegin = nullptr;

@@ -11,12 +11,15 @@
 namespace {
 
 struct Reading {
-    const char* cell;
+    std::string cell;
     bool warned;
 };
 
-// Cells told apart by their first bytes, and the ones read in full, beside every kind of neighbour.
-constexpr Reading kReadings[] = {
+const std::string kZeros(80, '0');
+
+// Cells told apart by their first bytes, and the ones read in full, beside every kind of neighbour;
+// long ones whose telling bytes lie more than 64 bytes apart.
+const Reading kReadings[] = {
     {"", false},
     {"0", false},
     {"00", false},
@@ -35,6 +38,11 @@ constexpr Reading kReadings[] = {
     {"\x83\x31", false},     // a trail byte that equals an ASCII digit
     {"\x81\x40\x31", true},  // a digit after a full-width space
     {"0\x82\x51", true},     // a zero, then a full-width 2
+    {"\"" + kZeros + "5\"", true},
+    {"\"" + kZeros + "\"", false},
+    {"05" + kZeros + "x", false},
+    {std::string(100, '1'), false},
+    {kZeros + "x" + kZeros + "9", true},
 };
 
 std::vector<std::string> Warned(const TextMatrix& cells, const std::vector<char>& ticks) {
@@ -51,7 +59,7 @@ std::vector<std::string> Warned(const TextMatrix& cells, const std::vector<char>
 std::string TableBytes() {
     std::string bytes = "name,a,b\r\n";
     for (const Reading& reading : kReadings)
-        bytes += std::string("x9,") + reading.cell + ",1\r\n";
+        bytes += "x9," + reading.cell + ",1\r\n";
     return bytes;
 }
 
@@ -77,6 +85,11 @@ TEST(ZeroReadings, WarnOnlyForTickedCellsThatReadAsZeroButHoldADigit) {
     Table table;
     FillTableTaking(reader, table);
     ASSERT_EQ(table.cells.Rows(), std::size(kReadings));
+    EXPECT_EQ(Warned(table.cells, all), Expected(all));
+    EXPECT_EQ(Warned(table.cells, ticks), Expected(ticks));
+
+    // An emptied cell keeps the loaded form, but not the cells' order as loaded.
+    ASSERT_TRUE(table.cells.SetAt(1, 2, ""));
     EXPECT_EQ(Warned(table.cells, all), Expected(all));
     EXPECT_EQ(Warned(table.cells, ticks), Expected(ticks));
 
