@@ -86,7 +86,7 @@ bool MayHoldZeroReading(const TextMatrix::TextSpan& span) {
     bool otherRuns = false;
     for (size_t at = 0; at < length; at += kWindow) {
         const char* const window = span.begin + at;
-        const auto load = [window](int k) {
+        const auto load = [window](size_t k) {
             return _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + 16 * k));
         };
         const __m128i bytes[4] = {load(0), load(1), load(2), load(3)};

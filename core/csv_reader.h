@@ -29,9 +29,9 @@ class CCsvReader {
     int32_t Rows() const { return static_cast<int32_t>(m_fields.rowStarts.Size()); }
     int32_t FieldCount(int32_t row) const;
     const char* Field(int32_t row, int32_t field) const {
+        const size_t line = static_cast<size_t>(row);
         return m_text.get() +
-               m_fields.Offset(static_cast<size_t>(row),
-                               static_cast<size_t>(m_fields.rowStarts[static_cast<size_t>(row)] + field));
+               m_fields.Offset(line, static_cast<size_t>(m_fields.rowStarts[line]) + static_cast<size_t>(field));
     }
 
     // The split text (TextLength bytes and a zero byte), for tables that refer to fields in place.

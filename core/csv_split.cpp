@@ -191,7 +191,10 @@ class Offsets {
 class Distances {
   public:
     explicit Distances(LineFields& fields)
-        : m_distances(fields.distances), m_rows(fields.rowStarts), m_lines(fields.lineOffsets), m_far(fields.far) {}
+        : m_distances(fields.distances),
+          m_rows(fields.rowStarts),
+          m_lines(fields.lineOffsets),
+          m_far(fields.farFields) {}
 
     void Reserve(size_t fields, size_t rows) {
         m_distances.Reserve(fields);
@@ -269,7 +272,7 @@ bool SplitBlock(char* text, int32_t i, int32_t length, Out& out, bool& inside) {
     if (length - i < kBlock || text[i + kBlock] == 0)
         return false;
     char* const block = text + i;
-    const auto load = [block](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k)); };
+    const auto load = [block](size_t k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k)); };
     const __m128i bytes[4] = {load(0), load(1), load(2), load(3)};
     if (HoldsZeroByte(bytes))
         return false;
@@ -285,7 +288,7 @@ bool SplitBlock(char* text, int32_t i, int32_t length, Out& out, bool& inside) {
     if (rest == 0)
         return true;
     const uint64_t zeroed = rest | (Bits(bytes, '\r') & (breakBits >> 1));
-    const auto zero = [&](int k) {
+    const auto zero = [&](size_t k) {
         const uint64_t part = zeroed >> (16 * k);
         if ((part & 0xFFFF) != 0)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(block + 16 * k), _mm_andnot_si128(ByteMask(part), bytes[k]));
@@ -379,11 +382,11 @@ void LineFields::Clear() {
     rowStarts.Clear();
     lineOffsets.Clear();
     distances.Clear();
-    far.clear();
+    farFields.clear();
 }
 
 int32_t LineFields::FarOffset(size_t field) const {
-    const auto found = std::lower_bound(far.begin(), far.end(), field,
+    const auto found = std::lower_bound(farFields.begin(), farFields.end(), field,
                                         [](const FarField& entry, size_t index) { return entry.field < index; });
     return found->offset;
 }

@@ -20,12 +20,12 @@ struct FarField {
 };
 
 // The split with each field's start told by its distance from its line's first field: half the
-// memory of offsets. A field kFarDistance or more away has that distance, and its offset in `far`.
+// memory of offsets. A field kFarDistance or more away has that distance, and its offset in `farFields`.
 struct LineFields {
-    PositionList rowStarts;     // each line's first field, as an index into `distances`
-    PositionList lineOffsets;   // each line's first field, as an offset into the text
-    DistanceList distances;     // every field of the file
-    std::vector<FarField> far;  // in field order
+    PositionList rowStarts;           // each line's first field, as an index into `distances`
+    PositionList lineOffsets;         // each line's first field, as an offset into the text
+    DistanceList distances;           // every field of the file
+    std::vector<FarField> farFields;  // in field order
 
     void Clear();
     // The start of field `field` (an index into `distances`) of `line`.

@@ -101,15 +101,16 @@ void CMatrix<std::string>::ResizeSharingFields(uint32_t rows,
     const auto lineEnd = [&](size_t line) {
         return line + 1 < starts.Size() ? static_cast<size_t>(starts[line + 1]) : fieldCount;
     };
-    std::vector<FarField> far;
+    std::vector<FarField> moved;
     try {
         fields.distances.Reserve(entries);
-        for (const FarField& field : fields.far) {
+        for (const FarField& field : fields.farFields) {
             const auto after =
                 std::upper_bound(starts.Data(), starts.Data() + starts.Size(), static_cast<int32_t>(field.field));
             const size_t line = static_cast<size_t>(after - starts.Data()) - 1;
             if (line >= 1)
-                far.push_back({static_cast<uint32_t>((line - 1) * columns + field.field - starts[line]), field.offset});
+                moved.push_back(
+                    {static_cast<uint32_t>((line - 1) * columns + field.field - starts[line]), field.offset});
         }
     } catch (const std::bad_alloc&) {
         fields.Clear();
@@ -130,7 +131,7 @@ void CMatrix<std::string>::ResizeSharingFields(uint32_t rows,
     m_distances = cells + columns;
     m_lineBlock = fields.lineOffsets.Release();
     m_rowOffsets = m_lineBlock.get() + 1;
-    m_far = std::move(far);
+    m_far = std::move(moved);
     m_asLoaded = true;
     fields.Clear();
     m_rows = rows;
@@ -143,6 +144,30 @@ const char* CMatrix<std::string>::FarText(uint32_t row, uint32_t column) const {
     const auto found = std::lower_bound(m_far.begin(), m_far.end(), cell,
                                         [](const FarField& entry, uint32_t index) { return entry.field < index; });
     return m_sharedBegin + static_cast<uint32_t>(found->offset);
+}
+
+bool CMatrix<std::string>::AnyRowSpan(uint32_t row, uint32_t first, TextSpan& span) const {
+    const uint16_t* const cells = m_distances + Cell(row, 0);
+    uint32_t low = kFarDistance;
+    uint32_t high = 0;
+    bool texts = false;
+    for (uint32_t c = first; c < m_columns; ++c) {
+        const uint32_t distance = cells[c];
+        if (distance == kFarDistance)
+            return false;
+        if (distance == kEmptyCell)
+            continue;
+        texts = true;
+        low = std::min(low, distance);
+        high = std::max(high, distance);
+    }
+    if (!texts) {
+        span = {};
+        return true;
+    }
+    const char* const line = LineText(row);
+    span = {line + low, line + high + SharedSize(line + high), m_sharedEnd};
+    return true;
 }
 
 // Once, at the first text that the distances cannot refer to.

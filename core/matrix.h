@@ -275,31 +275,7 @@ class CMatrix<std::string> {
             return false;
         if (m_asLoaded)
             return LoadedRowSpan(row, first, span);
-        // Three reductions: the least distance, and the
-        // least and greatest of each distance plus 2, which takes a far cell to 0 and an empty one to 1.
-        // Unsigned order is signed order with the top bit flipped.
-        const uint16_t* const cells = m_distances + Cell(row, 0);
-        int16_t least = std::numeric_limits<int16_t>::max();
-        int16_t leastMoved = std::numeric_limits<int16_t>::max();
-        int16_t mostMoved = std::numeric_limits<int16_t>::min();
-        for (uint32_t c = first; c < m_columns; ++c) {
-            const int16_t distance = static_cast<int16_t>(cells[c] ^ 0x8000);
-            const int16_t moved = static_cast<int16_t>(static_cast<uint16_t>(cells[c] + 2) ^ 0x8000);
-            least = std::min(least, distance);
-            leastMoved = std::min(leastMoved, moved);
-            mostMoved = std::max(mostMoved, moved);
-        }
-        const auto unsignedOf = [](int16_t value) { return static_cast<uint16_t>(value) ^ 0x8000U; };
-        if (first < m_columns && unsignedOf(leastMoved) == 0)
-            return false;
-        if (first >= m_columns || unsignedOf(mostMoved) < 2) {
-            span = {};
-            return true;
-        }
-        const char* const line = LineText(row);
-        const char* const latest = line + (unsignedOf(mostMoved) - 2);
-        span = {line + unsignedOf(least), latest + std::strlen(latest), m_sharedEnd};
-        return true;
+        return AnyRowSpan(row, first, span);
     }
 
     // Whether every cell's text ends at its first zero byte, as loaded texts do: none was stored by
@@ -324,6 +300,7 @@ class CMatrix<std::string> {
     size_t Cell(uint32_t row, uint32_t column) const { return size_t{row} * m_columns + column; }
     const char* LineText(uint32_t row) const { return m_sharedBegin + static_cast<uint32_t>(m_rowOffsets[row]); }
     const char* FarText(uint32_t row, uint32_t column) const;
+    bool AnyRowSpan(uint32_t row, uint32_t first, TextSpan& span) const;
     // RowSpan of a row as the split left it: its texts in column order, then its missing cells.
     bool LoadedRowSpan(uint32_t row, uint32_t first, TextSpan& span) const {
         const uint16_t* const cells = m_distances + Cell(row, 0);

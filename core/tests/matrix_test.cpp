@@ -410,11 +410,11 @@ TEST(TextMatrix, CellsMadeInTheFieldListReadAsCellsSetOneByOne) {
     for (int r = 0; r < 300; ++r)
         many += "worker" + std::to_string(r) + (r % 7 == 0 ? ",1\r\n" : r % 5 == 0 ? "\r\n" : ",1,\"2,3\",4\r\n");
     const std::string wide(70000, 'w');
-    const std::string far =
+    const std::string distant =
         "h1,h2,h3\r\n" + wide + ",a,b\r\nc\r\nd," + wide + "," + wide + "\r\n\"" + wide + ",q\",r,s";
     const Case cases[] = {
         {"every line full", "h1,h2\r\na,b\r\nc,d\r\n"},
-        {"fields 64 KiB or more into their lines", far},
+        {"fields 64 KiB or more into their lines", distant},
         {"such fields, every line full", "h1,h2\r\n" + wide + ",x\r\ny," + wide + "\r\n"},
         {"short lines", "h1,h2,h3\r\na\r\nb,c\r\nd,e,f\r\n\r\n"},
         {"names shorter than the rows", "h\r\na,b,c\r\nd,e,f"},
