@@ -178,6 +178,10 @@ void CMatrix<std::string>::ToPointers() {
             cells.get()[Cell(r, c)] = Text(r, c);
     }
     m_cells.Adopt(std::move(cells), m_rows, m_columns);
+    DropDistances();
+}
+
+void CMatrix<std::string>::DropDistances() {
     m_distanceBlock.reset();
     m_distances = nullptr;
     m_lineBlock.reset();
@@ -231,12 +235,7 @@ void CMatrix<std::string>::Clear() {
     m_rows = 0;
     m_columns = 0;
     m_cells.Clear();
-    m_distanceBlock.reset();
-    m_distances = nullptr;
-    m_lineBlock.reset();
-    m_rowOffsets = nullptr;
-    m_far.clear();
-    m_asLoaded = false;
+    DropDistances();
     m_shared.reset();
     m_sharedBegin = nullptr;
     m_sharedEnd = nullptr;

@@ -347,6 +347,7 @@ class CMatrix<std::string> {
     }
     void Share(std::shared_ptr<const char[]> text, size_t size);
     void ToPointers();
+    void DropDistances();
     void TakeFrom(CMatrix& other) noexcept;
     const char* Store(std::string_view value, const char* replaced);
     void AddChunk(size_t bytes);
