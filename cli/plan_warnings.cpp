@@ -2,11 +2,9 @@
 
 #include <cstdint>
 #include <string_view>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "cli/text_encoding.h"
+#include "core/byte_block.h"
 #include "core/code_page.h"
 #include "engine/number.h"
 
@@ -36,15 +34,6 @@ bool HoldsNonZeroDigit(std::string_view text) {
 }
 
 #if defined(__SSE2__)
-// One bit for each of the 64 bytes for which `test` holds, given the bytes 16 at a time.
-template <typename Test>
-uint64_t Bits(const __m128i (&bytes)[4], Test test) {
-    const auto part = [&](int k) {
-        return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(test(bytes[k]))));
-    };
-    return part(0) | part(1) << 16 | part(2) << 32 | part(3) << 48;
-}
-
 // The bytes from first to first + count - 1.
 __m128i InRange(__m128i bytes, char first, char count) {
     const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(first));
@@ -85,15 +74,11 @@ bool MayHoldZeroReading(const TextMatrix::TextSpan& span) {
         return true;  // the last window would read past the text
     bool otherRuns = false;
     for (size_t at = 0; at < length; at += kWindow) {
-        const char* const window = span.begin + at;
-        const auto load = [window](size_t k) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + 16 * k));
-        };
-        const __m128i bytes[4] = {load(0), load(1), load(2), load(3)};
+        const ByteBlock bytes = LoadByteBlock(span.begin + at);
         const uint64_t inSpan = length - at >= kWindow ? ~uint64_t{0} : (uint64_t{1} << (length - at)) - 1;
-        const uint64_t zeros = Bits(bytes, [](__m128i b) { return _mm_cmpeq_epi8(b, _mm_setzero_si128()); });
-        const uint64_t digits = Bits(bytes, [](__m128i b) { return InRange(b, '0', 10); });
-        const uint64_t strong = Bits(bytes, [](__m128i b) {
+        const uint64_t zeros = ByteBits(bytes, char{0});
+        const uint64_t digits = ByteBits(bytes, [](__m128i b) { return InRange(b, '0', 10); });
+        const uint64_t strong = ByteBits(bytes, [](__m128i b) {
             return _mm_or_si128(InRange(b, '1', 9), _mm_cmpeq_epi8(b, _mm_set1_epi8(static_cast<char>(0x82))));
         });
         const uint64_t open = inSpan & ~zeros;

@@ -1,5 +1,7 @@
 #include "core/csv_split.h"
 
+#include "core/byte_block.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -48,19 +50,8 @@ __m128i Splat(char byte) {
     return _mm_set1_epi8(byte);
 }
 
-// The blocks' loops over 16-byte parts and over bits are written out: the compiler keeps them as loops
-// with shifts by a variable, at several times the cost.
-
-// One bit for each byte of the 64 at `text` that equals `byte`.
-[[gnu::always_inline]] inline uint64_t Bits(const __m128i (&bytes)[4], char byte) {
-    const __m128i splat = Splat(byte);
-    const auto part = [&](int k) {
-        return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes[k], splat))));
-    };
-    return part(0) | part(1) << 16 | part(2) << 32 | part(3) << 48;
-}
-
-bool HoldsZeroByte(const __m128i (&bytes)[4]) {
+bool HoldsZeroByte(const ByteBlock& block) {
+    const __m128i* const bytes = block.parts;
     const __m128i least = _mm_min_epu8(_mm_min_epu8(bytes[0], bytes[1]), _mm_min_epu8(bytes[2], bytes[3]));
     return _mm_movemask_epi8(_mm_cmpeq_epi8(least, _mm_setzero_si128())) != 0;
 }
@@ -272,26 +263,26 @@ bool SplitBlock(char* text, int32_t i, int32_t length, Out& out, bool& inside) {
     if (length - i < kBlock || text[i + kBlock] == 0)
         return false;
     char* const block = text + i;
-    const auto load = [block](size_t k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k)); };
-    const __m128i bytes[4] = {load(0), load(1), load(2), load(3)};
+    const ByteBlock bytes = LoadByteBlock(block);
     if (HoldsZeroByte(bytes))
         return false;
-    const uint64_t quotes = Bits(bytes, '"');
+    const uint64_t quotes = ByteBits(bytes, '"');
     uint64_t quoted = inside ? ~uint64_t{0} : 0;
     if (quotes != 0) {
         quoted ^= QuoteParity(quotes);
         inside = (quoted >> (kBlock - 1)) != 0;
     }
     const uint64_t open = ~quoted;
-    const uint64_t breakBits = Bits(bytes, '\n') & open;
-    const uint64_t rest = (Bits(bytes, ',') & open) | breakBits;
+    const uint64_t breakBits = ByteBits(bytes, '\n') & open;
+    const uint64_t rest = (ByteBits(bytes, ',') & open) | breakBits;
     if (rest == 0)
         return true;
-    const uint64_t zeroed = rest | (Bits(bytes, '\r') & (breakBits >> 1));
+    const uint64_t zeroed = rest | (ByteBits(bytes, '\r') & (breakBits >> 1));
     const auto zero = [&](size_t k) {
         const uint64_t part = zeroed >> (16 * k);
         if ((part & 0xFFFF) != 0)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(block + 16 * k), _mm_andnot_si128(ByteMask(part), bytes[k]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(block + 16 * k),
+                             _mm_andnot_si128(ByteMask(part), bytes.parts[k]));
     };
     zero(0);
     zero(1);
@@ -386,7 +377,10 @@ void LineFields::Clear() {
 }
 
 int32_t LineFields::FarOffset(size_t field) const {
-    const auto found = std::lower_bound(farFields.begin(), farFields.end(), field,
-                                        [](const FarField& entry, size_t index) { return entry.field < index; });
-    return found->offset;
+    return FindFarField(farFields, field).offset;
+}
+
+const FarField& FindFarField(const std::vector<FarField>& fields, size_t field) {
+    return *std::lower_bound(fields.begin(), fields.end(), field,
+                             [](const FarField& entry, size_t index) { return entry.field < index; });
 }

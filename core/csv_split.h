@@ -36,5 +36,8 @@ struct LineFields {
     int32_t FarOffset(size_t field) const;
 };
 
+// The entry of field `field` among `fields`, which are in field order and hold it.
+const FarField& FindFarField(const std::vector<FarField>& fields, size_t field);
+
 // SplitText, into lines of distances. `fields` starts empty.
 void SplitTextByLines(char* text, int32_t length, LineFields& fields);

@@ -140,10 +140,7 @@ void CMatrix<std::string>::ResizeSharingFields(uint32_t rows,
 }
 
 const char* CMatrix<std::string>::FarText(uint32_t row, uint32_t column) const {
-    const uint32_t cell = static_cast<uint32_t>(Cell(row, column));
-    const auto found = std::lower_bound(m_far.begin(), m_far.end(), cell,
-                                        [](const FarField& entry, uint32_t index) { return entry.field < index; });
-    return m_sharedBegin + static_cast<uint32_t>(found->offset);
+    return m_sharedBegin + static_cast<uint32_t>(FindFarField(m_far, Cell(row, column)).offset);
 }
 
 bool CMatrix<std::string>::AnyRowSpan(uint32_t row, uint32_t first, TextSpan& span) const {
