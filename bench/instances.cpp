@@ -35,6 +35,11 @@ Day DayOfTasks(uint32_t tasks) {
     return day;
 }
 
+// A quarter-hour slot's label, 0:0 for the first.
+std::string SlotLabel(uint32_t slot) {
+    return std::to_string(slot / 4) + ":" + std::to_string(slot % 4 * 15);
+}
+
 }  // namespace
 
 SlotInstance TiedSlot(uint32_t positions, uint32_t workers, uint32_t tasks, uint64_t seed) {
@@ -113,7 +118,7 @@ Day RandomDay(uint32_t slots, uint32_t workers, uint32_t tasks, uint64_t seed) {
     t.timeline.cells.Resize(slots, tasks + 1);
     t.breaks.cells.Resize(slots, workers + 1);
     for (uint32_t r = 0; r < slots; ++r) {
-        const std::string label = std::to_string(r / 4) + ":" + std::to_string(r % 4 * 15);
+        const std::string label = SlotLabel(r);
         t.timeline.cells.SetAt(r, 0, label);
         t.breaks.cells.SetAt(r, 0, label);
         for (uint32_t k = 0; k < tasks; ++k)
@@ -183,7 +188,7 @@ Day RealisticSite(uint64_t seed) {
     day.timeline.cells.Resize(kSlots, kTasks + 1);
     day.breaks.cells.Resize(kSlots, kWorkers + 1);
     for (uint32_t s = 0; s < kSlots; ++s) {
-        const std::string label = std::to_string(s / 4) + ":" + std::to_string(s % 4 * 15);
+        const std::string label = SlotLabel(s);
         day.timeline.cells.SetAt(s, 0, label);
         day.breaks.cells.SetAt(s, 0, label);
         for (uint32_t t = 0; t < kTasks; ++t)
