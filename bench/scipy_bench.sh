@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the benchmark scripts that compare with SciPy: installs python3-scipy when it is missing
 # and builds one target of build/host.
 #   . "$root/bench/scipy_bench.sh"; kolvane_scipy_bench TARGET
@@ -11,6 +12,7 @@ kolvane_scipy_bench() {
             { $sudo apt-get update >/dev/null && $sudo env DEBIAN_FRONTEND=noninteractive \
                 apt-get install -y --no-install-recommends python3-scipy >/dev/null; }
     fi
-    cmake -S "$root" -B "$root/build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$root/build/host" --target "$1" -j "$(nproc)" >/dev/null
+    local top="${root:?root, the top folder, comes from the sourcing script}"
+    cmake -S "$top" -B "$top/build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$top/build/host" --target "$1" -j "$(nproc)" >/dev/null
 }

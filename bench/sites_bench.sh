@@ -28,15 +28,16 @@ python3 "$here/make_sites.py" "$root" "$count"
 find "$root" -mindepth 1 -maxdepth 1 -type d | sort >"$root/sites.txt"
 sleep 2  # the generator's processes end and free their memory first
 
+# Prints "seconds status"; runs in a command substitution, so its variables stay its own.
 one_call() {
-    local start status=0
+    status=0
     start=$(now)
     taskset -c "$cpus" "$plan" --sites "$root/sites.txt" -j "$cores" >"$root/lines.txt" || status=$?
     echo "$(seconds "$start" "$(now)") $status"
 }
 
-set -- $(one_call)
-one=$1 status=$2
+result=$(one_call)
+one=${result% *} status=${result#* }
 echo "one call:         $one s (status $status; $(tail -n 1 "$root/lines.txt"))"
 
 if [ "${ONE_CALL_ONLY:-0}" = 1 ]; then
@@ -47,8 +48,8 @@ start=$(now)
 tr '\n' '\0' <"$root/sites.txt" | taskset -c "$cpus" xargs -0 -P "$cores" -I{} "$plan" -o {}/single.csv {} || true
 each=$(seconds "$start" "$(now)")
 echo "process per site: $each s"
-set -- $(one_call)
-again=$1
+result=$(one_call)
+again=${result% *}
 echo "one call again:   $again s"
 one=$(awk -v a="$one" -v b="$again" 'BEGIN { printf "%.3f", (a + b) / 2 }')
 

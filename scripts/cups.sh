@@ -54,12 +54,13 @@ Spool $d/pdf-spool
 Label 0
 Log $d/log
 EOT
+    # shellcheck disable=SC2016 # $1 is the inner shell's, given after the script
     unshare --mount sh -c 'mount --bind "$1/etc/cups-pdf.conf" /etc/cups/cups-pdf.conf &&
         exec /usr/sbin/cupsd -f -c "$1/etc/cupsd.conf" -s "$1/etc/cups-files.conf"' sh "$d" \
         </dev/null >"$d/log/cupsd.out" 2>&1 &
     kolvane_cups_pid=$!
-    local i
-    for i in $(seq 200); do
+    local _
+    for _ in $(seq 200); do
         [ -S "$d/cups.sock" ] && break
         sleep 0.05
     done
@@ -75,8 +76,8 @@ EOT
 
 # Waits until $1 PDFs are complete in the printer's folder (at most $2 seconds, default 60).
 kolvane_wait_pdfs() {
-    local want="$1" limit="${2:-60}" i
-    for i in $(seq $((limit * 10))); do
+    local want="$1" limit="${2:-60}" _
+    for _ in $(seq $((limit * 10))); do
         if [ "$(find "$kolvane_cups_dir/pdf" -name '*.pdf' | wc -l)" -ge "$want" ] &&
             [ -z "$(lpstat -o 2>/dev/null)" ]; then
             return 0

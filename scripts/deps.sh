@@ -2,7 +2,7 @@
 # Installs what the builds and tests need on Debian 12, once; later runs find everything and return at once.
 set -euo pipefail
 
-packages=(cmake make g++ googletest libgtest-dev libbenchmark-dev clang clang-format clang-tidy libclang-rt-14-dev
+packages=(cmake make g++ googletest libgtest-dev libbenchmark-dev clang clang-format clang-tidy libclang-rt-14-dev shellcheck
     g++-mingw-w64-x86-64 wine wine64 xvfb fonts-ipafont-gothic fonts-wine locales
     imagemagick xdotool x11-utils
     cups printer-driver-cups-pdf poppler-utils fonts-vlgothic chromium)

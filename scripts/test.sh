@@ -1,7 +1,7 @@
 #!/bin/bash
-# Runs every check: formatting, clang-tidy, the native tests (plain and under ASan/UBSan), the fuzzers, a
-# few killed saves, and the Windows build's tests under Wine beside a Kolvane that run.sh opened. Installs
-# what it needs first.
+# Runs every check: formatting, clang-tidy, shellcheck, the native tests (plain and under ASan/UBSan), the
+# fuzzers, a few killed saves, and the Windows build's tests under Wine beside a Kolvane that run.sh opened.
+# Installs what it needs first.
 # Fails if anything fails or no test ran. The Wine tests get a prefix and an X display of their own,
 # removed at the end, so a Kolvane that run.sh opened keeps running.
 #
@@ -40,6 +40,11 @@ if [ -z "$wine_only" ]; then
 
     step "clang-tidy"
     "$root/scripts/tidy.sh"
+
+    step "shellcheck"
+    # -x follows the sourced scripts, which it finds from here, the top folder.
+    git ls-files -z '*.sh' | xargs -0 shellcheck -x
+    echo "shellcheck: no finding"
 
     step "host build"
     native host

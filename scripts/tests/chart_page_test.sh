@@ -39,9 +39,9 @@ expect() {
         grep -qF -- "$name" <<<"$text" || fail "no $what $name in the printed page"
     done
 }
-expect worker <<<"$(names tekisei.csv '2,$p' | cut -d, -f1)"
+expect worker <<<"$(names tekisei.csv "2,\$p" | cut -d, -f1)"
 expect task <<<"$(names tekisei.csv '1p' | cut -d, -f2- | tr ',' '\n')"
-expect slot <<<"$(names timeline.csv '2,$p' | cut -d, -f1)"
+expect slot <<<"$(names timeline.csv "2,\$p" | cut -d, -f1)"
 expect title <<<"配置図"
 if [ -n "${KOLVANE_CHART_OUT:-}" ]; then
     mkdir -p "$KOLVANE_CHART_OUT"

@@ -35,9 +35,9 @@ fail() {
     failures=$((failures + 1))
 }
 names() { iconv -f CP932 -t UTF-8 "$samples/$1" | tr -d '\r' | sed -n "$2"; }
-workers="$(names tekisei.csv '2,$p' | cut -d, -f1)"
+workers="$(names tekisei.csv "2,\$p" | cut -d, -f1)"
 tasks="$(names tekisei.csv '1p' | cut -d, -f2- | tr ',' '\n')"
-slots="$(names timeline.csv '2,$p' | cut -d, -f1)"
+slots="$(names timeline.csv "2,\$p" | cut -d, -f1)"
 today="$(date +%Y-%m-%d)"
 
 check_pdf() {
