@@ -23,7 +23,7 @@ std::wstring Wide(std::string_view text) {
 }
 
 std::wstring FullPath(const char* path) {
-    const std::wstring wide = Wide(path);
+    std::wstring wide = Wide(path);
     const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     if (length == 0)
         return wide;

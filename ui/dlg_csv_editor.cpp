@@ -509,10 +509,10 @@ void CDlgCSVEditor::OnCopyTable() {
         rows[r] = r;
     TsvRows table = RowsOfTable(m_cells, rows);
     table.insert(table.begin(), m_header);
-    CopyRows(std::move(table));
+    CopyRows(table);
 }
 
-void CDlgCSVEditor::CopyRows(TsvRows rows) {
+void CDlgCSVEditor::CopyRows(const TsvRows& rows) {
     PutClipboardText(m_hWnd, FormatTsv(rows));
 }
 

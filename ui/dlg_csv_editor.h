@@ -86,7 +86,7 @@ class CDlgCSVEditor : public CDialogEx {
     void OnCopyTable();
     void OnPaste();
     void OnSelectAll();
-    void CopyRows(TsvRows rows);
+    void CopyRows(const TsvRows& rows);
     void ApplyStep(const EditStep& step, bool undo);
     void StoreCellText(uint32_t row, uint32_t column, const std::string& text);
 

@@ -25,10 +25,10 @@ class CDialog;
 struct MessageEntry {
     using Call = LRESULT (*)(CDialog& window, WPARAM wParam, LPARAM lParam);
 
+    Call call;
     UINT message;  // WM_COMMAND, WM_NOTIFY or the message itself
     UINT id;       // the control or command id of WM_COMMAND and WM_NOTIFY; 0 otherwise
     UINT code;     // their notification code; 0 otherwise
-    Call call;
     // False for a notification whose handler gives no reply: the control ignores it, and the dialog's
     // reply is left as it stands rather than written again (under Wine each write is a server call, and
     // a list sends several such notifications for every cell it paints).
@@ -39,13 +39,13 @@ struct MessageEntry {
     // handle returned as the message's result.
     template <auto Handler>
     static constexpr MessageEntry Message(UINT message) {
-        return {message, 0, 0, &CallMessage<Handler>, true};
+        return {&CallMessage<Handler>, message, 0, 0, true};
     }
 
     // WM_COMMAND from control or command `id` with notification `code`: Handler().
     template <auto Handler>
     static constexpr MessageEntry Command(UINT id, UINT code) {
-        return {WM_COMMAND, id, code, &CallMessage<Handler>, true};
+        return {&CallMessage<Handler>, WM_COMMAND, id, code, true};
     }
 
     // WM_NOTIFY from control `id` with code `code`: Handler(NMHDR&), the header of the notification's
@@ -55,7 +55,7 @@ struct MessageEntry {
         using T = typename ClassOf<decltype(Handler)>::Type;
         constexpr bool kReplies =
             std::is_same_v<decltype((std::declval<T&>().*Handler)(std::declval<NMHDR&>())), LRESULT>;
-        return {WM_NOTIFY, id, code, &CallNotify<Handler>, kReplies};
+        return {&CallNotify<Handler>, WM_NOTIFY, id, code, kReplies};
     }
 
     bool Matches(UINT message, WPARAM wParam, LPARAM lParam) const;
