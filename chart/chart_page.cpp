@@ -5,6 +5,7 @@
 #include "chart/texts.h"
 #include "engine/cell_codes.h"
 #include "engine/cell_colours.h"
+#include "engine/texts.h"
 
 namespace {
 
@@ -83,9 +84,9 @@ std::string ChartPageHtml(const DayChart& chart, const std::vector<std::string>&
                        "</h1>\n<div class=\"legend\">";
     for (size_t t = 0; t < chart.tasks.size(); ++t)
         page += "<span><i class=\"t" + std::to_string(t) + "\"></i>" + Escaped(chart.tasks[t]) + "</span>";
-    page += std::string("<span><i class=\"break\"></i>") + chart_texts::kBreakLegend +
+    page += std::string("<span><i class=\"break\"></i>") + engine_texts::kOnBreak +
             "</span><span><i class=\"free\"></i>" + chart_texts::kIdleLegend + "</span><span><i class=\"short\"></i>" +
-            chart_texts::kShortLegend + "</span></div>\n<table>\n<thead><tr><th class=\"name\">" +
+            engine_texts::kShortOfStaff + "</span></div>\n<table>\n<thead><tr><th class=\"name\">" +
             chart_texts::kWorkerHeading + "</th>";
     for (uint32_t j = 0; j < chart.Slots(); ++j) {
         page += chart.shortSlots[j] ? "<th class=\"short\">" : "<th>";

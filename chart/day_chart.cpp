@@ -3,6 +3,7 @@
 #include "chart/texts.h"
 #include "engine/cell_codes.h"
 #include "engine/output.h"
+#include "engine/texts.h"
 
 DayChart MakeDayChart(const OutputOutcome& outcome, const std::vector<std::string>& aptitudeHeader) {
     DayChart chart;
@@ -55,7 +56,7 @@ std::string TotalsText(const WorkerTotals& totals, const std::vector<std::string
         if (totals.perTask[t] == 0)
             continue;
         text += separator + tasks[t] + " " + std::to_string(totals.perTask[t]);
-        separator = chart_texts::kTasksApart;
+        separator = engine_texts::kListSeparator;
     }
     return text;
 }

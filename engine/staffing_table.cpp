@@ -44,10 +44,10 @@ std::string OpenText(const SlotShortage& shortage, const std::vector<std::string
 
 Table BuildStaffingTable(const OutputOutcome& outcome, const std::vector<std::string>& taskNames) {
     Table table;
-    table.header.push_back(engine_texts::kStaffingTimeHeading);
+    table.header.push_back(engine_texts::kSlotHeading);
     for (size_t w = 1; w < outcome.result.header.size(); ++w)
         table.header.push_back(outcome.result.header[w]);
-    table.header.push_back(engine_texts::kStaffingOpenHeading);
+    table.header.push_back(engine_texts::kVacancy);
     const auto columns = static_cast<uint32_t>(table.header.size());
     table.cells.Resize(static_cast<uint32_t>(outcome.shortages.size()), columns);
     for (uint32_t r = 0; r < outcome.shortages.size(); ++r) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Every text that the engine gives a person, in code page 932: the output command's check messages,
-// the result table's words and the shortage breakdown's columns and words.
+// the result table's words and the shortage breakdown's columns and words. The layers above use these
+// words rather than writing them again.
 namespace engine_texts {
 
 inline constexpr char kWorkersMismatch[] = "技能表の名簿行数と、休憩表の名簿列数が一致しません。";
@@ -12,20 +13,17 @@ inline constexpr char kNoSlotTicked[] = "タイムラインにチェックが付
 
 inline constexpr char kShortOfStaff[] = "人数不足";
 inline constexpr char kOnBreak[] = "休憩";
+inline constexpr char kSlotHeading[] = "時間帯";  // the first column of the breakdown and of the staffing
 
 inline constexpr const char* kBreakdownColumns[] = {
-    "時間帯", "作業", "必要人数", "対応可能な空き", "不足", "休憩中で対応可能", "技能1で空き", "配置案",
+    kSlotHeading, "作業", "必要人数", "対応可能な空き", "不足", "休憩中で対応可能", "技能1で空き", "配置案",
 };
 inline constexpr char kListSeparator[] = "・";
 inline constexpr char kPeople[] = "人";     // after a count of workers
 inline constexpr char kNamesOpen[] = "（";  // around the names that follow the count
 inline constexpr char kNamesClose[] = "）";
 inline constexpr char kTaskOf[] = "：";     // between a task and whoever fills a position of it
-inline constexpr char kVacancy[] = "欠員";  // a position that nobody can fill
+inline constexpr char kVacancy[] = "欠員";  // a position that nobody can fill; the staffing's last column
 inline constexpr char kTimes[] = "×";       // before a number of vacancies
-
-// The suggested staffing laid out as the result is (staffing_table): its first and last columns.
-inline constexpr char kStaffingTimeHeading[] = "時間帯";
-inline constexpr char kStaffingOpenHeading[] = "欠員";
 
 }  // namespace engine_texts

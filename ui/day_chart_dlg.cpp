@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "chart/texts.h"
 #include "ui/framework/print_dialog.h"
 #include "ui/framework/wait_cursor.h"
 #include "ui/print_pages.h"
@@ -102,6 +103,6 @@ void CDayChartDlg::OnPrint() {
     if (!printer)
         return;
     const CWaitCursor wait;
-    if (!PrintDayChart(printer.get(), m_chart, m_totals, PrintTitle(ui_texts::kChartTitle, m_folderName)))
+    if (!PrintDayChart(printer.get(), m_chart, m_totals, PrintTitle(chart_texts::kChartTitle, m_folderName)))
         MessageBox(ui_texts::kPrintFailed);
 }

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "chart/texts.h"
 #include "engine/cell_colours.h"
 #include "engine/staffing_table.h"
 #include "ui/about_dlg.h"
@@ -257,7 +258,7 @@ void CKolvaneDlg::ShowResult(OutputOutcome& outcome, PlanMode mode) {
     m_pResultEditor = CreateTableWindow(std::move(outcome.result), std::move(ticks), std::move(codes));
     m_pResultEditor->ShowWindow(SW_SHOWNORMAL);
     m_pResultEditor->SetWindowText(mode == PlanMode::kContinuity ? kResultTitleContinuity : kResultTitle);
-    m_pResultEditor->AddCommandButton(IDC_SHOW_CHART, kChartTitle);
+    m_pResultEditor->AddCommandButton(IDC_SHOW_CHART, chart_texts::kChartTitle);
     m_pResultEditor->AddCommandButton(IDC_PRINT_RESULT, kPrintButton);
 }
 

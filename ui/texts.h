@@ -1,7 +1,8 @@
 #pragma once
 
-// Every text that the windows show, in code page 932, apart from the resource script's templates and
-// its one string; the framework's own two messages are in ui/framework/app.h.
+// Every text that only the windows show, in code page 932, apart from the resource script's templates and
+// its one string; the framework's own two messages are in ui/framework/app.h. The words that the engine or
+// the chart also give are theirs (engine/texts.h, chart/texts.h).
 namespace ui_texts {
 
 // The instruction text of the main window.
@@ -30,20 +31,11 @@ inline constexpr char kResultTitle[] = "出力結果";
 inline constexpr char kResultTitleContinuity[] = "出力結果（作業の継続を優先）";
 inline constexpr char kShortageTitle[] = "人数不足の内訳";
 inline constexpr char kStaffingTitle[] = "人数不足の配置案";
-inline constexpr char kChartTitle[] = "配置図";  // also the result window's button that opens it
 
 // The print buttons, and what printing says when the printer refuses a document.
 inline constexpr char kPrintButton[] = "印刷";
 inline constexpr char kPrintFailed[] = "印刷できませんでした。";
-inline constexpr char kPrintTitleApart[] = "　";  // between the parts of a printed page's title
-inline constexpr char kPrintedOn[] = "印刷日 ";   // before the date of printing
-
-// What the chart window and the printed chart draw besides the tables' names.
-inline constexpr char kWorkerHeading[] = "作業者";
-inline constexpr char kFiguresHeading[] = "稼働・空き・作業別";
-inline constexpr char kBreakLegend[] = "休憩";
-inline constexpr char kIdleLegend[] = "空き";
-inline constexpr char kShortLegend[] = "人数不足";
+inline constexpr char kPrintedOn[] = "印刷日 ";  // before the date of printing
 
 inline constexpr char kAptitudeLoadFailed[] = "tekisei.csvの読み込みに失敗しました。";
 inline constexpr char kTimelineLoadFailed[] = "timeline.csvの読み込みに失敗しました。";
