@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "chart/texts.h"
 #include "engine/cell_codes.h"
 #include "engine/cell_colours.h"
+#include "engine/texts.h"
 #include "ui/framework/handles.h"
-#include "ui/texts.h"
+#include "ui/painting.h"
 
 namespace {
 
@@ -13,24 +15,12 @@ constexpr int kCellWidth = 44;
 constexpr int kRowHeight = 20;
 constexpr int kAxisHeight = 20;
 constexpr int kLegendHeight = 24;
-constexpr int kPadding = 6;
 constexpr int kSwatch = 14;
 // A very long name or figure is cut rather than let it push the cells off the page.
 constexpr int kWidestLabel = 200;
 constexpr int kWidestFigures = 420;
 constexpr COLORREF kLine = RGB(0xB0, 0xB0, 0xB0);
 constexpr COLORREF kHatch = RGB(0x90, 0x90, 0x90);
-constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
-constexpr COLORREF kText = RGB(0, 0, 0);
-
-COLORREF ToColorRef(const Rgb& colour) {
-    return RGB(colour.red, colour.green, colour.blue);
-}
-
-void Fill(HDC dc, const RECT& box, COLORREF colour) {
-    ::SetBkColor(dc, colour);
-    ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &box, nullptr, 0, nullptr);
-}
 
 // Grey ground under dark diagonal lines: a break reads as one on paper without colour, too.
 void Hatch(HDC dc, const RECT& box) {
@@ -38,22 +28,6 @@ void Hatch(HDC dc, const RECT& box) {
     static const UniqueGdiObject lines(::CreateHatchBrush(HS_BDIAGONAL, kHatch));  // one for the process
     const int mode = ::SetBkMode(dc, TRANSPARENT);
     ::FillRect(dc, &box, static_cast<HBRUSH>(lines.get()));
-    ::SetBkMode(dc, mode);
-}
-
-void Frame(HDC dc, const RECT& box, COLORREF colour) {
-    ::SetDCBrushColor(dc, colour);
-    ::FrameRect(dc, &box, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
-}
-
-// Text in the box, cut at its edges; `centred` or from the left with a little room.
-void Label(HDC dc, const RECT& box, const std::string& text, bool centred) {
-    RECT inner = box;
-    if (!centred)
-        inner.left += kPadding / 2;
-    const int mode = ::SetBkMode(dc, TRANSPARENT);
-    ::DrawTextA(dc, text.data(), static_cast<int>(text.size()), &inner,
-                (centred ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     ::SetBkMode(dc, mode);
 }
 
@@ -68,23 +42,12 @@ void PaintCell(HDC dc, const RECT& box, int32_t code) {
 
 }  // namespace
 
-int TextWidth(HDC dc, std::string_view text) {
-    SIZE size = {};
-    ::GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
-    return size.cx;
-}
-
-HFONT CreateChartFont(int height) {
-    return ::CreateFontA(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS UI Gothic");
-}
-
 ChartPainter::ChartPainter(const DayChart& chart, const std::vector<std::string>& totals)
     : m_chart(chart), m_totals(totals) {}
 
 ChartLook ChartPainter::Measure(HDC dc) const {
     ChartLook look;
-    int names = TextWidth(dc, ui_texts::kWorkerHeading);
+    int names = TextWidth(dc, chart_texts::kWorkerHeading);
     for (const std::string& name : m_chart.workers)
         names = std::max(names, TextWidth(dc, name));
     int figures = 0;
@@ -104,7 +67,7 @@ ChartLook ChartPainter::Measure(HDC dc) const {
 
 void ChartPainter::Paint(HDC dc, const ChartLook& look, const RECT& area, CellSpan workers, CellSpan slots, POINT shift)
     const {
-    ::SetTextColor(dc, kText);
+    ::SetTextColor(dc, kBlack);
     Fill(dc, area, kWhite);
     PaintLegend(dc, look, area);
     const int cellsLeft = area.left + look.frame.labelWidth;
@@ -124,11 +87,11 @@ void ChartPainter::Paint(HDC dc, const ChartLook& look, const RECT& area, CellSp
         ::RestoreDC(dc, saved);
     }
     const RECT nameHeading = {area.left, cellsTop - look.frame.headingHeight, cellsLeft, cellsTop};
-    Label(dc, nameHeading, ui_texts::kWorkerHeading, false);
+    Label(dc, nameHeading, chart_texts::kWorkerHeading, false);
     const RECT figuresHeading = {cellsRight, cellsTop - look.frame.headingHeight, cellsRight + look.frame.rightWidth,
                                  cellsTop};
     Fill(dc, figuresHeading, kWhite);
-    Label(dc, figuresHeading, ui_texts::kFiguresHeading, false);
+    Label(dc, figuresHeading, chart_texts::kFiguresHeading, false);
     const int rowsSaved = ::SaveDC(dc);
     ::IntersectClipRect(dc, area.left, cellsTop, area.right, area.bottom);
     for (uint32_t w = workers.first; w < workers.end; ++w) {
@@ -148,12 +111,12 @@ void ChartPainter::Paint(HDC dc, const ChartLook& look, const RECT& area, CellSp
     const int rowsBottom =
         std::min<int>(area.bottom, cellsTop - shift.y + static_cast<int>(workers.Count()) * look.frame.cellHeight);
     const RECT divider = {cellsLeft - 1, area.top + look.legendHeight, cellsLeft, rowsBottom};
-    Fill(dc, divider, kText);
+    Fill(dc, divider, kBlack);
     const RECT rightDivider = {cellsRight, area.top + look.legendHeight, cellsRight + 1, rowsBottom};
-    Fill(dc, rightDivider, kText);
+    Fill(dc, rightDivider, kBlack);
     const RECT axisLine = {area.left, cellsTop - 1, std::min<int>(area.right, cellsRight + look.frame.rightWidth),
                            cellsTop};
-    Fill(dc, axisLine, kText);
+    Fill(dc, axisLine, kBlack);
 }
 
 // Each task's swatch and name, then the three cues; what does not fit on the line is left out.
@@ -173,9 +136,9 @@ void ChartPainter::PaintLegend(HDC dc, const ChartLook& look, const RECT& area) 
     };
     for (size_t t = 0; t < m_chart.tasks.size(); ++t)
         item(m_chart.tasks[t], [&](const RECT& box) { PaintCell(dc, box, static_cast<int32_t>(t)); });
-    item(ui_texts::kBreakLegend, [&](const RECT& box) { PaintCell(dc, box, CELL_BREAK); });
-    item(ui_texts::kIdleLegend, [&](const RECT& box) { PaintCell(dc, box, CELL_FREE); });
-    item(ui_texts::kShortLegend, [&](const RECT& box) { PaintCell(dc, box, CELL_SHORT); });
+    item(engine_texts::kOnBreak, [&](const RECT& box) { PaintCell(dc, box, CELL_BREAK); });
+    item(chart_texts::kIdleLegend, [&](const RECT& box) { PaintCell(dc, box, CELL_FREE); });
+    item(engine_texts::kShortOfStaff, [&](const RECT& box) { PaintCell(dc, box, CELL_SHORT); });
 }
 
 void ChartPainter::PaintAxis(HDC dc, const ChartLook& look, const RECT& area, CellSpan slots, int left) const {

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "chart/day_chart.h"
@@ -40,9 +39,3 @@ class ChartPainter {
     const DayChart& m_chart;
     const std::vector<std::string>& m_totals;
 };
-
-// Logical units that `text` takes in dc's current font.
-int TextWidth(HDC dc, std::string_view text);
-
-// The font the chart draws with, `height` logical units tall; the caller selects and deletes it.
-HFONT CreateChartFont(int height);

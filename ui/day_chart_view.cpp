@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/framework/paint_dc.h"
+#include "ui/painting.h"
 
 namespace {
 

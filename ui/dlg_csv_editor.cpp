@@ -12,6 +12,7 @@
 #include "ui/framework/clipboard.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/handles.h"
+#include "ui/painting.h"
 #include "ui/resource.h"
 #include "ui/texts.h"
 
@@ -29,10 +30,6 @@ constexpr int kBarHeight = 24;
 constexpr int kButtonWidth = 120;
 // What a list cell keeps free around its text.
 constexpr int kCellPadding = 12;
-
-COLORREF ToColorRef(const Rgb& colour) {
-    return RGB(colour.red, colour.green, colour.blue);
-}
 
 // Whether `text` shows whole in cell (item, subItem) as the list stands now.
 bool FitsInCell(const CListCtrl& list, int item, int subItem, const std::string& text) {

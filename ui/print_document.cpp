@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "ui/chart_painter.h"
 #include "ui/framework/handles.h"
+#include "ui/painting.h"
 
 namespace {
 

@@ -1,8 +1,10 @@
 #include "ui/print_pages.h"
 
 #include "chart/grid_layout.h"
+#include "chart/texts.h"
 #include "ui/chart_painter.h"
 #include "ui/framework/handles.h"
+#include "ui/painting.h"
 #include "ui/print_document.h"
 #include "ui/table_painter.h"
 #include "ui/texts.h"
@@ -16,8 +18,8 @@ constexpr int kNarrowestSlot = 30;
 }  // namespace
 
 std::string PrintTitle(const char* what, const std::string& folderName) {
-    return std::string(what) + ui_texts::kPrintTitleApart + folderName + ui_texts::kPrintTitleApart +
-           ui_texts::kPrintedOn + PrintDate();
+    return std::string(what) + chart_texts::kTitleApart + folderName + chart_texts::kTitleApart + ui_texts::kPrintedOn +
+           PrintDate();
 }
 
 bool PrintDayChart(HDC printer,

@@ -5,28 +5,20 @@
 
 #include "engine/cell_codes.h"
 #include "engine/cell_colours.h"
-#include "ui/chart_painter.h"
+#include "ui/painting.h"
 
 namespace {
 
-constexpr int kPadding = 6;
 constexpr int kRowHeight = 18;
 constexpr int kHeadingHeight = 20;
 // A long task name is cut rather than let one column take the page.
 constexpr int kWidestCell = 140;
 constexpr COLORREF kLine = RGB(0xA0, 0xA0, 0xA0);
-constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
 
 void Cell(HDC dc, const RECT& box, std::string_view text, COLORREF background) {
-    ::SetBkColor(dc, background);
-    ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &box, nullptr, 0, nullptr);
-    ::SetDCBrushColor(dc, kLine);
-    ::FrameRect(dc, &box, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
-    RECT inner = box;
-    inner.left += kPadding / 2;
-    ::SetBkMode(dc, TRANSPARENT);
-    ::DrawTextA(dc, text.data(), static_cast<int>(text.size()), &inner,
-                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    Fill(dc, box, background);
+    Frame(dc, box, kLine);
+    Label(dc, box, text, false);
 }
 
 }  // namespace
@@ -53,11 +45,11 @@ GridFrame TablePainter::Measure(HDC dc) const {
 }
 
 void TablePainter::Paint(HDC dc, const GridFrame& frame, const RECT& area, CellSpan rows, CellSpan columns) const {
-    ::SetTextColor(dc, RGB(0, 0, 0));
+    ::SetTextColor(dc, kBlack);
     const auto background = [&](uint32_t row, uint32_t column) {
         if (row < m_codes.Rows() && column < m_codes.Columns()) {
             if (const auto colour = CodeColour(m_codes.At(row, column)))
-                return RGB(colour->red, colour->green, colour->blue);
+                return ToColorRef(*colour);
         }
         return kWhite;
     };
