@@ -76,29 +76,42 @@ void CDayChartView::UpdateScrollBars() {
     ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
 }
 
-bool CDayChartView::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
-    switch (message) {
-        case WM_PAINT:
-            OnPaint();
-            return true;
-        case WM_ERASEBKGND:
-            result = 1;  // the paint covers every pixel
-            return true;
-        case WM_SIZE:
-            ScrollTo(m_x, m_y);
-            return true;
-        case WM_HSCROLL:
-            OnScroll(SB_HORZ, LOWORD(wParam));
-            return true;
-        case WM_VSCROLL:
-            OnScroll(SB_VERT, LOWORD(wParam));
-            return true;
-        case WM_MOUSEWHEEL:
-            ScrollTo(m_x, m_y - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * kWheelRows * m_look.frame.cellHeight);
-            return true;
-        default:
-            return false;
-    }
+const MessageMap& CDayChartView::GetThisMessageMap() {
+    static constexpr MessageEntry kEntries[] = {
+        MessageEntry::Message<&CDayChartView::OnPaint>(WM_PAINT),
+        MessageEntry::Message<&CDayChartView::OnEraseBkgnd>(WM_ERASEBKGND),
+        MessageEntry::Message<&CDayChartView::OnSize>(WM_SIZE),
+        MessageEntry::Message<&CDayChartView::OnHScroll>(WM_HSCROLL),
+        MessageEntry::Message<&CDayChartView::OnVScroll>(WM_VSCROLL),
+        MessageEntry::Message<&CDayChartView::OnMouseWheel>(WM_MOUSEWHEEL),
+    };
+    static const MessageMap map{nullptr, kEntries};
+    return map;
+}
+
+const MessageMap& CDayChartView::GetMessageMap() const {
+    return GetThisMessageMap();
+}
+
+// The paint covers every pixel.
+LRESULT CDayChartView::OnEraseBkgnd() {
+    return 1;
+}
+
+void CDayChartView::OnSize(UINT, int, int) {
+    ScrollTo(m_x, m_y);
+}
+
+void CDayChartView::OnHScroll(UINT request, LPARAM) {
+    OnScroll(SB_HORZ, LOWORD(request));
+}
+
+void CDayChartView::OnVScroll(UINT request, LPARAM) {
+    OnScroll(SB_VERT, LOWORD(request));
+}
+
+void CDayChartView::OnMouseWheel(UINT keysAndDelta, LPARAM) {
+    ScrollTo(m_x, m_y - GET_WHEEL_DELTA_WPARAM(keysAndDelta) / WHEEL_DELTA * kWheelRows * m_look.frame.cellHeight);
 }
 
 void CDayChartView::OnScroll(int bar, int request) {

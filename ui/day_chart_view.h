@@ -32,10 +32,16 @@ class CDayChartView : public CCustomControl {
     void Draw(HDC target) const;
 
   protected:
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    const MessageMap& GetMessageMap() const override;
+    static const MessageMap& GetThisMessageMap();
 
   private:
     void OnPaint();
+    LRESULT OnEraseBkgnd();
+    void OnSize(UINT type, int width, int height);
+    void OnHScroll(UINT request, LPARAM);
+    void OnVScroll(UINT request, LPARAM);
+    void OnMouseWheel(UINT keysAndDelta, LPARAM);
     void OnScroll(int bar, int request);
     void UpdateScrollBars();
     SIZE CellArea() const;

@@ -31,11 +31,9 @@ void CCustomControl::Attach(HWND window) {
 // As in the dialogs, no exception leaves the procedure.
 LRESULT CALLBACK CCustomControl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* const control = reinterpret_cast<CCustomControl*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (control) {
-        LRESULT result = 0;
+    if (const MessageEntry* const entry = control ? control->GetMessageMap().Find(message, wParam, lParam) : nullptr) {
         try {
-            if (control->OnMessage(message, wParam, lParam, result))
-                return result;
+            return entry->call(*control, wParam, lParam);
         } catch (const std::bad_alloc&) {
             ::MessageBoxA(::GetParent(window), kOutOfMemoryText, ApplicationName(), MB_OK);
             return 0;

@@ -8,11 +8,11 @@
 #include <type_traits>
 #include <utility>
 
-class CDialog;
+class CWnd;
 
-// A window's dispatch table: every message, command and notification that the window handles, one
-// entry each, in one place. The table of a derived class names its base class's table, which is
-// searched after its own, so a derived entry takes over the base's entry for the same message.
+// A window's dispatch table (a dialog's or a custom control's): every message, command and notification
+// that the window handles, one entry each, in one place. The table of a derived class names its base class's table,
+// which is searched after its own, so a derived entry takes over the base's entry for the same message.
 //   const MessageMap& CMyDlg::GetThisMessageMap() {
 //       static constexpr MessageEntry kEntries[] = {
 //           MessageEntry::Message<&CMyDlg::OnSize>(WM_SIZE),
@@ -23,7 +23,7 @@ class CDialog;
 //       return map;
 //   }
 struct MessageEntry {
-    using Call = LRESULT (*)(CDialog& window, WPARAM wParam, LPARAM lParam);
+    using Call = LRESULT (*)(CWnd& window, WPARAM wParam, LPARAM lParam);
 
     Call call;
     UINT message;  // WM_COMMAND, WM_NOTIFY or the message itself
@@ -36,7 +36,7 @@ struct MessageEntry {
 
     // A message, its parameters taken apart for the handler's form: Handler(), Handler(UINT, LPARAM)
     // (WM_SYSCOMMAND), Handler(UINT, int, int) (WM_SIZE), Handler(HWND, LPARAM) (WM_CONTEXTMENU), or a
-    // handle returned as the message's result.
+    // handle or an LRESULT returned as the message's result.
     template <auto Handler>
     static constexpr MessageEntry Message(UINT message) {
         return {&CallMessage<Handler>, message, 0, 0, true};
@@ -81,6 +81,10 @@ struct MessageEntry {
         (window.*handler)(reinterpret_cast<HWND>(wParam), lParam);
         return 0;
     }
+    template <class T>
+    static LRESULT Invoke(T& window, LRESULT (T::*handler)(), WPARAM, LPARAM) {
+        return (window.*handler)();
+    }
     template <class T, class Handle>
     requires std::is_pointer_v<Handle>
     static LRESULT Invoke(T& window, Handle (T::*handler)(), WPARAM, LPARAM) {
@@ -95,13 +99,13 @@ struct MessageEntry {
     };
 
     template <auto Handler>
-    static LRESULT CallMessage(CDialog& window, WPARAM wParam, LPARAM lParam) {
+    static LRESULT CallMessage(CWnd& window, WPARAM wParam, LPARAM lParam) {
         using T = typename ClassOf<decltype(Handler)>::Type;
         return Invoke(static_cast<T&>(window), Handler, wParam, lParam);
     }
 
     template <auto Handler>
-    static LRESULT CallNotify(CDialog& window, WPARAM, LPARAM lParam) {
+    static LRESULT CallNotify(CWnd& window, WPARAM, LPARAM lParam) {
         using T = typename ClassOf<decltype(Handler)>::Type;
         if constexpr (std::is_same_v<decltype((std::declval<T&>().*Handler)(std::declval<NMHDR&>())), LRESULT>) {
             return (static_cast<T&>(window).*Handler)(*reinterpret_cast<NMHDR*>(lParam));
