@@ -60,6 +60,12 @@ while IFS= read -r name; do
         fi
     done
 done < <(find "$base" "$new" -maxdepth 1 -type f -perm -u+x -printf '%f\n' | sort -u)
+for name in ${BENCH_ONLY:-}; do
+    if [[ " ${names[*]} " != *" $name "* ]]; then
+        echo "compare_builds: no benchmark binary $name in $base or $new" >&2
+        exit 2
+    fi
+done
 if [ ${#names[@]} -eq 0 ]; then
     echo "compare_builds: no benchmark binaries in $base or $new" >&2
     exit 2
