@@ -9,6 +9,7 @@
 
 #include "core/csv_split.h"
 #include "core/position_list.h"
+#include "core/texts.h"
 
 namespace {
 
@@ -86,15 +87,18 @@ const std::string kNoName;
 
 std::string WhatToRemove(uint8_t remove) {
     static constexpr std::pair<UnstorableCharacter, const char*> kNames[] = {
-        {kComma, "カンマ（,）"}, {kDoubleQuote, "ダブルクォーテーション（\"）"}, {kLineBreak, "改行"},
-        {kZeroByte, "NUL文字"},  {kByteOrderMark, "先頭の3バイト（EF BB BF）"},
+        {kComma, core_texts::kCommaName},
+        {kDoubleQuote, core_texts::kDoubleQuoteName},
+        {kLineBreak, core_texts::kLineBreakName},
+        {kZeroByte, core_texts::kZeroByteName},
+        {kByteOrderMark, core_texts::kByteOrderMarkName},
     };
     std::string text;
     for (const auto& [character, name] : kNames) {
         if ((remove & character) == 0)
             continue;
         if (!text.empty())
-            text += "と";
+            text += core_texts::kAnd;
         text += name;
     }
     return text;
@@ -145,15 +149,17 @@ std::optional<UnstorableCell> FindUnstorableCell(TableView table, TextForm form)
 std::string DescribeUnstorableCell(const UnstorableCell& cell, const std::vector<std::string>& header) {
     switch (cell.reason) {
         case UnstorableReason::kNoColumns:
-            return "列のない表は保存できません。";
+            return core_texts::kNoColumns;
         case UnstorableReason::kShapeMismatch:
-            return "列名の数と列の数が合わないため保存できません。";
+            return core_texts::kShapeMismatch;
         case UnstorableReason::kText:
             break;
     }
     const std::string& name = cell.column < header.size() ? header[cell.column] : kNoName;
-    const std::string column = name.empty() ? std::to_string(cell.column + 1) + "列目" : "「" + name + "」";
-    const std::string where =
-        cell.inHeader ? "列名の行の" + column + "は" : std::to_string(cell.row) + "行目の" + column + "の値は";
-    return where + "保存できません。" + WhatToRemove(cell.remove) + "を取り除いてください。";
+    const std::string column = name.empty() ? std::to_string(cell.column + 1) + core_texts::kColumnOrdinal
+                                            : core_texts::kNameOpen + name + core_texts::kNameClose;
+    const std::string where = cell.inHeader ? core_texts::kHeaderRowOf + column + core_texts::kNameIs
+                                            : std::to_string(cell.row) + core_texts::kRowOrdinal + core_texts::kOf +
+                                                  column + core_texts::kValueIs;
+    return where + core_texts::kCannotSave + WhatToRemove(cell.remove) + core_texts::kRemove;
 }

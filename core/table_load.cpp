@@ -13,6 +13,7 @@
 #include "core/cp932.h"
 #include "core/csv_reader.h"
 #include "core/file_access.h"
+#include "core/texts.h"
 
 namespace {
 
@@ -191,8 +192,10 @@ void FillTableTaking(CCsvReader& reader, Table& table) {
 }
 
 std::string DescribeUnconvertibleField(const char* path, const LoadDetails& details) {
-    const std::string column = std::to_string(details.column + 1) + "列目";
-    const std::string where =
-        details.row == 0 ? "列名の行の" + column : std::to_string(details.row) + "行目の" + column;
-    return std::string(path) + "の" + where + "に、シフトJIS（コードページ932）にない文字があるため読み込めません。";
+    const std::string column = std::to_string(details.column + 1) + core_texts::kColumnOrdinal;
+    const std::string where = details.row == 0
+                                  ? core_texts::kHeaderRowOf + column
+                                  : std::to_string(details.row) + core_texts::kRowOrdinal + core_texts::kOf + column;
+    return std::string(path) + core_texts::kOf + where + core_texts::kIn + core_texts::kNoCp932Form +
+           core_texts::kCannotLoad;
 }

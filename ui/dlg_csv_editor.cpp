@@ -8,6 +8,7 @@
 #include "core/table_load.h"
 #include "core/table_paste.h"
 #include "core/table_save.h"
+#include "core/texts.h"
 #include "engine/cell_colours.h"
 #include "ui/framework/clipboard.h"
 #include "ui/framework/file_dialog.h"
@@ -522,8 +523,9 @@ void CDlgCSVEditor::OnPaste() {
     TsvRows rows = ParseTsv(*text);
     PastedCell refused;
     if (!ToCp932(rows, refused)) {
-        MessageBox((ui_texts::kPasteRefusedBefore + std::to_string(refused.row + 1) + ui_texts::kPasteRefusedBetween +
-                    std::to_string(refused.column + 1) + ui_texts::kPasteRefusedAfter)
+        MessageBox((ui_texts::kPasteRefusedBefore + std::to_string(refused.row + 1) + core_texts::kRowOrdinal +
+                    ui_texts::kPasteRefusedBetween + std::to_string(refused.column + 1) + core_texts::kColumnOrdinal +
+                    core_texts::kIn + core_texts::kNoCp932Form + ui_texts::kPasteRefusedAfter)
                        .c_str());
         return;
     }

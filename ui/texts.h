@@ -1,8 +1,8 @@
 #pragma once
 
 // Every text that only the windows show, in code page 932, apart from the resource script's templates and
-// its one string; the framework's own two messages are in ui/framework/app.h. The words that the engine or
-// the chart also give are theirs (engine/texts.h, chart/texts.h).
+// its one string; the framework's own two messages are in ui/framework/app.h. The words that core, the
+// engine or the chart also give are theirs (core/texts.h, engine/texts.h, chart/texts.h).
 namespace ui_texts {
 
 // The instruction text of the main window.
@@ -57,12 +57,11 @@ inline constexpr char kMenuCopyTable[] = "表全体をコピー(&T)";
 inline constexpr char kMenuPaste[] = "貼り付け(&P)\tCtrl+V";
 inline constexpr char kMenuSelectAll[] = "すべて選択(&A)\tCtrl+A";
 
-// A paste refused for a cell (its row, the middle part and its column between the three parts), and one
-// that left cells out (their number between the two parts).
+// A paste refused for a cell (its row and its column, each with core's ordinal, between the three parts,
+// and core's reason before the last), and one that left cells out (their number between the two parts).
 inline constexpr char kPasteRefusedBefore[] = "貼り付ける内容の";
-inline constexpr char kPasteRefusedBetween[] = "行目・";
-inline constexpr char kPasteRefusedAfter[] =
-    "列目に、シフトJIS（コードページ932）にない文字があるため、貼り付けませんでした。";
+inline constexpr char kPasteRefusedBetween[] = "・";
+inline constexpr char kPasteRefusedAfter[] = "、貼り付けませんでした。";
 inline constexpr char kPasteLeftOutBefore[] = "表の外にあたる";
 inline constexpr char kPasteLeftOutAfter[] = "個のセルは貼り付けませんでした。";
 
