@@ -10,7 +10,7 @@
 #include "core/path.h"
 #include "core/table.h"
 #include "engine/day.h"
-#include "engine/output.h"
+#include "engine/plan.h"
 #include "engine/shortage_table.h"
 #include "ui/day_chart_dlg.h"
 #include "ui/dlg_csv_editor.h"
@@ -75,8 +75,8 @@ class CKolvaneDlg : public CDialogEx {
     void OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure, bool ticked);
     Day DayOfEditors() const;
     CDlgCSVEditor* CreateTableWindow(Table table, std::vector<char> ticks, IntMatrix codes);
-    void ShowResult(OutputOutcome& outcome, PlanMode mode);
-    void ShowShortages(Table table, IntMatrix codes);
-    void ShowStaffing(Table table, IntMatrix codes);
+    void ShowResult(const Plan& plan, PlanMode mode);
+    void ShowShortages(const Plan& plan);
+    void ShowStaffing(const Plan& plan);
     void PlaceNextToResult(CDlgCSVEditor& editor, RECT (*place)(const RECT&, SIZE, const RECT&));
 };
