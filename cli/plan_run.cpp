@@ -241,6 +241,9 @@ std::string ChartPage(const PlanOptions& options, const Plan& plan) {
 
 }  // namespace
 
+// The plan of one site: its three tables, the leave-out choices, the engine's checks, then the outputs,
+// each a view of the one plan. Every table failure is reported; nothing is written unless the plan
+// exists, and no output is refused after another was written.
 int PlanSite(const PlanOptions& options,
              const PlanStreams& streams,
              std::string& messages,
