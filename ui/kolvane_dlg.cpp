@@ -325,8 +325,8 @@ void CKolvaneDlg::OnPrintResult() {
         m_pResultEditor->MessageBox(kPrintFailed);
 }
 
-// The windows go in the order they always have: aptitude, timeline, result, break, the breakdown, the
-// staffing, then any input not named here, then the chart.
+// The objects go in a fixed order, which a window freed of its owner shows as the order its window is
+// destroyed in: aptitude, timeline, result, break, breakdown, staffing, any other input, the chart.
 void CKolvaneDlg::OnDestroy() {
     RequestDefaultProcessing();
     for (const std::unique_ptr<CDlgCSVEditor>& editor : m_inputEditors) {
