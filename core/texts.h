@@ -9,6 +9,7 @@ inline constexpr char kRowOrdinal[] = "行目";         // after a row's number
 inline constexpr char kColumnOrdinal[] = "列目";      // after a column's number
 inline constexpr char kHeaderRowOf[] = "列名の行の";  // before a column of the names' row
 inline constexpr char kNoCp932Form[] = "シフトJIS（コードページ932）にない文字があるため";
+inline constexpr char kNotFound[] = "が見つかりません。";  // after a path that names no file
 
 // A table that cannot be saved: its shape, or where a text is and what to remove from it.
 inline constexpr char kNoColumns[] = "列のない表は保存できません。";

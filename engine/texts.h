@@ -1,9 +1,15 @@
 #pragma once
 
-// Every text that the engine gives a person, in code page 932: the output command's check messages,
-// the result table's words and the shortage breakdown's columns and words. The layers above use these
-// words rather than writing them again.
+// Every text that the engine gives a person, in code page 932: the input tables' titles and load
+// message, the output command's check messages, the result table's words and the shortage breakdown's
+// columns and words. The layers above use these words rather than writing them again.
 namespace engine_texts {
+
+// The input tables' titles, which their editor windows show (kDayInputs in engine/day.h).
+inline constexpr char kAptitudeTitle[] = "技能表";
+inline constexpr char kTimelineTitle[] = "作業タイムライン";
+inline constexpr char kBreakTitle[] = "休憩時間及び予約時間";
+inline constexpr char kLoadFailed[] = "の読み込みに失敗しました。";  // after an input's file name
 
 inline constexpr char kWorkersMismatch[] = "技能表の名簿行数と、休憩表の名簿列数が一致しません。";
 inline constexpr char kTasksMismatch[] = "技能表の工程数と、タイムラインの工程数が一致しません。";
@@ -13,11 +19,10 @@ inline constexpr char kNoSlotTicked[] = "タイムラインにチェックが付
 
 inline constexpr char kShortOfStaff[] = "人数不足";
 inline constexpr char kOnBreak[] = "休憩";
-inline constexpr char kSlotHeading[] = "時間帯";  // the first column of the breakdown and of the staffing
 
-inline constexpr const char* kBreakdownColumns[] = {
-    kSlotHeading, "作業", "必要人数", "対応可能な空き", "不足", "休憩中で対応可能", "技能1で空き", "配置案",
-};
+// The first column of the breakdown and of the staffing. The breakdown's other headings stand in its
+// list of columns (shortage_table.cpp), one entry per column with its text and colour.
+inline constexpr char kTimeHeading[] = "時間帯";
 inline constexpr char kListSeparator[] = "・";
 inline constexpr char kPeople[] = "人";     // after a count of workers
 inline constexpr char kNamesOpen[] = "（";  // around the names that follow the count

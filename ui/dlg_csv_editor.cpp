@@ -10,6 +10,7 @@
 #include "core/table_save.h"
 #include "core/texts.h"
 #include "engine/cell_colours.h"
+#include "engine/texts.h"
 #include "ui/framework/clipboard.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/handles.h"
@@ -406,7 +407,7 @@ bool CDlgCSVEditor::LoadCsv(const char* path) {
             m_form = details.form;
             return true;
         case LoadStatus::kMissing:
-            MessageBox((std::string(path) + kNotFound).c_str());
+            MessageBox((std::string(path) + core_texts::kNotFound).c_str());
             return false;
         case LoadStatus::kUnconvertible:
             MessageBox(DescribeUnconvertibleField(path, details).c_str());
@@ -524,7 +525,7 @@ void CDlgCSVEditor::OnPaste() {
     PastedCell refused;
     if (!ToCp932(rows, refused)) {
         MessageBox((ui_texts::kPasteRefusedBefore + std::to_string(refused.row + 1) + core_texts::kRowOrdinal +
-                    ui_texts::kPasteRefusedBetween + std::to_string(refused.column + 1) + core_texts::kColumnOrdinal +
+                    engine_texts::kListSeparator + std::to_string(refused.column + 1) + core_texts::kColumnOrdinal +
                     core_texts::kIn + core_texts::kNoCp932Form + ui_texts::kPasteRefusedAfter)
                        .c_str());
         return;

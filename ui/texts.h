@@ -2,7 +2,8 @@
 
 // Every text that only the windows show, in code page 932, apart from the resource script's templates and
 // its one string; the framework's own two messages are in ui/framework/app.h. The words that core, the
-// engine or the chart also give are theirs (core/texts.h, engine/texts.h, chart/texts.h).
+// engine or the chart also give are theirs (core/texts.h, engine/texts.h, chart/texts.h), and so are
+// the input tables' titles and load message (engine/texts.h, kDayInputs).
 namespace ui_texts {
 
 // The instruction text of the main window.
@@ -24,9 +25,6 @@ inline constexpr char kInstructionText[] =
     "横軸作業者、縦軸タイムラインの作業者割当て表を出力します。\r\n"
     "結果が思うようにいかない場合は、優先度を調整してください。\r\n\r\n";
 
-inline constexpr char kAptitudeTitle[] = "技能表";
-inline constexpr char kTimelineTitle[] = "作業タイムライン";
-inline constexpr char kBreakTitle[] = "休憩時間及び予約時間";
 inline constexpr char kResultTitle[] = "出力結果";
 inline constexpr char kResultTitleContinuity[] = "出力結果（作業の継続を優先）";
 inline constexpr char kShortageTitle[] = "人数不足の内訳";
@@ -37,10 +35,6 @@ inline constexpr char kPrintButton[] = "印刷";
 inline constexpr char kPrintFailed[] = "印刷できませんでした。";
 inline constexpr char kPrintedOn[] = "印刷日 ";  // before the date of printing
 
-inline constexpr char kAptitudeLoadFailed[] = "tekisei.csvの読み込みに失敗しました。";
-inline constexpr char kTimelineLoadFailed[] = "timeline.csvの読み込みに失敗しました。";
-inline constexpr char kBreakLoadFailed[] = "break.csvの読み込みに失敗しました。";
-inline constexpr char kNotFound[] = "が見つかりません。";  // after the path
 inline constexpr char kOutputDone[] = "完了しました。";
 
 inline constexpr char kFieldHeading[] = "項目";
@@ -57,10 +51,10 @@ inline constexpr char kMenuCopyTable[] = "表全体をコピー(&T)";
 inline constexpr char kMenuPaste[] = "貼り付け(&P)\tCtrl+V";
 inline constexpr char kMenuSelectAll[] = "すべて選択(&A)\tCtrl+A";
 
-// A paste refused for a cell (its row and its column, each with core's ordinal, between the three parts,
-// and core's reason before the last), and one that left cells out (their number between the two parts).
+// A paste refused for a cell (its row and its column, each with core's ordinal and parted by the
+// engine's list separator, between the two parts, with core's reason before the last), and one that
+// left cells out (their number between the two parts).
 inline constexpr char kPasteRefusedBefore[] = "貼り付ける内容の";
-inline constexpr char kPasteRefusedBetween[] = "・";
 inline constexpr char kPasteRefusedAfter[] = "、貼り付けませんでした。";
 inline constexpr char kPasteLeftOutBefore[] = "表の外にあたる";
 inline constexpr char kPasteLeftOutAfter[] = "個のセルは貼り付けませんでした。";
