@@ -173,9 +173,9 @@ void PlanDayGrid(const Day& day, DayGrid& plan, PlanMode mode) {
     const uint32_t slotCount = static_cast<uint32_t>(plan.slotRows.size());
     plan.grid.ResizeForOverwrite(slotCount, workerCount);
     // A time slot with the same free workers and head counts as an earlier one has its outcome.
-    plan.firstEqual = FirstEqualRows(plan.required, plan.availability);
+    plan.firstEqual = FirstEqualRows({plan.levels, plan.required, plan.availability});
     if (mode == PlanMode::kContinuity) {
-        PlanWithContinuity(plan.levels, plan.required, plan.availability, plan.grid, plan.failedRows);
+        PlanWithContinuity({plan.levels, plan.required, plan.availability}, plan.grid, plan.failedRows);
         return;
     }
     for (uint32_t j = 0; j < slotCount; ++j) {
@@ -186,7 +186,7 @@ void PlanDayGrid(const Day& day, DayGrid& plan, PlanMode mode) {
                 plan.failedRows.push_back(j);
             continue;
         }
-        plan.solver.Solve(plan.levels, plan.required, plan.availability, j, plan.outcome);
+        plan.solver.Solve({plan.levels, plan.required, plan.availability}, j, plan.outcome);
         WriteOutcome(plan.outcome, plan.availability, j, plan.grid);
         if (plan.outcome.verdict == SlotVerdict::kShortOfStaff)
             plan.failedRows.push_back(j);

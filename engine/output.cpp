@@ -51,7 +51,7 @@ OutputOutcome OutcomeOfDay(const Day& day, const DayGrid& plan) {
     for (const uint32_t j : out.failedRows) {
         const uint32_t earlier = plan.firstEqual[j];
         if (earlier == j) {
-            out.shortages.push_back(ExplainShortage(plan.levels, plan.required, plan.availability, j));
+            out.shortages.push_back(ExplainShortage({plan.levels, plan.required, plan.availability}, j));
             continue;
         }
         // The earlier row failed too, so its breakdown is already listed; only the row differs.
