@@ -170,8 +170,7 @@ bool LevelMatching::Augment(uint32_t source) {
     bool lazyRemoval = false;
     bool found = false;
     for (;;) {
-        int64_t best = kInfinity;
-        const size_t bestIndex = ScanFrontier(current, lazyRemoval, best);
+        const auto [bestIndex, best] = ScanFrontier(current, lazyRemoval);
         if (best == kInfinity)
             break;  // no free worker within reach
         const FrontierWorker reached = m_frontier[bestIndex];
@@ -216,12 +215,12 @@ void LevelMatching::ListFrontier(uint32_t source) {
 }
 
 // Relaxes every worker still out of reach over the pairs of `task`, just settled, and gives the
-// nearest of them (its index, its distance in `best`). With lazy removal, workers of settled tasks
-// leave the list as the scan meets them.
-size_t LevelMatching::ScanFrontier(uint32_t task, bool lazyRemoval, int64_t& best) {
+// nearest of them. With lazy removal, workers of settled tasks leave the list as the scan meets them.
+LevelMatching::Nearest LevelMatching::ScanFrontier(uint32_t task, bool lazyRemoval) {
     const uint32_t freeNode = FreeNode();
     const int64_t base = m_distance[task] + m_taskPotential[task];
     const int32_t* const levels = m_problem->LevelsOf(task);
+    int64_t best = kInfinity;
     size_t bestIndex = 0;
     size_t end = m_frontier.size();
     FrontierWorker* const frontier = m_frontier.data();
@@ -246,7 +245,7 @@ size_t LevelMatching::ScanFrontier(uint32_t task, bool lazyRemoval, int64_t& bes
         ++i;
     }
     m_frontier.resize(end);
-    return bestIndex;
+    return {bestIndex, best};
 }
 
 void LevelMatching::Settle(uint32_t task, const FrontierWorker& reached, int64_t distance) {

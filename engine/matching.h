@@ -77,7 +77,12 @@ class LevelMatching {
     bool PlaceAtBestLevels();
     bool Augment(uint32_t source);
     void ListFrontier(uint32_t source);
-    size_t ScanFrontier(uint32_t task, bool lazyRemoval, int64_t& best);
+    struct Nearest {
+        size_t index;
+        int64_t distance;
+    };
+
+    Nearest ScanFrontier(uint32_t task, bool lazyRemoval);
     void Settle(uint32_t task, const FrontierWorker& reached, int64_t distance);
     void ShiftAlongPath(uint32_t source, uint32_t freeWorker, uint32_t freeVia, int64_t freeDistance);
     uint32_t FreeNode() const { return m_problem->TaskCount(); }

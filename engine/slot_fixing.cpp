@@ -124,8 +124,9 @@ void NodeMembers::Move(uint32_t worker, uint32_t node) {
 // outside the task's component is passed over without a search, and the search never leaves the
 // component.
 void NodeComponents::Find(const NodeMembers& members, const TightPairs& tight, const std::vector<char>& fixed) {
-    m_nodeCount = members.NodeCount();
-    if (m_nodeCount <= kWordNodes) {
+    const size_t nodeCount = size_t{members.FreeNode()} + 1;
+    m_nodeCount = static_cast<uint32_t>(nodeCount);
+    if (nodeCount <= kWordNodes) {
         FindInWords(members, tight, fixed);
     } else {
         ListEdges(members, tight, fixed);
@@ -147,12 +148,12 @@ void NodeComponents::Split(const std::vector<uint32_t>& nodes, const NodeMembers
 
 // The edges of each node, from its unfixed workers' moves.
 void NodeComponents::ListEdges(const NodeMembers& members, const TightPairs& tight, const std::vector<char>& fixed) {
-    const uint32_t freeNode = m_nodeCount - 1;
+    const uint32_t freeNode = members.FreeNode();
     m_edgeStart.assign(m_nodeCount + 1, 0);
     for (uint32_t j = 0; j < fixed.size(); ++j) {
         if (!fixed[j])
-            m_edgeStart[members.PlaceOf(j) + 1] += static_cast<uint32_t>(tight.TasksOf(j).size()) +
-                                                   (tight.Freeable(j) ? 1 : 0);
+            m_edgeStart[members.PlaceOf(j) + 1] +=
+                static_cast<uint32_t>(tight.TasksOf(j).size()) + (tight.Freeable(j) ? 1 : 0);
     }
     for (uint32_t v = 0; v < m_nodeCount; ++v)
         m_edgeStart[v + 1] += m_edgeStart[v];
@@ -221,8 +222,8 @@ void NodeComponents::FindByTarjan() {
 // operations per pair of them (Warshall's method): two nodes share a component when each reaches the
 // other.
 void NodeComponents::FindInWords(const NodeMembers& members, const TightPairs& tight, const std::vector<char>& fixed) {
-    const uint32_t nodeCount = m_nodeCount;
-    const uint32_t freeNode = nodeCount - 1;
+    const uint32_t freeNode = members.FreeNode();
+    const uint32_t nodeCount = freeNode + 1;
     uint64_t reach[kWordNodes];
     for (uint32_t v = 0; v < nodeCount; ++v)
         reach[v] = uint64_t{1} << v;
@@ -313,26 +314,20 @@ void OrderedFixing::FixInOrder(const CompactSlot& slot,
     assignment.assign(slots.size(), -1);
     for (size_t k = slots.size(); k-- > 0;) {
         const uint32_t task = slot.CompactTask(slots[k]);
-        const uint32_t chosen = Choose(task);
+        m_forward.Start(task);
+        // Stops at the latest at the lowest unfixed worker placed at `task`, which is tight for it.
+        const std::span<const uint32_t> tight = m_tight.WorkersOf(task);
+        uint32_t& cursor = m_cursor[task];
+        uint32_t chosen = tight[cursor];
+        while (m_fixed[chosen] || (m_members.PlaceOf(chosen) != task && !Admits(chosen, task)))
+            chosen = tight[++cursor];
+        ++cursor;
         if (m_members.PlaceOf(chosen) != task)
             Rotate(chosen, task);
         m_fixed[chosen] = 1;
         m_members.Move(chosen, kNone);
         assignment[k] = slot.Workers()[chosen];
     }
-}
-
-// The lowest unfixed tight worker of `task` that admits a best assignment; at the latest the lowest
-// unfixed worker placed there.
-uint32_t OrderedFixing::Choose(uint32_t task) {
-    m_forward.Start(task);
-    const std::span<const uint32_t> tight = m_tight.WorkersOf(task);
-    uint32_t& cursor = m_cursor[task];
-    uint32_t chosen = tight[cursor];
-    while (m_fixed[chosen] || (m_members.PlaceOf(chosen) != task && !Admits(chosen, task)))
-        chosen = tight[++cursor];
-    ++cursor;
-    return chosen;
 }
 
 // Whether `worker`, tight for `task` and placed elsewhere, can move there with the moves of others.

@@ -37,7 +37,7 @@ class NodeMembers {
 
     // `places` from a matching of `taskCount` tasks, whose free node is taskCount.
     void Build(const std::vector<uint32_t>& places, uint32_t taskCount, const TightPairs& tight);
-    uint32_t NodeCount() const { return m_freeNode + 1; }
+    uint32_t FreeNode() const { return m_freeNode; }
     uint32_t PlaceOf(uint32_t worker) const { return m_place[worker]; }
     uint32_t First(uint32_t node) const { return m_firstMember[node]; }
     uint32_t Next(uint32_t worker) const { return m_nextMember[worker]; }
@@ -137,7 +137,6 @@ class OrderedFixing {
                     std::vector<int32_t>& assignment);
 
   private:
-    uint32_t Choose(uint32_t task);
     bool Admits(uint32_t worker, uint32_t task);
     bool Reach(uint32_t node);
     void Expand(uint32_t node);

@@ -33,7 +33,8 @@ TEST(FirstEqualRows, PointsEachRowAtTheFirstWithTheSameCountsAndFreeWorkers) {
         {"counts alike in effect but not in value", {{0}, {-1}}, {{0}, {0}}, {0, 1}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FirstEqualRows({IntMatrix{}, IntMatrixOf(c.required), IntMatrixOf(c.availability)}), c.expected) << c.what;
+        EXPECT_EQ(FirstEqualRows({IntMatrix{}, IntMatrixOf(c.required), IntMatrixOf(c.availability)}), c.expected)
+            << c.what;
 }
 
 TEST(FirstEqualRows, ManyRowsFromAFewPatterns) {
