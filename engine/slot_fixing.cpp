@@ -1,6 +1,7 @@
 #include "engine/slot_fixing.h"
 
 #include <algorithm>
+#include <utility>
 
 // The slots are fixed from the last to the first, each to the lowest worker that still admits a best
 // assignment. For a slot of task t, worker w admits one when w is tight for t and its node (its task,
@@ -46,13 +47,15 @@ void TightPairs::Build(const MatchingProblem& problem, const LevelMatching& matc
         }
     }
     m_taskStart[taskCount] = size;
+    // Each worker's entry after its own holds where its list starts, and moves on as the list fills, so
+    // that it ends where the next list starts.
+    uint32_t start = 0;
     for (size_t j = 0; j < workerCount; ++j)
-        m_workerStart[j + 1] += m_workerStart[j];
+        start += std::exchange(m_workerStart[j + 1], start);
     m_workerTight.resize(size);
-    m_fill.assign(m_workerStart.begin(), m_workerStart.end() - 1);
     for (uint32_t c = 0; c < taskCount; ++c) {
         for (uint32_t e = m_taskStart[c]; e < m_taskStart[c + 1]; ++e)
-            m_workerTight[m_fill[m_taskTight[e]]++] = c;
+            m_workerTight[m_workerStart[m_taskTight[e] + 1]++] = c;
     }
     m_freeable.resize(workerCount);
     for (size_t j = 0; j < workerCount; ++j)
@@ -256,8 +259,7 @@ void NodeComponents::FindInWords(const NodeMembers& members, const TightPairs& t
 void NodeSearch::Reset(uint32_t nodeCount) {
     m_seen.assign(nodeCount, 0);
     m_stamp = 0;
-    m_link.resize(nodeCount);
-    m_via.resize(nodeCount);
+    m_steps.resize(nodeCount);
 }
 
 // When every task can have all its workers at its own best level, that is the greatest total, and the

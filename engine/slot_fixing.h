@@ -25,7 +25,6 @@ class TightPairs {
     std::vector<uint32_t> m_taskTight;
     std::vector<uint32_t> m_workerStart;
     std::vector<uint32_t> m_workerTight;
-    std::vector<uint32_t> m_fill;
     std::vector<char> m_freeable;  // worker potential 0: may be left without a task
 };
 
@@ -102,22 +101,25 @@ class NodeSearch {
     bool Seen(uint32_t node) const { return m_seen[node] == m_stamp; }
     void Reach(uint32_t node, uint32_t link, uint32_t via) {
         m_seen[node] = m_stamp;
-        m_link[node] = link;
-        m_via[node] = via;
+        m_steps[node] = {link, via};
         m_queue.push_back(node);
     }
     size_t Waiting() const { return m_queue.size() - m_head; }
     uint32_t TakeNext() { return m_queue[m_head++]; }
     uint32_t Root() const { return m_queue.front(); }
     const std::vector<uint32_t>& Reached() const { return m_queue; }
-    uint32_t Link(uint32_t node) const { return m_link[node]; }
-    uint32_t Via(uint32_t node) const { return m_via[node]; }
+    uint32_t Link(uint32_t node) const { return m_steps[node].link; }
+    uint32_t Via(uint32_t node) const { return m_steps[node].via; }
 
   private:
+    struct Step {
+        uint32_t link;
+        uint32_t via;
+    };
+
     std::vector<uint32_t> m_seen;
     uint32_t m_stamp = 0;
-    std::vector<uint32_t> m_link;
-    std::vector<uint32_t> m_via;
+    std::vector<Step> m_steps;
     std::vector<uint32_t> m_queue;
     size_t m_head = 0;
 };
