@@ -528,8 +528,9 @@ TEST(TextMatrix, ScanOfARowFindsEveryCellWithALeadAndAFollowerAfterIt) {
     const auto scan = [&](const TextMatrix& cells, bool sure) {
         for (uint32_t r = 0; r < std::size(cases); ++r) {
             const bool may = cells.MayHoldInOrder<kLeads, kFollows>(r, 1);
-            if (sure || cases[r].holds)
+            if (sure || cases[r].holds) {
                 EXPECT_EQ(may, cases[r].holds) << "row " << r;
+            }
         }
     };
     {
