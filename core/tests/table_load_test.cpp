@@ -208,4 +208,3 @@ TEST(TableLoad, NamedPipeIsReadToItsEnd) {
 }
 
 #endif
-
