@@ -62,7 +62,7 @@ template <ByteSet kSet>
 
 // The bits of `open` at or after a bit of `seeds` in the same run of `open`, and after position 0 too
 // when `carry` continues a run from before.
-inline uint64_t FillRuns(uint64_t seeds, uint64_t open, bool carry) {
+[[gnu::always_inline]] inline uint64_t FillRuns(uint64_t seeds, uint64_t open, bool carry) {
     uint64_t filled = (seeds | (carry ? 1 : 0)) & open;
     uint64_t runs = open;
     const auto step = [&](int shift) {
@@ -84,9 +84,9 @@ inline uint64_t FillRuns(uint64_t seeds, uint64_t open, bool carry) {
 // Whether some piece of the bytes from `begin` to the zero byte at `last` (a run between zero bytes)
 // holds a byte of kLeads and, at or after it, a byte of kFollows. The bytes are read 64 at a time up to
 // `end`, the end of what may be read; true, as no answer, where that would read past it, and in builds
-// without SSE2.
+// without SSE2. Inlined into the caller's loop over rows, as its own function costs a tenth.
 template <ByteSet kLeads, ByteSet kFollows>
-bool PiecesMayHoldInOrder(const char* begin, const char* last, const char* end) {
+[[gnu::always_inline]] inline bool PiecesMayHoldInOrder(const char* begin, const char* last, const char* end) {
 #if defined(__SSE2__)
     constexpr size_t kWindow = 64;
     const size_t length = static_cast<size_t>(last - begin) + 1;
