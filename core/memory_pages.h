@@ -13,10 +13,11 @@ class PageFaulter {
     void Prepare(void* data, size_t bytes);
 
   private:
-    double m_smallCost = 0;      // seconds per byte of small pages, once tried
-    uint32_t m_smallPieces = 0;  // to come before huge pages are tried again
-    uint32_t m_backOff = 0;
-    bool m_hugeFast = false;  // the last huge pages were faster than small ones
+    // Read only where the system has the calls (memory_pages_posix.cpp).
+    [[maybe_unused]] double m_smallCost = 0;      // seconds per byte of small pages, once tried
+    [[maybe_unused]] uint32_t m_smallPieces = 0;  // to come before huge pages are tried again
+    [[maybe_unused]] uint32_t m_backOff = 0;
+    [[maybe_unused]] bool m_hugeFast = false;  // the last huge pages were faster than small ones
 };
 
 // A block on its own, with trials of its own.
