@@ -221,6 +221,7 @@ int PlanSite(const PlanOptions& options,
     // The paths are known now, the contents once the plan exists.
     const std::vector<NamedOutput> named = NamedOutputs(options);
     std::vector<OutputFile> outputs;
+    outputs.reserve(named.size());
     for (const NamedOutput& output : named)
         outputs.push_back({output.typed, nullptr});
     if (!OutputsAreDistinct(inputs, outputs, streams.output, messages))
