@@ -19,14 +19,6 @@
 
 namespace {
 
-// The tables a site's run reads, each taken inside the site's folder; its outputs are the outputs
-// table's.
-constexpr std::string PlanOptions::*kSiteInputs[] = {
-    &PlanOptions::aptitudePath,
-    &PlanOptions::timelinePath,
-    &PlanOptions::breakPath,
-};
-
 // Site lines are handed to the stream in blocks of about this size; a script still sees them as the
 // sites finish, a few hundred at a time.
 constexpr size_t kLineBlock = 16 << 10;
@@ -44,9 +36,10 @@ void Report(std::FILE* errors, const std::string& utf8) {
     WriteTerminal(errors, line);
 }
 
-// Standard output carries the site lines, so no site may write there.
+// Standard output carries the site lines, so no site may write there; nor may the sites share one
+// table from standard input.
 bool CheckSiteOutputs(const PlanOptions& options, std::FILE* errors) {
-    bool standard = std::ranges::any_of(kSiteInputs, [&](const auto member) { return options.*member == "-"; });
+    bool standard = std::find(options.inputPaths.begin(), options.inputPaths.end(), "-") != options.inputPaths.end();
     for (const PlanOutput& output : PlanOutputs())
         standard |= output.perSite && options.*output.path == "-";
     if (standard)
@@ -258,9 +251,9 @@ PlanOptions SiteOptions(const PlanOptions& options, const std::string& folder) {
     site.folder = folder;
     site.folders.clear();
     site.sitesPath.clear();
-    for (const auto member : kSiteInputs) {
-        if (!(site.*member).empty())
-            site.*member = JoinPath(folder, site.*member);
+    for (std::string& path : site.inputPaths) {
+        if (!path.empty())
+            path = JoinPath(folder, path);
     }
     for (const PlanOutput& output : PlanOutputs()) {
         std::string& path = site.*output.path;

@@ -28,11 +28,10 @@ inline constexpr Bilingual kNameInSeveralRows = {"同じ名前が複数の行に
                                                  "the name stands in several rows; give the row number with "};
 inline constexpr Bilingual kNoSuchRow = {"行番号が表の行数を超えています: ", "no such row"};
 
-// Reading the tables; the window's own two messages, after the path and after the file's name.
+// Reading the tables; the window's not-found message follows the path.
 inline constexpr Bilingual kOneTableFromInput = {"標準入力 (-) から読める表は1つだけです。",
                                                  "only one table can come from standard input"};
 inline constexpr char kNotFound[] = "が見つかりません。";
-inline constexpr char kLoadFailed[] = "の読み込みに失敗しました。";
 inline constexpr Bilingual kUnusablePath = {"このパスは使えません: ", "the path cannot be used here"};
 
 // Where the outputs go.
