@@ -7,58 +7,27 @@
 #include "chart/texts.h"
 #include "cli/plan_output.h"
 #include "cli/plan_run.h"
-#include "cli/plan_selection.h"
 #include "cli/terminal.h"
 #include "cli/text_encoding.h"
-#include "core/file_access.h"
+#include "core/coded_csv.h"
 #include "core/table_check.h"
 #include "core/table_save.h"
-#include "engine/day.h"
-#include "engine/day_grid.h"
-#include "engine/output.h"
+#include "engine/plan.h"
 #include "engine/shortage_table.h"
 
 namespace {
 
-// The result straight from the plan's grid, written in pieces of about 64 KiB as they are made, as
-// WriteTable writes its lines; the piece's buffer is the workspace's.
-bool WriteResult(std::FILE* stream, const Day& day, PlanWorkspace& workspace) {
-    constexpr size_t kPieceBytes = size_t{1} << 16;
-    const DayGrid& plan = workspace.plan;
-    std::string& csv = workspace.csv;
-    const auto written = [&] {
-        const bool done = FileCalls().writeStream(csv.data(), csv.size(), stream) == csv.size();
-        csv.clear();
-        return done;
-    };
-    csv.clear();
-    AppendResultHeader(day, plan, csv);
-    const uint32_t rows = static_cast<uint32_t>(plan.slotRows.size());
-    const size_t rowBytes = 16 * (plan.workerRows.size() + 1);
-    const uint32_t rowsPerPiece = static_cast<uint32_t>(std::max<size_t>(1, kPieceBytes / rowBytes));
-    for (uint32_t j = 0; j < rows; j += rowsPerPiece) {
-        AppendResultRows(day, plan, j, j + rowsPerPiece, csv);
-        if (csv.size() >= kPieceBytes && !written())
-            return false;
-    }
-    return written() && FileCalls().flushStream(stream);
-}
-
 bool MakeResult(const OutputSource& source, WriteContent& write, std::string& /*messages*/) {
-    if (const OutputOutcome* outcome = source.outcome) {
-        write = [outcome](std::FILE* stream) { return WriteTable(stream, outcome->result); };
-    } else {
-        write = [&day = source.day, &workspace = source.workspace](std::FILE* stream) {
-            return WriteResult(stream, day, workspace);
-        };
-    }
+    write = [&plan = source.plan, &buffer = source.buffer](std::FILE* stream) {
+        return WriteCodedRows(stream, ResultRows(plan), buffer);
+    };
     return true;
 }
 
 // A run without a short slot still writes the breakdown's column names, so that the file never holds
 // the breakdown of an earlier run.
 bool MakeShortages(const OutputSource& source, WriteContent& write, std::string& messages) {
-    Table shortages = BuildShortageTable(*source.outcome, source.day);
+    Table shortages = BuildShortageTable(source.plan);
     if (!Storable(shortages, messages))
         return false;
     write = [table = std::move(shortages)](std::FILE* stream) { return WriteTable(stream, table); };
@@ -70,9 +39,7 @@ WriteContent BytesOf(std::string bytes) {
 }
 
 bool MakeJson(const OutputSource& source, WriteContent& write, std::string& /*messages*/) {
-    const Day& day = source.day;
-    write =
-        BytesOf(PlanJson(*source.outcome, TickedRowNumbers(day.timelineTicks), day.aptitude.header, source.warnings));
+    write = BytesOf(PlanJson(source.plan, source.warnings));
     return true;
 }
 
@@ -89,7 +56,7 @@ std::string FolderName(const std::string& typed) {
 
 // The day chart's page, built in the tables' code page and given as UTF-8, which it declares.
 bool MakeChartPage(const OutputSource& source, WriteContent& write, std::string& /*messages*/) {
-    const DayChart chart = MakeDayChart(*source.outcome, source.day.aptitude.header);
+    const DayChart chart = MakeDayChart(source.plan);
     std::vector<std::string> totals;
     for (const WorkerTotals& worker : TotalWorkers(chart))
         totals.push_back(TotalsText(worker, chart.tasks));

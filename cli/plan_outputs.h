@@ -15,17 +15,14 @@
 // the sites run, the checks before writing and the writes all read the list. Adding an output is one
 // entry in plan_outputs.cpp, its writer, and its path in PlanOptions.
 
-struct Day;
-struct OutputOutcome;
-struct PlanWorkspace;
+struct Plan;
 struct Table;
 
 // What a run's outputs are made from, once the day is planned.
 struct OutputSource {
     const PlanOptions& options;
-    const Day& day;
-    PlanWorkspace& workspace;                  // the plan's grid, and the result's buffer when written from it
-    const OutputOutcome* outcome;              // nullptr when the result alone is written, straight from the grid
+    const Plan& plan;
+    std::string& buffer;                       // where the result's CSV is made, kept from one site to the next
     const std::vector<CellWarning>& warnings;  // number cells that read as 0
 };
 

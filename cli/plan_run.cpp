@@ -14,6 +14,7 @@
 #include "cli/terminal.h"
 #include "cli/text_encoding.h"
 #include "cli/texts.h"
+#include "core/coded_csv.h"
 #include "core/file_access.h"
 #include "core/file_identity.h"
 #include "core/path.h"
@@ -22,8 +23,7 @@
 #include "core/table_load.h"
 #include "core/table_save.h"
 #include "engine/day.h"
-#include "engine/day_grid.h"
-#include "engine/output.h"
+#include "engine/plan.h"
 #include "kolvane_version.h"
 
 namespace {
@@ -201,15 +201,16 @@ bool WriteOutputs(const std::vector<OutputFile>& outputs, std::FILE* output, std
 
 }  // namespace
 
-// The plan of one site: its three tables, the leave-out choices, the engine's checks, then the outputs.
-// Every table failure is reported; nothing is written unless the plan exists, and no output is refused
-// after another was written.
+// The plan of one site: its three tables, the leave-out choices, the engine's checks, then the outputs,
+// each a view of the one plan. Every table failure is reported; nothing is written unless the plan
+// exists, and no output is refused after another was written.
 int PlanSite(const PlanOptions& options,
              const PlanStreams& streams,
              std::string& messages,
              SitePlan& site,
              PlanWorkspace& workspace) {
     Day day;
+    Plan& plan = workspace.plan;
     const std::vector<InputTable> inputs = InputTables(options);
     int fromStandardInput = 0;
     for (const InputTable& input : inputs)
@@ -251,27 +252,15 @@ int PlanSite(const PlanOptions& options,
         AppendMessage(messages, DescribeWarning(warning, warning.table == aptitude.input.fileName ? aptitude.typed
                                                                                                   : timeline.typed));
 
-    DayGrid& plan = workspace.plan;
-    PlanDayGrid(day, plan, options.continuity ? PlanMode::kContinuity : PlanMode::kSlotBySlot);
+    PlanDay(day, options.continuity ? PlanMode::kContinuity : PlanMode::kSlotBySlot, plan);
     if (plan.message) {
         AppendMessage(messages, Cp932ToUtf8(plan.message));
         return kPlanUnusable;
     }
-    // The result alone, with every text storable, goes from the grid straight into CSV bytes; any other
-    // output, or a text the file cannot hold (whose message names its cell), takes the result table.
-    const bool direct = std::ranges::all_of(PlanOutputs(),
-                                            [&](const PlanOutput& output) {
-                                                return output.standardOutput == StandardOutputUse::kByDefault ||
-                                                       (options.*output.path).empty();
-                                            }) &&
-                        ResultReadsBack(day, plan);
-    OutputOutcome outcome;
-    if (!direct) {
-        outcome = OutcomeOfDay(day, plan);
-        if (!Storable(outcome.result, messages))
-            return kPlanFileFailed;
-    }
-    const OutputSource source{options, day, workspace, direct ? nullptr : &outcome, warnings};
+    // Only a text that the file cannot hold needs the result as a table, whose message names its cell.
+    if (!CodedRowsReadBack(ResultRows(plan)) && !Storable(ResultTable(plan), messages))
+        return kPlanFileFailed;
+    const OutputSource source{options, plan, workspace.csv, warnings};
     for (size_t i = 0; i < named.size(); ++i) {
         if (!named[i].output->make(source, outputs[i].write, messages))
             return kPlanFileFailed;
@@ -279,8 +268,8 @@ int PlanSite(const PlanOptions& options,
     if (!WriteOutputs(outputs, streams.output, messages))
         return kPlanFileFailed;
     site.planned = true;
-    site.shortSlots = plan.failedRows.size();
-    return plan.failedRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
+    site.shortSlots = plan.shortRows.size();
+    return plan.shortRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
 }
 
 // Every message starts with the program's name, so that a log of several programs says whose it is.
