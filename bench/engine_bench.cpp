@@ -40,10 +40,10 @@ namespace {
 void TimeSlot(benchmark::State& state, const SlotInstance& slot) {
     SlotSolver solver;
     SlotOutcome outcome;
-    solver.Solve(slot.aptitude, slot.required, slot.availability, 0, outcome);
+    solver.Solve({slot.aptitude, slot.required, slot.availability}, 0, outcome);
     const size_t allocationsBefore = g_allocations;
     for (auto _ : state) {
-        solver.Solve(slot.aptitude, slot.required, slot.availability, 0, outcome);
+        solver.Solve({slot.aptitude, slot.required, slot.availability}, 0, outcome);
         benchmark::DoNotOptimize(outcome.assignment.data());
     }
     state.counters["chosen"] = outcome.verdict == SlotVerdict::kChosen ? 1 : 0;
@@ -84,10 +84,10 @@ void BM_ContinuitySlot(benchmark::State& state) {
     }
     ContinuitySolver solver;
     SlotOutcome outcome;
-    solver.Solve(slot.aptitude, slot.required, slot.availability, 0, before.data(), after.data(), outcome);
+    solver.Solve({slot.aptitude, slot.required, slot.availability}, 0, before.data(), after.data(), outcome);
     const size_t allocationsBefore = g_allocations;
     for (auto _ : state) {
-        solver.Solve(slot.aptitude, slot.required, slot.availability, 0, before.data(), after.data(), outcome);
+        solver.Solve({slot.aptitude, slot.required, slot.availability}, 0, before.data(), after.data(), outcome);
         benchmark::DoNotOptimize(outcome.assignment.data());
     }
     state.counters["allocations_in_loop"] = static_cast<double>(g_allocations - allocationsBefore);
@@ -98,7 +98,7 @@ BENCHMARK(BM_ContinuitySlot)->Args({40, 80, 8})->Args({200, 400, 10})->Unit(benc
 void BM_SolveTimeSlot(benchmark::State& state) {
     const SlotInstance slot = TiedSlot(200, 400, 10, kSeed);
     for (auto _ : state) {
-        const SlotOutcome outcome = SolveTimeSlot(slot.aptitude, slot.required, slot.availability, 0);
+        const SlotOutcome outcome = SolveTimeSlot({slot.aptitude, slot.required, slot.availability}, 0);
         benchmark::DoNotOptimize(outcome.assignment.data());
     }
 }

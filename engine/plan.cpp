@@ -120,9 +120,9 @@ void PlanDay(const Day& day, PlanMode mode, Plan& plan) {
     const uint32_t slotCount = plan.Slots();
     plan.codes.ResizeForOverwrite(slotCount, workerCount);
     // A time slot with the same free workers and head counts as an earlier one has its outcome.
-    plan.firstEqual = FirstEqualRows(plan.required, plan.availability);
+    plan.firstEqual = FirstEqualRows({plan.levels, plan.required, plan.availability});
     if (mode == PlanMode::kContinuity) {
-        PlanWithContinuity(plan.levels, plan.required, plan.availability, plan.codes, plan.shortRows);
+        PlanWithContinuity({plan.levels, plan.required, plan.availability}, plan.codes, plan.shortRows);
         return;
     }
     for (uint32_t j = 0; j < slotCount; ++j) {
@@ -133,7 +133,7 @@ void PlanDay(const Day& day, PlanMode mode, Plan& plan) {
                 plan.shortRows.push_back(j);
             continue;
         }
-        plan.solver.Solve(plan.levels, plan.required, plan.availability, j, plan.outcome);
+        plan.solver.Solve({plan.levels, plan.required, plan.availability}, j, plan.outcome);
         WriteOutcome(plan.outcome, plan.availability, j, plan.codes);
         if (plan.outcome.verdict == SlotVerdict::kShortOfStaff)
             plan.shortRows.push_back(j);
@@ -147,7 +147,7 @@ const std::vector<SlotShortage>& Plan::Shortages() const {
     for (const uint32_t j : shortRows) {
         const uint32_t earlier = firstEqual[j];
         if (earlier == j) {
-            shortages.push_back(ExplainShortage(levels, required, availability, j));
+            shortages.push_back(ExplainShortage({levels, required, availability}, j));
             continue;
         }
         // The earlier row was short too, so its breakdown is already listed; only the row differs.

@@ -33,7 +33,8 @@ TEST(FirstEqualRows, PointsEachRowAtTheFirstWithTheSameCountsAndFreeWorkers) {
         {"counts alike in effect but not in value", {{0}, {-1}}, {{0}, {0}}, {0, 1}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FirstEqualRows(IntMatrixOf(c.required), IntMatrixOf(c.availability)), c.expected) << c.what;
+        EXPECT_EQ(FirstEqualRows({IntMatrix{}, IntMatrixOf(c.required), IntMatrixOf(c.availability)}), c.expected)
+            << c.what;
 }
 
 TEST(FirstEqualRows, ManyRowsFromAFewPatterns) {
@@ -44,7 +45,7 @@ TEST(FirstEqualRows, ManyRowsFromAFewPatterns) {
         required.push_back({pattern % 5, pattern / 5});
         availability.push_back({0, pattern % 2 == 0 ? 0 : -3});
     }
-    const std::vector<uint32_t> first = FirstEqualRows(IntMatrixOf(required), IntMatrixOf(availability));
+    const std::vector<uint32_t> first = FirstEqualRows({IntMatrix{}, IntMatrixOf(required), IntMatrixOf(availability)});
     for (uint32_t r = 0; r < first.size(); ++r) {
         uint32_t expected = 0;
         while (required[expected] != required[r] || availability[expected] != availability[r])

@@ -39,7 +39,7 @@ SlotShortage Explain(const Slot& slot) {
     availability.Resize(1, workers);
     for (uint32_t w = 0; w < workers; ++w)
         availability.SetAt(0, w, w < slot.onBreak.size() && slot.onBreak[w] ? CELL_BREAK : 0);
-    return ExplainShortage(IntMatrixOf(tasks, slot.levels), IntMatrixOf(tasks, {slot.counts}), availability, 0);
+    return ExplainShortage({IntMatrixOf(tasks, slot.levels), IntMatrixOf(tasks, {slot.counts}), availability}, 0);
 }
 
 // The suggestion as the planner reads it: per task, its workers and open positions.
