@@ -39,6 +39,8 @@ enum class OutputFormat { kCsv, kJson, kHtml };
 // was; false, with the reason appended to `messages`, when the content cannot be written.
 using MakeOutput = bool (*)(const OutputSource& source, WriteContent& write, std::string& messages);
 
+// The fields stand in the order an entry reads, not the tightest: the table has a handful of entries.
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding)
 struct PlanOutput {
     const char* longName;            // "--json"
     const char* shortName;           // "-o", or nullptr

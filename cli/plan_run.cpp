@@ -22,6 +22,7 @@
 #include "core/table_check.h"
 #include "core/table_load.h"
 #include "core/table_save.h"
+#include "core/texts.h"
 #include "engine/day.h"
 #include "engine/plan.h"
 #include "kolvane_version.h"
@@ -84,7 +85,7 @@ bool LoadInput(const InputTable& input, Day& day, std::FILE* stream, std::string
         return true;
     const int reason = FileCalls().lastError();
     if (loaded == LoadStatus::kMissing)
-        AppendMessage(messages, input.typed + Cp932ToUtf8(plan_texts::kNotFound));
+        AppendMessage(messages, input.typed + Cp932ToUtf8(core_texts::kNotFound));
     else if (loaded == LoadStatus::kUnconvertible)
         AppendMessage(messages, input.typed + Cp932ToUtf8(DescribeUnconvertibleField("", details)));
     else

@@ -6,6 +6,7 @@
 #include "cli/text_encoding.h"
 #include "cli/texts.h"
 #include "core/code_page.h"
+#include "core/texts.h"
 #include "engine/number.h"
 
 namespace {
@@ -70,8 +71,8 @@ std::string DescribeWarning(const CellWarning& warning, const std::string& typed
     using namespace plan_texts;
     const std::string row = std::to_string(warning.row);
     const std::string column = std::to_string(warning.column);
-    const std::string where = row + kWarningRow + column + kWarningColumn;
-    return Cp932ToUtf8(kWarning) + typedPath + Cp932ToUtf8(kWarningOf + where + kWarningValue) +
+    const std::string where = row + core_texts::kRowOrdinal + core_texts::kOf + column + core_texts::kColumnOrdinal;
+    return Cp932ToUtf8(kWarning) + typedPath + Cp932ToUtf8(core_texts::kOf + where + kWarningValue) +
            Cp932ToUtf8(warning.text) + Cp932ToUtf8(kWarningReadsAsZero) + kWarningRowEnglish + row +
            kWarningColumnEnglish + column + kWarningReadsAsZeroEnglish;
 }

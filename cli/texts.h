@@ -28,10 +28,9 @@ inline constexpr Bilingual kNameInSeveralRows = {"同じ名前が複数の行に
                                                  "the name stands in several rows; give the row number with "};
 inline constexpr Bilingual kNoSuchRow = {"行番号が表の行数を超えています: ", "no such row"};
 
-// Reading the tables; the window's not-found message follows the path.
+// Reading the tables; core's not-found message (core_texts::kNotFound) follows the path.
 inline constexpr Bilingual kOneTableFromInput = {"標準入力 (-) から読める表は1つだけです。",
                                                  "only one table can come from standard input"};
-inline constexpr char kNotFound[] = "が見つかりません。";
 inline constexpr Bilingual kUnusablePath = {"このパスは使えません: ", "the path cannot be used here"};
 
 // Where the outputs go.
@@ -60,11 +59,8 @@ inline constexpr Bilingual kSitesOwnOutput = {"複数のサイトでは、標準
 inline constexpr Bilingual kSiteListUnreadable = {"サイトの一覧を読めません: ", "the list of sites cannot be read"};
 
 // A number cell that reads as 0: "警告: <path>の<row>行目の<column>列目の値「<text>」は0として読まれます。"
-// then the English text with the row and the column.
+// (the "の", "行目" and "列目" are core's), then the English text with the row and the column.
 inline constexpr char kWarning[] = "警告: ";
-inline constexpr char kWarningOf[] = "の";
-inline constexpr char kWarningRow[] = "行目の";
-inline constexpr char kWarningColumn[] = "列目";
 inline constexpr char kWarningValue[] = "の値「";
 inline constexpr char kWarningReadsAsZero[] = "」は0として読まれます。";
 inline constexpr char kWarningRowEnglish[] = " (warning: row ";
