@@ -262,7 +262,7 @@ class CMatrix<std::string> {
     // whose cells the caller then reads. A loaded row's texts are scanned all at once, 64 bytes at a
     // time, which makes this far cheaper than a visit to each cell.
     template <ByteSet kLeads, ByteSet kFollows>
-    bool MayHoldInOrder(uint32_t row, uint32_t first) const {
+    [[gnu::always_inline]] bool MayHoldInOrder(uint32_t row, uint32_t first) const {
         TextSpan span;
         if (!RowSpan(row, first, span))
             return true;
