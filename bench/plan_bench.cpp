@@ -54,9 +54,9 @@ class LargeDayFolder {
             for (uint32_t w = 0; w < kWorkers; ++w)
                 breaks.cells.SetAt(s, w + 1, random() % 10 == 0 ? "x" : "");
         }
-        SaveTable(Path(kAptitudeFile).c_str(), aptitude);
-        SaveTable(Path(kTimelineFile).c_str(), timeline);
-        SaveTable(Path(kBreakFile).c_str(), breaks);
+        SaveTable(Path(InputOf(&Day::aptitude).fileName).c_str(), aptitude);
+        SaveTable(Path(InputOf(&Day::timeline).fileName).c_str(), timeline);
+        SaveTable(Path(InputOf(&Day::breaks).fileName).c_str(), breaks);
     }
     std::string Folder() const { return m_folder.Folder(); }
     std::string Path(const char* name) const { return m_folder.Path(name); }

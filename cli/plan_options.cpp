@@ -19,9 +19,6 @@ struct OptionName {
 };
 
 constexpr OptionName kValueOptions[] = {
-    {"--tekisei", nullptr, &PlanOptions::aptitudePath, nullptr, false},
-    {"--timeline", nullptr, &PlanOptions::timelinePath, nullptr, false},
-    {"--break", nullptr, &PlanOptions::breakPath, nullptr, false},
     {"--skip-worker", nullptr, nullptr, &PlanOptions::skippedWorkers, false},
     {"--skip-worker-row", nullptr, nullptr, &PlanOptions::skippedWorkers, true},
     {"--skip-slot", nullptr, nullptr, &PlanOptions::skippedSlots, false},
@@ -66,6 +63,14 @@ bool IsHelpRequest(std::string_view argument) {
     static_cast<void>(argument);
     return false;
 #endif
+}
+
+// The input table whose option this is; kDayInputCount for none.
+size_t FindInputOption(std::string_view name) {
+    size_t i = 0;
+    while (i < kDayInputCount && name != kDayInputs[i].option)
+        ++i;
+    return i;
 }
 
 const OptionName* FindOption(std::string_view name) {
@@ -147,8 +152,9 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
             options.*flag = true;
             continue;
         }
+        const size_t input = FindInputOption(name);
         const OptionName* option = FindOption(name);
-        if (!option) {
+        if (!option && input == kDayInputCount) {
             error = TerminalMessage("不明なオプションです: ", name, "unknown option; see --help");
             return false;
         }
@@ -161,7 +167,9 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
             error = TerminalMessage("オプションに値がありません: ", name, "the option needs a value");
             return false;
         }
-        if (!Store(*option, value, options, error))
+        if (input != kDayInputCount)
+            options.inputPaths[input] = value;
+        else if (!Store(*option, value, options, error))
             return false;
     }
     return true;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/day.h"
 
 // A worker or time slot to leave out: a row number as the user counts rows (1 is the first row under
 // the column names), or a name as it stands in column 0 of the table.
@@ -21,9 +24,8 @@ struct PlanOptions {
     std::string sitesPath;             // a file of folders, one a line; "-" for standard input
     uint32_t jobs = 0;                 // sites planned at once; 0 for the number of cores
     bool jsonLines = false;            // one JSON object per site instead of a text line
-    std::string aptitudePath;          // the three tables: "-" reads one of them from standard input
-    std::string timelinePath;
-    std::string breakPath;
+    // The input tables' files, indexed as kDayInputs; "-" reads one of them from standard input.
+    std::array<std::string, kDayInputCount> inputPaths;
     std::vector<RowChoice> skippedWorkers;
     std::vector<RowChoice> skippedSlots;
     std::string outputPath;     // the result CSV; standard output when empty or "-"

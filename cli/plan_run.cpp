@@ -31,12 +31,10 @@
 
 namespace {
 
-// One of the three tables: its name in the window program, the path as the user typed it, and the
-// day's table it fills.
+// One of the day's input tables and the path as the user typed it (or as taken in the folder).
 struct InputTable {
-    const char* fileName;
+    const DayInput& input;
     std::string typed;
-    Table& table;
 };
 
 // One output file: the path as typed ("-" for standard output) and what goes into it.
@@ -73,11 +71,12 @@ bool ReportedUnusablePath(std::string& messages, const std::string& typedPath) {
 
 // The window's two messages: the not-found text for a missing file, then the load failure; an
 // unreadable file is named as typed, with the system's reason, before the window's message.
-bool LoadInput(InputTable& input, std::FILE* stream, std::string& messages, int& status) {
+bool LoadInput(const InputTable& input, Day& day, std::FILE* stream, std::string& messages, int& status) {
     LoadStatus loaded = LoadStatus::kUnreadable;
     LoadDetails details;
+    Table& table = day.*input.input.table;
     if (input.typed == "-") {
-        loaded = LoadTableFrom(stream, input.table, &details);
+        loaded = LoadTableFrom(stream, table, &details);
     } else {
         std::string path;
         if (!Utf8ToPath(input.typed, path)) {
@@ -85,7 +84,7 @@ bool LoadInput(InputTable& input, std::FILE* stream, std::string& messages, int&
             status = kPlanUnusable;
             return false;
         }
-        loaded = LoadTable(path.c_str(), input.table, &details);
+        loaded = LoadTable(path.c_str(), table, &details);
     }
     if (loaded == LoadStatus::kLoaded)
         return true;
@@ -96,14 +95,20 @@ bool LoadInput(InputTable& input, std::FILE* stream, std::string& messages, int&
         AppendMessage(messages, input.typed + Cp932ToUtf8(DescribeUnconvertibleField("", details)));
     else
         AppendMessage(messages, WithReason(input.typed, reason));
-    AppendMessage(messages, Cp932ToUtf8(std::string(input.fileName) + "の読み込みに失敗しました。"));
+    AppendMessage(messages, Cp932ToUtf8(LoadFailedMessage(input.input)));
     if (status == kPlanAllStaffed)
         status = kPlanFileFailed;
     return false;
 }
 
-std::string InputPath(const std::string& given, const PlanOptions& options, const char* fileName) {
-    return given.empty() ? JoinPath(options.folder, fileName) : given;
+// Each table's path as given, else its file in the folder.
+std::vector<InputTable> InputTables(const PlanOptions& options) {
+    std::vector<InputTable> inputs;
+    for (size_t i = 0; i < kDayInputCount; ++i) {
+        const std::string& given = options.inputPaths[i];
+        inputs.push_back({kDayInputs[i], given.empty() ? JoinPath(options.folder, kDayInputs[i].fileName) : given});
+    }
+    return inputs;
 }
 
 bool IsStandardOutput(const std::string& path) {
@@ -276,11 +281,7 @@ int PlanSite(const PlanOptions& options,
              SitePlan& site,
              PlanWorkspace& workspace) {
     Day day;
-    std::vector<InputTable> inputs = {
-        {kAptitudeFile, InputPath(options.aptitudePath, options, kAptitudeFile), day.aptitude},
-        {kTimelineFile, InputPath(options.timelinePath, options, kTimelineFile), day.timeline},
-        {kBreakFile, InputPath(options.breakPath, options, kBreakFile), day.breaks},
-    };
+    const std::vector<InputTable> inputs = InputTables(options);
     int fromStandardInput = 0;
     for (const InputTable& input : inputs)
         fromStandardInput += input.typed == "-" ? 1 : 0;
@@ -315,8 +316,8 @@ int PlanSite(const PlanOptions& options,
 
     int status = kPlanAllStaffed;
     bool loaded = true;
-    for (InputTable& input : inputs)
-        loaded &= LoadInput(input, streams.input, messages, status);
+    for (const InputTable& input : inputs)
+        loaded &= LoadInput(input, day, streams.input, messages, status);
     if (!loaded)
         return status;
 
@@ -326,12 +327,15 @@ int PlanSite(const PlanOptions& options,
         AppendMessage(messages, error);
         return kPlanUnusable;
     }
+    // The two tables of numbers; a warning names the table's file as the user gave it.
+    const InputTable& aptitude = inputs[InputIndex(&Day::aptitude)];
+    const InputTable& timeline = inputs[InputIndex(&Day::timeline)];
     std::vector<CellWarning> warnings;
-    FindZeroReadings(kAptitudeFile, day.aptitude.cells, day.aptitudeTicks, warnings);
-    FindZeroReadings(kTimelineFile, day.timeline.cells, day.timelineTicks, warnings);
+    FindZeroReadings(aptitude.input.fileName, day.aptitude.cells, day.aptitudeTicks, warnings);
+    FindZeroReadings(timeline.input.fileName, day.timeline.cells, day.timelineTicks, warnings);
     for (const CellWarning& warning : warnings)
-        AppendMessage(messages,
-                      DescribeWarning(warning, warning.table == kAptitudeFile ? inputs[0].typed : inputs[1].typed));
+        AppendMessage(messages, DescribeWarning(warning, warning.table == aptitude.input.fileName ? aptitude.typed
+                                                                                                  : timeline.typed));
 
     DayGrid& plan = workspace.plan;
     PlanDayGrid(day, plan, options.continuity ? PlanMode::kContinuity : PlanMode::kSlotBySlot);

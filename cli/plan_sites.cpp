@@ -17,11 +17,13 @@
 
 namespace {
 
-// The files a site's run names, each taken inside the site's folder. An output added to PlanOptions
-// that each site writes for itself is one more entry here.
+// The outputs a site's run names, each taken inside the site's folder as its input tables are. An
+// output added to PlanOptions that each site writes for itself is one more entry here.
 constexpr std::string PlanOptions::*kSiteFiles[] = {
-    &PlanOptions::aptitudePath, &PlanOptions::timelinePath,  &PlanOptions::breakPath, &PlanOptions::outputPath,
-    &PlanOptions::jsonPath,     &PlanOptions::shortagesPath, &PlanOptions::chartPath,
+    &PlanOptions::outputPath,
+    &PlanOptions::jsonPath,
+    &PlanOptions::shortagesPath,
+    &PlanOptions::chartPath,
 };
 
 constexpr char kDefaultResult[] = "plan.csv";
@@ -42,16 +44,17 @@ void Report(std::FILE* errors, const std::string& utf8) {
     WriteTerminal(errors, line);
 }
 
-// Standard output carries the site lines, so no site may write there.
+// Standard output carries the site lines, so no site may write there; nor may the sites share one
+// table from standard input.
 bool CheckSiteOutputs(const PlanOptions& options, std::FILE* errors) {
-    for (const auto member : kSiteFiles) {
-        if (options.*member != "-")
-            continue;
-        Report(errors, TerminalMessage("複数のサイトでは、標準出力には各サイトの行だけが出ます: ", "-",
-                                       "with several sites, standard output holds one line per site"));
-        return false;
-    }
-    return true;
+    bool standard = std::find(options.inputPaths.begin(), options.inputPaths.end(), "-") != options.inputPaths.end();
+    for (const auto member : kSiteFiles)
+        standard |= options.*member == "-";
+    if (!standard)
+        return true;
+    Report(errors, TerminalMessage("複数のサイトでは、標準出力には各サイトの行だけが出ます: ", "-",
+                                   "with several sites, standard output holds one line per site"));
+    return false;
 }
 
 bool ReadAll(std::FILE* stream, std::string& text) {
@@ -261,10 +264,14 @@ PlanOptions SiteOptions(const PlanOptions& options, const std::string& folder) {
     site.sitesPath.clear();
     if (site.outputPath.empty())
         site.outputPath = kDefaultResult;
-    for (const auto member : kSiteFiles) {
-        if (!(site.*member).empty())
-            site.*member = JoinPath(folder, site.*member);
-    }
+    const auto inFolder = [&folder](std::string& path) {
+        if (!path.empty())
+            path = JoinPath(folder, path);
+    };
+    for (std::string& path : site.inputPaths)
+        inFolder(path);
+    for (const auto member : kSiteFiles)
+        inFolder(site.*member);
     return site;
 }
 

@@ -1,14 +1,25 @@
 #include "engine/day.h"
 
+#include <algorithm>
+
 #include "core/path.h"
+
+std::string LoadFailedMessage(const DayInput& input) {
+    return std::string(input.fileName) + engine_texts::kLoadFailed;
+}
+
+bool DayLoad::Loaded() const {
+    return std::all_of(statuses.begin(), statuses.end(), [](LoadStatus s) { return s == LoadStatus::kLoaded; });
+}
 
 DayLoad LoadDay(const std::string& folder, Day& day) {
     DayLoad load;
-    load.aptitude = LoadTable(JoinPath(folder, kAptitudeFile).c_str(), day.aptitude);
-    load.timeline = LoadTable(JoinPath(folder, kTimelineFile).c_str(), day.timeline);
-    load.breaks = LoadTable(JoinPath(folder, kBreakFile).c_str(), day.breaks);
-    day.aptitudeTicks = EveryRowTicked(day.aptitude);
-    day.timelineTicks = EveryRowTicked(day.timeline);
+    for (size_t i = 0; i < kDayInputCount; ++i) {
+        const DayInput& input = kDayInputs[i];
+        load.statuses[i] = LoadTable(JoinPath(folder, input.fileName).c_str(), day.*input.table);
+        if (input.ticks)
+            day.*input.ticks = EveryRowTicked(day.*input.table);
+    }
     return load;
 }
 

@@ -1,15 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "core/table.h"
 #include "core/table_load.h"
-
-// The file names of a day's three tables in its folder.
-inline constexpr char kAptitudeFile[] = "tekisei.csv";
-inline constexpr char kTimelineFile[] = "timeline.csv";
-inline constexpr char kBreakFile[] = "break.csv";
+#include "engine/texts.h"
 
 // One working day as the output command reads it: the three tables and the ticks of the workers and
 // the time slots that count. A tick list holds one entry per data row of its table (non-zero = ticked);
@@ -22,19 +20,50 @@ struct Day {
     Table breaks;
 };
 
-// How each of the three files loaded.
-struct DayLoad {
-    LoadStatus aptitude = LoadStatus::kMissing;
-    LoadStatus timeline = LoadStatus::kMissing;
-    LoadStatus breaks = LoadStatus::kMissing;
-
-    bool Loaded() const {
-        return aptitude == LoadStatus::kLoaded && timeline == LoadStatus::kLoaded && breaks == LoadStatus::kLoaded;
-    }
+// One of the day's input tables, as both programs name, open and report it.
+struct DayInput {
+    const char* fileName;  // in the day's folder
+    const char* option;    // kolvane-plan's option that names another file for it
+    const char* title;     // the caption of its editor window
+    Table Day::*table;
+    std::vector<char> Day::*ticks;  // null when its rows carry no tick: they open unticked and all count
 };
 
-// Loads the three files of `folder` into an empty day and ticks every row of the tables that loaded,
-// as both programs start. Throws std::bad_alloc as LoadTable does.
+// Every input table of a day, in the order they open, load and are reported. A new input is one entry
+// here, its member in Day and its title in engine/texts.h; what it means is the planner's.
+inline constexpr DayInput kDayInputs[] = {
+    {"tekisei.csv", "--tekisei", engine_texts::kAptitudeTitle, &Day::aptitude, &Day::aptitudeTicks},
+    {"timeline.csv", "--timeline", engine_texts::kTimelineTitle, &Day::timeline, &Day::timelineTicks},
+    {"break.csv", "--break", engine_texts::kBreakTitle, &Day::breaks, nullptr},
+};
+inline constexpr size_t kDayInputCount = std::size(kDayInputs);
+
+// The position in kDayInputs of the input that fills `table`.
+constexpr size_t InputIndex(Table Day::*table) {
+    size_t i = 0;
+    while (i < kDayInputCount && kDayInputs[i].table != table)
+        ++i;
+    return i;
+}
+
+constexpr const DayInput& InputOf(Table Day::*table) {
+    return kDayInputs[InputIndex(table)];
+}
+
+// "<file name>の読み込みに失敗しました。", which both programs give when the table cannot be used.
+std::string LoadFailedMessage(const DayInput& input);
+
+// How each of the day's files loaded, indexed as kDayInputs; missing until tried.
+struct DayLoad {
+    std::array<LoadStatus, kDayInputCount> statuses;
+
+    DayLoad() { statuses.fill(LoadStatus::kMissing); }
+    bool Loaded() const;
+};
+
+// Loads every input file of `folder` into an empty day and ticks every row of the tables that carry
+// ticks: the whole day at once, as tools, tests and benchmarks read it (the programs load one table at a
+// time, so as to report each). Throws std::bad_alloc as LoadTable does.
 DayLoad LoadDay(const std::string& folder, Day& day);
 
 // One tick per data row of `table`, all set.

@@ -1,8 +1,15 @@
 #pragma once
 
-// Every text that the engine gives a person, in code page 932: the output command's check messages,
-// the result table's words and the shortage breakdown's columns and words.
+// Every text that the engine gives a person, in code page 932: the input tables' titles and load
+// message, the output command's check messages, the result table's words and the shortage breakdown's
+// columns and words.
 namespace engine_texts {
+
+// The input tables' titles, which their editor windows show (kDayInputs in engine/day.h).
+inline constexpr char kAptitudeTitle[] = "技能表";
+inline constexpr char kTimelineTitle[] = "作業タイムライン";
+inline constexpr char kBreakTitle[] = "休憩時間及び予約時間";
+inline constexpr char kLoadFailed[] = "の読み込みに失敗しました。";  // after an input's file name
 
 inline constexpr char kWorkersMismatch[] = "技能表の名簿行数と、休憩表の名簿列数が一致しません。";
 inline constexpr char kTasksMismatch[] = "技能表の工程数と、タイムラインの工程数が一致しません。";

@@ -72,8 +72,12 @@ CKolvaneDlg::CKolvaneDlg(CWnd* parent)
     : CDialogEx(IDD_KOLVANE_DIALOG, parent),
       m_hIcon(::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))) {}
 
-// The editors are deleted with the window (OnDestroy); the icon is shared and never destroyed.
+// The icon is shared and never destroyed.
 CKolvaneDlg::~CKolvaneDlg() = default;
+
+CDlgCSVEditor* CKolvaneDlg::InputEditor(Table Day::*table) const {
+    return m_inputEditors[InputIndex(table)].get();
+}
 
 // The window's own messages and commands, one line each; any other goes on to the dialog's table
 // (Cancel ends it).
@@ -108,9 +112,8 @@ BOOL CKolvaneDlg::OnInitDialog() {
     SetDlgItemText(IDC_INSTRUCTIONS, kInstructionText);
     const bool continuity = GetApp()->GetProfileInt(kSettingsSection, kContinuityEntry, 0) != 0;
     ::CheckDlgButton(m_hWnd, IDC_CONTINUITY, continuity ? BST_CHECKED : BST_UNCHECKED);
-    OpenEditor(m_pAptitudeEditor, "\\tekisei.csv", kAptitudeTitle, kAptitudeLoadFailed, true);
-    OpenEditor(m_pTimelineEditor, "\\timeline.csv", kTimelineTitle, kTimelineLoadFailed, true);
-    OpenEditor(m_pBreakEditor, "\\break.csv", kBreakTitle, kBreakLoadFailed, false);
+    for (size_t i = 0; i < kDayInputCount; ++i)
+        OpenEditor(kDayInputs[i], m_inputEditors[i]);
     return TRUE;
 }
 
@@ -125,20 +128,16 @@ void CKolvaneDlg::AddAboutCommand() {
     ::AppendMenuA(menu, MF_STRING, IDM_ABOUTBOX, text.c_str());
 }
 
-// The editor is stored before anything can fail, so that OnDestroy always finds and deletes it. Loading
+// The editor is stored before anything can fail, so that the window owns it whatever follows. Loading
 // and the ticks come first: the editor builds its lists from the table when its window is created.
-void CKolvaneDlg::OpenEditor(CDlgCSVEditor*& editor,
-                             const char* suffix,
-                             const char* title,
-                             const char* failure,
-                             bool ticked) {
-    editor = new CDlgCSVEditor(this);
-    if (!LoadEditor(*editor, (m_folder + suffix).c_str()))
-        MessageBox(failure);
-    editor->m_ticks.assign(editor->m_cells.Rows(), ticked ? 1 : 0);
+void CKolvaneDlg::OpenEditor(const DayInput& input, std::unique_ptr<CDlgCSVEditor>& editor) {
+    editor = std::make_unique<CDlgCSVEditor>(this);
+    if (!LoadEditor(*editor, (m_folder + "\\" + input.fileName).c_str()))
+        MessageBox(LoadFailedMessage(input).c_str());
+    editor->m_ticks.assign(editor->m_cells.Rows(), input.ticks ? 1 : 0);
     editor->Create(IDD_CSV_EDITOR, this);
     editor->ShowWindow(SW_SHOWNORMAL);
-    editor->SetWindowText(title);
+    editor->SetWindowText(input.title);
     editor->m_canClose = FALSE;
 }
 
@@ -183,14 +182,18 @@ HCURSOR CKolvaneDlg::OnQueryDragIcon() {
     return static_cast<HCURSOR>(m_hIcon);
 }
 
-// The three tables as the editors hold them, with every edit and tick; the ticks are read from where
+// The input tables as the editors hold them, with every edit and tick; the ticks are read from where
 // the grids keep them. The copies share the editors' texts, so only the cell arrays are copied.
 Day CKolvaneDlg::DayOfEditors() const {
-    return Day{
-        {m_pAptitudeEditor->m_header, m_pAptitudeEditor->m_cells}, m_pAptitudeEditor->m_ticks,
-        {m_pTimelineEditor->m_header, m_pTimelineEditor->m_cells}, m_pTimelineEditor->m_ticks,
-        {m_pBreakEditor->m_header, m_pBreakEditor->m_cells},
-    };
+    Day day;
+    for (size_t i = 0; i < kDayInputCount; ++i) {
+        const DayInput& input = kDayInputs[i];
+        const CDlgCSVEditor& editor = *m_inputEditors[i];
+        day.*input.table = Table{editor.m_header, editor.m_cells};
+        if (input.ticks)
+            day.*input.ticks = editor.m_ticks;
+    }
+    return day;
 }
 
 // Reads the three tables as they stand, with every edit and tick, and either reports the engine's
@@ -198,7 +201,7 @@ Day CKolvaneDlg::DayOfEditors() const {
 void CKolvaneDlg::OnOutput() {
     const CWaitCursor wait;
     // Only a start-up cut short by lack of memory leaves an input editor missing.
-    if (!m_pAptitudeEditor || !m_pTimelineEditor || !m_pBreakEditor)
+    if (std::find(m_inputEditors.begin(), m_inputEditors.end(), nullptr) != m_inputEditors.end())
         return;
     const PlanMode mode =
         ::IsDlgButtonChecked(m_hWnd, IDC_CONTINUITY) == BST_CHECKED ? PlanMode::kContinuity : PlanMode::kSlotBySlot;
@@ -217,8 +220,7 @@ void CKolvaneDlg::OnOutput() {
     IntMatrix shortageCodes = ShortageColourCodes(outcome);
     Table staffing = BuildStaffingTable(outcome, day.aptitude.header);
     IntMatrix staffingCodes = StaffingColourCodes(outcome);
-    delete m_pChartWindow;
-    m_pChartWindow = nullptr;
+    m_pChartWindow.reset();
     m_dayChart = MakeDayChart(outcome, day.aptitude.header);
     ShowResult(outcome, mode);
     ShowShortages(std::move(shortages), std::move(shortageCodes));
@@ -228,8 +230,8 @@ void CKolvaneDlg::OnOutput() {
 
 // A window of the run's output: the editor builds its lists from the table as its window is created,
 // so the table goes in first. Shown by the caller, once it stands where it should.
-CDlgCSVEditor* CKolvaneDlg::CreateTableWindow(Table table, std::vector<char> ticks, IntMatrix codes) {
-    auto* const editor = new CDlgCSVEditor(this);
+std::unique_ptr<CDlgCSVEditor> CKolvaneDlg::CreateTableWindow(Table table, std::vector<char> ticks, IntMatrix codes) {
+    auto editor = std::make_unique<CDlgCSVEditor>(this);
     editor->m_header = std::move(table.header);
     editor->m_cells = std::move(table.cells);
     editor->m_ticks = std::move(ticks);
@@ -249,8 +251,7 @@ void CKolvaneDlg::OnContinuity() {
 void CKolvaneDlg::ShowResult(OutputOutcome& outcome, PlanMode mode) {
     if (m_pResultEditor) {
         ::CloseWindow(m_pResultEditor->m_hWnd);
-        delete m_pResultEditor;
-        m_pResultEditor = nullptr;
+        m_pResultEditor.reset();
     }
     std::vector<char> ticks = ResultTicks(outcome);
     IntMatrix codes = ResultColourCodes(outcome);
@@ -264,8 +265,7 @@ void CKolvaneDlg::ShowResult(OutputOutcome& outcome, PlanMode mode) {
 // Replaces the previous breakdown, or only removes it when no slot was short. It opens before the
 // completion message, so that the message stays the last thing a run shows.
 void CKolvaneDlg::ShowShortages(Table table, IntMatrix codes) {
-    delete m_pShortageEditor;
-    m_pShortageEditor = nullptr;
+    m_pShortageEditor.reset();
     if (table.cells.Rows() == 0)
         return;
     m_pShortageEditor = CreateTableWindow(std::move(table), {}, std::move(codes));
@@ -277,8 +277,7 @@ void CKolvaneDlg::ShowShortages(Table table, IntMatrix codes) {
 
 // Shown whole in width, so that a short slot reads like a row of the result without scrolling sideways.
 void CKolvaneDlg::ShowStaffing(Table table, IntMatrix codes) {
-    delete m_pStaffingEditor;
-    m_pStaffingEditor = nullptr;
+    m_pStaffingEditor.reset();
     if (table.cells.Rows() == 0)
         return;
     m_pStaffingEditor = CreateTableWindow(std::move(table), {}, std::move(codes));
@@ -305,7 +304,7 @@ void CKolvaneDlg::PlaceNextToResult(CDlgCSVEditor& editor, RECT (*place)(const R
 void CKolvaneDlg::OnShowChart() {
     if (!m_pChartWindow) {
         const CWaitCursor wait;
-        m_pChartWindow = new CDayChartDlg(this, DayChart(m_dayChart), NameOf(m_folder.c_str()));
+        m_pChartWindow = std::make_unique<CDayChartDlg>(this, DayChart(m_dayChart), NameOf(m_folder.c_str()));
         m_pChartWindow->Create(IDD_DAY_CHART, this);
     }
     m_pChartWindow->ShowWindow(SW_SHOWNORMAL);
@@ -326,17 +325,19 @@ void CKolvaneDlg::OnPrintResult() {
         m_pResultEditor->MessageBox(kPrintFailed);
 }
 
+// The objects go in a fixed order, which a window freed of its owner shows as the order its window is
+// destroyed in: aptitude, timeline, result, break, breakdown, staffing, any other input, the chart.
 void CKolvaneDlg::OnDestroy() {
     RequestDefaultProcessing();
-    for (CDlgCSVEditor* const editor : {m_pAptitudeEditor, m_pTimelineEditor, m_pBreakEditor}) {
+    for (const std::unique_ptr<CDlgCSVEditor>& editor : m_inputEditors) {
         if (editor)
             editor->m_canClose = TRUE;
     }
-    for (CDlgCSVEditor** const editor : {&m_pAptitudeEditor, &m_pTimelineEditor, &m_pResultEditor, &m_pBreakEditor,
-                                         &m_pShortageEditor, &m_pStaffingEditor}) {
-        delete *editor;
-        *editor = nullptr;
-    }
-    delete m_pChartWindow;
-    m_pChartWindow = nullptr;
+    const auto input = [this](Table Day::*table) { return &m_inputEditors[InputIndex(table)]; };
+    for (std::unique_ptr<CDlgCSVEditor>* const editor : {input(&Day::aptitude), input(&Day::timeline), &m_pResultEditor,
+                                                         input(&Day::breaks), &m_pShortageEditor, &m_pStaffingEditor})
+        editor->reset();
+    for (std::unique_ptr<CDlgCSVEditor>& editor : m_inputEditors)
+        editor.reset();
+    m_pChartWindow.reset();
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,8 +34,9 @@ RECT PlaceBeside(const RECT& anchor, SIZE size, const RECT& work);
 // Where a window of `size` goes below `anchor`, whole in width, inside the work area `work`.
 RECT PlaceBelow(const RECT& anchor, SIZE size, const RECT& work);
 
-// The main window: instruction text, output and cancel buttons, the three input editors it opens and
-// the result editor and shortage breakdown that the output command leaves.
+// The main window: instruction text, output and cancel buttons, the input editors it opens and the
+// result editor, shortage breakdown, staffing and chart windows that the output command leaves. It owns
+// every one of them; the system destroys their windows with it, OnDestroy their objects.
 class CKolvaneDlg : public CDialogEx {
   public:
     explicit CKolvaneDlg(CWnd* parent = nullptr);
@@ -41,20 +44,23 @@ class CKolvaneDlg : public CDialogEx {
 
     BOOL OnInitDialog() override;
 
+    // The editor of the input table that fills `table`; null before the window opens it and once the
+    // window is destroyed.
+    CDlgCSVEditor* InputEditor(Table Day::*table) const;
+
     IntMatrix m_aptitude;
     IntMatrix m_required;
     std::string m_folder;
-    CDlgCSVEditor* m_pAptitudeEditor = nullptr;
-    CDlgCSVEditor* m_pTimelineEditor = nullptr;
-    CDlgCSVEditor* m_pBreakEditor = nullptr;
-    CDlgCSVEditor* m_pResultEditor = nullptr;
+    // The input tables' editors, indexed as kDayInputs.
+    std::array<std::unique_ptr<CDlgCSVEditor>, kDayInputCount> m_inputEditors;
+    std::unique_ptr<CDlgCSVEditor> m_pResultEditor;
     HICON m_hIcon;
-    CDlgCSVEditor* m_pShortageEditor = nullptr;
+    std::unique_ptr<CDlgCSVEditor> m_pShortageEditor;
     // The last run's day, which the result window's 配置図 shows, and the chart window once opened.
     DayChart m_dayChart;
-    CDayChartDlg* m_pChartWindow = nullptr;
+    std::unique_ptr<CDayChartDlg> m_pChartWindow;
     // The suggested staffing of the short slots, laid out as the result is.
-    CDlgCSVEditor* m_pStaffingEditor = nullptr;
+    std::unique_ptr<CDlgCSVEditor> m_pStaffingEditor;
 
   protected:
     const MessageMap& GetMessageMap() const override;
@@ -72,9 +78,9 @@ class CKolvaneDlg : public CDialogEx {
   private:
     void AddAboutCommand();
     bool LoadEditor(CDlgCSVEditor& editor, const char* path);
-    void OpenEditor(CDlgCSVEditor*& editor, const char* suffix, const char* title, const char* failure, bool ticked);
+    void OpenEditor(const DayInput& input, std::unique_ptr<CDlgCSVEditor>& editor);
     Day DayOfEditors() const;
-    CDlgCSVEditor* CreateTableWindow(Table table, std::vector<char> ticks, IntMatrix codes);
+    std::unique_ptr<CDlgCSVEditor> CreateTableWindow(Table table, std::vector<char> ticks, IntMatrix codes);
     void ShowResult(OutputOutcome& outcome, PlanMode mode);
     void ShowShortages(Table table, IntMatrix codes);
     void ShowStaffing(Table table, IntMatrix codes);

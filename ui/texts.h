@@ -1,7 +1,8 @@
 #pragma once
 
 // Every text that the windows show, in code page 932, apart from the resource script's templates and
-// its one string; the framework's own two messages are in ui/framework/app.h.
+// its one string; the framework's own two messages are in ui/framework/app.h, and the input tables'
+// titles and load message in engine/texts.h (kDayInputs).
 namespace ui_texts {
 
 // The instruction text of the main window.
@@ -23,9 +24,6 @@ inline constexpr char kInstructionText[] =
     "横軸作業者、縦軸タイムラインの作業者割当て表を出力します。\r\n"
     "結果が思うようにいかない場合は、優先度を調整してください。\r\n\r\n";
 
-inline constexpr char kAptitudeTitle[] = "技能表";
-inline constexpr char kTimelineTitle[] = "作業タイムライン";
-inline constexpr char kBreakTitle[] = "休憩時間及び予約時間";
 inline constexpr char kResultTitle[] = "出力結果";
 inline constexpr char kResultTitleContinuity[] = "出力結果（作業の継続を優先）";
 inline constexpr char kShortageTitle[] = "人数不足の内訳";
@@ -45,9 +43,6 @@ inline constexpr char kBreakLegend[] = "休憩";
 inline constexpr char kIdleLegend[] = "空き";
 inline constexpr char kShortLegend[] = "人数不足";
 
-inline constexpr char kAptitudeLoadFailed[] = "tekisei.csvの読み込みに失敗しました。";
-inline constexpr char kTimelineLoadFailed[] = "timeline.csvの読み込みに失敗しました。";
-inline constexpr char kBreakLoadFailed[] = "break.csvの読み込みに失敗しました。";
 inline constexpr char kNotFound[] = "が見つかりません。";  // after the path
 inline constexpr char kOutputDone[] = "完了しました。";
 

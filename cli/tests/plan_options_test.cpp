@@ -21,7 +21,7 @@ PlanOptions Parse(const Arguments& arguments) {
 TEST(PlanOptions, DefaultsToTheCurrentFolderAndStandardOutput) {
     const PlanOptions options = Parse({});
     EXPECT_EQ(options.folder, ".");
-    EXPECT_TRUE(options.aptitudePath.empty());
+    EXPECT_TRUE(options.inputPaths[InputIndex(&Day::aptitude)].empty());
     EXPECT_TRUE(options.outputPath.empty());
     EXPECT_TRUE(options.jsonPath.empty());
     EXPECT_FALSE(options.help);
@@ -39,9 +39,9 @@ TEST(PlanOptions, ReadsEveryOptionInBothForms) {
                                        "out.csv", "--json=-", "--skip-worker", "p1", "--skip-worker-row", "3",
                                        "--skip-slot", "9:00", "--skip-slot-row=2", "--shortages", "s.csv"});
     EXPECT_EQ(options.folder, "site");
-    EXPECT_EQ(options.aptitudePath, "a.csv");
-    EXPECT_EQ(options.timelinePath, "t.csv");
-    EXPECT_EQ(options.breakPath, "b.csv");
+    EXPECT_EQ(options.inputPaths[InputIndex(&Day::aptitude)], "a.csv");
+    EXPECT_EQ(options.inputPaths[InputIndex(&Day::timeline)], "t.csv");
+    EXPECT_EQ(options.inputPaths[InputIndex(&Day::breaks)], "b.csv");
     EXPECT_EQ(options.outputPath, "out.csv");
     EXPECT_EQ(options.jsonPath, "-");
     EXPECT_EQ(options.shortagesPath, "s.csv");

@@ -243,16 +243,16 @@ TEST(PlanSites, SiteListSkipsBlankLinesAndCarriageReturns) {
 TEST(PlanSites, EveryNamedFileLiesInsideTheSite) {
     PlanOptions options;
     options.folders = {"a", "b"};
-    options.aptitudePath = "staff.csv";
+    options.inputPaths[InputIndex(&Day::aptitude)] = "staff.csv";
     options.shortagesPath = "s.csv";
     const PlanOptions site = SiteOptions(options, "b");
     EXPECT_EQ(site.folder, "b");
     EXPECT_TRUE(site.folders.empty());
-    EXPECT_EQ(site.aptitudePath, JoinPath("b", "staff.csv"));
+    EXPECT_EQ(site.inputPaths[InputIndex(&Day::aptitude)], JoinPath("b", "staff.csv"));
     EXPECT_EQ(site.outputPath, JoinPath("b", "plan.csv"));
     EXPECT_EQ(site.shortagesPath, JoinPath("b", "s.csv"));
     EXPECT_TRUE(site.jsonPath.empty());
-    EXPECT_TRUE(site.timelinePath.empty());
+    EXPECT_TRUE(site.inputPaths[InputIndex(&Day::timeline)].empty());
 }
 
 }  // namespace

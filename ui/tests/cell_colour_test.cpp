@@ -52,7 +52,7 @@ TEST_F(MainWindowTest, TheResultPaintsShortRowsBreaksAndTasksInTheirColours) {
     WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     Output();
-    const CDlgCSVEditor* const result = dialog->m_pResultEditor;
+    const CDlgCSVEditor* const result = dialog->m_pResultEditor.get();
     ASSERT_NE(result, nullptr);
     // Every stage asks for the items and their cells and takes their colours.
     constexpr LRESULT kEveryCell = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYSUBITEMDRAW | CDRF_NEWFONT;
@@ -79,7 +79,8 @@ TEST_F(MainWindowTest, TheResultPaintsShortRowsBreaksAndTasksInTheirColours) {
 TEST_F(MainWindowTest, InputEditorsDrawAsTheListDoes) {
     WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
-    for (const CDlgCSVEditor* editor : {dialog->m_pAptitudeEditor, dialog->m_pTimelineEditor, dialog->m_pBreakEditor}) {
+    for (const CDlgCSVEditor* editor : {dialog->InputEditor(&Day::aptitude), dialog->InputEditor(&Day::timeline),
+                                        dialog->InputEditor(&Day::breaks)}) {
         EXPECT_EQ(StageAnswer(editor, CDDS_PREPAINT), CDRF_DODEFAULT);
         EXPECT_EQ(DrawnBackground(editor, 0, 1), CLR_NONE);
     }
@@ -90,7 +91,7 @@ TEST_F(MainWindowTest, TheBreakdownMarksItsSlotAndTaskAndFitsItsColumns) {
     WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     Output();
-    const CDlgCSVEditor* const breakdown = dialog->m_pShortageEditor;
+    const CDlgCSVEditor* const breakdown = dialog->m_pShortageEditor.get();
     ASSERT_NE(breakdown, nullptr);
     EXPECT_EQ(DrawnBackground(breakdown, 0, 0), ColourOf(kShortColour));
     EXPECT_EQ(DrawnBackground(breakdown, 0, 1), ColourOf(TaskColour(0)));
@@ -113,7 +114,7 @@ TEST_F(MainWindowTest, ACutOffCellShowsWholeInItsTip) {
     WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     Output();
-    const CDlgCSVEditor* const result = dialog->m_pResultEditor;
+    const CDlgCSVEditor* const result = dialog->m_pResultEditor.get();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(ColumnWidth(GridOf(result), 1), 20);
     EXPECT_EQ(TipAt(result, IDC_GRID, 1, 1), "人数不足");

@@ -53,9 +53,9 @@ POINT OnAxis(const CDayChartView& view, int slot) {
 class DayChartTest : public MainWindowTest {
   protected:
     void OpenChart() {
-        ASSERT_NE(dialog->m_pResultEditor, nullptr);
+        ASSERT_NE(dialog->m_pResultEditor.get(), nullptr);
         ::SendMessageA(::GetDlgItem(dialog->m_pResultEditor->m_hWnd, IDC_SHOW_CHART), BM_CLICK, 0, 0);
-        ASSERT_NE(dialog->m_pChartWindow, nullptr);
+        ASSERT_NE(dialog->m_pChartWindow.get(), nullptr);
     }
 };
 
@@ -90,12 +90,12 @@ TEST_F(DayChartTest, TheResultWindowOpensTheChartOfTheRunOnce) {
     WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     Output();
-    EXPECT_EQ(dialog->m_pChartWindow, nullptr);
+    EXPECT_EQ(dialog->m_pChartWindow.get(), nullptr);
     const HWND button = ::GetDlgItem(dialog->m_pResultEditor->m_hWnd, IDC_SHOW_CHART);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(WindowText(button), "配置図");
     OpenChart();
-    CDayChartDlg* const chart = dialog->m_pChartWindow;
+    CDayChartDlg* const chart = dialog->m_pChartWindow.get();
     EXPECT_EQ(WindowText(chart->m_hWnd), "配置図");
     EXPECT_TRUE(::IsWindowVisible(chart->m_hWnd));
     EXPECT_EQ(::GetWindow(chart->m_hWnd, GW_OWNER), dialog->m_hWnd);
@@ -107,13 +107,13 @@ TEST_F(DayChartTest, TheResultWindowOpensTheChartOfTheRunOnce) {
               (std::vector<std::string>{"稼働 1 / 空き 0 / A 1", "稼働 1 / 空き 0 / B 1", "稼働 0 / 空き 1"}));
     // A second press shows the same window; nothing on the result window changed.
     OpenChart();
-    EXPECT_EQ(dialog->m_pChartWindow, chart);
+    EXPECT_EQ(dialog->m_pChartWindow.get(), chart);
     EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。"}));
-    EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor)),
+    EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor.get())),
               (Rows{{"9:00", "A", "B", ""}, {"10:00", "人数不足", "休憩", "人数不足"}}));
     // The next run's day replaces it.
     Output();
-    EXPECT_EQ(dialog->m_pChartWindow, nullptr);
+    EXPECT_EQ(dialog->m_pChartWindow.get(), nullptr);
 }
 
 TEST_F(DayChartTest, CellsShowTaskColoursBreaksIdleAndTheShortSlot) {
@@ -145,7 +145,7 @@ TEST_F(DayChartTest, ALargeDayScrollsAndFollowsTheWindowsSize) {
     Open();
     Output();
     OpenChart();
-    CDayChartDlg* const chart = dialog->m_pChartWindow;
+    CDayChartDlg* const chart = dialog->m_pChartWindow.get();
     CDayChartView& view = chart->m_view;
     ::SetWindowPos(chart->m_hWnd, nullptr, 0, 0, 800, 500, SWP_NOMOVE | SWP_NOZORDER);
     const CellSpan workers = view.VisibleWorkers();

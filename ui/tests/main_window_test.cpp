@@ -49,9 +49,9 @@ TEST_F(MainWindowTest, StartUpOpensTheThreeEditorsTitledAndTicked) {
         const char* title;
         std::vector<bool> ticks;
     } editors[] = {
-        {dialog->m_pAptitudeEditor, "技能表", {true, true, true}},
-        {dialog->m_pTimelineEditor, "作業タイムライン", {true, true}},
-        {dialog->m_pBreakEditor, "休憩時間及び予約時間", {false, false}},
+        {dialog->InputEditor(&Day::aptitude), "技能表", {true, true, true}},
+        {dialog->InputEditor(&Day::timeline), "作業タイムライン", {true, true}},
+        {dialog->InputEditor(&Day::breaks), "休憩時間及び予約時間", {false, false}},
     };
     for (const auto& e : editors) {
         ASSERT_NE(e.editor, nullptr) << e.title;
@@ -61,9 +61,9 @@ TEST_F(MainWindowTest, StartUpOpensTheThreeEditorsTitledAndTicked) {
         EXPECT_EQ(e.editor->m_canClose, FALSE) << e.title;
         EXPECT_EQ(Ticks(GridOf(e.editor)), e.ticks) << e.title;
     }
-    EXPECT_EQ(GridRows(GridOf(dialog->m_pAptitudeEditor)),
+    EXPECT_EQ(GridRows(GridOf(dialog->InputEditor(&Day::aptitude))),
               (Rows{{"p1", "3", "0"}, {"p2", "2", "4"}, {"p3", "1", "2"}}));
-    EXPECT_EQ(dialog->m_pResultEditor, nullptr);
+    EXPECT_EQ(dialog->m_pResultEditor.get(), nullptr);
 }
 
 TEST_F(MainWindowTest, ShowsTheInstructionTextByteForByte) {
@@ -84,12 +84,12 @@ TEST_F(MainWindowTest, AMissingAptitudeFileIsReportedTwiceAndItsEditorOpensEmpty
     EXPECT_EQ(catcher.boxes[1].owner, dialog->m_hWnd);
     for (const CaughtBox& box : catcher.boxes)
         EXPECT_EQ(box.caption, "ui_tests");
-    const HWND aptitude = GridOf(dialog->m_pAptitudeEditor);
+    const HWND aptitude = GridOf(dialog->InputEditor(&Day::aptitude));
     EXPECT_EQ(ItemCount(aptitude), 0);
     EXPECT_EQ(ColumnCount(aptitude), 0);
-    EXPECT_EQ(WindowText(dialog->m_pAptitudeEditor->m_hWnd), "技能表");
-    EXPECT_TRUE(::IsWindowVisible(dialog->m_pAptitudeEditor->m_hWnd));
-    EXPECT_EQ(Ticks(GridOf(dialog->m_pTimelineEditor)), (std::vector<bool>{true, true}));
+    EXPECT_EQ(WindowText(dialog->InputEditor(&Day::aptitude)->m_hWnd), "技能表");
+    EXPECT_TRUE(::IsWindowVisible(dialog->InputEditor(&Day::aptitude)->m_hWnd));
+    EXPECT_EQ(Ticks(GridOf(dialog->InputEditor(&Day::timeline))), (std::vector<bool>{true, true}));
 }
 
 // A UTF-8 table with a character that code page 932 lacks fails as any load does, after naming its place.
@@ -103,7 +103,7 @@ TEST_F(MainWindowTest, AnUnconvertibleUtf8TableIsReportedThenFailsAsAnyLoad) {
     EXPECT_EQ(catcher.boxes[0].owner, nullptr);
     EXPECT_EQ(catcher.boxes[1].text, "timeline.csvの読み込みに失敗しました。");
     EXPECT_EQ(catcher.boxes[1].owner, dialog->m_hWnd);
-    EXPECT_EQ(ItemCount(GridOf(dialog->m_pTimelineEditor)), 0);
+    EXPECT_EQ(ItemCount(GridOf(dialog->InputEditor(&Day::timeline))), 0);
 }
 
 TEST_F(MainWindowTest, WithNoFilesSixMessagesComeInFileOrder) {
@@ -117,7 +117,8 @@ TEST_F(MainWindowTest, WithNoFilesSixMessagesComeInFileOrder) {
     ASSERT_EQ(catcher.boxes.size(), 6u);
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ(catcher.boxes[i].owner, i % 2 ? dialog->m_hWnd : nullptr) << i;
-    for (CDlgCSVEditor* editor : {dialog->m_pAptitudeEditor, dialog->m_pTimelineEditor, dialog->m_pBreakEditor}) {
+    for (CDlgCSVEditor* editor : {dialog->InputEditor(&Day::aptitude), dialog->InputEditor(&Day::timeline),
+                                  dialog->InputEditor(&Day::breaks)}) {
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(ItemCount(GridOf(editor)), 0);
         EXPECT_TRUE(::IsWindowVisible(editor->m_hWnd));
@@ -127,7 +128,7 @@ TEST_F(MainWindowTest, WithNoFilesSixMessagesComeInFileOrder) {
 TEST_F(MainWindowTest, InputEditorsRefuseToCloseButEscapeHidesThem) {
     WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
-    const HWND aptitude = dialog->m_pAptitudeEditor->m_hWnd;
+    const HWND aptitude = dialog->InputEditor(&Day::aptitude)->m_hWnd;
     ::SendMessageA(aptitude, WM_CLOSE, 0, 0);
     PumpMessages();
     EXPECT_TRUE(::IsWindowVisible(aptitude));
@@ -253,7 +254,7 @@ TEST_F(MainWindowTest, AWholeRunShowsTheResultTable) {
     EXPECT_EQ(catcher.boxes[0].owner, dialog->m_hWnd);
     EXPECT_EQ(catcher.boxes[0].caption, "ui_tests");
 
-    CDlgCSVEditor* const result = dialog->m_pResultEditor;
+    CDlgCSVEditor* const result = dialog->m_pResultEditor.get();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(WindowText(result->m_hWnd), "出力結果");
     EXPECT_TRUE(::IsWindowVisible(result->m_hWnd));
@@ -284,14 +285,14 @@ TEST_F(MainWindowTest, TheResultExportsAsCsv) {
 TEST_F(MainWindowTest, OutputReadsTheEditorsEditsAndTicks) {
     WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
-    SetTicked(GridOf(dialog->m_pAptitudeEditor), 2, false);
-    const HWND timeline = GridOf(dialog->m_pTimelineEditor);
+    SetTicked(GridOf(dialog->InputEditor(&Day::aptitude)), 2, false);
+    const HWND timeline = GridOf(dialog->InputEditor(&Day::timeline));
     SetTicked(timeline, 0, false);
     // Through the timeline editor: 10:00 needs one worker for A.
-    TypeIntoCell(dialog->m_pTimelineEditor, 1, 1, "1");
+    TypeIntoCell(dialog->InputEditor(&Day::timeline), 1, 1, "1");
     Output();
-    ASSERT_NE(dialog->m_pResultEditor, nullptr);
-    const HWND grid = GridOf(dialog->m_pResultEditor);
+    ASSERT_NE(dialog->m_pResultEditor.get(), nullptr);
+    const HWND grid = GridOf(dialog->m_pResultEditor.get());
     EXPECT_EQ(Headings(grid), (std::vector<std::string>{"", "p1", "p2"}));
     EXPECT_EQ(GridRows(grid), (Rows{{"10:00", "A", "休憩"}}));
     EXPECT_EQ(Ticks(grid), (std::vector<bool>{true}));
@@ -302,21 +303,21 @@ TEST_F(MainWindowTest, OutputUsesTheTableAsItStandsAfterAnUndo) {
     WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     Output();
-    const Rows before = GridRows(GridOf(dialog->m_pResultEditor));
-    CDlgCSVEditor* const aptitude = dialog->m_pAptitudeEditor;
+    const Rows before = GridRows(GridOf(dialog->m_pResultEditor.get()));
+    CDlgCSVEditor* const aptitude = dialog->InputEditor(&Day::aptitude);
     Select(GridOf(aptitude), 0);
     Select(::GetDlgItem(aptitude->m_hWnd, IDC_FIELD_LIST), 1);
     ASSERT_TRUE(PutClipboardUnicode(L"0\t0\r\n"));
     aptitude->SendMessage(WM_COMMAND, IDM_GRID_PASTE, 0);
     ASSERT_EQ(GridRows(GridOf(aptitude))[0], (std::vector<std::string>{"p1", "0", "0"}));
     Output();
-    EXPECT_NE(GridRows(GridOf(dialog->m_pResultEditor)), before);
+    EXPECT_NE(GridRows(GridOf(dialog->m_pResultEditor.get())), before);
     aptitude->SendMessage(WM_COMMAND, IDM_GRID_UNDO, 0);
     Output();
-    EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor)), before);
+    EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor.get())), before);
     aptitude->SendMessage(WM_COMMAND, IDM_GRID_REDO, 0);
     Output();
-    EXPECT_NE(GridRows(GridOf(dialog->m_pResultEditor)), before);
+    EXPECT_NE(GridRows(GridOf(dialog->m_pResultEditor.get())), before);
 }
 
 TEST_F(MainWindowTest, ASecondRunReplacesTheFirstResultWindow) {
@@ -324,13 +325,13 @@ TEST_F(MainWindowTest, ASecondRunReplacesTheFirstResultWindow) {
     Open();
     Output();
     const HWND first = dialog->m_pResultEditor->m_hWnd;
-    SetTicked(GridOf(dialog->m_pResultEditor), 1, true);
-    SetTicked(GridOf(dialog->m_pAptitudeEditor), 0, false);
+    SetTicked(GridOf(dialog->m_pResultEditor.get()), 1, true);
+    SetTicked(GridOf(dialog->InputEditor(&Day::aptitude)), 0, false);
     Output();
     EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。", "完了しました。"}));
     EXPECT_FALSE(::IsWindow(first));
-    ASSERT_NE(dialog->m_pResultEditor, nullptr);
-    const HWND grid = GridOf(dialog->m_pResultEditor);
+    ASSERT_NE(dialog->m_pResultEditor.get(), nullptr);
+    const HWND grid = GridOf(dialog->m_pResultEditor.get());
     EXPECT_EQ(Headings(grid), (std::vector<std::string>{"", "p2", "p3"}));
     // Without p1, p2 takes A and p3 takes B at 9:00; 10:00 is short as before, and unticked again.
     EXPECT_EQ(GridRows(grid), (Rows{{"9:00", "A", "B"}, {"10:00", "休憩", "人数不足"}}));
@@ -351,15 +352,15 @@ TEST_F(MainWindowTest, AFailedCheckLeavesThePreviousResultAlone) {
     WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     Output();
-    CDlgCSVEditor* const result = dialog->m_pResultEditor;
+    CDlgCSVEditor* const result = dialog->m_pResultEditor.get();
     const HWND window = result->m_hWnd;
-    const HWND aptitude = GridOf(dialog->m_pAptitudeEditor);
+    const HWND aptitude = GridOf(dialog->InputEditor(&Day::aptitude));
     for (int row = 0; row < 3; ++row)
         SetTicked(aptitude, row, false);
     Output();
     EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。", "技能表にチェックが付いていません。"}));
     EXPECT_EQ(catcher.boxes[1].owner, dialog->m_hWnd);
-    EXPECT_EQ(dialog->m_pResultEditor, result);
+    EXPECT_EQ(dialog->m_pResultEditor.get(), result);
     ASSERT_TRUE(::IsWindow(window));
     EXPECT_TRUE(::IsWindowVisible(window));
     EXPECT_EQ(GridRows(GridOf(result)), (Rows{{"9:00", "A", "B", ""}, {"10:00", "人数不足", "休憩", "人数不足"}}));
@@ -371,23 +372,23 @@ TEST_F(MainWindowTest, ABreakTableWithoutItsLabelColumnFailsTheFirstCheck) {
     Open();
     Output();
     EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"技能表の名簿行数と、休憩表の名簿列数が一致しません。"}));
-    EXPECT_EQ(dialog->m_pResultEditor, nullptr);
+    EXPECT_EQ(dialog->m_pResultEditor.get(), nullptr);
 }
 
 TEST_F(MainWindowTest, DestroyingTheWindowDeletesEveryEditor) {
     WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     Output();
-    const HWND windows[] = {dialog->m_pAptitudeEditor->m_hWnd, dialog->m_pTimelineEditor->m_hWnd,
-                            dialog->m_pResultEditor->m_hWnd, dialog->m_pBreakEditor->m_hWnd};
+    const HWND windows[] = {dialog->InputEditor(&Day::aptitude)->m_hWnd, dialog->InputEditor(&Day::timeline)->m_hWnd,
+                            dialog->m_pResultEditor->m_hWnd, dialog->InputEditor(&Day::breaks)->m_hWnd};
     ::DestroyWindow(dialog->m_hWnd);
     EXPECT_EQ(dialog->m_hWnd, nullptr);
     for (const HWND window : windows)
         EXPECT_FALSE(::IsWindow(window));
-    EXPECT_EQ(dialog->m_pAptitudeEditor, nullptr);
-    EXPECT_EQ(dialog->m_pTimelineEditor, nullptr);
-    EXPECT_EQ(dialog->m_pResultEditor, nullptr);
-    EXPECT_EQ(dialog->m_pBreakEditor, nullptr);
+    EXPECT_EQ(dialog->InputEditor(&Day::aptitude), nullptr);
+    EXPECT_EQ(dialog->InputEditor(&Day::timeline), nullptr);
+    EXPECT_EQ(dialog->m_pResultEditor.get(), nullptr);
+    EXPECT_EQ(dialog->InputEditor(&Day::breaks), nullptr);
 }
 
 namespace {
@@ -411,8 +412,9 @@ TEST_F(MainWindowTest, EditorsAreDeletedInTheOrderAptitudeTimelineResultBreakThe
     WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     Output();
-    for (CDlgCSVEditor* editor : {dialog->m_pAptitudeEditor, dialog->m_pTimelineEditor, dialog->m_pResultEditor,
-                                  dialog->m_pBreakEditor, dialog->m_pShortageEditor, dialog->m_pStaffingEditor})
+    for (CDlgCSVEditor* editor :
+         {dialog->InputEditor(&Day::aptitude), dialog->InputEditor(&Day::timeline), dialog->m_pResultEditor.get(),
+          dialog->InputEditor(&Day::breaks), dialog->m_pShortageEditor.get(), dialog->m_pStaffingEditor.get()})
         ::SetWindowLongPtrA(editor->m_hWnd, GWLP_HWNDPARENT, 0);
     std::vector<std::string> destroyed;
     g_destroyed = &destroyed;
@@ -423,8 +425,8 @@ TEST_F(MainWindowTest, EditorsAreDeletedInTheOrderAptitudeTimelineResultBreakThe
     g_destroyed = nullptr;
     EXPECT_EQ(destroyed, (std::vector<std::string>{"Kolvane ver1.0", "技能表", "作業タイムライン", "出力結果",
                                                    "休憩時間及び予約時間", "人数不足の内訳", "人数不足の配置案"}));
-    EXPECT_EQ(dialog->m_pShortageEditor, nullptr);
-    EXPECT_EQ(dialog->m_pStaffingEditor, nullptr);
+    EXPECT_EQ(dialog->m_pShortageEditor.get(), nullptr);
+    EXPECT_EQ(dialog->m_pStaffingEditor.get(), nullptr);
 }
 
 namespace {
@@ -467,7 +469,7 @@ TEST_F(MainWindowTest, AShortSlotOpensItsBreakdownBesideTheResultBeforeTheComple
     Open();
     bool breakdownShownFirst = false;
     catcher.onBox = [&](const CaughtBox&) {
-        breakdownShownFirst = dialog->m_pShortageEditor && ::IsWindowVisible(dialog->m_pShortageEditor->m_hWnd) &&
+        breakdownShownFirst = dialog->m_pShortageEditor.get() && ::IsWindowVisible(dialog->m_pShortageEditor->m_hWnd) &&
                               WindowText(dialog->m_pShortageEditor->m_hWnd) == kShortageTitle;
     };
     Output();
@@ -475,7 +477,7 @@ TEST_F(MainWindowTest, AShortSlotOpensItsBreakdownBesideTheResultBeforeTheComple
     EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。"}));
     EXPECT_TRUE(breakdownShownFirst);
 
-    CDlgCSVEditor* const breakdown = dialog->m_pShortageEditor;
+    CDlgCSVEditor* const breakdown = dialog->m_pShortageEditor.get();
     ASSERT_NE(breakdown, nullptr);
     EXPECT_EQ(::GetWindow(breakdown->m_hWnd, GW_OWNER), dialog->m_hWnd);
     EXPECT_EQ(breakdown->m_canClose, TRUE);
@@ -487,16 +489,16 @@ TEST_F(MainWindowTest, AShortSlotOpensItsBreakdownBesideTheResultBeforeTheComple
     RECT overlap;
     EXPECT_FALSE(::IntersectRect(&overlap, &result, &beside));
     // The result window is the same as without a breakdown.
-    EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor)),
+    EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor.get())),
               (Rows{{"9:00", "A", "B", ""}, {"10:00", "人数不足", "休憩", "人数不足"}}));
-    EXPECT_EQ(Ticks(GridOf(dialog->m_pResultEditor)), (std::vector<bool>{true, false}));
+    EXPECT_EQ(Ticks(GridOf(dialog->m_pResultEditor.get())), (std::vector<bool>{true, false}));
 }
 
 TEST_F(MainWindowTest, TheBreakdownExportsAsCsv) {
     WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     Output();
-    ASSERT_NE(dialog->m_pShortageEditor, nullptr);
+    ASSERT_NE(dialog->m_pShortageEditor.get(), nullptr);
     const std::string path = InputPath("shortage_export.csv");
     const ScopedFile cleanup(path, "");
     FakeFileDialog fileDialog(path);
@@ -515,33 +517,33 @@ TEST_F(MainWindowTest, EachRunReplacesTheBreakdownAndARunWithoutShortSlotsRemove
     const HWND first = dialog->m_pShortageEditor->m_hWnd;
     Output();
     EXPECT_FALSE(::IsWindow(first));
-    ASSERT_NE(dialog->m_pShortageEditor, nullptr);
-    EXPECT_EQ(GridRows(GridOf(dialog->m_pShortageEditor)), kShortageRows);
+    ASSERT_NE(dialog->m_pShortageEditor.get(), nullptr);
+    EXPECT_EQ(GridRows(GridOf(dialog->m_pShortageEditor.get())), kShortageRows);
     EXPECT_EQ(WindowsTitled(kShortageTitle), 1);
 
     // 10:00 now needs one worker for A, which p1 covers: no slot is short.
     const HWND second = dialog->m_pShortageEditor->m_hWnd;
-    TypeIntoCell(dialog->m_pTimelineEditor, 1, 1, "1");
+    TypeIntoCell(dialog->InputEditor(&Day::timeline), 1, 1, "1");
     Output();
     EXPECT_EQ(catcher.Texts(), (std::vector<std::string>(3, "完了しました。")));
-    EXPECT_EQ(dialog->m_pShortageEditor, nullptr);
+    EXPECT_EQ(dialog->m_pShortageEditor.get(), nullptr);
     EXPECT_FALSE(::IsWindow(second));
     EXPECT_EQ(WindowsTitled(kShortageTitle), 0);
-    EXPECT_EQ(Ticks(GridOf(dialog->m_pResultEditor)), (std::vector<bool>{true, true}));
+    EXPECT_EQ(Ticks(GridOf(dialog->m_pResultEditor.get())), (std::vector<bool>{true, true}));
 }
 
 TEST_F(MainWindowTest, AFailedCheckLeavesTheBreakdownAlone) {
     WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     Output();
-    CDlgCSVEditor* const breakdown = dialog->m_pShortageEditor;
+    CDlgCSVEditor* const breakdown = dialog->m_pShortageEditor.get();
     ASSERT_NE(breakdown, nullptr);
     const RECT before = WindowRect(breakdown->m_hWnd);
     for (int row = 0; row < 3; ++row)
-        SetTicked(GridOf(dialog->m_pAptitudeEditor), row, false);
+        SetTicked(GridOf(dialog->InputEditor(&Day::aptitude)), row, false);
     Output();
     EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。", "技能表にチェックが付いていません。"}));
-    EXPECT_EQ(dialog->m_pShortageEditor, breakdown);
+    EXPECT_EQ(dialog->m_pShortageEditor.get(), breakdown);
     ASSERT_TRUE(::IsWindow(breakdown->m_hWnd));
     EXPECT_TRUE(::IsWindowVisible(breakdown->m_hWnd));
     const RECT after = WindowRect(breakdown->m_hWnd);
@@ -602,9 +604,9 @@ TEST_F(MainWindowTest, ATableTooLargeForMemoryFailsAloneAndOutputStillAnswers) {
             const char* title;
             int rows;
         } editors[] = {
-            {dialog->m_pAptitudeEditor, "tekisei.csv", "技能表", 3},
-            {dialog->m_pTimelineEditor, "timeline.csv", "作業タイムライン", 2},
-            {dialog->m_pBreakEditor, "break.csv", "休憩時間及び予約時間", 2},
+            {dialog->InputEditor(&Day::aptitude), "tekisei.csv", "技能表", 3},
+            {dialog->InputEditor(&Day::timeline), "timeline.csv", "作業タイムライン", 2},
+            {dialog->InputEditor(&Day::breaks), "break.csv", "休憩時間及び予約時間", 2},
         };
         for (const auto& e : editors) {
             ASSERT_NE(e.editor, nullptr) << c.name << " " << e.title;
@@ -618,13 +620,14 @@ TEST_F(MainWindowTest, ATableTooLargeForMemoryFailsAloneAndOutputStillAnswers) {
             EXPECT_EQ(e.editor->m_canClose, FALSE) << c.name << " " << e.title;
         }
         if (name != "tekisei.csv") {
-            EXPECT_EQ(Ticks(GridOf(dialog->m_pAptitudeEditor)), (std::vector<bool>{true, true, true})) << c.name;
+            EXPECT_EQ(Ticks(GridOf(dialog->InputEditor(&Day::aptitude))), (std::vector<bool>{true, true, true}))
+                << c.name;
         }
 
         catcher.boxes.clear();
         Output();
         EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{c.check})) << c.name;
-        EXPECT_EQ(dialog->m_pResultEditor, nullptr) << c.name;
+        EXPECT_EQ(dialog->m_pResultEditor.get(), nullptr) << c.name;
 
         TearDown();
         dialog.reset();
@@ -711,14 +714,14 @@ TEST_F(ContinuityBoxTest, TheResultCaptionNamesTheModeThatMadeThePlan) {
     WriteInputs(kMovingAptitude, kMovingTimeline, kMovingBreak);
     Open();
     Output();
-    ASSERT_NE(dialog->m_pResultEditor, nullptr);
+    ASSERT_NE(dialog->m_pResultEditor.get(), nullptr);
     EXPECT_EQ(WindowText(dialog->m_pResultEditor->m_hWnd), "出力結果");
-    EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor)), (Rows{{"9:00", "A", ""}, {"10:00", "B", "A"}}));
+    EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor.get())), (Rows{{"9:00", "A", ""}, {"10:00", "B", "A"}}));
 
     ::SendMessageA(Box(), BM_CLICK, 0, 0);
     Output();
-    ASSERT_NE(dialog->m_pResultEditor, nullptr);
+    ASSERT_NE(dialog->m_pResultEditor.get(), nullptr);
     EXPECT_EQ(WindowText(dialog->m_pResultEditor->m_hWnd), "出力結果（作業の継続を優先）");
-    EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor)), (Rows{{"9:00", "", "A"}, {"10:00", "B", "A"}}));
+    EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor.get())), (Rows{{"9:00", "", "A"}, {"10:00", "B", "A"}}));
     EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。", "完了しました。"}));
 }

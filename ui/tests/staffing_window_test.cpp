@@ -37,13 +37,13 @@ TEST_F(MainWindowTest, AShortSlotsStaffingReadsLikeAResultRow) {
     Open();
     bool shownFirst = false;
     catcher.onBox = [&](const CaughtBox&) {
-        shownFirst = dialog->m_pStaffingEditor && ::IsWindowVisible(dialog->m_pStaffingEditor->m_hWnd);
+        shownFirst = dialog->m_pStaffingEditor.get() && ::IsWindowVisible(dialog->m_pStaffingEditor->m_hWnd);
     };
     Output();
     catcher.onBox = nullptr;
     EXPECT_TRUE(shownFirst);
     EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。"}));
-    const CDlgCSVEditor* const staffing = dialog->m_pStaffingEditor;
+    const CDlgCSVEditor* const staffing = dialog->m_pStaffingEditor.get();
     ASSERT_NE(staffing, nullptr);
     EXPECT_EQ(WindowText(staffing->m_hWnd), kStaffingTitle);
     EXPECT_EQ(::GetWindow(staffing->m_hWnd, GW_OWNER), dialog->m_hWnd);
@@ -51,12 +51,12 @@ TEST_F(MainWindowTest, AShortSlotsStaffingReadsLikeAResultRow) {
     EXPECT_EQ(Headings(grid), (std::vector<std::string>{"時間帯", "p1", "p2", "p3", "欠員"}));
     EXPECT_EQ(GridRows(grid), (Rows{{"10:00", "A", "休憩", "", "A 1"}}));
     // Its columns are the result's workers, in the result's order.
-    const std::vector<std::string> result = Headings(GridOf(dialog->m_pResultEditor));
+    const std::vector<std::string> result = Headings(GridOf(dialog->m_pResultEditor.get()));
     EXPECT_EQ(std::vector<std::string>(result.begin() + 1, result.end()), (std::vector<std::string>{"p1", "p2", "p3"}));
     // 10:00 now needs one worker for A, which p1 covers: without a short slot there is no staffing.
-    TypeIntoCell(dialog->m_pTimelineEditor, 1, 1, "1");
+    TypeIntoCell(dialog->InputEditor(&Day::timeline), 1, 1, "1");
     Output();
-    EXPECT_EQ(dialog->m_pStaffingEditor, nullptr);
+    EXPECT_EQ(dialog->m_pStaffingEditor.get(), nullptr);
 }
 
 // The samples' 11:30 on a 1280 x 720 screen: every column shows without scrolling sideways.
@@ -66,7 +66,7 @@ TEST_F(MainWindowTest, TheSamplesStaffingShowsWholeOnASmallScreen) {
     WriteInputs(aptitude.c_str(), timeline.c_str(), breaks.c_str());
     Open();
     Output();
-    const CDlgCSVEditor* const staffing = dialog->m_pStaffingEditor;
+    const CDlgCSVEditor* const staffing = dialog->m_pStaffingEditor.get();
     ASSERT_NE(staffing, nullptr);
     const HWND grid = GridOf(staffing);
     EXPECT_EQ(GridRows(grid), (Rows{{"11:30", "休憩", "休憩", "休憩", "休憩", "", "レジ", "調理", "接客", "調理",
@@ -86,7 +86,7 @@ TEST_F(MainWindowTest, TheStaffingExportsAsCsv) {
     WriteInputs(kAptitude, kTimeline, kBreak);
     Open();
     Output();
-    ASSERT_NE(dialog->m_pStaffingEditor, nullptr);
+    ASSERT_NE(dialog->m_pStaffingEditor.get(), nullptr);
     const std::string path = ExecutableFolder() + "\\staffing_export.csv";
     FakeFileDialog fake(path);
     catcher.boxes.clear();
