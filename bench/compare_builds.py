@@ -39,8 +39,10 @@ def read_gbench(path, side, units, errors):
 
 
 # continuity_bench's columns after the 28 characters of its name: switches slot by slot, with
-# continuity, removed, fewest, possible, ms plain, ms kept, short slots per day.
+# continuity, removed, fewest, possible, ms plain, ms kept, short slots per day. It prints milliseconds
+# to 3 decimals, so a day under COARSE takes too few steps of the printed figure to be compared.
 CONTINUITY_NAME = 28
+COARSE = 0.1 * NANOSECONDS["ms"]
 
 
 def read_continuity(path, side, units):
@@ -116,9 +118,10 @@ def main():
                 if name in base.cpu and name in new.cpu
                 else f"{'-':>6}"
             )
-            mark = "  SLOWER" if median > SLOWER else ""
-            compared += 1
-            if mark:
+            coarse = name not in base.cpu and statistics.median(b) < COARSE
+            mark = "  (too short to compare)" if coarse else "  SLOWER" if median > SLOWER else ""
+            compared += 0 if coarse else 1
+            if mark == "  SLOWER":
                 marked.append(f"{binary} {name} ({median:.3f}; best {best:.3f}, cpu {cpu.strip()})")
             print(
                 f"{name:<{width}}  {shown(statistics.median(b), unit):>10} {spread(b):>5.1f}"

@@ -1,7 +1,7 @@
 #!/bin/bash
-# Times every benchmark of bench/ in two host builds and compares them: each binary runs from the base
-# build, then from the new one, round after round, on one pinned core, so that a change in the machine's
-# load falls on both builds alike. Prints per benchmark the median real time of each build, new/base,
+# Times every benchmark of bench/ in two host builds and compares them: each binary runs from both builds
+# in turn (base, new; then new, base in the next round), round after round, on one pinned core, so that
+# a change in the machine's load falls on both builds alike. Prints per benchmark the median real time of each build, new/base,
 # and marks a ratio above 1.05; exits 1 when any is marked, 2 when a binary failed. Beside it come
 # new/base of the best rounds and of the processor times, which a busy machine disturbs less.
 #   bench/compare_builds.sh BASE_BUILD_DIR NEW_BUILD_DIR [CORE] [ROUNDS]   defaults: core 0, 3 rounds
@@ -115,7 +115,11 @@ main() {
     echo "core $core, $rounds rounds: ${names[*]}" >&2
     for ((round = 1; round <= rounds; ++round)); do
         for name in "${names[@]}"; do
-            for side in base new; do
+            # Odd rounds run base first, even rounds new first, so that neither build is always the
+            # one that runs right after the other.
+            local order=(base new)
+            ((round % 2)) || order=(new base)
+            for side in "${order[@]}"; do
                 dir=$base
                 [ "$side" = new ] && dir=$new
                 [ -x "$dir/$name" ] || continue
