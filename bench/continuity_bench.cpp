@@ -28,7 +28,7 @@ void PlanSlotBySlot(const ShopDay& day, IntMatrix& grid) {
     SlotSolver solver;
     SlotOutcome outcome;
     for (uint32_t j = 0; j < day.required.Rows(); ++j) {
-        solver.Solve(day.aptitude, day.required, day.availability, j, outcome);
+        solver.Solve({day.aptitude, day.required, day.availability}, j, outcome);
         const int32_t fill = outcome.verdict == SlotVerdict::kShortOfStaff ? CELL_SHORT : CELL_FREE;
         for (uint32_t w = 0; w < workers; ++w)
             grid.SetAt(j, w, day.availability.At(j, w) == CELL_BREAK ? CELL_BREAK : fill);
@@ -93,7 +93,7 @@ Figures Measure(const char* name, const ShopShape& shape, int days, bool withBou
         PlanSlotBySlot(day, plain);
         f.defaultSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         start = Clock::now();
-        PlanWithContinuity(day.aptitude, day.required, day.availability, kept, failed);
+        PlanWithContinuity({day.aptitude, day.required, day.availability}, kept, failed);
         f.continuitySeconds += std::chrono::duration<double>(Clock::now() - start).count();
         for (uint32_t j = 0; j < plain.Rows(); ++j) {
             if (RowLevel(day, plain, j) != RowLevel(day, kept, j)) {

@@ -10,8 +10,7 @@
 
 #include "bench/instances.h"
 #include "engine/continuity.h"
-#include "engine/day_grid.h"
-#include "engine/output.h"
+#include "engine/plan.h"
 #include "engine/search.h"
 
 namespace {
@@ -41,10 +40,10 @@ namespace {
 void TimeSlot(benchmark::State& state, const SlotInstance& slot) {
     SlotSolver solver;
     SlotOutcome outcome;
-    solver.Solve(slot.aptitude, slot.required, slot.availability, 0, outcome);
+    solver.Solve({slot.aptitude, slot.required, slot.availability}, 0, outcome);
     const size_t allocationsBefore = g_allocations;
     for (auto _ : state) {
-        solver.Solve(slot.aptitude, slot.required, slot.availability, 0, outcome);
+        solver.Solve({slot.aptitude, slot.required, slot.availability}, 0, outcome);
         benchmark::DoNotOptimize(outcome.assignment.data());
     }
     state.counters["chosen"] = outcome.verdict == SlotVerdict::kChosen ? 1 : 0;
@@ -85,10 +84,10 @@ void BM_ContinuitySlot(benchmark::State& state) {
     }
     ContinuitySolver solver;
     SlotOutcome outcome;
-    solver.Solve(slot.aptitude, slot.required, slot.availability, 0, before.data(), after.data(), outcome);
+    solver.Solve({slot.aptitude, slot.required, slot.availability}, 0, before.data(), after.data(), outcome);
     const size_t allocationsBefore = g_allocations;
     for (auto _ : state) {
-        solver.Solve(slot.aptitude, slot.required, slot.availability, 0, before.data(), after.data(), outcome);
+        solver.Solve({slot.aptitude, slot.required, slot.availability}, 0, before.data(), after.data(), outcome);
         benchmark::DoNotOptimize(outcome.assignment.data());
     }
     state.counters["allocations_in_loop"] = static_cast<double>(g_allocations - allocationsBefore);
@@ -99,7 +98,7 @@ BENCHMARK(BM_ContinuitySlot)->Args({40, 80, 8})->Args({200, 400, 10})->Unit(benc
 void BM_SolveTimeSlot(benchmark::State& state) {
     const SlotInstance slot = TiedSlot(200, 400, 10, kSeed);
     for (auto _ : state) {
-        const SlotOutcome outcome = SolveTimeSlot(slot.aptitude, slot.required, slot.availability, 0);
+        const SlotOutcome outcome = SolveTimeSlot({slot.aptitude, slot.required, slot.availability}, 0);
         benchmark::DoNotOptimize(outcome.assignment.data());
     }
 }
@@ -111,9 +110,9 @@ void TimeWholeDay(benchmark::State& state, PlanMode mode) {
                               static_cast<uint32_t>(state.range(2)), kSeed);
     size_t failed = 0;
     for (auto _ : state) {
-        const OutputOutcome out = RunOutput(day, mode);
-        failed = out.failedRows.size();
-        benchmark::DoNotOptimize(out.result.cells.Rows());
+        const Plan plan = PlanDay(day, mode);
+        failed = plan.Shortages().size();
+        benchmark::DoNotOptimize(ResultTable(plan).cells.Rows());
     }
     state.counters["short_rows"] = static_cast<double>(failed);
 }
@@ -128,19 +127,19 @@ void BM_WholeDayWithContinuity(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeDayWithContinuity)->Args({96, 60, 12})->Args({2000, 300, 30})->Unit(benchmark::kMillisecond);
 
-// The sites run's engine part: one worker plans the days of many sites in turn with one DayGrid, whose
+// The sites run's engine part: one worker plans the days of many sites in turn with one Plan, whose
 // storage every site reuses. Sixteen different days, so that no site finds the last one's in the caches.
 void BM_SiteDays(benchmark::State& state) {
     std::vector<Day> days;
     for (uint64_t k = 0; k < 16; ++k)
         days.push_back(RealisticSite(kSeed + k));
-    DayGrid grid;
+    Plan plan;
     size_t site = 0;
     size_t failed = 0;
     for (auto _ : state) {
-        PlanDayGrid(days[site++ % days.size()], grid);
-        failed += grid.failedRows.size();
-        benchmark::DoNotOptimize(grid.grid.Rows());
+        PlanDay(days[site++ % days.size()], PlanMode::kSlotBySlot, plan);
+        failed += plan.shortRows.size();
+        benchmark::DoNotOptimize(plan.codes.Rows());
     }
     state.counters["short_rows"] = benchmark::Counter(static_cast<double>(failed), benchmark::Counter::kAvgIterations);
 }
@@ -165,9 +164,9 @@ void BM_RepeatedShortDay(benchmark::State& state) {
         day.aptitude.cells.SetAt(w, 1, w < 10 ? "3" : "1");
     size_t failed = 0;
     for (auto _ : state) {
-        const OutputOutcome out = RunOutput(day);
-        failed = out.shortages.size();
-        benchmark::DoNotOptimize(out.result.cells.Rows());
+        const Plan plan = PlanDay(day);
+        failed = plan.Shortages().size();
+        benchmark::DoNotOptimize(ResultTable(plan).cells.Rows());
     }
     state.counters["short_rows"] = static_cast<double>(failed);
 }

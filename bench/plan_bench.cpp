@@ -1,6 +1,6 @@
 // kolvane-plan against the engine alone on a large day (300 workers, 30 tasks, 2,000 time slots):
-// loading the three tables plus RunOutput, the whole of RunPlan in this process, and the real binary.
-// Run by hand: ./build/host/cli/plan_bench
+// loading the three tables plus the plan and its result table, the whole of RunPlan in this process, and the real
+// binary. Run by hand: ./build/host/cli/plan_bench
 
 #include <benchmark/benchmark.h>
 
@@ -13,8 +13,9 @@
 #include "cli/plan_output.h"
 #include "cli/plan_run.h"
 #include "core/table_save.h"
+#include "engine/cell_codes.h"
 #include "engine/day.h"
-#include "engine/output.h"
+#include "engine/plan.h"
 #include "test_support/temp_folder.h"
 
 namespace {
@@ -80,16 +81,17 @@ void BM_LoadTables(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadTables)->Unit(benchmark::kMillisecond);
 
-void BM_LoadAndRunOutput(benchmark::State& state) {
+void BM_LoadAndPlanDay(benchmark::State& state) {
     const LargeDayFolder& large = LargeDay();
     for (auto _ : state) {
         Day day;
         LoadDay(large.Folder(), day);
-        const OutputOutcome outcome = RunOutput(day);
-        benchmark::DoNotOptimize(outcome.result.cells.Rows());
+        const Plan plan = PlanDay(day);
+        benchmark::DoNotOptimize(plan.Shortages().size());
+        benchmark::DoNotOptimize(ResultTable(plan).cells.Rows());
     }
 }
-BENCHMARK(BM_LoadAndRunOutput)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_LoadAndPlanDay)->Unit(benchmark::kMillisecond)->MinTime(5);
 
 void BM_RunPlanInProcess(benchmark::State& state) {
     const LargeDayFolder& day = LargeDay();
@@ -114,24 +116,30 @@ BENCHMARK(BM_RunPlanInProcessWithJson)->Unit(benchmark::kMillisecond)->MinTime(5
 // alone, not with their square (400,000 such slots once took minutes).
 void BM_JsonOfShortSlots(benchmark::State& state) {
     const uint32_t slots = static_cast<uint32_t>(state.range(0));
-    OutputOutcome outcome;
-    outcome.result.header = {"", "w1"};
-    outcome.result.cells.Resize(slots, 2);
-    std::vector<uint32_t> slotRows;
+    Day day;
+    day.aptitude.header = {"name", "A"};
+    day.aptitude.cells.Resize(1, 1);
+    day.aptitude.cells.SetAt(0, 0, "w1");
+    day.timeline.cells.Resize(slots, 1);
+    Plan plan;
+    plan.day = &day;
+    plan.workerRows = {0};
+    plan.codes.Resize(slots, 1);
     for (uint32_t s = 0; s < slots; ++s) {
-        outcome.result.cells.SetAt(s, 0, "s" + std::to_string(s));
-        outcome.failedRows.push_back(s);
+        day.timeline.cells.SetAt(s, 0, "s" + std::to_string(s));
+        plan.slotRows.push_back(static_cast<int32_t>(s));
+        plan.codes.SetAt(s, 0, CELL_FREE);
+        plan.shortRows.push_back(s);
         SlotShortage shortage;
         shortage.row = s;
         shortage.positions = 1;
         shortage.groups = {{{0}, 1, {}, 1, {}, {}}};
         shortage.staffing = {{0, {}, 1}};
-        outcome.shortages.push_back(shortage);
-        slotRows.push_back(s + 1);
+        plan.shortages.push_back(shortage);
     }
-    const std::vector<std::string> taskNames = {"name", "A"};
+    plan.shortagesExplained = true;
     for (auto _ : state)
-        benchmark::DoNotOptimize(PlanJson(outcome, slotRows, taskNames, {}).size());
+        benchmark::DoNotOptimize(PlanJson(plan, {}).size());
     state.SetComplexityN(slots);
 }
 BENCHMARK(BM_JsonOfShortSlots)->RangeMultiplier(4)->Range(25000, 400000)->Unit(benchmark::kMillisecond)->Complexity();

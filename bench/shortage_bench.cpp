@@ -59,7 +59,7 @@ ShortSlot SlotOf(const benchmark::State& state) {
 void BM_Search(benchmark::State& state) {
     const ShortSlot slot = SlotOf(state);
     for (auto _ : state) {
-        const SlotOutcome outcome = SolveTimeSlot(slot.aptitude, slot.required, slot.availability, 0);
+        const SlotOutcome outcome = SolveTimeSlot({slot.aptitude, slot.required, slot.availability}, 0);
         benchmark::DoNotOptimize(outcome.assignment.data());
     }
 }
@@ -70,7 +70,7 @@ void BM_Breakdown(benchmark::State& state) {
     const ShortSlot slot = SlotOf(state);
     int64_t fillable = 0;
     for (auto _ : state) {
-        const SlotShortage shortage = ExplainShortage(slot.aptitude, slot.required, slot.availability, 0);
+        const SlotShortage shortage = ExplainShortage({slot.aptitude, slot.required, slot.availability}, 0);
         fillable = shortage.fillable;
         benchmark::DoNotOptimize(shortage.staffing.data());
     }

@@ -44,13 +44,13 @@ double SecondsPerSlot(const SlotInstance& slot) {
     using Clock = std::chrono::steady_clock;
     SlotSolver solver;
     SlotOutcome outcome;
-    solver.Solve(slot.aptitude, slot.required, slot.availability, 0, outcome);
+    solver.Solve({slot.aptitude, slot.required, slot.availability}, 0, outcome);
     long calls = 1;
     double best = 1e300;
     for (int batch = 0; batch < 7;) {
         const Clock::time_point start = Clock::now();
         for (long i = 0; i < calls; ++i)
-            solver.Solve(slot.aptitude, slot.required, slot.availability, 0, outcome);
+            solver.Solve({slot.aptitude, slot.required, slot.availability}, 0, outcome);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         if (seconds < 0.02) {
             calls *= 2;

@@ -2,22 +2,21 @@
 
 #include "chart/texts.h"
 #include "engine/cell_codes.h"
-#include "engine/output.h"
+#include "engine/plan.h"
 
-DayChart MakeDayChart(const OutputOutcome& outcome, const std::vector<std::string>& aptitudeHeader) {
+// The chart keeps its own copies of the names: its window outlives the run's day.
+DayChart MakeDayChart(const Plan& plan) {
     DayChart chart;
-    chart.workers.assign(outcome.result.header.begin() + (outcome.result.header.empty() ? 0 : 1),
-                         outcome.result.header.end());
-    for (uint32_t j = 0; j < outcome.result.cells.Rows(); ++j) {
-        std::string label;
-        outcome.result.cells.GetAt(j, 0, label);
-        chart.slots.push_back(std::move(label));
-    }
-    if (!aptitudeHeader.empty())
-        chart.tasks.assign(aptitudeHeader.begin() + 1, aptitudeHeader.end());
-    chart.codes = IntMatrix(outcome.codes);
+    for (uint32_t w = 0; w < plan.Workers(); ++w)
+        chart.workers.emplace_back(plan.WorkerName(w));
+    for (uint32_t j = 0; j < plan.Slots(); ++j)
+        chart.slots.emplace_back(plan.SlotLabel(j));
+    const std::vector<std::string>& header = plan.day->aptitude.header;
+    if (!header.empty())
+        chart.tasks.assign(header.begin() + 1, header.end());
+    chart.codes = IntMatrix(plan.codes);
     chart.shortSlots.assign(chart.slots.size(), 0);
-    for (const uint32_t j : outcome.failedRows) {
+    for (const uint32_t j : plan.shortRows) {
         if (j < chart.shortSlots.size())
             chart.shortSlots[j] = 1;
     }

@@ -6,7 +6,7 @@
 
 #include "core/matrix.h"
 
-struct OutputOutcome;
+struct Plan;
 
 // One day as the chart shows it: workers as rows, time slots as columns, each cell a result cell code.
 struct DayChart {
@@ -21,8 +21,8 @@ struct DayChart {
     int32_t Code(uint32_t worker, uint32_t slot) const { return codes.At(slot, worker); }
 };
 
-// From a run's outcome, before its table is handed on; `aptitudeHeader` names task t at index t + 1.
-DayChart MakeDayChart(const OutputOutcome& outcome, const std::vector<std::string>& aptitudeHeader);
+// A plan that passed its checks, as the chart shows it.
+DayChart MakeDayChart(const Plan& plan);
 
 // One worker's day in figures. A short slot is planned for nobody, so it counts apart.
 struct WorkerTotals {

@@ -16,6 +16,7 @@
 #include "cli/plan_warnings.h"
 #include "cli/terminal.h"
 #include "cli/text_encoding.h"
+#include "core/coded_csv.h"
 #include "core/file_access.h"
 #include "core/file_identity.h"
 #include "core/path.h"
@@ -24,8 +25,7 @@
 #include "core/table_load.h"
 #include "core/table_save.h"
 #include "engine/day.h"
-#include "engine/day_grid.h"
-#include "engine/output.h"
+#include "engine/plan.h"
 #include "engine/shortage_table.h"
 #include "kolvane_version.h"
 
@@ -232,10 +232,8 @@ std::string FolderName(const std::string& typed) {
 }
 
 // The day chart's page, built in the tables' code page and given as UTF-8, which it declares.
-std::string ChartPage(const PlanOptions& options,
-                      const OutputOutcome& outcome,
-                      const std::vector<std::string>& taskNames) {
-    const DayChart chart = MakeDayChart(outcome, taskNames);
+std::string ChartPage(const PlanOptions& options, const Plan& plan) {
+    const DayChart chart = MakeDayChart(plan);
     std::vector<std::string> totals;
     for (const WorkerTotals& worker : TotalWorkers(chart))
         totals.push_back(TotalsText(worker, chart.tasks));
@@ -246,41 +244,18 @@ std::string ChartPage(const PlanOptions& options,
     return Cp932ToUtf8(ChartPageHtml(chart, totals, title));
 }
 
-// The plan of one site: its three tables, the leave-out choices, the engine's checks, then the outputs.
-// Every table failure is reported; nothing is written unless the plan exists, and no output is refused
-// after another was written.
-// The result straight from the plan's grid, written in pieces of about 64 KiB as they are made, as
-// WriteTable writes its lines; the piece's buffer is the workspace's.
-bool WriteResult(std::FILE* stream, const Day& day, PlanWorkspace& workspace) {
-    constexpr size_t kPieceBytes = size_t{1} << 16;
-    const DayGrid& plan = workspace.plan;
-    std::string& csv = workspace.csv;
-    const auto written = [&] {
-        const bool done = FileCalls().writeStream(csv.data(), csv.size(), stream) == csv.size();
-        csv.clear();
-        return done;
-    };
-    csv.clear();
-    AppendResultHeader(day, plan, csv);
-    const uint32_t rows = static_cast<uint32_t>(plan.slotRows.size());
-    const size_t rowBytes = 16 * (plan.workerRows.size() + 1);
-    const uint32_t rowsPerPiece = static_cast<uint32_t>(std::max<size_t>(1, kPieceBytes / rowBytes));
-    for (uint32_t j = 0; j < rows; j += rowsPerPiece) {
-        AppendResultRows(day, plan, j, j + rowsPerPiece, csv);
-        if (csv.size() >= kPieceBytes && !written())
-            return false;
-    }
-    return written() && FileCalls().flushStream(stream);
-}
-
 }  // namespace
 
+// The plan of one site: its three tables, the leave-out choices, the engine's checks, then the outputs,
+// each a view of the one plan. Every table failure is reported; nothing is written unless the plan
+// exists, and no output is refused after another was written.
 int PlanSite(const PlanOptions& options,
              const PlanStreams& streams,
              std::string& messages,
              SitePlan& site,
              PlanWorkspace& workspace) {
     Day day;
+    Plan& plan = workspace.plan;
     const std::vector<InputTable> inputs = InputTables(options);
     int fromStandardInput = 0;
     for (const InputTable& input : inputs)
@@ -292,17 +267,14 @@ int PlanSite(const PlanOptions& options,
     }
 
     // The contents are filled in once the plan exists; the paths are known now.
-    OutputOutcome outcome;
-    bool direct = false;  // the result alone, written from the plan's grid into workspace.csv
     Table shortages;
     std::string json;
     std::string chartPage;
     std::vector<OutputFile> outputs;
     // The result goes to standard output by default, unless another output takes it.
     if (!(options.outputPath.empty() && (options.jsonPath == "-" || options.shortagesPath == "-"))) {
-        outputs.push_back({IsStandardOutput(options.outputPath) ? "-" : options.outputPath, [&](std::FILE* stream) {
-                               return direct ? WriteResult(stream, day, workspace) : WriteTable(stream, outcome.result);
-                           }});
+        outputs.push_back({IsStandardOutput(options.outputPath) ? "-" : options.outputPath,
+                           [&](std::FILE* stream) { return WriteCodedRows(stream, ResultRows(plan), workspace.csv); }});
     }
     if (!options.shortagesPath.empty()) {
         outputs.push_back({options.shortagesPath, [&](std::FILE* stream) { return WriteTable(stream, shortages); }});
@@ -337,36 +309,30 @@ int PlanSite(const PlanOptions& options,
         AppendMessage(messages, DescribeWarning(warning, warning.table == aptitude.input.fileName ? aptitude.typed
                                                                                                   : timeline.typed));
 
-    DayGrid& plan = workspace.plan;
-    PlanDayGrid(day, plan, options.continuity ? PlanMode::kContinuity : PlanMode::kSlotBySlot);
+    PlanDay(day, options.continuity ? PlanMode::kContinuity : PlanMode::kSlotBySlot, plan);
     if (plan.message) {
         AppendMessage(messages, Cp932ToUtf8(plan.message));
         return kPlanUnusable;
     }
-    // The result alone, with every text storable, goes from the grid straight into CSV bytes; any other
-    // output, or a text the file cannot hold (whose message names its cell), takes the result table.
-    direct = options.jsonPath.empty() && options.shortagesPath.empty() && options.chartPath.empty() &&
-             ResultReadsBack(day, plan);
-    if (!direct)
-        outcome = OutcomeOfDay(day, plan);
+    // Only a text that the file cannot hold needs the result as a table, whose message names its cell.
+    if (!CodedRowsReadBack(ResultRows(plan)) && !Storable(ResultTable(plan), messages))
+        return kPlanFileFailed;
     // A run without a short slot still writes the breakdown's column names, so that the file never holds
     // the breakdown of an earlier run.
-    if (!direct && !Storable(outcome.result, messages))
-        return kPlanFileFailed;
     if (!options.shortagesPath.empty()) {
-        shortages = BuildShortageTable(outcome, day);
+        shortages = BuildShortageTable(plan);
         if (!Storable(shortages, messages))
             return kPlanFileFailed;
     }
     if (!options.jsonPath.empty())
-        json = PlanJson(outcome, TickedRowNumbers(day.timelineTicks), day.aptitude.header, warnings);
+        json = PlanJson(plan, warnings);
     if (!options.chartPath.empty())
-        chartPage = ChartPage(options, outcome, day.aptitude.header);
+        chartPage = ChartPage(options, plan);
     if (!WriteOutputs(outputs, streams.output, messages))
         return kPlanFileFailed;
     site.planned = true;
-    site.shortSlots = plan.failedRows.size();
-    return plan.failedRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
+    site.shortSlots = plan.shortRows.size();
+    return plan.shortRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
 }
 
 // Every message starts with the program's name, so that a log of several programs says whose it is.

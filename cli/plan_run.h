@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/day_grid.h"
+#include "engine/plan.h"
 
 struct PlanOptions;
 
@@ -45,9 +45,10 @@ struct SitePlan {
     size_t shortSlots = 0;  // result rows short of staff
 };
 
-// A run's working storage, kept from one site to the next by whoever plans many.
+// A run's working storage, kept from one site to the next by whoever plans many: the plan, and the
+// buffer that the result's CSV is made in.
 struct PlanWorkspace {
-    DayGrid plan;
+    Plan plan;
     std::string csv;
 };
 

@@ -4,12 +4,9 @@
 #include <cmath>
 
 #include "engine/cell_codes.h"
-#include "engine/output.h"
+#include "engine/plan.h"
 
 namespace {
-
-// The breakdown's columns, from 時間帯 to 配置案.
-constexpr uint32_t kShortageColumns = 8;
 
 // Hand-picked for the first tasks: far apart in hue and all away from the warning colour's red.
 constexpr Rgb kFirstColours[] = {
@@ -87,35 +84,15 @@ std::optional<Rgb> CodeColour(int32_t code) {
     }
 }
 
-IntMatrix ResultColourCodes(const OutputOutcome& outcome) {
+IntMatrix ResultColourCodes(const Plan& plan) {
     IntMatrix codes;
-    codes.Resize(outcome.codes.Rows(), outcome.codes.Columns() + 1);
+    codes.Resize(plan.codes.Rows(), plan.codes.Columns() + 1);
     for (uint32_t j = 0; j < codes.Rows(); ++j) {
         codes.SetAt(j, 0, CELL_FREE);
-        for (uint32_t w = 0; w < outcome.codes.Columns(); ++w)
-            codes.SetAt(j, w + 1, outcome.codes.At(j, w));
+        for (uint32_t w = 0; w < plan.codes.Columns(); ++w)
+            codes.SetAt(j, w + 1, plan.codes.At(j, w));
     }
-    for (const uint32_t j : outcome.failedRows)
+    for (const uint32_t j : plan.shortRows)
         codes.SetAt(j, 0, CELL_SHORT);
-    return codes;
-}
-
-IntMatrix ShortageColourCodes(const OutputOutcome& outcome) {
-    uint32_t rows = 0;
-    for (const SlotShortage& shortage : outcome.shortages)
-        rows += static_cast<uint32_t>(shortage.groups.size());
-    IntMatrix codes;
-    codes.Resize(rows, kShortageColumns);
-    uint32_t r = 0;
-    for (const SlotShortage& shortage : outcome.shortages) {
-        for (const ShortGroup& group : shortage.groups) {
-            for (uint32_t c = 0; c < codes.Columns(); ++c)
-                codes.SetAt(r, c, CELL_FREE);
-            codes.SetAt(r, 0, CELL_SHORT);
-            if (group.tasks.size() == 1)
-                codes.SetAt(r, 1, group.tasks[0]);
-            ++r;
-        }
-    }
     return codes;
 }

@@ -5,7 +5,7 @@
 
 #include "core/matrix.h"
 
-struct OutputOutcome;
+struct Plan;
 
 // A colour as its three 8-bit channels, the same on screen, on paper and in a page.
 struct Rgb {
@@ -30,8 +30,4 @@ std::optional<Rgb> CodeColour(int32_t code);
 
 // The code that colours each cell of the result table: column 0, the time label, is CELL_SHORT in the
 // rows of short slots and CELL_FREE elsewhere; column w + 1 is the result grid's cell (row, w).
-IntMatrix ResultColourCodes(const OutputOutcome& outcome);
-
-// The code that colours each cell of the shortage breakdown (BuildShortageTable), row for row: the
-// slot's label as short, a group of one task in that task's colour, the rest plain.
-IntMatrix ShortageColourCodes(const OutputOutcome& outcome);
+IntMatrix ResultColourCodes(const Plan& plan);

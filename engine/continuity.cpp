@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/cell_codes.h"
+#include "engine/levels.h"
 
 // Continuity keeps each time slot's greatest total level and changes tasks as seldom as it can. The
 // level search gives the pairs that keep the level (tight pairs, and leaving only freeable workers
@@ -18,40 +19,45 @@
 
 namespace {
 
-constexpr int32_t kAbleLevel = 2;
 constexpr int32_t kKeepsBefore = 2;
 constexpr int32_t kKeepsAfter = 1;
 
 }  // namespace
 
-void ContinuitySolver::Solve(const IntMatrix& aptitude,
-                             const IntMatrix& required,
-                             const IntMatrix& availability,
+void ContinuitySolver::Solve(const SlotInput& input,
                              uint32_t row,
                              const int32_t* before,
                              const int32_t* after,
                              SlotOutcome& outcome) {
     outcome.assignment.clear();
-    outcome.verdict = GatherSlot(aptitude, required, availability, row, m_available, outcome.slots);
+    outcome.verdict = GatherSlot(input, row, m_available, outcome.slots);
     if (outcome.verdict != SlotVerdict::kChosen)
         return;
-    if (!m_levels.Optimise(aptitude, m_available, outcome.slots)) {
+    if (!m_slot.Gather(input.levels, m_available, outcome.slots) || !m_levels.Match(m_slot.Problem())) {
         outcome.verdict = SlotVerdict::kShortOfStaff;
         outcome.slots.clear();
         return;
     }
-    const std::vector<int32_t>& workers = m_levels.Workers();
-    const std::vector<int32_t>& tasks = m_levels.Tasks();
+    WeighSwitches(before, after, outcome.slots.size());
+    // The level search's own assignment keeps the level, should the second problem ever fail.
+    m_switchProblem.FindBestLevels();
+    ListAssignment(m_switches.Match(m_switchProblem) ? m_switches : m_levels, outcome);
+}
+
+// The second problem as levels of a slot of its own: every weight raised to an able level, the pairs
+// that would lose level unable. Raising all pairs alike keeps which assignments are best.
+void ContinuitySolver::WeighSwitches(const int32_t* before, const int32_t* after, size_t positions) {
+    const MatchingProblem& levels = m_slot.Problem();
+    const std::vector<int32_t>& workers = m_slot.Workers();
+    const std::vector<int32_t>& tasks = m_slot.Tasks();
     const size_t workerCount = workers.size();
-    const uint32_t taskCount = static_cast<uint32_t>(tasks.size());
-    const int32_t mustWork = static_cast<int32_t>((kKeepsBefore + kKeepsAfter) * outcome.slots.size() + 1);
-    // The second problem as levels of a slot of its own: every weight raised to an able level, the
-    // pairs that would lose level unable. Raising all pairs alike keeps which assignments are best.
-    m_weight.resize(size_t{taskCount} * workerCount);
-    m_demand.resize(taskCount);
+    const uint32_t taskCount = levels.TaskCount();
+    const int32_t mustWork = static_cast<int32_t>((kKeepsBefore + kKeepsAfter) * positions + 1);
+    m_switchProblem.workerCount = workerCount;
+    m_switchProblem.demand.assign(levels.demand.begin(), levels.demand.end());
+    m_switchProblem.levels.resize(size_t{taskCount} * workerCount);
     for (uint32_t c = 0; c < taskCount; ++c) {
-        m_demand[c] = m_levels.Demand(c);
-        int32_t* const weights = &m_weight[size_t{c} * workerCount];
+        int32_t* const weights = &m_switchProblem.levels[size_t{c} * workerCount];
         for (size_t j = 0; j < workerCount; ++j) {
             if (!m_levels.Tight(c, static_cast<uint32_t>(j))) {
                 weights[j] = 0;
@@ -66,17 +72,21 @@ void ContinuitySolver::Solve(const IntMatrix& aptitude,
             weights[j] = weight + (m_levels.Freeable(static_cast<uint32_t>(j)) ? 0 : mustWork);
         }
     }
-    // The level search's own assignment keeps the level, should the second problem ever fail.
-    const SlotSolver& chosen = m_switches.MatchGiven(m_demand, m_weight) ? m_switches : m_levels;
-    // The slot list holds each task's positions together, in the order of the compact indexes.
+}
+
+// The slot list holds each task's positions together, in the order of the compact indexes.
+void ContinuitySolver::ListAssignment(const LevelMatching& chosen, SlotOutcome& outcome) {
+    const MatchingProblem& problem = m_slot.Problem();
+    const std::vector<int32_t>& workers = m_slot.Workers();
+    const uint32_t taskCount = problem.TaskCount();
     m_next.resize(taskCount);
     uint32_t start = 0;
     for (uint32_t c = 0; c < taskCount; ++c) {
         m_next[c] = start;
-        start += m_levels.Demand(c);
+        start += problem.demand[c];
     }
     outcome.assignment.assign(outcome.slots.size(), -1);
-    for (size_t j = 0; j < workerCount; ++j) {
+    for (size_t j = 0; j < workers.size(); ++j) {
         const uint32_t place = chosen.PlaceOf(static_cast<uint32_t>(j));
         if (place != taskCount)
             outcome.assignment[m_next[place]++] = workers[j];
@@ -97,13 +107,9 @@ void WritePlanRow(const SlotOutcome& outcome, uint32_t row, uint32_t workers, st
 
 }  // namespace
 
-void PlanWithContinuity(const IntMatrix& aptitude,
-                        const IntMatrix& required,
-                        const IntMatrix& availability,
-                        IntMatrix& grid,
-                        std::vector<uint32_t>& failedRows) {
-    const uint32_t rows = required.Rows();
-    const uint32_t workers = aptitude.Rows();
+void PlanWithContinuity(const SlotInput& input, IntMatrix& grid, std::vector<uint32_t>& failedRows) {
+    const uint32_t rows = input.required.Rows();
+    const uint32_t workers = input.levels.Rows();
     std::vector<int32_t> backward(size_t{rows} * workers, -1);
     std::vector<int32_t> forward(size_t{rows} * workers, -1);
     const auto rowOf = [workers](const std::vector<int32_t>& plan, uint32_t row) {
@@ -112,15 +118,14 @@ void PlanWithContinuity(const IntMatrix& aptitude,
     ContinuitySolver solver;
     SlotOutcome outcome;
     for (uint32_t j = rows; j-- > 0;) {
-        solver.Solve(aptitude, required, availability, j, j + 1 < rows ? rowOf(backward, j + 1) : nullptr, nullptr,
-                     outcome);
+        solver.Solve(input, j, j + 1 < rows ? rowOf(backward, j + 1) : nullptr, nullptr, outcome);
         WritePlanRow(outcome, j, workers, backward);
     }
     grid.Resize(rows, workers);
     failedRows.clear();
     for (uint32_t j = 0; j < rows; ++j) {
-        solver.Solve(aptitude, required, availability, j, j > 0 ? rowOf(forward, j - 1) : nullptr,
-                     j + 1 < rows ? rowOf(backward, j + 1) : nullptr, outcome);
+        solver.Solve(input, j, j > 0 ? rowOf(forward, j - 1) : nullptr, j + 1 < rows ? rowOf(backward, j + 1) : nullptr,
+                     outcome);
         WritePlanRow(outcome, j, workers, forward);
         const bool shortOfStaff = outcome.verdict == SlotVerdict::kShortOfStaff;
         if (shortOfStaff)
@@ -128,7 +133,7 @@ void PlanWithContinuity(const IntMatrix& aptitude,
         const int32_t* const tasks = rowOf(forward, j);
         for (uint32_t w = 0; w < workers; ++w) {
             int32_t code = tasks[w] >= 0 ? tasks[w] : shortOfStaff ? CELL_SHORT : CELL_FREE;
-            if (availability.At(j, w) == CELL_BREAK)
+            if (input.availability.At(j, w) == CELL_BREAK)
                 code = CELL_BREAK;
             grid.SetAt(j, w, code);
         }

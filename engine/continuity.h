@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "core/matrix.h"
+#include "engine/matching.h"
 #include "engine/search.h"
+#include "engine/slot_input.h"
 
 // One time slot planned for continuity: among the assignments with the greatest total level, one
 // that keeps as many workers as it can on the task they had before and, second, on the task they are
@@ -14,31 +16,24 @@ class ContinuitySolver {
     // `before` and `after` hold one entry per worker position: the worker's task in the neighbouring
     // time slot, or a negative value when the worker does not work there; nullptr when there is none.
     // The verdict and the slot list are those of SlotSolver::Solve.
-    void Solve(const IntMatrix& aptitude,
-               const IntMatrix& required,
-               const IntMatrix& availability,
-               uint32_t row,
-               const int32_t* before,
-               const int32_t* after,
-               SlotOutcome& outcome);
+    void Solve(const SlotInput& input, uint32_t row, const int32_t* before, const int32_t* after, SlotOutcome& outcome);
 
   private:
-    SlotSolver m_levels;    // the best total level and the pairs that keep it
-    SlotSolver m_switches;  // among those, the assignment that saves the most switches
+    void WeighSwitches(const int32_t* before, const int32_t* after, size_t positions);
+    void ListAssignment(const LevelMatching& chosen, SlotOutcome& outcome);
+
     std::vector<int32_t> m_available;
-    std::vector<uint32_t> m_demand;
-    std::vector<int32_t> m_weight;  // task x worker, task-major
-    std::vector<uint32_t> m_next;   // per task: the next position of the slot list to fill
+    CompactSlot m_slot;
+    LevelMatching m_levels;           // the best total level and the pairs that keep it
+    MatchingProblem m_switchProblem;  // the pairs that keep it, weighed by the switches they save
+    LevelMatching m_switches;         // among those, the assignment that saves the most switches
+    std::vector<uint32_t> m_next;     // per task: the next position of the slot list to fill
 };
 
 // The whole day planned for continuity into `grid` (time slots x workers, result cell codes with
 // break marks), and the rows short of staff into `failedRows`, ascending. Every time slot keeps the
 // greatest total level and the verdict that it has on its own.
-void PlanWithContinuity(const IntMatrix& aptitude,
-                        const IntMatrix& required,
-                        const IntMatrix& availability,
-                        IntMatrix& grid,
-                        std::vector<uint32_t>& failedRows);
+void PlanWithContinuity(const SlotInput& input, IntMatrix& grid, std::vector<uint32_t>& failedRows);
 
 // Task switches in a grid of result cell codes: a worker who has a task in two consecutive rows,
 // different ones.

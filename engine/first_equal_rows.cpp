@@ -9,7 +9,9 @@ constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 }  // namespace
 
 // Rows are hashed over their head counts and availability; equal rows are found by comparing them.
-std::vector<uint32_t> FirstEqualRows(const IntMatrix& required, const IntMatrix& availability) {
+std::vector<uint32_t> FirstEqualRows(const SlotInput& input) {
+    const IntMatrix& required = input.required;
+    const IntMatrix& availability = input.availability;
     const uint32_t rows = required.Rows();
     const auto same = [&](uint32_t a, uint32_t b) {
         for (uint32_t t = 0; t < required.Columns(); ++t) {

@@ -25,16 +25,17 @@ constexpr int32_t kNone = -1;
 
 class ShortageAnalysis {
   public:
-    ShortageAnalysis(const IntMatrix& aptitude, const IntMatrix& required, const IntMatrix& availability, uint32_t row)
-        : m_aptitude(aptitude), m_counts(required.Columns(), 0) {
+    ShortageAnalysis(const SlotInput& input, uint32_t row)
+        : m_aptitude(input.levels), m_counts(input.required.Columns(), 0) {
+        const IntMatrix& required = input.required;
         m_shortage.row = row;
         for (uint32_t t = 0; t < required.Columns(); ++t) {
             m_counts[t] = std::max(required.At(row, t), 0);
             m_shortage.positions += m_counts[t];
         }
-        for (uint32_t w = 0; w < aptitude.Rows(); ++w) {
+        for (uint32_t w = 0; w < m_aptitude.Rows(); ++w) {
             int32_t mark = CELL_BREAK;
-            availability.GetAt(row, w, mark);
+            input.availability.GetAt(row, w, mark);
             (mark == 0 ? m_free : m_unavailable).push_back(static_cast<int32_t>(w));
         }
         m_ableTasks.resize(m_free.size());
@@ -272,9 +273,6 @@ class ShortageAnalysis {
 
 }  // namespace
 
-SlotShortage ExplainShortage(const IntMatrix& aptitude,
-                             const IntMatrix& required,
-                             const IntMatrix& availability,
-                             uint32_t row) {
-    return ShortageAnalysis(aptitude, required, availability, row).Run();
+SlotShortage ExplainShortage(const SlotInput& input, uint32_t row) {
+    return ShortageAnalysis(input, row).Run();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/matrix.h"
+#include "engine/slot_input.h"
 
 // Tasks of a short time slot that together need more positions than there are free workers able for
 // any of them, and that share no able free worker with the slot's other bottlenecks.
@@ -34,9 +35,6 @@ struct SlotShortage {
     std::vector<TaskStaffing> staffing;  // one entry per task with a positive head count, ascending
 };
 
-// Result row `row` from the same matrices as SolveTimeSlot. `staffing` fills the most positions, then
-// has the greatest total level, and is the first such staffing in the order of the full search.
-SlotShortage ExplainShortage(const IntMatrix& aptitude,
-                             const IntMatrix& required,
-                             const IntMatrix& availability,
-                             uint32_t row);
+// Result row `row` of `input`. `staffing` fills the most positions, then has the greatest total level,
+// and is the first such staffing in the order of the full search.
+SlotShortage ExplainShortage(const SlotInput& input, uint32_t row);

@@ -5,16 +5,14 @@
 
 namespace {
 
-std::string NameAt(const std::vector<std::string>& names, size_t index) {
-    return index < names.size() ? names[index] : "";
-}
+using namespace engine_texts;
 
 // Each worker's code in the short slot's staffing: the task given, CELL_BREAK or CELL_FREE.
-std::vector<int32_t> WorkerCodes(const OutputOutcome& outcome, const SlotShortage& shortage) {
-    const uint32_t workers = outcome.codes.Columns();
+std::vector<int32_t> WorkerCodes(const Plan& plan, const SlotShortage& shortage) {
+    const uint32_t workers = plan.codes.Columns();
     std::vector<int32_t> codes(workers, CELL_FREE);
     for (uint32_t w = 0; w < workers; ++w) {
-        if (shortage.row < outcome.codes.Rows() && outcome.codes.At(shortage.row, w) == CELL_BREAK)
+        if (shortage.row < plan.codes.Rows() && plan.codes.At(shortage.row, w) == CELL_BREAK)
             codes[w] = CELL_BREAK;
     }
     for (const TaskStaffing& entry : shortage.staffing) {
@@ -26,62 +24,90 @@ std::vector<int32_t> WorkerCodes(const OutputOutcome& outcome, const SlotShortag
     return codes;
 }
 
-std::string OpenText(const SlotShortage& shortage, const std::vector<std::string>& taskNames) {
+std::string OpenText(const StaffingRow& row, uint32_t) {
     std::string text;
     bool first = true;
-    for (const TaskStaffing& entry : shortage.staffing) {
+    for (const TaskStaffing& entry : row.shortage.staffing) {
         if (entry.open <= 0)
             continue;
         if (!first)
-            text += engine_texts::kListSeparator;
+            text += kListSeparator;
         first = false;
-        text += NameAt(taskNames, static_cast<size_t>(entry.task) + 1) + " " + std::to_string(entry.open);
+        text += std::string(row.plan.TaskName(entry.task)) + " " + std::to_string(entry.open);
     }
     return text;
 }
 
+constexpr StaffingColumn kColumns[] = {
+    {kTimeHeading, [](const StaffingRow& row, uint32_t) { return std::string(row.plan.SlotLabel(row.shortage.row)); },
+     [](const StaffingRow&, uint32_t) { return CELL_SHORT; }},
+    {nullptr,
+     [](const StaffingRow& row, uint32_t w) {
+         const int32_t code = row.workerCodes[w];
+         return code == CELL_BREAK ? std::string(kOnBreak) : code >= 0 ? std::string(row.plan.TaskName(code)) : "";
+     },
+     [](const StaffingRow& row, uint32_t w) { return row.workerCodes[w]; }},
+    {kStaffingOpenHeading, OpenText,
+     [](const StaffingRow& row, uint32_t) {
+         for (const TaskStaffing& entry : row.shortage.staffing) {
+             if (entry.open > 0)
+                 return CELL_SHORT;
+         }
+         return CELL_FREE;
+     }},
+};
+
+uint32_t ColumnCount(const Plan& plan) {
+    uint32_t columns = 0;
+    for (const StaffingColumn& column : kColumns)
+        columns += column.heading ? 1 : plan.codes.Columns();
+    return columns;
+}
+
+// Calls `cell(row, column, column's entry, the row, worker position)` for every cell, left to right.
+template <typename Cell>
+void ForEachCell(const Plan& plan, Cell cell) {
+    const uint32_t workers = plan.codes.Columns();
+    for (uint32_t r = 0; r < plan.Shortages().size(); ++r) {
+        const SlotShortage& shortage = plan.Shortages()[r];
+        const std::vector<int32_t> codes = WorkerCodes(plan, shortage);
+        const StaffingRow row{plan, shortage, codes};
+        uint32_t c = 0;
+        for (const StaffingColumn& column : kColumns) {
+            for (uint32_t w = 0; w < (column.heading ? 1 : workers); ++w)
+                cell(r, c++, column, row, w);
+        }
+    }
+}
+
 }  // namespace
 
-Table BuildStaffingTable(const OutputOutcome& outcome, const std::vector<std::string>& taskNames) {
+std::span<const StaffingColumn> StaffingColumns() {
+    return kColumns;
+}
+
+Table BuildStaffingTable(const Plan& plan) {
     Table table;
-    table.header.push_back(engine_texts::kStaffingTimeHeading);
-    for (size_t w = 1; w < outcome.result.header.size(); ++w)
-        table.header.push_back(outcome.result.header[w]);
-    table.header.push_back(engine_texts::kStaffingOpenHeading);
-    const auto columns = static_cast<uint32_t>(table.header.size());
-    table.cells.Resize(static_cast<uint32_t>(outcome.shortages.size()), columns);
-    for (uint32_t r = 0; r < outcome.shortages.size(); ++r) {
-        const SlotShortage& shortage = outcome.shortages[r];
-        std::string time;
-        outcome.result.cells.GetAt(shortage.row, 0, time);
-        table.cells.SetAt(r, 0, time);
-        const std::vector<int32_t> codes = WorkerCodes(outcome, shortage);
-        for (uint32_t w = 0; w < codes.size(); ++w) {
-            const int32_t code = codes[w];
-            table.cells.SetAt(r, w + 1,
-                              code == CELL_BREAK ? std::string(engine_texts::kOnBreak)
-                              : code >= 0        ? NameAt(taskNames, static_cast<size_t>(code) + 1)
-                                                 : std::string());
+    for (const StaffingColumn& column : kColumns) {
+        if (column.heading) {
+            table.header.emplace_back(column.heading);
+            continue;
         }
-        table.cells.SetAt(r, columns - 1, OpenText(shortage, taskNames));
+        for (uint32_t w = 0; w < plan.codes.Columns(); ++w)
+            table.header.emplace_back(plan.WorkerName(w));
     }
+    table.cells.Resize(static_cast<uint32_t>(plan.Shortages().size()), ColumnCount(plan));
+    ForEachCell(plan, [&](uint32_t r, uint32_t c, const StaffingColumn& column, const StaffingRow& row, uint32_t w) {
+        table.cells.SetAt(r, c, column.text(row, w));
+    });
     return table;
 }
 
-IntMatrix StaffingColourCodes(const OutputOutcome& outcome) {
-    const uint32_t columns = outcome.codes.Columns() + 2;
+IntMatrix StaffingColourCodes(const Plan& plan) {
     IntMatrix codes;
-    codes.Resize(static_cast<uint32_t>(outcome.shortages.size()), columns);
-    for (uint32_t r = 0; r < outcome.shortages.size(); ++r) {
-        const SlotShortage& shortage = outcome.shortages[r];
-        codes.SetAt(r, 0, CELL_SHORT);
-        const std::vector<int32_t> workers = WorkerCodes(outcome, shortage);
-        for (uint32_t w = 0; w < workers.size(); ++w)
-            codes.SetAt(r, w + 1, workers[w]);
-        bool open = false;
-        for (const TaskStaffing& entry : shortage.staffing)
-            open = open || entry.open > 0;
-        codes.SetAt(r, columns - 1, open ? CELL_SHORT : CELL_FREE);
-    }
+    codes.Resize(static_cast<uint32_t>(plan.Shortages().size()), ColumnCount(plan));
+    ForEachCell(plan, [&](uint32_t r, uint32_t c, const StaffingColumn& column, const StaffingRow& row, uint32_t w) {
+        codes.SetAt(r, c, column.colour(row, w));
+    });
     return codes;
 }

@@ -20,9 +20,9 @@ inline constexpr char kNoSlotTicked[] = "タイムラインにチェックが付
 inline constexpr char kShortOfStaff[] = "人数不足";
 inline constexpr char kOnBreak[] = "休憩";
 
-inline constexpr const char* kBreakdownColumns[] = {
-    "時間帯", "作業", "必要人数", "対応可能な空き", "不足", "休憩中で対応可能", "技能1で空き", "配置案",
-};
+// The first column of the breakdown and of the staffing. The breakdown's other headings stand in its
+// list of columns (shortage_table.cpp), one entry per column with its text and colour.
+inline constexpr char kTimeHeading[] = "時間帯";
 inline constexpr char kListSeparator[] = "・";
 inline constexpr char kPeople[] = "人";     // after a count of workers
 inline constexpr char kNamesOpen[] = "（";  // around the names that follow the count
@@ -31,8 +31,7 @@ inline constexpr char kTaskOf[] = "：";     // between a task and whoever fills
 inline constexpr char kVacancy[] = "欠員";  // a position that nobody can fill
 inline constexpr char kTimes[] = "×";       // before a number of vacancies
 
-// The suggested staffing laid out as the result is (staffing_table): its first and last columns.
-inline constexpr char kStaffingTimeHeading[] = "時間帯";
+// The suggested staffing laid out as the result is (staffing_table): its last column.
 inline constexpr char kStaffingOpenHeading[] = "欠員";
 
 }  // namespace engine_texts

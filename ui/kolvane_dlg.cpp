@@ -31,9 +31,9 @@ constexpr int kWidestBreakdownColumn = 560;
 constexpr int kMostStaffingRows = 12;
 
 // Every row of a result ticked but the rows that were short of staff.
-std::vector<char> ResultTicks(const OutputOutcome& outcome) {
-    std::vector<char> ticks(outcome.result.cells.Rows(), 1);
-    for (const uint32_t row : outcome.failedRows)
+std::vector<char> ResultTicks(const Plan& plan) {
+    std::vector<char> ticks(plan.Slots(), 1);
+    for (const uint32_t row : plan.shortRows)
         ticks[row] = 0;
     return ticks;
 }
@@ -206,25 +206,20 @@ void CKolvaneDlg::OnOutput() {
     const PlanMode mode =
         ::IsDlgButtonChecked(m_hWnd, IDC_CONTINUITY) == BST_CHECKED ? PlanMode::kContinuity : PlanMode::kSlotBySlot;
     const Day day = DayOfEditors();
-    OutputOutcome outcome = RunOutput(day, mode);
-    if (outcome.levels)
-        m_aptitude = std::move(*outcome.levels);
-    if (outcome.required)
-        m_required = std::move(*outcome.required);
-    if (outcome.message) {
-        MessageBox(outcome.message);
+    const Plan plan = PlanDay(day, mode);
+    if (plan.levelsBuilt)
+        m_aptitude = IntMatrix(plan.levels);
+    if (plan.requiredBuilt)
+        m_required = IntMatrix(plan.required);
+    if (plan.message) {
+        MessageBox(plan.message);
         return;
     }
-    // Built first: the result window takes over the outcome's names.
-    Table shortages = BuildShortageTable(outcome, day);
-    IntMatrix shortageCodes = ShortageColourCodes(outcome);
-    Table staffing = BuildStaffingTable(outcome, day.aptitude.header);
-    IntMatrix staffingCodes = StaffingColourCodes(outcome);
     m_pChartWindow.reset();
-    m_dayChart = MakeDayChart(outcome, day.aptitude.header);
-    ShowResult(outcome, mode);
-    ShowShortages(std::move(shortages), std::move(shortageCodes));
-    ShowStaffing(std::move(staffing), std::move(staffingCodes));
+    m_dayChart = MakeDayChart(plan);
+    ShowResult(plan, mode);
+    ShowShortages(plan);
+    ShowStaffing(plan);
     MessageBox(kOutputDone);
 }
 
@@ -248,14 +243,12 @@ void CKolvaneDlg::OnContinuity() {
 
 // The old result window is deleted before the new one is made, so there are never two. The rows short
 // of staff open unticked. Its caption names the continuity mode when that made the plan.
-void CKolvaneDlg::ShowResult(OutputOutcome& outcome, PlanMode mode) {
+void CKolvaneDlg::ShowResult(const Plan& plan, PlanMode mode) {
     if (m_pResultEditor) {
         ::CloseWindow(m_pResultEditor->m_hWnd);
         m_pResultEditor.reset();
     }
-    std::vector<char> ticks = ResultTicks(outcome);
-    IntMatrix codes = ResultColourCodes(outcome);
-    m_pResultEditor = CreateTableWindow(std::move(outcome.result), std::move(ticks), std::move(codes));
+    m_pResultEditor = CreateTableWindow(ResultTable(plan), ResultTicks(plan), ResultColourCodes(plan));
     m_pResultEditor->ShowWindow(SW_SHOWNORMAL);
     m_pResultEditor->SetWindowText(mode == PlanMode::kContinuity ? kResultTitleContinuity : kResultTitle);
     m_pResultEditor->AddCommandButton(IDC_SHOW_CHART, kChartTitle);
@@ -264,11 +257,12 @@ void CKolvaneDlg::ShowResult(OutputOutcome& outcome, PlanMode mode) {
 
 // Replaces the previous breakdown, or only removes it when no slot was short. It opens before the
 // completion message, so that the message stays the last thing a run shows.
-void CKolvaneDlg::ShowShortages(Table table, IntMatrix codes) {
+void CKolvaneDlg::ShowShortages(const Plan& plan) {
     m_pShortageEditor.reset();
+    Table table = BuildShortageTable(plan);
     if (table.cells.Rows() == 0)
         return;
-    m_pShortageEditor = CreateTableWindow(std::move(table), {}, std::move(codes));
+    m_pShortageEditor = CreateTableWindow(std::move(table), {}, ShortageColourCodes(plan));
     m_pShortageEditor->FitColumnsToContent(kWidestBreakdownColumn);
     PlaceNextToResult(*m_pShortageEditor, PlaceBeside);
     m_pShortageEditor->ShowWindow(SW_SHOWNORMAL);
@@ -276,11 +270,12 @@ void CKolvaneDlg::ShowShortages(Table table, IntMatrix codes) {
 }
 
 // Shown whole in width, so that a short slot reads like a row of the result without scrolling sideways.
-void CKolvaneDlg::ShowStaffing(Table table, IntMatrix codes) {
+void CKolvaneDlg::ShowStaffing(const Plan& plan) {
     m_pStaffingEditor.reset();
+    Table table = BuildStaffingTable(plan);
     if (table.cells.Rows() == 0)
         return;
-    m_pStaffingEditor = CreateTableWindow(std::move(table), {}, std::move(codes));
+    m_pStaffingEditor = CreateTableWindow(std::move(table), {}, StaffingColourCodes(plan));
     m_pStaffingEditor->FitColumnsToContent(kWidestBreakdownColumn);
     m_pStaffingEditor->FitRowsToContent(kMostStaffingRows);
     PlaceNextToResult(*m_pStaffingEditor, PlaceBelow);

@@ -12,7 +12,7 @@
 #include "core/path.h"
 #include "core/table.h"
 #include "engine/day.h"
-#include "engine/output.h"
+#include "engine/plan.h"
 #include "engine/shortage_table.h"
 #include "ui/day_chart_dlg.h"
 #include "ui/dlg_csv_editor.h"
@@ -81,8 +81,8 @@ class CKolvaneDlg : public CDialogEx {
     void OpenEditor(const DayInput& input, std::unique_ptr<CDlgCSVEditor>& editor);
     Day DayOfEditors() const;
     std::unique_ptr<CDlgCSVEditor> CreateTableWindow(Table table, std::vector<char> ticks, IntMatrix codes);
-    void ShowResult(OutputOutcome& outcome, PlanMode mode);
-    void ShowShortages(Table table, IntMatrix codes);
-    void ShowStaffing(Table table, IntMatrix codes);
+    void ShowResult(const Plan& plan, PlanMode mode);
+    void ShowShortages(const Plan& plan);
+    void ShowStaffing(const Plan& plan);
     void PlaceNextToResult(CDlgCSVEditor& editor, RECT (*place)(const RECT&, SIZE, const RECT&));
 };

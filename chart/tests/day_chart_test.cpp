@@ -9,28 +9,23 @@
 
 #include "core/table_load.h"
 #include "engine/cell_codes.h"
-#include "engine/output.h"
+#include "engine/plan.h"
 #include "engine/tests/tables.h"
 #include "test_support/text_tables.h"
 
 namespace {
 
-// The sample tables of the repository, every row ticked.
-struct SampleDay {
-    Table aptitude, timeline, breaks;
-    OutputOutcome outcome;
-};
-
-SampleDay LoadSamples() {
-    SampleDay day;
+// The sample tables of the repository, every row ticked, and their run.
+TablesRun RunSamples() {
+    Day day;
     const std::string folder = KOLVANE_SAMPLES;
     for (auto [name, table] : {std::pair{"/tekisei.csv", &day.aptitude}, std::pair{"/timeline.csv", &day.timeline},
                                std::pair{"/break.csv", &day.breaks}}) {
         EXPECT_EQ(LoadTable((folder + name).c_str(), *table), LoadStatus::kLoaded) << name;
     }
-    day.outcome = RunTables(day.aptitude, std::vector<char>(day.aptitude.cells.Rows(), 1), day.timeline,
-                            std::vector<char>(day.timeline.cells.Rows(), 1), day.breaks);
-    return day;
+    day.aptitudeTicks.assign(day.aptitude.cells.Rows(), 1);
+    day.timelineTicks.assign(day.timeline.cells.Rows(), 1);
+    return TablesRun(std::move(day));
 }
 
 DayChart ChartOf(uint32_t tasks, const std::vector<std::vector<int32_t>>& slotsByWorkers) {
@@ -52,8 +47,8 @@ TEST(DayChart, TakesWorkersSlotsTasksAndShortSlotsFromTheRun) {
     const Table aptitude = MakeTable({"name", "A", "B"}, {{"p1", "3", "0"}, {"p2", "2", "4"}, {"p3", "1", "2"}});
     const Table timeline = MakeTable({"time", "A", "B"}, {{"9:00", "1", "1"}, {"10:00", "2", "0"}});
     const Table breaks = MakeTable({"time", "p1", "p2", "p3"}, {{"9:00", "", "", ""}, {"10:00", "", "x", ""}});
-    const OutputOutcome out = RunTables(aptitude, {1, 1, 1}, timeline, {1, 1}, breaks);
-    const DayChart chart = MakeDayChart(out, aptitude.header);
+    const TablesRun out = RunTables(aptitude, {1, 1, 1}, timeline, {1, 1}, breaks);
+    const DayChart chart = MakeDayChart(out.plan);
     EXPECT_EQ(chart.workers, (Names{"p1", "p2", "p3"}));
     EXPECT_EQ(chart.slots, (Names{"9:00", "10:00"}));
     EXPECT_EQ(chart.tasks, (Names{"A", "B"}));
@@ -95,9 +90,9 @@ TEST(WorkerTotals, CountEachKindOfCellApart) {
 
 // What a planner reads off the samples' chart: who works most of the day and who hardly at all.
 TEST(WorkerTotals, TheSampleDay) {
-    const SampleDay day = LoadSamples();
-    ASSERT_EQ(day.outcome.message, nullptr);
-    const DayChart chart = MakeDayChart(day.outcome, day.aptitude.header);
+    const TablesRun samples = RunSamples();
+    ASSERT_EQ(samples.plan.message, nullptr);
+    const DayChart chart = MakeDayChart(samples.plan);
     EXPECT_EQ(chart.Workers(), 12u);
     EXPECT_EQ(chart.Slots(), 18u);
     std::vector<char> expectedShort(18, 0);

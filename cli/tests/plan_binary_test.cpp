@@ -15,7 +15,7 @@
 #include "cli/tests/plan_cases.h"
 #include "cli/text_encoding.h"
 #include "core/table_save.h"
-#include "engine/output.h"
+#include "engine/plan.h"
 #include "engine/shortage_table.h"
 #include "test_support/temp_folder.h"
 
@@ -198,9 +198,9 @@ std::string SamplesBreakdownBytes(const TempFolder& folder) {
     Day day;
     if (!LoadDay(KOLVANE_SAMPLES, day).Loaded())
         return "";
-    const OutputOutcome outcome = RunOutput(day);
+    const Plan plan = PlanDay(day);
     const std::string path = folder.Path("expected.csv");
-    return SaveTable(path.c_str(), BuildShortageTable(outcome, day)) ? ReadBytes(path) : "";
+    return SaveTable(path.c_str(), BuildShortageTable(plan)) ? ReadBytes(path) : "";
 }
 
 // 11:30 is the samples' one short slot: both workers able for 発注 are at lunch.

@@ -12,10 +12,44 @@
 #include "core/safe_save.h"
 #include "core/stdio_file.h"
 #include "core/table_save.h"
+#include "engine/cell_codes.h"
 #include "test_support/temp_folder.h"
 #include "test_support/text_tables.h"
 
 namespace {
+
+// A plan set by hand over a day whose tables hold only what it names: the tasks, the workers, and each
+// result row's time label at its timeline row (counted from 0). No row's breakdown is worked out.
+struct HandPlan {
+    HandPlan(const Names& tasks,
+             const Names& workers,
+             const std::vector<std::pair<int32_t, std::string>>& slots,
+             const IntGrid& codes,
+             std::vector<uint32_t> shortRows) {
+        day.aptitude.header = {"name"};
+        day.aptitude.header.insert(day.aptitude.header.end(), tasks.begin(), tasks.end());
+        day.aptitude.cells.Resize(static_cast<uint32_t>(workers.size()), 1);
+        for (uint32_t w = 0; w < workers.size(); ++w) {
+            day.aptitude.cells.SetAt(w, 0, workers[w]);
+            plan.workerRows.push_back(static_cast<int32_t>(w));
+        }
+        const int32_t timelineRows = slots.empty() ? 0 : slots.back().first + 1;
+        day.timeline.cells.Resize(static_cast<uint32_t>(timelineRows), 1);
+        for (const auto& [row, label] : slots) {
+            day.timeline.cells.SetAt(static_cast<uint32_t>(row), 0, label);
+            plan.slotRows.push_back(row);
+        }
+        plan.day = &day;
+        plan.codes = IntMatrixOf(static_cast<uint32_t>(workers.size()), codes);
+        plan.shortRows = std::move(shortRows);
+        plan.shortagesExplained = true;
+    }
+    HandPlan(const HandPlan&) = delete;
+    HandPlan& operator=(const HandPlan&) = delete;
+
+    Day day;
+    Plan plan;
+};
 
 std::string StreamBytes(const Table& table, bool& written) {
     StdioFile stream(std::tmpfile());
@@ -86,26 +120,21 @@ TEST(PlanOutput, JsonStringsAreUtf8WithEscapes) {
 }
 
 TEST(PlanOutput, JsonHoldsColumnsRowsAndShortSlots) {
-    OutputOutcome outcome;
-    outcome.result.header = {"", "p1", "p2"};
-    outcome.result.cells = MatrixOf(3, {{"9:00", "A", ""}, {"10:00", "人数不足", "休憩"}});
-    outcome.failedRows = {1};
-    const std::string json = PlanJson(outcome, {2, 4}, {}, {});
+    const HandPlan hand({"A"}, {"p1", "p2"}, {{1, "9:00"}, {3, "10:00"}}, {{0, CELL_FREE}, {CELL_SHORT, CELL_BREAK}},
+                        {1});
+    const std::string json = PlanJson(hand.plan, {});
     EXPECT_EQ(json,
               "{\"columns\":[\"\",\"p1\",\"p2\"],\"rows\":[[\"9:00\",\"A\",\"\"],\n"
               "[\"10:00\",\"\xE4\xBA\xBA\xE6\x95\xB0\xE4\xB8\x8D\xE8\xB6\xB3\",\"\xE4\xBC\x91\xE6\x86\xA9\"]],"
               "\"short\":[{\"resultRow\":1,\"timelineRow\":4,\"slot\":\"10:00\"}],\"warnings\":[]}\n");
 }
 
-// Names come from the result's header for workers and from the task names for tasks, each index one
-// column to the right; every list keeps its order, and an empty list stays an empty array.
+// Names come from the result's header for workers and from the task names for tasks; every list keeps
+// its order, and an empty list stays an empty array.
 TEST(PlanOutput, JsonHoldsTheBreakdownOfEachShortSlot) {
-    OutputOutcome outcome;
-    outcome.result.header = {"", "p1", "p\"2", "山田"};
-    outcome.result.cells = MatrixOf(4, {{"9:00", "人数不足", "人数不足", "人数不足"},
-                                        {"9:30", "A", "B", ""},
-                                        {"10:00", "人数不足", "人数不足", "人数不足"}});
-    outcome.failedRows = {0, 2};
+    constexpr int32_t kShort = CELL_SHORT;
+    HandPlan hand({"A", "B", "発注"}, {"p1", "p\"2", "山田"}, {{0, "9:00"}, {1, "9:30"}, {2, "10:00"}},
+                  {{kShort, kShort, kShort}, {0, 1, CELL_FREE}, {kShort, kShort, kShort}}, {0, 2});
     SlotShortage nine;
     nine.row = 0;
     nine.positions = 5;
@@ -118,8 +147,8 @@ TEST(PlanOutput, JsonHoldsTheBreakdownOfEachShortSlot) {
     ten.fillable = 0;
     ten.groups = {{{1}, 1, {}, 1, {}, {}}};
     ten.staffing = {{1, {}, 1}};
-    outcome.shortages = {nine, ten};
-    const std::string json = PlanJson(outcome, {1, 2, 3}, {"name", "A", "B", "発注"}, {});
+    hand.plan.shortages = {nine, ten};
+    const std::string json = PlanJson(hand.plan, {});
     const std::string shortSlots = json.substr(json.find("\"short\":"));
     EXPECT_EQ(
         shortSlots,
@@ -136,19 +165,15 @@ TEST(PlanOutput, JsonHoldsTheBreakdownOfEachShortSlot) {
 }
 
 TEST(PlanOutput, JsonOfAPlanWithoutRows) {
-    OutputOutcome outcome;
-    outcome.result.header = {"", "p1"};
-    outcome.result.cells = MatrixOf(2, {});
-    EXPECT_EQ(PlanJson(outcome, {}, {}, {}), "{\"columns\":[\"\",\"p1\"],\"rows\":[],\"short\":[],\"warnings\":[]}\n");
+    const HandPlan hand({}, {"p1"}, {}, {}, {});
+    EXPECT_EQ(PlanJson(hand.plan, {}), "{\"columns\":[\"\",\"p1\"],\"rows\":[],\"short\":[],\"warnings\":[]}\n");
 }
 
 // The warnings list each cell with its table, row and column; the cell's text is UTF-8 as every text.
 TEST(PlanOutput, JsonListsTheWarnings) {
-    OutputOutcome outcome;
-    outcome.result.header = {"", "p1"};
-    outcome.result.cells = MatrixOf(2, {});
+    const HandPlan hand({}, {"p1"}, {}, {}, {});
     const std::vector<CellWarning> warnings = {{"tekisei.csv", 2, 3, "３"}, {"timeline.csv", 1, 2, "人3"}};
-    EXPECT_EQ(PlanJson(outcome, {}, {}, warnings),
+    EXPECT_EQ(PlanJson(hand.plan, warnings),
               "{\"columns\":[\"\",\"p1\"],\"rows\":[],\"short\":[],\"warnings\":[{\"table\":\"tekisei.csv\",\"row\":2,"
               "\"column\":3,\"text\":\"\xEF\xBC\x93\"},{\"table\":\"timeline.csv\",\"row\":1,\"column\":2,\"text\":"
               "\"\xE4\xBA\xBA"

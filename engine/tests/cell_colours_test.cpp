@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/cell_codes.h"
-#include "engine/output.h"
+#include "engine/plan.h"
 #include "engine/tests/tables.h"
 
 namespace {
@@ -55,10 +55,10 @@ TEST(ResultColourCodes, ShortRowsAndTheirLabelsAreShortBreaksStayBreaks) {
     const Table aptitude = MakeTable({"name", "A", "B"}, {{"p1", "3", "0"}, {"p2", "2", "4"}, {"p3", "1", "2"}});
     const Table timeline = MakeTable({"time", "A", "B"}, {{"9:00", "1", "1"}, {"10:00", "2", "0"}});
     const Table breaks = MakeTable({"time", "p1", "p2", "p3"}, {{"9:00", "", "", ""}, {"10:00", "", "x", ""}});
-    const OutputOutcome out = RunTables(aptitude, {1, 1, 1}, timeline, {1, 1}, breaks);
-    ASSERT_EQ(out.message, nullptr);
-    EXPECT_EQ(IntGridOf(ResultColourCodes(out)), (std::vector<std::vector<int32_t>>{
-                                                     {CELL_FREE, 0, 1, CELL_FREE},
-                                                     {CELL_SHORT, CELL_SHORT, CELL_BREAK, CELL_SHORT},
-                                                 }));
+    const TablesRun out = RunTables(aptitude, {1, 1, 1}, timeline, {1, 1}, breaks);
+    ASSERT_EQ(out.plan.message, nullptr);
+    EXPECT_EQ(IntGridOf(ResultColourCodes(out.plan)), (std::vector<std::vector<int32_t>>{
+                                                          {CELL_FREE, 0, 1, CELL_FREE},
+                                                          {CELL_SHORT, CELL_SHORT, CELL_BREAK, CELL_SHORT},
+                                                      }));
 }

@@ -55,7 +55,7 @@ IntMatrix PlainGrid(const SmallDay& day, std::vector<uint32_t>* failedRows = nul
     SlotSolver solver;
     SlotOutcome outcome;
     for (uint32_t j = 0; j < grid.Rows(); ++j) {
-        solver.Solve(day.aptitude, day.required, day.availability, j, outcome);
+        solver.Solve({day.aptitude, day.required, day.availability}, j, outcome);
         if (failedRows && outcome.verdict == SlotVerdict::kShortOfStaff)
             failedRows->push_back(j);
         for (uint32_t w = 0; w < grid.Columns(); ++w) {
@@ -70,7 +70,7 @@ IntMatrix PlainGrid(const SmallDay& day, std::vector<uint32_t>* failedRows = nul
 
 IntMatrix KeptGrid(const SmallDay& day, std::vector<uint32_t>& failedRows) {
     IntMatrix grid;
-    PlanWithContinuity(day.aptitude, day.required, day.availability, grid, failedRows);
+    PlanWithContinuity({day.aptitude, day.required, day.availability}, grid, failedRows);
     return grid;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/output.h"
+#include "engine/plan.h"
 #include "engine/tests/tables.h"
 #include "test_support/case_random.h"
 
@@ -150,7 +150,7 @@ Case RandomCase(CaseRandom& random) {
 }
 
 // The same case as the three input tables.
-OutputOutcome RunCase(const Case& c, CaseRandom& random) {
+TablesRun RunCase(const Case& c, CaseRandom& random) {
     std::vector<std::string> aptitudeHeader{"name"}, timelineHeader{"time"}, breakHeader{"time"};
     aptitudeHeader.insert(aptitudeHeader.end(), c.taskNames.begin(), c.taskNames.end());
     timelineHeader.insert(timelineHeader.end(), c.taskNames.size(), "x");
@@ -184,11 +184,11 @@ TEST(EngineDifferential, MatchesTheExhaustiveEnumeratorOnRandomTables) {
     for (int i = 0; i < kCases; ++i) {
         const Case c = RandomCase(random);
         const Expected expected = Oracle(c);
-        const OutputOutcome out = RunCase(c, random);
+        const TablesRun out = RunCase(c, random);
         const std::string where = "seed " + std::to_string(seed) + " (KOLVANE_ENGINE_SEED), case " + std::to_string(i);
-        ASSERT_EQ(out.message ? out.message : "", expected.message) << where;
+        ASSERT_EQ(out.plan.message ? out.plan.message : "", expected.message) << where;
         ASSERT_EQ(out.result.header, expected.header) << where;
         ASSERT_EQ(GridOf(out.result.cells), expected.rows) << where;
-        ASSERT_EQ(out.failedRows, expected.failed) << where;
+        ASSERT_EQ(out.plan.shortRows, expected.failed) << where;
     }
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/first_equal_rows.h"
-#include "engine/output.h"
+#include "engine/plan.h"
 #include "engine/search.h"
 #include "engine/shortage_table.h"
 #include "engine/tests/tables.h"
@@ -33,7 +33,8 @@ TEST(FirstEqualRows, PointsEachRowAtTheFirstWithTheSameCountsAndFreeWorkers) {
         {"counts alike in effect but not in value", {{0}, {-1}}, {{0}, {0}}, {0, 1}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FirstEqualRows(IntMatrixOf(c.required), IntMatrixOf(c.availability)), c.expected) << c.what;
+        EXPECT_EQ(FirstEqualRows({IntMatrix{}, IntMatrixOf(c.required), IntMatrixOf(c.availability)}), c.expected)
+            << c.what;
 }
 
 TEST(FirstEqualRows, ManyRowsFromAFewPatterns) {
@@ -44,7 +45,7 @@ TEST(FirstEqualRows, ManyRowsFromAFewPatterns) {
         required.push_back({pattern % 5, pattern / 5});
         availability.push_back({0, pattern % 2 == 0 ? 0 : -3});
     }
-    const std::vector<uint32_t> first = FirstEqualRows(IntMatrixOf(required), IntMatrixOf(availability));
+    const std::vector<uint32_t> first = FirstEqualRows({IntMatrix{}, IntMatrixOf(required), IntMatrixOf(availability)});
     for (uint32_t r = 0; r < first.size(); ++r) {
         uint32_t expected = 0;
         while (required[expected] != required[r] || availability[expected] != availability[r])
@@ -53,7 +54,7 @@ TEST(FirstEqualRows, ManyRowsFromAFewPatterns) {
     }
 }
 
-TEST(RunOutput, RepeatedSlotsGiveWhatEachSlotGivesOnItsOwn) {
+TEST(PlanDay, RepeatedSlotsGiveWhatEachSlotGivesOnItsOwn) {
     // Rows drawn from a few patterns of head counts and breaks, some of them short of staff.
     const std::vector<std::vector<std::string>> counts = {{"1", "1"}, {"2", "0"}, {"0", "3"}, {"0", "0"}, {"1", "2"}};
     const std::vector<std::vector<std::string>> breaks = {{"", "", "", ""}, {"", "x", "", ""}, {"x", "", "", "x"}};
@@ -76,23 +77,23 @@ TEST(RunOutput, RepeatedSlotsGiveWhatEachSlotGivesOnItsOwn) {
     const Table breakTable = MakeTable({"time", "p1", "p2", "p3", "p4"}, breakRows);
     const std::vector<char> workerTicks(4, 1);
     const Day wholeDay = DayOf(aptitude, workerTicks, timeline, std::vector<char>(60, 1), breakTable);
-    const OutputOutcome whole = RunOutput(wholeDay);
+    const Plan whole = PlanDay(wholeDay);
     ASSERT_EQ(whole.message, nullptr);
-    const std::vector<std::vector<std::string>> wholeRows = GridOf(whole.result.cells);
+    const std::vector<std::vector<std::string>> wholeRows = GridOf(ResultTable(whole).cells);
     std::vector<uint32_t> failed;
     Grid breakdowns;
     for (uint32_t r = 0; r < 60; ++r) {
         std::vector<char> onlyThis(60, 0);
         onlyThis[r] = 1;
         const Day aloneDay = DayOf(aptitude, workerTicks, timeline, onlyThis, breakTable);
-        const OutputOutcome alone = RunOutput(aloneDay);
-        ASSERT_EQ(GridOf(alone.result.cells).at(0), wholeRows.at(r)) << "row " << r;
-        if (!alone.failedRows.empty())
+        const Plan alone = PlanDay(aloneDay);
+        ASSERT_EQ(GridOf(ResultTable(alone).cells).at(0), wholeRows.at(r)) << "row " << r;
+        if (!alone.shortRows.empty())
             failed.push_back(r);
-        const Grid aloneBreakdown = GridOf(BuildShortageTable(alone, aloneDay).cells);
+        const Grid aloneBreakdown = GridOf(BuildShortageTable(alone).cells);
         breakdowns.insert(breakdowns.end(), aloneBreakdown.begin(), aloneBreakdown.end());
     }
-    EXPECT_EQ(whole.failedRows, failed);
-    EXPECT_EQ(GridOf(BuildShortageTable(whole, wholeDay).cells), breakdowns);
+    EXPECT_EQ(whole.shortRows, failed);
+    EXPECT_EQ(GridOf(BuildShortageTable(whole).cells), breakdowns);
     EXPECT_FALSE(failed.empty());  // the patterns include slots short of staff
 }

@@ -126,7 +126,7 @@ TEST(SearchDifferential, MatchesTheEarlierSearchOnLargeRandomSlots) {
             const std::string where = "seed " + std::to_string(seed) + " (KOLVANE_ENGINE_SEED), day " +
                                       std::to_string(i) + ", row " + std::to_string(row);
             const SlotOutcome expected = ReferenceOutcome(day, row);
-            solver.Solve(day.aptitude, day.required, day.availability, row, outcome);
+            solver.Solve({day.aptitude, day.required, day.availability}, row, outcome);
             ASSERT_EQ(outcome.verdict, expected.verdict) << where;
             ASSERT_EQ(outcome.slots, expected.slots) << where;
             ASSERT_EQ(outcome.assignment, expected.assignment) << where;
@@ -146,8 +146,8 @@ TEST(SearchDifferential, OneCallMatchesTheReusedSolver) {
     for (int i = 0; i < 40; ++i) {
         const Day day = RandomDay(random);
         for (uint32_t row = 0; row < day.required.Rows(); ++row) {
-            solver.Solve(day.aptitude, day.required, day.availability, row, reused);
-            const SlotOutcome fresh = SolveTimeSlot(day.aptitude, day.required, day.availability, row);
+            solver.Solve({day.aptitude, day.required, day.availability}, row, reused);
+            const SlotOutcome fresh = SolveTimeSlot({day.aptitude, day.required, day.availability}, row);
             ASSERT_EQ(fresh.verdict, reused.verdict) << "day " << i << ", row " << row;
             ASSERT_EQ(fresh.slots, reused.slots) << "day " << i << ", row " << row;
             ASSERT_EQ(fresh.assignment, reused.assignment) << "day " << i << ", row " << row;
@@ -176,7 +176,7 @@ TEST(SearchDifferential, MatchesTheEarlierSearchOnDenseOneWorkerTasks) {
         for (int32_t w = 0; w < workers; ++w)
             day.availability.SetAt(0, static_cast<uint32_t>(w), 0);
         const SlotOutcome expected = ReferenceOutcome(day, 0);
-        solver.Solve(day.aptitude, day.required, day.availability, 0, outcome);
+        solver.Solve({day.aptitude, day.required, day.availability}, 0, outcome);
         ASSERT_EQ(outcome.verdict, SlotVerdict::kChosen) << "case " << i;
         ASSERT_EQ(outcome.assignment, expected.assignment) << "case " << i;
     }
@@ -214,7 +214,7 @@ TEST(SearchDifferential, MatchesTheEarlierSearchWhereFixingCutsGroupsApart) {
         for (int32_t w = 0; w < workers; ++w)
             day.availability.SetAt(0, static_cast<uint32_t>(w), 0);
         const SlotOutcome expected = ReferenceOutcome(day, 0);
-        solver.Solve(day.aptitude, day.required, day.availability, 0, outcome);
+        solver.Solve({day.aptitude, day.required, day.availability}, 0, outcome);
         ASSERT_EQ(outcome.verdict, expected.verdict) << "case " << i;
         ASSERT_EQ(outcome.assignment, expected.assignment) << "case " << i;
     }
@@ -245,7 +245,7 @@ TEST(SearchDifferential, MatchesTheEarlierSearchWhereTasksShareTheirBestWorkers)
         for (int32_t w = 0; w < workers; ++w)
             day.availability.SetAt(0, static_cast<uint32_t>(w), random.Chance(15) ? CELL_BREAK : 0);
         const SlotOutcome expected = ReferenceOutcome(day, 0);
-        solver.Solve(day.aptitude, day.required, day.availability, 0, outcome);
+        solver.Solve({day.aptitude, day.required, day.availability}, 0, outcome);
         ASSERT_EQ(outcome.verdict, expected.verdict) << "case " << i;
         ASSERT_EQ(outcome.slots, expected.slots) << "case " << i;
         ASSERT_EQ(outcome.assignment, expected.assignment) << "case " << i;

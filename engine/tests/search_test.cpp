@@ -23,7 +23,7 @@ SlotOutcome Solve(const std::vector<std::vector<int32_t>>& levels,
     std::vector<int32_t> free = availability;
     free.resize(levels.size(), 0);
     const IntMatrix available = IntMatrixOf(static_cast<uint32_t>(levels.size()), {free});
-    return SolveTimeSlot(aptitude, required, available, 0);
+    return SolveTimeSlot({aptitude, required, available}, 0);
 }
 
 using Assignment = std::vector<int32_t>;

@@ -7,12 +7,13 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/cell_codes.h"
 #include "engine/cell_colours.h"
-#include "engine/output.h"
+#include "engine/plan.h"
 #include "engine/tests/tables.h"
 #include "test_support/case_random.h"
 #include "test_support/text_tables.h"
@@ -38,7 +39,7 @@ SlotShortage Explain(const Slot& slot) {
     availability.Resize(1, workers);
     for (uint32_t w = 0; w < workers; ++w)
         availability.SetAt(0, w, w < slot.onBreak.size() && slot.onBreak[w] ? CELL_BREAK : 0);
-    return ExplainShortage(IntMatrixOf(tasks, slot.levels), IntMatrixOf(tasks, {slot.counts}), availability, 0);
+    return ExplainShortage({IntMatrixOf(tasks, slot.levels), IntMatrixOf(tasks, {slot.counts}), availability}, 0);
 }
 
 // The suggestion as the planner reads it: per task, its workers and open positions.
@@ -403,14 +404,14 @@ TEST(ShortageTable, OneRowPerBottleneckInSlotOrder) {
     const Table breaks = MakeTable({"time", "p1", "p2", "p3", "p4"},
                                    {{"9:00", "", "", "", ""}, {"10:00", "", "x", "", ""}, {"11:00", "", "", "", ""}});
     const Day day = DayOf(aptitude, {1, 1, 1, 1}, timeline, {1, 1, 1}, breaks);
-    const OutputOutcome out = RunOutput(day);
+    const Plan out = PlanDay(day);
     ASSERT_EQ(out.message, nullptr);
-    ASSERT_EQ(out.failedRows, (std::vector<uint32_t>{1, 2}));
-    ASSERT_EQ(out.shortages.size(), 2u);
-    EXPECT_EQ(out.shortages[0].row, 1u);
-    EXPECT_EQ(out.shortages[1].row, 2u);
+    ASSERT_EQ(out.shortRows, (std::vector<uint32_t>{1, 2}));
+    ASSERT_EQ(out.Shortages().size(), 2u);
+    EXPECT_EQ(out.Shortages()[0].row, 1u);
+    EXPECT_EQ(out.Shortages()[1].row, 2u);
 
-    const Table table = BuildShortageTable(out, day);
+    const Table table = BuildShortageTable(out);
     EXPECT_EQ(table.header, (std::vector<std::string>{"時間帯", "作業", "必要人数", "対応可能な空き", "不足",
                                                       "休憩中で対応可能", "技能1で空き", "配置案"}));
     // 10:00: A lacks one (p2 on break, p3 unskilled) and C has nobody able; p3 at level 1 for C as well.
@@ -439,8 +440,8 @@ TEST(ShortageTable, ManyOpenPositionsOfOneTaskShowAsANumber) {
     const Table timeline = MakeTable({"time", "発注"}, {{"11:30", "100000"}});
     const Table breaks = MakeTable({"time", "佐藤"}, {{"11:30", ""}});
     const Day day = DayOf(aptitude, {1}, timeline, {1}, breaks);
-    const OutputOutcome out = RunOutput(day);
-    const Table table = BuildShortageTable(out, day);
+    const Plan out = PlanDay(day);
+    const Table table = BuildShortageTable(out);
     EXPECT_EQ(GridOf(table.cells),
               (std::vector<std::vector<std::string>>{
                   {"11:30", "発注", "100000", "1人（佐藤）", "99999", "", "", "発注：佐藤・発注：欠員×99999"},
@@ -452,9 +453,9 @@ TEST(ShortageTable, ARunWithoutShortSlotsGivesAnEmptyTable) {
     const Table timeline = MakeTable({"time", "A"}, {{"9:00", "1"}});
     const Table breaks = MakeTable({"time", "p1"}, {{"9:00", ""}});
     const Day day = DayOf(aptitude, {1}, timeline, {1}, breaks);
-    const OutputOutcome out = RunOutput(day);
-    EXPECT_TRUE(out.shortages.empty());
-    const Table table = BuildShortageTable(out, day);
+    const Plan out = PlanDay(day);
+    EXPECT_TRUE(out.Shortages().empty());
+    const Table table = BuildShortageTable(out);
     EXPECT_EQ(table.cells.Rows(), 0u);
     EXPECT_EQ(table.header.size(), 8u);
 }
@@ -498,12 +499,29 @@ TEST(ShortageTable, EmptyNamesKeepTheirPlaceInJoinedLists) {
         timelineHeader[0] = "time";
         const Day day = DayOf(aptitude, std::vector<char>(c.workers.size(), 1), MakeTable(timelineHeader, timelineRow),
                               {1}, MakeTable(breakHeader, breakRow));
-        const OutputOutcome out = RunOutput(day);
+        const Plan out = PlanDay(day);
         ASSERT_EQ(out.message, nullptr);
-        const Grid got = GridOf(BuildShortageTable(out, day).cells);
+        const Grid got = GridOf(BuildShortageTable(out).cells);
         Grid picked;
         for (const auto& row : got)
             picked.push_back({row[1], row[3], row[5]});
         EXPECT_EQ(picked, c.expected);
     }
+}
+
+// A column is one entry: a heading of its own, its text and colour, and either both a JSON key of its own
+// and a value or neither.
+TEST(BreakdownColumns, EveryEntryIsComplete) {
+    std::set<std::string> headings, keys;
+    for (const BreakdownColumn& column : BreakdownColumns()) {
+        ASSERT_NE(column.heading, nullptr);
+        SCOPED_TRACE(column.heading);
+        EXPECT_TRUE(headings.insert(column.heading).second);
+        EXPECT_NE(column.text, nullptr);
+        EXPECT_NE(column.colour, nullptr);
+        EXPECT_EQ(column.jsonKey == nullptr, column.value == nullptr);
+        if (column.jsonKey)
+            EXPECT_TRUE(keys.insert(column.jsonKey).second) << column.jsonKey;
+    }
+    EXPECT_FALSE(headings.empty());
 }

@@ -1,5 +1,7 @@
 #include "engine/tests/tables.h"
 
+#include <utility>
+
 Day DayOf(const Table& aptitude,
           const std::vector<char>& aptitudeTicks,
           const Table& timeline,
@@ -8,10 +10,13 @@ Day DayOf(const Table& aptitude,
     return Day{aptitude, aptitudeTicks, timeline, timelineTicks, breaks};
 }
 
-OutputOutcome RunTables(const Table& aptitude,
-                        const std::vector<char>& aptitudeTicks,
-                        const Table& timeline,
-                        const std::vector<char>& timelineTicks,
-                        const Table& breaks) {
-    return RunOutput(DayOf(aptitude, aptitudeTicks, timeline, timelineTicks, breaks));
+TablesRun::TablesRun(Day planned, PlanMode mode)
+    : day(std::move(planned)), plan(PlanDay(day, mode)), result(ResultTable(plan)) {}
+
+TablesRun RunTables(const Table& aptitude,
+                    const std::vector<char>& aptitudeTicks,
+                    const Table& timeline,
+                    const std::vector<char>& timelineTicks,
+                    const Table& breaks) {
+    return TablesRun(DayOf(aptitude, aptitudeTicks, timeline, timelineTicks, breaks));
 }

@@ -23,7 +23,7 @@
 #include "core/path.h"
 #include "driver.h"
 #include "engine/day.h"
-#include "engine/output.h"
+#include "engine/plan.h"
 
 namespace {
 
@@ -188,9 +188,12 @@ int TimeEngine(const std::string& folder) {
         return 1;
     std::printf("load_ms=%.0f\n", MillisecondsSince(loading));
     const auto running = Clock::now();
-    const OutputOutcome outcome = RunOutput(day);
+    // What the window's run makes before it shows anything: the plan, its result table and breakdown.
+    const Plan plan = PlanDay(day);
+    const Table result = ResultTable(plan);
+    plan.Shortages();
     std::printf("engine_ms=%.0f\n", MillisecondsSince(running));
-    return outcome.message ? 1 : 0;
+    return plan.message ? 1 : 0;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/output.h"
+#include "engine/plan.h"
 
 #include <gtest/gtest.h>
 
@@ -32,26 +32,26 @@ Table ExampleBreaks() {
     return MakeTable({"time", "p1", "p2", "p3"}, {{"9:00", "", "", ""}, {"10:00", "", "x", ""}});
 }
 
-std::string MessageOf(const OutputOutcome& outcome) {
-    return outcome.message ? outcome.message : "<result>";
+std::string MessageOf(const TablesRun& run) {
+    return run.plan.message ? run.plan.message : "<result>";
 }
 
 }  // namespace
 
-TEST(RunOutput, WholeRunGivesTheResultTable) {
-    const OutputOutcome out = RunTables(ExampleAptitude(), {1, 1, 1}, ExampleTimeline(), {1, 1}, ExampleBreaks());
-    ASSERT_EQ(out.message, nullptr);
+TEST(PlanDay, WholeRunGivesTheResultTable) {
+    const TablesRun out = RunTables(ExampleAptitude(), {1, 1, 1}, ExampleTimeline(), {1, 1}, ExampleBreaks());
+    ASSERT_EQ(out.plan.message, nullptr);
     EXPECT_EQ(out.result.header, (Names{"", "p1", "p2", "p3"}));
     EXPECT_EQ(GridOf(out.result.cells), (Rows{{"9:00", "A", "B", ""}, {"10:00", kShort, kBreak, kShort}}));
-    EXPECT_EQ(out.failedRows, (std::vector<uint32_t>{1}));
+    EXPECT_EQ(out.plan.shortRows, (std::vector<uint32_t>{1}));
 }
 
-TEST(RunOutput, RebuildsTheMainWindowMatricesFromTheTickedRows) {
-    const OutputOutcome out = RunTables(ExampleAptitude(), {1, 0, 1}, ExampleTimeline(), {0, 1}, ExampleBreaks());
-    ASSERT_EQ(out.message, nullptr);
-    ASSERT_TRUE(out.levels && out.required);
-    const IntMatrix& levels = *out.levels;
-    const IntMatrix& required = *out.required;
+TEST(PlanDay, RebuildsTheMainWindowMatricesFromTheTickedRows) {
+    const TablesRun out = RunTables(ExampleAptitude(), {1, 0, 1}, ExampleTimeline(), {0, 1}, ExampleBreaks());
+    ASSERT_EQ(out.plan.message, nullptr);
+    ASSERT_TRUE(out.plan.levelsBuilt && out.plan.requiredBuilt);
+    const IntMatrix& levels = out.plan.levels;
+    const IntMatrix& required = out.plan.required;
     ASSERT_EQ(levels.Rows(), 2u);
     ASSERT_EQ(levels.Columns(), 2u);
     EXPECT_EQ((std::vector<int32_t>{levels.At(0, 0), levels.At(0, 1), levels.At(1, 0), levels.At(1, 1)}),
@@ -62,7 +62,7 @@ TEST(RunOutput, RebuildsTheMainWindowMatricesFromTheTickedRows) {
     EXPECT_EQ(required.At(0, 1), 0);
 }
 
-TEST(RunOutput, ChecksComeInOrderAndOnlyTheFirstFailureIsReported) {
+TEST(PlanDay, ChecksComeInOrderAndOnlyTheFirstFailureIsReported) {
     const Table aptitude = ExampleAptitude();
     const Table timeline = ExampleTimeline();
     const Table breaks = ExampleBreaks();
@@ -88,61 +88,61 @@ TEST(RunOutput, ChecksComeInOrderAndOnlyTheFirstFailureIsReported) {
         {"no time slot ticked", aptitude, {0, 1, 0}, timeline, {0, 0}, breaks, kNoSlotTicked},
     };
     for (const Case& c : cases) {
-        const OutputOutcome out = RunTables(c.aptitude, c.aptitudeTicks, c.timeline, c.timelineTicks, c.breaks);
+        const TablesRun out = RunTables(c.aptitude, c.aptitudeTicks, c.timeline, c.timelineTicks, c.breaks);
         EXPECT_EQ(MessageOf(out), c.expected) << c.what;
         EXPECT_TRUE(out.result.header.empty()) << c.what;
         EXPECT_EQ(out.result.cells.Rows(), 0u) << c.what;
-        EXPECT_TRUE(out.failedRows.empty()) << c.what;
+        EXPECT_TRUE(out.plan.shortRows.empty()) << c.what;
     }
 }
 
-TEST(RunOutput, AStopBeforeTheWorkersAreTakenLeavesBothMatricesAlone) {
+TEST(PlanDay, AStopBeforeTheWorkersAreTakenLeavesBothMatricesAlone) {
     const Table aptitude = ExampleAptitude();
     const Table timeline = ExampleTimeline();
     const Table noLabelColumn = MakeTable({"p1", "p2", "p3"}, {{"", "", ""}, {"", "", ""}});
     const Table breaks = ExampleBreaks();
     for (const bool shapeFailure : {true, false}) {
-        const OutputOutcome out =
+        const TablesRun out =
             RunTables(aptitude, shapeFailure ? std::vector<char>{1, 1, 1} : std::vector<char>{0, 0, 0}, timeline,
                       {1, 1}, shapeFailure ? noLabelColumn : breaks);
-        ASSERT_NE(out.message, nullptr);
-        EXPECT_FALSE(out.levels.has_value());
-        EXPECT_FALSE(out.required.has_value());
+        ASSERT_NE(out.plan.message, nullptr);
+        EXPECT_FALSE(out.plan.levelsBuilt);
+        EXPECT_FALSE(out.plan.requiredBuilt);
     }
 }
 
-TEST(RunOutput, AStopAtTheTimelineTicksHasRebuiltOnlyTheAptitudeMatrix) {
-    const OutputOutcome out = RunTables(ExampleAptitude(), {0, 1, 0}, ExampleTimeline(), {0, 0}, ExampleBreaks());
+TEST(PlanDay, AStopAtTheTimelineTicksHasRebuiltOnlyTheAptitudeMatrix) {
+    const TablesRun out = RunTables(ExampleAptitude(), {0, 1, 0}, ExampleTimeline(), {0, 0}, ExampleBreaks());
     EXPECT_EQ(MessageOf(out), kNoSlotTicked);
-    ASSERT_TRUE(out.levels.has_value());
-    ASSERT_EQ(out.levels->Rows(), 1u);
-    EXPECT_EQ(out.levels->At(0, 1), 4);
-    EXPECT_FALSE(out.required.has_value());
+    ASSERT_TRUE(out.plan.levelsBuilt);
+    ASSERT_EQ(out.plan.levels.Rows(), 1u);
+    EXPECT_EQ(out.plan.levels.At(0, 1), 4);
+    EXPECT_FALSE(out.plan.requiredBuilt);
 }
 
-TEST(RunOutput, ABreakColumnWithTheWrongWorkerOrderStillPasses) {
+TEST(PlanDay, ABreakColumnWithTheWrongWorkerOrderStillPasses) {
     Table breaks = ExampleBreaks();
     breaks.header = {"time", "p3", "p2", "p1"};
-    const OutputOutcome out = RunTables(ExampleAptitude(), {1, 1, 1}, ExampleTimeline(), {1, 1}, breaks);
-    ASSERT_EQ(out.message, nullptr);
+    const TablesRun out = RunTables(ExampleAptitude(), {1, 1, 1}, ExampleTimeline(), {1, 1}, breaks);
+    ASSERT_EQ(out.plan.message, nullptr);
     EXPECT_EQ(GridOf(out.result.cells)[1], (Names{"10:00", kShort, kBreak, kShort}));
 }
 
-TEST(RunOutput, UntickedWorkersAndTimeSlotsLeaveTheResult) {
+TEST(PlanDay, UntickedWorkersAndTimeSlotsLeaveTheResult) {
     // Without p1, p2 and p3 share 9:00; p2 keeps its own break column at 10:00.
-    const OutputOutcome noP1 = RunTables(ExampleAptitude(), {0, 1, 1}, ExampleTimeline(), {1, 1}, ExampleBreaks());
-    ASSERT_EQ(noP1.message, nullptr);
+    const TablesRun noP1 = RunTables(ExampleAptitude(), {0, 1, 1}, ExampleTimeline(), {1, 1}, ExampleBreaks());
+    ASSERT_EQ(noP1.plan.message, nullptr);
     EXPECT_EQ(noP1.result.header, (Names{"", "p2", "p3"}));
     EXPECT_EQ(GridOf(noP1.result.cells), (Rows{{"9:00", "A", "B"}, {"10:00", kBreak, kShort}}));
-    EXPECT_EQ(noP1.failedRows, (std::vector<uint32_t>{1}));
+    EXPECT_EQ(noP1.plan.shortRows, (std::vector<uint32_t>{1}));
 
-    const OutputOutcome late = RunTables(ExampleAptitude(), {1, 1, 1}, ExampleTimeline(), {0, 1}, ExampleBreaks());
-    ASSERT_EQ(late.message, nullptr);
+    const TablesRun late = RunTables(ExampleAptitude(), {1, 1, 1}, ExampleTimeline(), {0, 1}, ExampleBreaks());
+    ASSERT_EQ(late.plan.message, nullptr);
     EXPECT_EQ(GridOf(late.result.cells), (Rows{{"10:00", kShort, kBreak, kShort}}));
-    EXPECT_EQ(late.failedRows, (std::vector<uint32_t>{0}));
+    EXPECT_EQ(late.plan.shortRows, (std::vector<uint32_t>{0}));
 }
 
-TEST(RunOutput, OnlyAnEmptyBreakCellMeansFree) {
+TEST(PlanDay, OnlyAnEmptyBreakCellMeansFree) {
     const Table aptitude = MakeTable({"name", "A"}, {{"p1", "3"}});
     const Table timeline = MakeTable({"time", "A"}, {{"9:00", "1"}});
     struct Case {
@@ -156,68 +156,68 @@ TEST(RunOutput, OnlyAnEmptyBreakCellMeansFree) {
     };
     for (const Case& c : cases) {
         const Table breaks = MakeTable({"time", "p1"}, {{"9:00", c.mark}});
-        const OutputOutcome out = RunTables(aptitude, {1}, timeline, {1}, breaks);
-        ASSERT_EQ(out.message, nullptr) << '"' << c.mark << '"';
+        const TablesRun out = RunTables(aptitude, {1}, timeline, {1}, breaks);
+        ASSERT_EQ(out.plan.message, nullptr) << '"' << c.mark << '"';
         EXPECT_EQ(GridOf(out.result.cells), c.expected) << '"' << c.mark << '"';
-        EXPECT_EQ(out.failedRows, c.failed) << '"' << c.mark << '"';
+        EXPECT_EQ(out.plan.shortRows, c.failed) << '"' << c.mark << '"';
     }
 }
 
-TEST(RunOutput, WithoutTasksOnlyBreaksAreMarked) {
+TEST(PlanDay, WithoutTasksOnlyBreaksAreMarked) {
     const Table aptitude = MakeTable({"name"}, {{"p1"}, {"p2"}});
     const Table timeline = MakeTable({"time"}, {{"9:00"}, {"10:00"}});
     const Table breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", "x"}, {"10:00", "", ""}});
-    const OutputOutcome out = RunTables(aptitude, {1, 1}, timeline, {1, 1}, breaks);
-    ASSERT_EQ(out.message, nullptr);
+    const TablesRun out = RunTables(aptitude, {1, 1}, timeline, {1, 1}, breaks);
+    ASSERT_EQ(out.plan.message, nullptr);
     EXPECT_EQ(GridOf(out.result.cells), (Rows{{"9:00", "", kBreak}, {"10:00", "", ""}}));
-    EXPECT_TRUE(out.failedRows.empty());
+    EXPECT_TRUE(out.plan.shortRows.empty());
 }
 
-TEST(RunOutput, NothingToStaffLeavesTheRowEmptyAndTicked) {
+TEST(PlanDay, NothingToStaffLeavesTheRowEmptyAndTicked) {
     const Table aptitude = MakeTable({"name", "A", "B"}, {{"p1", "4", "4"}, {"p2", "4", "4"}});
     const Table timeline = MakeTable({"time", "A", "B"}, {{"9:00", "0", "-2"}});
     const Table breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", "x"}});
-    const OutputOutcome out = RunTables(aptitude, {1, 1}, timeline, {1}, breaks);
-    ASSERT_EQ(out.message, nullptr);
+    const TablesRun out = RunTables(aptitude, {1, 1}, timeline, {1}, breaks);
+    ASSERT_EQ(out.plan.message, nullptr);
     EXPECT_EQ(GridOf(out.result.cells), (Rows{{"9:00", "", kBreak}}));
-    EXPECT_TRUE(out.failedRows.empty());
+    EXPECT_TRUE(out.plan.shortRows.empty());
 }
 
-TEST(RunOutput, TaskNamesComeFromTheAptitudeHeader) {
+TEST(PlanDay, TaskNamesComeFromTheAptitudeHeader) {
     const Table aptitude = MakeTable({"name", "", "B"}, {{"p1", "3", "0"}, {"p2", "0", "2"}});
     const Table timeline = MakeTable({"time", "X", "Y"}, {{"9:00", "1", "1"}});
     const Table breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", ""}});
-    const OutputOutcome out = RunTables(aptitude, {1, 1}, timeline, {1}, breaks);
-    ASSERT_EQ(out.message, nullptr);
+    const TablesRun out = RunTables(aptitude, {1, 1}, timeline, {1}, breaks);
+    ASSERT_EQ(out.plan.message, nullptr);
     EXPECT_EQ(GridOf(out.result.cells), (Rows{{"9:00", "", "B"}}));
 }
 
-TEST(RunOutput, CellsAreReadAsLeadingNumbers) {
+TEST(PlanDay, CellsAreReadAsLeadingNumbers) {
     // " 3" and "3人" are 3, "2.9" is 2 and "x" is 0, so p2 can do A only and p1 takes B.
     const Table aptitude = MakeTable({"name", "A", "B"}, {{"p1", " 3", "3人"}, {"p2", "2.9", "x"}});
     const Table timeline = MakeTable({"time", "A", "B"}, {{"9:00", "1", "+1"}, {"10:00", "1人", "1.5"}});
     const Table breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", ""}, {"10:00", "", ""}});
-    const OutputOutcome out = RunTables(aptitude, {1, 1}, timeline, {1, 1}, breaks);
-    ASSERT_EQ(out.message, nullptr);
+    const TablesRun out = RunTables(aptitude, {1, 1}, timeline, {1, 1}, breaks);
+    ASSERT_EQ(out.plan.message, nullptr);
     EXPECT_EQ(GridOf(out.result.cells), (Rows{{"9:00", "B", "A"}, {"10:00", "B", "A"}}));
 }
 
-TEST(RunOutput, AHugeHeadCountIsShortOfStaffAtOnce) {
+TEST(PlanDay, AHugeHeadCountIsShortOfStaffAtOnce) {
     const Table aptitude = MakeTable({"name", "A"}, {{"p1", "4"}, {"p2", "4"}});
     const Table timeline = MakeTable({"time", "A"}, {{"9:00", "2000000000"}, {"10:00", "99999999999"}});
     const Table breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", "x"}, {"10:00", "", ""}});
-    const OutputOutcome out = RunTables(aptitude, {1, 1}, timeline, {1, 1}, breaks);
-    ASSERT_EQ(out.message, nullptr);
+    const TablesRun out = RunTables(aptitude, {1, 1}, timeline, {1, 1}, breaks);
+    ASSERT_EQ(out.plan.message, nullptr);
     EXPECT_EQ(GridOf(out.result.cells), (Rows{{"9:00", kShort, kBreak}, {"10:00", kShort, kShort}}));
-    EXPECT_EQ(out.failedRows, (std::vector<uint32_t>{0, 1}));
+    EXPECT_EQ(out.plan.shortRows, (std::vector<uint32_t>{0, 1}));
 }
 
-TEST(RunOutput, HugeLevelsStillStaffTheSlot) {
+TEST(PlanDay, HugeLevelsStillStaffTheSlot) {
     const Table aptitude = MakeTable({"name", "A"}, {{"p1", "2147483647"}, {"p2", "99999999999"}});
     const Table timeline = MakeTable({"time", "A"}, {{"9:00", "2"}});
     const Table breaks = MakeTable({"time", "p1", "p2"}, {{"9:00", "", ""}});
-    const OutputOutcome out = RunTables(aptitude, {1, 1}, timeline, {1}, breaks);
-    ASSERT_EQ(out.message, nullptr);
+    const TablesRun out = RunTables(aptitude, {1, 1}, timeline, {1}, breaks);
+    ASSERT_EQ(out.plan.message, nullptr);
     EXPECT_EQ(GridOf(out.result.cells), (Rows{{"9:00", "A", "A"}}));
-    EXPECT_TRUE(out.failedRows.empty());
+    EXPECT_TRUE(out.plan.shortRows.empty());
 }

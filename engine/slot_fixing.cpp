@@ -1,0 +1,452 @@
+#include "engine/slot_fixing.h"
+
+#include <algorithm>
+#include <utility>
+
+// The slots are fixed from the last to the first, each to the lowest worker that still admits a best
+// assignment. For a slot of task t, worker w admits one when w is tight for t and its node (its task,
+// or the free node) is reachable from t over moves of single unfixed workers along tight pairs (or to
+// the free node at potential 0): the moves along the path, closed by w moving to t, keep every head
+// count. The search visits only tight pairs, kept in lists (or, with few tasks, counts of the moves
+// between each pair of nodes), stays within t's strongly connected component, and stops once the
+// candidate's node is reached. Within one task the chosen workers ascend, so each task walks its tight
+// workers once. A second search walks back from the candidate's node, and the two meet halfway. A
+// search that reaches everything it can without the candidate splits that set off as a component of
+// its own, so no later search walks it again in vain.
+
+namespace {
+
+constexpr uint32_t kNone = NodeMembers::kNone;
+// Node graphs up to this size have their components found in machine words.
+constexpr uint32_t kWordNodes = 64;
+
+}  // namespace
+
+void TightPairs::Build(const MatchingProblem& problem, const LevelMatching& matching) {
+    const uint32_t taskCount = problem.TaskCount();
+    const size_t workerCount = problem.workerCount;
+    m_taskStart.resize(taskCount + 1);
+    // Only grows, so that no slot pays for clearing it.
+    if (m_taskTight.size() < size_t{taskCount} * workerCount)
+        m_taskTight.resize(size_t{taskCount} * workerCount);
+    m_workerStart.assign(workerCount + 1, 0);
+    // Every pair is written and kept only when tight, which spares a branch that ties make random.
+    uint32_t* const tight = m_taskTight.data();
+    uint32_t* const degree = m_workerStart.data() + 1;
+    const int64_t* const workerPotential = matching.WorkerPotentials().data();
+    uint32_t size = 0;
+    for (uint32_t c = 0; c < taskCount; ++c) {
+        m_taskStart[c] = size;
+        const int32_t* const levels = problem.LevelsOf(c);
+        const int64_t potential = matching.TaskPotential(c);
+        for (size_t j = 0; j < workerCount; ++j) {
+            const bool isTight = (levels[j] >= kAbleLevel) & (potential + workerPotential[j] == levels[j]);
+            tight[size] = static_cast<uint32_t>(j);
+            size += isTight ? 1 : 0;
+            degree[j] += isTight ? 1 : 0;
+        }
+    }
+    m_taskStart[taskCount] = size;
+    // Each worker's entry after its own holds where its list starts, and moves on as the list fills, so
+    // that it ends where the next list starts.
+    uint32_t start = 0;
+    for (size_t j = 0; j < workerCount; ++j)
+        start += std::exchange(m_workerStart[j + 1], start);
+    m_workerTight.resize(size);
+    for (uint32_t c = 0; c < taskCount; ++c) {
+        for (uint32_t e = m_taskStart[c]; e < m_taskStart[c + 1]; ++e)
+            m_workerTight[m_workerStart[m_taskTight[e] + 1]++] = c;
+    }
+    m_freeable.resize(workerCount);
+    for (size_t j = 0; j < workerCount; ++j)
+        m_freeable[j] = matching.Freeable(static_cast<uint32_t>(j));
+}
+
+// Counting pays off once the tight pairs outnumber the node pairs, as where many workers tie for few
+// tasks; a node is then expanded by one row of counts instead of by the tight lists of its workers.
+void NodeMembers::Build(const std::vector<uint32_t>& places, uint32_t taskCount, const TightPairs& tight) {
+    m_tight = &tight;
+    m_freeNode = taskCount;
+    m_place.assign(places.begin(), places.end());
+    const size_t workerCount = m_place.size();
+    m_firstMember.assign(size_t{taskCount} + 1, kNone);
+    m_nextMember.resize(workerCount);
+    m_previousMember.resize(workerCount);
+    for (size_t j = workerCount; j-- > 0;) {
+        const uint32_t first = m_firstMember[m_place[j]];
+        m_nextMember[j] = first;
+        m_previousMember[j] = kNone;
+        if (first != kNone)
+            m_previousMember[first] = static_cast<uint32_t>(j);
+        m_firstMember[m_place[j]] = static_cast<uint32_t>(j);
+    }
+    const size_t nodeCount = size_t{taskCount} + 1;
+    m_useCounts = nodeCount * nodeCount <= tight.Count();
+    if (!m_useCounts)
+        return;
+    m_counts.assign(nodeCount * nodeCount, 0);
+    for (size_t j = 0; j < workerCount; ++j)
+        CountMoves(static_cast<uint32_t>(j), m_place[j], 1);
+}
+
+void NodeMembers::CountMoves(uint32_t worker, uint32_t node, uint32_t change) {
+    uint32_t* const row = &m_counts[size_t{node} * (m_freeNode + 1)];
+    for (const uint32_t task : m_tight->TasksOf(worker))
+        row[task] += change;
+    if (m_tight->Freeable(worker))
+        row[m_freeNode] += change;
+}
+
+void NodeMembers::Move(uint32_t worker, uint32_t node) {
+    if (m_useCounts) {
+        CountMoves(worker, m_place[worker], static_cast<uint32_t>(-1));
+        if (node != kNone)
+            CountMoves(worker, node, 1);
+    }
+    const uint32_t next = m_nextMember[worker];
+    const uint32_t previous = m_previousMember[worker];
+    if (previous != kNone)
+        m_nextMember[previous] = next;
+    else
+        m_firstMember[m_place[worker]] = next;
+    if (next != kNone)
+        m_previousMember[next] = previous;
+    if (node == kNone)
+        return;
+    const uint32_t first = m_firstMember[node];
+    m_nextMember[worker] = first;
+    m_previousMember[worker] = kNone;
+    if (first != kNone)
+        m_previousMember[first] = worker;
+    m_firstMember[node] = worker;
+    m_place[worker] = node;
+}
+
+// Any two best assignments that keep the fixed workers differ by cycles of moves in this graph, so a
+// move that leads to a best assignment, now or after more fixing, stays within one component: a worker
+// outside the task's component is passed over without a search, and the search never leaves the
+// component.
+void NodeComponents::Find(const NodeMembers& members, const TightPairs& tight, const std::vector<char>& fixed) {
+    const size_t nodeCount = size_t{members.FreeNode()} + 1;
+    m_nodeCount = static_cast<uint32_t>(nodeCount);
+    if (nodeCount <= kWordNodes) {
+        FindInWords(members, tight, fixed);
+    } else {
+        ListEdges(members, tight, fixed);
+        FindByTarjan();
+    }
+    m_workerComponent.resize(fixed.size());
+    for (size_t j = 0; j < fixed.size(); ++j)
+        m_workerComponent[j] = m_component[members.PlaceOf(static_cast<uint32_t>(j))];
+}
+
+void NodeComponents::Split(const std::vector<uint32_t>& nodes, const NodeMembers& members) {
+    const uint32_t component = m_componentCount++;
+    for (const uint32_t node : nodes) {
+        m_component[node] = component;
+        for (uint32_t x = members.First(node); x != kNone; x = members.Next(x))
+            m_workerComponent[x] = component;
+    }
+}
+
+// The edges of each node, from its unfixed workers' moves.
+void NodeComponents::ListEdges(const NodeMembers& members, const TightPairs& tight, const std::vector<char>& fixed) {
+    const uint32_t freeNode = members.FreeNode();
+    m_edgeStart.assign(m_nodeCount + 1, 0);
+    for (uint32_t j = 0; j < fixed.size(); ++j) {
+        if (!fixed[j])
+            m_edgeStart[members.PlaceOf(j) + 1] +=
+                static_cast<uint32_t>(tight.TasksOf(j).size()) + (tight.Freeable(j) ? 1 : 0);
+    }
+    for (uint32_t v = 0; v < m_nodeCount; ++v)
+        m_edgeStart[v + 1] += m_edgeStart[v];
+    m_edges.resize(m_edgeStart[m_nodeCount]);
+    // Fill positions for now; Tarjan's search sets each node's entry again as it reaches the node.
+    m_nextEdge.assign(m_edgeStart.begin(), m_edgeStart.end() - 1);
+    for (uint32_t j = 0; j < fixed.size(); ++j) {
+        if (fixed[j])
+            continue;
+        uint32_t& fill = m_nextEdge[members.PlaceOf(j)];
+        for (const uint32_t task : tight.TasksOf(j))
+            m_edges[fill++] = task;
+        if (tight.Freeable(j))
+            m_edges[fill++] = freeNode;
+    }
+}
+
+// Tarjan's method, with an explicit stack.
+void NodeComponents::FindByTarjan() {
+    const uint32_t nodeCount = m_nodeCount;
+    m_component.assign(nodeCount, kNone);
+    m_order.assign(nodeCount, kNone);
+    m_low.resize(nodeCount);
+    m_nextEdge.resize(nodeCount);
+    m_sccStack.clear();
+    m_callStack.clear();
+    uint32_t counter = 0;
+    uint32_t components = 0;
+    for (uint32_t root = 0; root < nodeCount; ++root) {
+        if (m_order[root] != kNone)
+            continue;
+        m_callStack.push_back(root);
+        while (!m_callStack.empty()) {
+            const uint32_t v = m_callStack.back();
+            if (m_order[v] == kNone) {
+                m_order[v] = m_low[v] = counter++;
+                m_nextEdge[v] = m_edgeStart[v];
+                m_sccStack.push_back(v);
+            }
+            if (m_nextEdge[v] < m_edgeStart[v + 1]) {
+                const uint32_t next = m_edges[m_nextEdge[v]++];
+                if (m_order[next] == kNone)
+                    m_callStack.push_back(next);
+                else if (m_component[next] == kNone)
+                    m_low[v] = std::min(m_low[v], m_order[next]);
+                continue;
+            }
+            m_callStack.pop_back();
+            if (!m_callStack.empty())
+                m_low[m_callStack.back()] = std::min(m_low[m_callStack.back()], m_low[v]);
+            if (m_low[v] == m_order[v]) {
+                uint32_t member;
+                do {
+                    member = m_sccStack.back();
+                    m_sccStack.pop_back();
+                    m_component[member] = components;
+                } while (member != v);
+                ++components;
+            }
+        }
+    }
+    m_componentCount = components;
+}
+
+// With few nodes, each node's reach fits in one word, and the closure over all nodes costs a few word
+// operations per pair of them (Warshall's method): two nodes share a component when each reaches the
+// other.
+void NodeComponents::FindInWords(const NodeMembers& members, const TightPairs& tight, const std::vector<char>& fixed) {
+    const uint32_t freeNode = members.FreeNode();
+    const uint32_t nodeCount = freeNode + 1;
+    uint64_t reach[kWordNodes];
+    for (uint32_t v = 0; v < nodeCount; ++v)
+        reach[v] = uint64_t{1} << v;
+    for (uint32_t j = 0; j < fixed.size(); ++j) {
+        if (fixed[j])
+            continue;
+        uint64_t moves = tight.Freeable(j) ? uint64_t{1} << freeNode : 0;
+        for (const uint32_t task : tight.TasksOf(j))
+            moves |= uint64_t{1} << task;
+        reach[members.PlaceOf(j)] |= moves;
+    }
+    for (uint32_t k = 0; k < nodeCount; ++k) {
+        for (uint32_t v = 0; v < nodeCount; ++v)
+            reach[v] |= (uint64_t{0} - ((reach[v] >> k) & 1)) & reach[k];
+    }
+    m_component.assign(nodeCount, kNone);
+    uint32_t components = 0;
+    for (uint32_t v = 0; v < nodeCount; ++v) {
+        if (m_component[v] != kNone)
+            continue;
+        for (uint32_t u = v; u < nodeCount; ++u) {
+            if ((reach[v] >> u & 1) != 0 && (reach[u] >> v & 1) != 0)
+                m_component[u] = components;
+        }
+        ++components;
+    }
+    m_componentCount = components;
+}
+
+void NodeSearch::Reset(uint32_t nodeCount) {
+    m_seen.assign(nodeCount, 0);
+    m_stamp = 0;
+    m_steps.resize(nodeCount);
+}
+
+// When every task can have all its workers at its own best level, that is the greatest total, and the
+// best assignments are exactly those that use only such pairs. Fixing the slots from the last, each to
+// the lowest worker that still admits one, then gives each task, from the last to the first, its lowest
+// workers at its best level that no later task took, as long as these suffice every time: the choices
+// so far are themselves the rest of an assignment. On generated shop days two searches in three end
+// here.
+bool OrderedFixing::TakeBestInOrder(const CompactSlot& slot,
+                                    const std::vector<int32_t>& slots,
+                                    std::vector<int32_t>& assignment) {
+    if (!std::is_sorted(slots.begin(), slots.end()))
+        return false;
+    const MatchingProblem& problem = slot.Problem();
+    const size_t workerCount = problem.workerCount;
+    m_fixed.assign(workerCount, 0);
+    assignment.assign(slots.size(), -1);
+    size_t position = slots.size();
+    for (uint32_t c = problem.TaskCount(); c-- > 0;) {
+        const int32_t best = problem.taskBest[c];
+        if (best < kAbleLevel)
+            return false;
+        const int32_t* const levels = problem.LevelsOf(c);
+        uint32_t missing = problem.demand[c];
+        for (size_t j = 0; j < workerCount && missing > 0; ++j) {
+            if (levels[j] == best && !m_fixed[j]) {
+                m_fixed[j] = 1;
+                assignment[--position] = slot.Workers()[j];
+                --missing;
+            }
+        }
+        if (missing > 0)
+            return false;
+    }
+    return true;
+}
+
+void OrderedFixing::FixInOrder(const CompactSlot& slot,
+                               const LevelMatching& matching,
+                               const std::vector<int32_t>& slots,
+                               std::vector<int32_t>& assignment) {
+    const MatchingProblem& problem = slot.Problem();
+    const uint32_t taskCount = problem.TaskCount();
+    m_matching = &matching;
+    m_freeNode = taskCount;
+    m_tight.Build(problem, matching);
+    m_members.Build(matching.Places(), taskCount, m_tight);
+    m_cursor.assign(taskCount, 0);
+    m_fixed.assign(problem.workerCount, 0);
+    m_forward.Reset(taskCount + 1);
+    m_back.Reset(taskCount + 1);
+    // Many slots fix every position to a worker already placed there and need no components at all.
+    m_componentsFound = false;
+    assignment.assign(slots.size(), -1);
+    for (size_t k = slots.size(); k-- > 0;) {
+        const uint32_t task = slot.CompactTask(slots[k]);
+        m_forward.Start(task);
+        // Stops at the latest at the lowest unfixed worker placed at `task`, which is tight for it.
+        const std::span<const uint32_t> tight = m_tight.WorkersOf(task);
+        uint32_t& cursor = m_cursor[task];
+        uint32_t chosen = tight[cursor];
+        while (m_fixed[chosen] || (m_members.PlaceOf(chosen) != task && !Admits(chosen, task)))
+            chosen = tight[++cursor];
+        ++cursor;
+        if (m_members.PlaceOf(chosen) != task)
+            Rotate(chosen, task);
+        m_fixed[chosen] = 1;
+        m_members.Move(chosen, kNone);
+        assignment[k] = slot.Workers()[chosen];
+    }
+}
+
+// Whether `worker`, tight for `task` and placed elsewhere, can move there with the moves of others.
+// A search that finds nothing more to reach has walked a set that no move leaves: fixing has cut it
+// off from the rest of its component, so it becomes a component of its own. Later searches from either
+// side then stop at the cut instead of walking the set again.
+bool OrderedFixing::Admits(uint32_t worker, uint32_t task) {
+    if (!m_componentsFound) {
+        m_components.Find(m_members, m_tight, m_fixed);
+        m_componentsFound = true;
+    }
+    if (m_components.OfWorker(worker) != m_components.Of(task))
+        return false;
+    if (Reach(m_members.PlaceOf(worker)))
+        return true;
+    m_components.Split(m_forward.Reached(), m_members);
+    return false;
+}
+
+// Widens the search from the task being fixed until `node` is reached or nothing more is reachable.
+// A second search walks back from `node` over the moves that lead into it, and each step widens the
+// side with fewer nodes waiting, so that a far node is found where the two meet rather than at the end
+// of the whole forward search. The nodes of the backward path then join the forward search, which
+// goes on from there for the next candidate. Only the forward search running dry proves `node`
+// unreachable; the backward one does not walk back from the free node.
+bool OrderedFixing::Reach(uint32_t node) {
+    if (m_forward.Seen(node))
+        return true;
+    m_back.Start(node);
+    m_meet = kNone;
+    while (m_meet == kNone) {
+        const size_t forward = m_forward.Waiting();
+        const size_t backward = m_back.Waiting();
+        if (forward == 0)
+            return false;
+        if (backward != 0 && backward < forward)
+            ExpandBack(m_back.TakeNext());
+        else
+            Expand(m_forward.TakeNext());
+    }
+    for (uint32_t from = m_meet; from != node;) {
+        const uint32_t next = m_back.Link(from);
+        m_forward.Reach(next, from, m_back.Via(from));
+        from = next;
+    }
+    return true;
+}
+
+void OrderedFixing::Expand(uint32_t node) {
+    const uint32_t freeNode = m_freeNode;
+    const uint32_t component = m_components.Of(m_forward.Root());
+    const auto reach = [this, component, node](uint32_t next, uint32_t worker) {
+        if (!m_forward.Seen(next) && m_components.Of(next) == component) {
+            m_forward.Reach(next, node, worker);
+            if (m_back.Seen(next) && m_meet == kNone)
+                m_meet = next;
+        }
+    };
+    if (m_members.UseCounts()) {
+        const uint32_t* const row = m_members.CountsFrom(node);
+        for (uint32_t next = 0; next <= freeNode; ++next) {
+            if (row[next] != 0 && next != node)
+                reach(next, kNone);
+        }
+        return;
+    }
+    for (uint32_t x = m_members.First(node); x != kNone; x = m_members.Next(x)) {
+        for (const uint32_t task : m_tight.TasksOf(x))
+            reach(task, x);
+        if (node != freeNode && m_tight.Freeable(x))
+            reach(freeNode, x);
+    }
+}
+
+void OrderedFixing::ExpandBack(uint32_t node) {
+    const uint32_t freeNode = m_freeNode;
+    const uint32_t component = m_components.Of(m_forward.Root());
+    const auto reach = [this, component, node](uint32_t previous, uint32_t worker) {
+        if (!m_back.Seen(previous) && m_components.Of(previous) == component) {
+            m_back.Reach(previous, node, worker);
+            if (m_forward.Seen(previous) && m_meet == kNone)
+                m_meet = previous;
+        }
+    };
+    if (m_members.UseCounts()) {
+        for (uint32_t previous = 0; previous <= freeNode; ++previous) {
+            if (previous != node && m_members.CountsFrom(previous)[node] != 0)
+                reach(previous, kNone);
+        }
+        return;
+    }
+    if (node == freeNode)
+        return;
+    for (const uint32_t x : m_tight.WorkersOf(node)) {
+        if (!m_fixed[x] && m_members.PlaceOf(x) != node)
+            reach(m_members.PlaceOf(x), x);
+    }
+}
+
+bool OrderedFixing::CanMove(uint32_t worker, uint32_t node) const {
+    return node == m_freeNode ? m_tight.Freeable(worker) : m_matching->Tight(node, worker);
+}
+
+// Gives `worker` to `task` and shifts one worker along each step of the search path from `task` to
+// the worker's old node, so that every head count stays as it was. The steps run from the far end,
+// so a node gives up a worker before it receives one.
+void OrderedFixing::Rotate(uint32_t worker, uint32_t task) {
+    for (uint32_t node = m_members.PlaceOf(worker); node != task;) {
+        const uint32_t from = m_forward.Link(node);
+        uint32_t mover = m_forward.Via(node);
+        if (mover == kNone) {
+            mover = m_members.First(from);
+            while (!CanMove(mover, node))
+                mover = m_members.Next(mover);
+        }
+        m_members.Move(mover, node);
+        node = from;
+    }
+    m_members.Move(worker, task);
+}

@@ -1,0 +1,142 @@
+// The matching that the slot search, the continuity plan and the shortage staffing share, against an
+// enumeration of every complete assignment of small problems: the greatest total, and the tight pairs
+// and freeable workers that tell exactly which assignments reach it.
+
+#include "engine/matching.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "test_support/case_random.h"
+
+namespace {
+
+// Every complete assignment of a problem: per worker its task, or the task count for none.
+void Enumerate(const MatchingProblem& problem,
+               std::vector<uint32_t>& place,
+               std::vector<uint32_t>& open,
+               size_t worker,
+               std::vector<std::vector<uint32_t>>& out) {
+    if (worker == problem.workerCount) {
+        for (const uint32_t count : open) {
+            if (count != 0)
+                return;
+        }
+        out.push_back(place);
+        return;
+    }
+    place[worker] = problem.TaskCount();
+    Enumerate(problem, place, open, worker + 1, out);
+    for (uint32_t t = 0; t < problem.TaskCount(); ++t) {
+        if (open[t] == 0 || problem.LevelsOf(t)[worker] < kAbleLevel)
+            continue;
+        --open[t];
+        place[worker] = t;
+        Enumerate(problem, place, open, worker + 1, out);
+        ++open[t];
+    }
+}
+
+int64_t Total(const MatchingProblem& problem, const std::vector<uint32_t>& place) {
+    int64_t total = 0;
+    for (size_t j = 0; j < place.size(); ++j) {
+        if (place[j] != problem.TaskCount())
+            total += problem.LevelsOf(place[j])[j];
+    }
+    return total;
+}
+
+MatchingProblem RandomProblem(CaseRandom& random) {
+    MatchingProblem problem;
+    const uint32_t tasks = 1 + static_cast<uint32_t>(random.Below(4));
+    problem.workerCount = 1 + static_cast<size_t>(random.Below(7));
+    for (uint32_t t = 0; t < tasks; ++t)
+        problem.demand.push_back(1 + static_cast<uint32_t>(random.Below(2)));
+    const bool fewTies = random.Chance(30);
+    for (size_t k = 0; k < tasks * problem.workerCount; ++k)
+        problem.levels.push_back(fewTies ? random.Below(12) : random.Below(5));
+    problem.FindBestLevels();
+    return problem;
+}
+
+}  // namespace
+
+TEST(LevelMatching, ItsTightPairsAndFreeableWorkersTellEveryBestAssignment) {
+    const uint64_t seed = CaseSeed("KOLVANE_ENGINE_SEED");
+    CaseRandom random(seed);
+    LevelMatching matching;
+    int matched = 0;
+    int unmatched = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const MatchingProblem problem = RandomProblem(random);
+        const std::string where = "seed " + std::to_string(seed) + " (KOLVANE_ENGINE_SEED), case " + std::to_string(i);
+        std::vector<uint32_t> place(problem.workerCount);
+        std::vector<uint32_t> open = problem.demand;
+        std::vector<std::vector<uint32_t>> complete;
+        Enumerate(problem, place, open, 0, complete);
+        const bool found = matching.Match(problem);
+        ASSERT_EQ(found, !complete.empty()) << where;
+        if (!found) {
+            ++unmatched;
+            continue;
+        }
+        ++matched;
+        int64_t best = Total(problem, complete.front());
+        for (const std::vector<uint32_t>& assignment : complete)
+            best = std::max(best, Total(problem, assignment));
+        ASSERT_TRUE(std::find(complete.begin(), complete.end(), matching.Places()) != complete.end()) << where;
+        ASSERT_EQ(Total(problem, matching.Places()), best) << where;
+        for (const std::vector<uint32_t>& assignment : complete) {
+            bool keeps = true;
+            for (uint32_t j = 0; j < assignment.size(); ++j) {
+                const uint32_t t = assignment[j];
+                keeps = keeps && (t == problem.TaskCount() ? matching.Freeable(j) : matching.Tight(t, j));
+            }
+            ASSERT_EQ(keeps, Total(problem, assignment) == best) << where;
+        }
+    }
+    // Both outcomes must be common, or the comparison would prove little.
+    EXPECT_GT(matched, 300);
+    EXPECT_GT(unmatched, 100);
+}
+
+TEST(CompactSlot, GathersTheSlotsTasksAndTheWorkersAbleForOne) {
+    // Four workers over three tasks: worker 1 is able for none of the slot's tasks (task 1 is not one).
+    IntMatrix levels;
+    levels.Resize(4, 3);
+    const int32_t cells[4][3] = {{3, 0, 2}, {1, 4, 0}, {0, 0, 4}, {2, 2, 1}};
+    for (uint32_t w = 0; w < 4; ++w) {
+        for (uint32_t t = 0; t < 3; ++t)
+            levels.SetAt(w, t, cells[w][t]);
+    }
+    struct Case {
+        const char* what;
+        std::vector<int32_t> available;
+        std::vector<int32_t> slots;
+        bool gathered;
+        std::vector<int32_t> workers;
+        std::vector<int32_t> tasks;
+        std::vector<uint32_t> demand;
+        std::vector<int32_t> taskLevels;  // task x worker
+    };
+    const std::vector<Case> cases = {
+        {"both tasks", {0, 1, 2, 3}, {0, 2, 2}, true, {0, 2, 3}, {0, 2}, {1, 2}, {3, 0, 2, 2, 4, 1}},
+        {"only the free workers", {1, 2}, {2}, true, {2}, {2}, {1}, {4}},
+        {"more positions than able workers", {0, 1, 2}, {0, 0, 2}, false, {0, 2}, {0, 2}, {2, 1}, {3, 0, 2, 4}},
+    };
+    CompactSlot slot;
+    for (const Case& c : cases) {
+        EXPECT_EQ(slot.Gather(levels, c.available, c.slots), c.gathered) << c.what;
+        EXPECT_EQ(slot.Workers(), c.workers) << c.what;
+        EXPECT_EQ(slot.Tasks(), c.tasks) << c.what;
+        EXPECT_EQ(slot.Problem().demand, c.demand) << c.what;
+        EXPECT_EQ(slot.Problem().levels, c.taskLevels) << c.what;
+        EXPECT_EQ(slot.Problem().workerCount, c.workers.size()) << c.what;
+        for (size_t k = 0; k < c.tasks.size(); ++k)
+            EXPECT_EQ(slot.CompactTask(c.tasks[k]), k) << c.what;
+    }
+}
