@@ -7,6 +7,7 @@ RESULTS/<round>/<base|new>/<binary>.json holds a Google Benchmark run (--benchma
 <binary>.txt holds continuity_bench's table. Exits 1 when a ratio is marked or a figure differs."""
 
 import json
+import os
 import statistics
 import sys
 from pathlib import Path
@@ -58,6 +59,22 @@ def read_continuity(path, side, units):
         side.figures.setdefault(name, set()).add(tuple(fields[:5] + fields[7:]))
 
 
+def renames():
+    """BENCH_RENAMES="OLD=NEW ...": a base benchmark whose name starts with OLD (up to a "/" or its end)
+    is compared with the new one named NEW and the same rest, for benchmarks renamed between builds."""
+    pairs = [entry.split("=", 1) for entry in os.environ.get("BENCH_RENAMES", "").split() if "=" in entry]
+    return [(old, new) for old, new in pairs if old and new]
+
+
+def renamed(side, units, pairs):
+    for old, new in pairs:
+        for table in (side.real, side.cpu):
+            for name in [n for n in table if n == old or n.startswith(old + "/")]:
+                table[new + name[len(old) :]] = table.pop(name)
+        for name in [n for n in units if n == old or n.startswith(old + "/")]:
+            units.setdefault(new + name[len(old) :], units[name])
+
+
 def shown(nanoseconds, unit):
     value = nanoseconds / NANOSECONDS[unit]
     return f"{value:.4g}" if value < 1000 else f"{value:.0f}"
@@ -90,6 +107,7 @@ def main():
                 elif (folder / f"{binary}.txt").is_file():
                     read_continuity(folder / f"{binary}.txt", side, units)
         base, new = sides["base"], sides["new"]
+        renamed(base, units, renames())
         names = list(base.real) + [n for n in new.real if n not in base.real]
         for name, message in errors.items():
             notes.append(f"{binary} {name}: {message}")

@@ -9,7 +9,8 @@
 # BENCH_FLAGS adds flags to every Google Benchmark binary, e.g. BENCH_FLAGS=--benchmark_min_time=0.01
 # for a quick look (benchmarks with their own MinTime keep it); BENCH_ONLY="core_bench plan_bench" runs
 # only those binaries; BENCH_RESULTS=DIR keeps the raw results there (to summarise them again:
-# python3 bench/compare_builds.py DIR ROUNDS BINARY...). continuity_bench prints a table rather than
+# python3 bench/compare_builds.py DIR ROUNDS BINARY...); BENCH_RENAMES="OLD=NEW ..." compares a base
+# benchmark with the new build's renamed one. continuity_bench prints a table rather than
 # benchmark results: its milliseconds per day are compared, and its switch counts, which no change of
 # speed may alter, must be equal.
 set -euo pipefail
