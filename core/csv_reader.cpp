@@ -21,10 +21,10 @@ constexpr uint64_t kMaxLength = 0x7FFFFFFF;
 constexpr size_t kFirstChunk = size_t{1} << 16;
 constexpr size_t kLargestChunk = size_t{1} << 26;
 
-std::unique_ptr<char[]> AllocateText(size_t length) {
+std::unique_ptr<char[]> AllocateText(size_t length, PageFaulter& pages) {
     try {
         auto text = std::make_unique_for_overwrite<char[]>(length + 1);
-        PrepareLargeBlock(text.get(), length + 1);
+        pages.Prepare(text.get(), length + 1);
         return text;
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
@@ -54,7 +54,7 @@ bool CCsvReader::Load(const char* path) {
         return LoadStream(file.get());
     // The one read goes straight into the text: a stream buffer would only cost a query and a block.
     std::setvbuf(file.get(), nullptr, _IONBF, 0);
-    std::unique_ptr<char[]> text = AllocateText(size);
+    std::unique_ptr<char[]> text = AllocateText(size, m_pages);
     if (!text)
         return false;
     if (FileCalls().readStream(text.get(), size, file.get()) != size)
@@ -96,7 +96,7 @@ bool CCsvReader::LoadBytes(std::string_view bytes) {
         return false;
     }
     Clear();
-    m_text = AllocateText(bytes.size());
+    m_text = AllocateText(bytes.size(), m_pages);
     if (!m_text)
         return false;
     std::memcpy(m_text.get(), bytes.data(), bytes.size());

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/csv_split.h"
+#include "core/memory_pages.h"
 
 // Reads a whole CSV file into one buffer and splits it in place: separators become zero bytes, and
 // fields are zero-terminated texts inside the buffer. Quotes protect commas and line breaks but stay
@@ -48,7 +49,9 @@ class CCsvReader {
   private:
     void Split(int32_t length);
 
+    // What faulting pages in has cost in this reader's loads, for its text and its lists alike.
+    PageFaulter m_pages;
     std::shared_ptr<char[]> m_text;
-    LineFields m_fields;
+    LineFields m_fields{&m_pages};
     int32_t m_length = 0;
 };

@@ -22,6 +22,10 @@ struct FarField {
 // The split with each field's start told by its distance from its line's first field: half the
 // memory of offsets. A field kFarDistance or more away has that distance, and its offset in `farFields`.
 struct LineFields {
+    LineFields() = default;
+    // Lists that ready their blocks with `pages`.
+    explicit LineFields(PageFaulter* pages) : rowStarts(pages), lineOffsets(pages), distances(pages) {}
+
     PositionList rowStarts;           // each line's first field, as an index into `distances`
     PositionList lineOffsets;         // each line's first field, as an offset into the text
     DistanceList distances;           // every field of the file

@@ -38,7 +38,6 @@ constexpr FileAccess kPlatform = {
     .protectLike = platform_files::ProtectLike,
     .lastError = platform_files::LastError,
     .removeFile = RemoveFile,
-    .availableMemory = platform_files::AvailableMemory,
 };
 
 }  // namespace

@@ -21,7 +21,7 @@ struct SaveTarget {
 // A size query's answer for a device or a pipe: its bytes are read up to the end.
 constexpr uint64_t kUnknownSize = UINT64_MAX;
 
-// The file-system, stream and memory calls that core makes, one implementation per platform. Core
+// The file-system and stream calls that core makes, one implementation per platform. Core
 // reaches them only through FileCalls(), so that a test can make any single call fail (see
 // ScopedFileCalls in core/tests/file_calls.h).
 struct FileAccess {
@@ -56,8 +56,6 @@ struct FileAccess {
     // The system's code for why the last call failed: errno, or GetLastError on Windows.
     int (*lastError)();
     bool (*removeFile)(const char* path);
-    // Memory that can be had now without paging and within the process's limits, in bytes.
-    uint64_t (*availableMemory)();
 };
 
 const FileAccess& PlatformFileAccess();

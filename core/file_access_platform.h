@@ -21,12 +21,5 @@ int LastError();
 // Whether a failed create's error means that the name is taken, or that it is too long.
 bool NameTaken(int error);
 bool NameTooLong(int error);
-uint64_t AvailableMemory();
-
-#ifndef _WIN32
-// The memory that the cgroups listed in `groups` (as /proc/self/cgroup lists them) still allow, their
-// files read under `root`; UINT64_MAX where none sets a limit.
-uint64_t CgroupHeadroom(const char* groups, const std::string& root);
-#endif
 
 }  // namespace platform_files

@@ -1,6 +1,5 @@
 #include <errno.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +7,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "core/file_access_platform.h"
@@ -49,48 +47,6 @@ bool FollowLinks(std::string& path) {
     }
     errno = ELOOP;
     return false;
-}
-
-// The bytes that `limit` still allows once `used` are taken; none when they are all used.
-uint64_t Headroom(uint64_t limit, uint64_t used) {
-    return limit > used ? limit - used : 0;
-}
-
-// A cgroup v2 memory file's number; "max" and a missing file mean no limit.
-uint64_t CgroupValue(const std::string& file) {
-    std::ifstream in(file);
-    std::string text;
-    if (!(in >> text) || text == "max")
-        return UINT64_MAX;
-    return std::strtoull(text.c_str(), nullptr, 10);
-}
-
-// Every cgroup from the process's own up to the root caps it; the tightest one counts. A container
-// sees its own group at the root, where the path that /proc names does not exist.
-uint64_t GroupHeadroom(const std::string& base, std::string group, const char* limitFile, const char* usageFile) {
-    uint64_t headroom = UINT64_MAX;
-    for (;;) {
-        const std::string folder = base + (group == "/" ? std::string() : group);
-        const uint64_t limit = CgroupValue(folder + "/" + limitFile);
-        if (limit != UINT64_MAX)
-            headroom = std::min(headroom, Headroom(limit, CgroupValue(folder + "/" + usageFile)));
-        if (group == "/" || group.empty())
-            return headroom;
-        group = group.substr(0, group.rfind('/'));
-        if (group.empty())
-            group = "/";
-    }
-}
-
-// The address space left under RLIMIT_AS, which counts every mapping, touched or not.
-uint64_t AddressSpaceHeadroom(uint64_t pageSize) {
-    struct rlimit limit;
-    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return UINT64_MAX;
-    std::ifstream statm("/proc/self/statm");
-    uint64_t pages = 0;
-    statm >> pages;
-    return Headroom(static_cast<uint64_t>(limit.rlim_cur), pages * pageSize);
 }
 
 std::optional<FileIdentity> IdentityOf(const struct stat& info, std::string name) {
@@ -203,32 +159,6 @@ bool NameTaken(int error) {
 
 bool NameTooLong(int error) {
     return error == ENAMETOOLONG;
-}
-
-// cgroup v2 ("0::/path") and v1's memory controller ("4:memory:/path").
-uint64_t CgroupHeadroom(const char* groups, const std::string& root) {
-    std::ifstream self(groups);
-    std::string line;
-    uint64_t headroom = UINT64_MAX;
-    while (std::getline(self, line)) {
-        if (line.rfind("0::", 0) == 0) {
-            headroom = std::min(headroom, GroupHeadroom(root, line.substr(3), "memory.max", "memory.current"));
-        } else if (const size_t at = line.find(":memory:"); at != std::string::npos) {
-            headroom = std::min(headroom, GroupHeadroom(root + "/memory", line.substr(at + 8), "memory.limit_in_bytes",
-                                                        "memory.usage_in_bytes"));
-        }
-    }
-    return headroom;
-}
-
-uint64_t AvailableMemory() {
-    const long pages = sysconf(_SC_AVPHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return UINT64_MAX;
-    const uint64_t page = static_cast<uint64_t>(pageSize);
-    return std::min({static_cast<uint64_t>(pages) * page, AddressSpaceHeadroom(page),
-                     CgroupHeadroom("/proc/self/cgroup", "/sys/fs/cgroup")});
 }
 
 }  // namespace platform_files

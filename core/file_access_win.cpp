@@ -181,15 +181,6 @@ bool NameTooLong(int error) {
     return error == ERROR_FILENAME_EXCED_RANGE || error == ERROR_INVALID_NAME || error == ERROR_PATH_NOT_FOUND;
 }
 
-// The commit limit is what a job object or the page file leaves this process.
-uint64_t AvailableMemory() {
-    MEMORYSTATUSEX status = {};
-    status.dwLength = sizeof(status);
-    if (!GlobalMemoryStatusEx(&status))
-        return UINT64_MAX;
-    return std::min(status.ullAvailPhys, status.ullAvailPageFile);
-}
-
 }  // namespace platform_files
 
 std::optional<FileIdentity> IdentifyFile(const char* path) {

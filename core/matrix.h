@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/byte_scan.h"
 #include "core/cell_view.h"
 #include "core/csv_split.h"
 #include "core/memory_pages.h"
@@ -231,16 +232,11 @@ class CMatrix<std::string> {
         return text == nullptr || text[0] == 0;
     }
 
-    // Unchecked: the cell's zero-terminated text, for hot loops that look at its first bytes without
-    // its size.
-    const char* CStr(uint32_t row, uint32_t column) const {
-        const char* text = Text(row, column);
-        return text != nullptr ? text : "";
-    }
-
     // Unchecked: calls visit(column, text) for the cells of `row` from column `first` on, each with its
-    // zero-terminated text, for scans that would otherwise test the cell form once per cell.
-    // The shape is read once: the visitor's stores may alias the matrix's members.
+    // text's c_str() (the bytes up to the first zero byte, which end the text unless it holds zeros of
+    // its own; At gives the whole), for scans that look at a cell's first bytes and would otherwise find
+    // the cell's form once per cell. The shape is read once: the visitor's stores may alias the
+    // matrix's members.
     template <typename Visit>
     void VisitRow(uint32_t row, uint32_t first, Visit&& visit) const {
         const uint32_t columns = m_columns;
@@ -261,6 +257,33 @@ class CMatrix<std::string> {
             visit(c, cells[c] != nullptr ? cells[c] : "");
     }
 
+    // Unchecked: whether some cell of `row` from column `first` on may hold a byte of kLeads and, at or
+    // after it, a byte of kFollows. False is sure; true may also come for a row without such a cell,
+    // whose cells the caller then reads. A loaded row's texts are scanned all at once, 64 bytes at a
+    // time, which makes this far cheaper than a visit to each cell.
+    template <ByteSet kLeads, ByteSet kFollows>
+    bool MayHoldInOrder(uint32_t row, uint32_t first) const {
+        TextSpan span;
+        if (!RowSpan(row, first, span))
+            return true;
+        return span.begin != nullptr && PiecesMayHoldInOrder<kLeads, kFollows>(span.begin, span.last, span.sharedEnd);
+    }
+
+    // Unchecked read for hot loops that have already tested the shape.
+    CellView At(uint32_t row, uint32_t column) const {
+        const char* text = Text(row, column);
+        if (text == nullptr)
+            return {};
+        return {text, IsShared(text) ? SharedSize(text) : StoredSize(text)};
+    }
+
+    void Clear();
+
+  private:
+    // A cell of the distance form that is empty; kFarDistance marks one listed in m_far.
+    static constexpr uint16_t kEmptyCell = 0xFFFF;
+    static_assert(kFarDistance < kEmptyCell);
+
     // Where the texts of a row's cells lie in the shared text: from the earliest start to the zero that
     // ends the latest one, inclusive, and where the shared text ends.
     struct TextSpan {
@@ -277,25 +300,6 @@ class CMatrix<std::string> {
             return LoadedRowSpan(row, first, span);
         return AnyRowSpan(row, first, span);
     }
-
-    // Whether every cell's text ends at its first zero byte, as loaded texts do: none was stored by
-    // SetAt, which keeps any bytes.
-    bool TextsEndAtZero() const { return m_chunks.empty(); }
-
-    // Unchecked read for hot loops that have already tested the shape.
-    CellView At(uint32_t row, uint32_t column) const {
-        const char* text = Text(row, column);
-        if (text == nullptr)
-            return {};
-        return {text, IsShared(text) ? SharedSize(text) : StoredSize(text)};
-    }
-
-    void Clear();
-
-  private:
-    // A cell of the distance form that is empty; kFarDistance marks one listed in m_far.
-    static constexpr uint16_t kEmptyCell = 0xFFFF;
-    static_assert(kFarDistance < kEmptyCell);
 
     size_t Cell(uint32_t row, uint32_t column) const { return size_t{row} * m_columns + column; }
     const char* LineText(uint32_t row) const { return m_sharedBegin + static_cast<uint32_t>(m_rowOffsets[row]); }

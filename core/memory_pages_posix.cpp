@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 
 // Huge pages cost one fault per 2 MiB instead of 512, but each needs a free 2 MiB run of memory. Right
@@ -13,8 +12,11 @@
 // back from a virtual machine's host, and a huge page then costs several times its 512 small pages.
 // Which case holds shows only in the time a fault takes, so a block is faulted in piece by piece: small
 // pages first on a trial piece, then a single huge page, and whole pieces of huge pages as long as they
-// stay faster per byte; once slower, small pages serve the next pieces of the process, and a single huge
-// page is tried again after them.
+// stay faster per byte; once slower, small pages serve the next pieces of the load, and a single huge
+// page is tried again after them. A huge page slower than small ones is followed by small pieces, twice
+// as many each time until a huge page is fast again; in a state where most are slow a trial costs one
+// page, and only a few are made. Times are the thread's own processor time, so that waiting for the
+// processor does not count.
 
 namespace {
 
@@ -23,16 +25,6 @@ constexpr size_t kWorthPreparing = size_t{4} << 20;
 constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
 constexpr uintptr_t kTrial = 2 * kHugePage;
 constexpr uintptr_t kPiece = 4 * kHugePage;
-
-// Seconds per byte of small pages, once tried. A huge page slower than that is followed by small pieces,
-// twice as many each time until a huge page is fast again; in a state where most are slow a trial costs
-// one page, and only a few are made. Times are the thread's own processor time, so that waiting for the
-// processor does not count. Planning threads rarely load large tables at once, and a race only mixes
-// the choices.
-std::atomic<double> g_smallCost{0};
-std::atomic<uint32_t> g_smallPieces{0};  // to come before huge pages are tried again
-std::atomic<uint32_t> g_backOff{0};
-std::atomic<bool> g_hugeFast{false};  // the last huge pages were faster than small ones
 
 double Seconds() {
     timespec now{};
@@ -79,7 +71,7 @@ void PrepareToGrow(void* data, size_t bytes) {
 #endif
 }
 
-void PrepareLargeBlock(void* data, size_t bytes) {
+void PageFaulter::Prepare(void* data, size_t bytes) {
 #if defined(MADV_HUGEPAGE)
     if (bytes < kWorthPreparing)
         return;
@@ -88,27 +80,24 @@ void PrepareLargeBlock(void* data, size_t bytes) {
     const uintptr_t end = (pages.address + bytes) & ~(kHugePage - 1);
     if (begin >= end)
         return;
-    if (g_smallCost.load(std::memory_order_relaxed) == 0 && end - begin >= 2 * kTrial) {
-        g_smallCost.store(FaultIn(pages, begin, begin + kTrial, false), std::memory_order_relaxed);
+    if (m_smallCost == 0 && end - begin >= 2 * kTrial) {
+        m_smallCost = FaultIn(pages, begin, begin + kTrial, false);
         begin += kTrial;
     }
     while (begin < end) {
-        const uint32_t waiting = g_smallPieces.load(std::memory_order_relaxed);
-        const bool huge = waiting == 0;
-        const bool trial = huge && !g_hugeFast.load(std::memory_order_relaxed);
+        const bool huge = m_smallPieces == 0;
+        const bool trial = huge && !m_hugeFast;
         const uintptr_t next = std::min(end, begin + (trial ? kHugePage : kPiece));
         const double cost = FaultIn(pages, begin, next, huge);
-        const double small = g_smallCost.load(std::memory_order_relaxed);
         if (!huge) {
-            g_smallPieces.store(waiting - 1, std::memory_order_relaxed);
-        } else if (small != 0 && cost > small) {
-            const uint32_t backOff = std::max<uint32_t>(1, 2 * g_backOff.load(std::memory_order_relaxed));
-            g_backOff.store(backOff, std::memory_order_relaxed);
-            g_smallPieces.store(backOff, std::memory_order_relaxed);
-            g_hugeFast.store(false, std::memory_order_relaxed);
+            --m_smallPieces;
+        } else if (m_smallCost != 0 && cost > m_smallCost) {
+            m_backOff = std::max<uint32_t>(1, 2 * m_backOff);
+            m_smallPieces = m_backOff;
+            m_hugeFast = false;
         } else {
-            g_backOff.store(0, std::memory_order_relaxed);
-            g_hugeFast.store(true, std::memory_order_relaxed);
+            m_backOff = 0;
+            m_hugeFast = true;
         }
         begin = next;
     }

@@ -2,6 +2,6 @@
 
 // Windows gives huge pages only to processes that hold the lock-pages privilege, which a desktop tool
 // does not ask for.
-void PrepareLargeBlock(void*, size_t) {}
+void PageFaulter::Prepare(void*, size_t) {}
 
 void PrepareToGrow(void*, size_t) {}

@@ -1,7 +1,5 @@
 #include "core/position_list.h"
 
-#include "core/memory_pages.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -33,7 +31,10 @@ void BasicPositionList<T>::Reserve(size_t capacity) {
     }
     m_data.reset(static_cast<T*>(data));
     m_capacity = capacity;
-    PrepareLargeBlock(data, capacity * sizeof(T));
+    if (m_pages != nullptr)
+        m_pages->Prepare(data, capacity * sizeof(T));
+    else
+        PrepareLargeBlock(data, capacity * sizeof(T));
 }
 
 // Doubles, so that filling a list costs amortised constant time per entry, but never past the

@@ -6,13 +6,17 @@
 #include <memory>
 #include <utility>
 
+#include "core/memory_pages.h"
+
 // A growable list of positions (signed 32-bit offsets and indexes, or 16-bit distances), of at most
 // 2^31 - 1 entries: growing past that throws std::bad_alloc. Hot loops fill it through a plain pointer
-// into its spare room (MakeRoom, Data, SetSize), which the compiler can keep in a register.
+// into its spare room (MakeRoom, Data, SetSize), which the compiler can keep in a register. A list
+// given a PageFaulter readies its grown blocks with it, else each block on its own.
 template <typename T>
 class BasicPositionList {
   public:
     BasicPositionList() = default;
+    explicit BasicPositionList(PageFaulter* pages) : m_pages(pages) {}
     BasicPositionList(const BasicPositionList&) = delete;
     BasicPositionList& operator=(const BasicPositionList&) = delete;
     ~BasicPositionList() = default;
@@ -50,6 +54,7 @@ class BasicPositionList {
     Block m_data;
     size_t m_size = 0;
     size_t m_capacity = 0;
+    PageFaulter* m_pages = nullptr;  // not owned
 };
 
 using PositionList = BasicPositionList<int32_t>;

@@ -13,6 +13,7 @@
 #include "core/cp932.h"
 #include "core/csv_reader.h"
 #include "core/file_access.h"
+#include "core/memory_limits.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr uint64_t kCellsWorthAsking = uint64_t{1} << 20;
 void RequireMemoryForCells(uint64_t rows, uint64_t columns) {
     if (rows * columns * TextMatrix::kCellBytes < kCellsWorthAsking)
         return;
-    const uint64_t affordable = FileCalls().availableMemory() / TextMatrix::kCellBytes;
+    const uint64_t affordable = MemoryCalls().availableMemory() / TextMatrix::kCellBytes;
     if (rows * columns > affordable)
         throw std::bad_alloc();
 }

@@ -485,3 +485,75 @@ TEST(TextMatrix, ALoadedTableReadsTheSameThroughEveryEdit) {
     EXPECT_EQ(GridOf(moved), (Grid{{"\x95\x5c", "", "c"}, {"d", "new", "a"}}));
     EXPECT_EQ(GridOf(before), (Grid{{"a", "b", "c"}, {"d", "", ""}}));
 }
+
+// The scan of a row's texts for a lead byte with a follower at or after it in the same cell: sure in
+// its "no" for a loaded row, whether its cells are as loaded or one was emptied, and never "no" for a
+// row that holds the pair, in any form. The first column is left out, and always holds the pair.
+TEST(TextMatrix, ScanOfARowFindsEveryCellWithALeadAndAFollowerAfterIt) {
+    constexpr ByteSet kLeads = BytesIn({'a', 1});
+    constexpr ByteSet kFollows = BytesIn({'b', 2}, {'7', 1});
+    struct Case {
+        std::vector<std::string> cells;  // columns 1 to 3
+        bool holds;
+    };
+    const std::string far(70, 'x');
+    const Case cases[] = {
+        {{"x", "y", "z"}, false},
+        {{"", "", ""}, false},
+        {{"ab", "", ""}, true},
+        {{"", "", "ac"}, true},
+        {{"x", "a7", "y"}, true},
+        {{"a", "b", ""}, false},                         // lead and follower in different cells
+        {{"ba", "", ""}, false},                         // the follower before the lead
+        {{"a", "", "xxc"}, false},                       // a follower with no lead before it
+        {{"xaxxc", "", ""}, true},                       // apart in one cell
+        {{"a" + far + "c", "", ""}, true},               // in different 64-byte windows
+        {{std::string(63, 'x') + "a", "c", ""}, false},  // a window's last lead does not reach the next cell
+        {{"\x82"
+          "a",
+          "\x82"
+          "b",
+          ""},
+         false},
+    };
+    std::string bytes = "label,c1,c2,c3\r\n";
+    for (const Case& c : cases)
+        bytes += "ab," + c.cells[0] + "," + c.cells[1] + "," + c.cells[2] + "\r\n";
+    bytes += "ab," + far + "," + far + "," + far + "\r\n";  // so that no window of the rows above reads past the text
+    CCsvReader reader;
+    ASSERT_TRUE(reader.LoadBytes(bytes));
+    Table table;
+    FillTableTaking(reader, table);
+    ASSERT_EQ(table.cells.Rows(), std::size(cases) + 1);
+    const auto scan = [&](const TextMatrix& cells, bool sure) {
+        for (uint32_t r = 0; r < std::size(cases); ++r) {
+            const bool may = cells.MayHoldInOrder<kLeads, kFollows>(r, 1);
+            if (sure || cases[r].holds) {
+                EXPECT_EQ(may, cases[r].holds) << "row " << r;
+            }
+        }
+    };
+    {
+        SCOPED_TRACE("as loaded");
+        scan(table.cells, true);
+    }
+    TextMatrix emptied(table.cells);
+    for (uint32_t r = 0; r < emptied.Rows(); ++r)
+        ASSERT_TRUE(emptied.SetAt(r, 0, ""));
+    {
+        SCOPED_TRACE("a cell emptied in each row");
+        scan(emptied, true);
+    }
+    TextMatrix edited(table.cells);
+    ASSERT_TRUE(edited.SetAt(0, 0, "from elsewhere"));
+    {
+        SCOPED_TRACE("after a text from elsewhere");
+        scan(edited, false);
+    }
+
+    // Cells that lie 64 KiB or more into their line.
+    ASSERT_TRUE(reader.LoadBytes("label,c1\r\n" + std::string(70000, 'x') + ",ab\r\n" + far + "\r\n"));
+    Table distant;
+    FillTableTaking(reader, distant);
+    EXPECT_TRUE((distant.cells.MayHoldInOrder<kLeads, kFollows>(0, 1)));
+}

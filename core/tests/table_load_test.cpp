@@ -1,17 +1,13 @@
 #include "core/table_load.h"
 
 #ifndef _WIN32
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <new>
 #include <string>
 #include <string_view>
@@ -19,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/file_access_platform.h"
 #include "core/stdio_file.h"
 #include "core/tests/file_calls.h"
+#include "core/tests/memory_calls.h"
 #include "test_support/temp_folder.h"
 #include "test_support/text_tables.h"
 
@@ -153,7 +149,7 @@ TEST(TableLoad, TableBeyondTheFreeMemoryIsRefusedBeforeItIsAllocated) {
     const TempFolder folder;
     const std::string path = folder.Write("table.csv", std::string(1000, ',') + std::string(1000, '\n'));
     static uint64_t available;
-    ScopedFileCalls calls;
+    ScopedMemoryCalls calls;
     calls.Calls().availableMemory = [] { return available; };
     const uint64_t need = uint64_t{999} * 1001 * kCellBytes;
 
@@ -175,7 +171,7 @@ TEST(TableLoad, TableBeyondTheFreeMemoryIsRefusedBeforeItIsAllocated) {
 TEST(TableLoad, SmallFileOfSeparatorsThatWouldNeedGigabytesIsRefused) {
     const TempFolder folder;
     const std::string path = folder.Write("table.csv", std::string(20000, ',') + std::string(20000, '\n'));
-    ScopedFileCalls calls;
+    ScopedMemoryCalls calls;
     calls.Calls().availableMemory = [] { return uint64_t{1} << 30; };
     Table table;
     EXPECT_THROW(LoadTable(path.c_str(), table), std::bad_alloc);
@@ -211,68 +207,4 @@ TEST(TableLoad, NamedPipeIsReadToItsEnd) {
     EXPECT_EQ(GridOf(table.cells), (Grid{{"p1", "3"}}));
 }
 
-#ifndef __SANITIZE_ADDRESS__
-// The memory a load may count on stays within the address space the process is allowed.
-TEST(TableLoad, AvailableMemoryCountsTheAddressSpaceLimit) {
-    const pid_t child = fork();
-    if (child == 0) {
-        constexpr rlim_t kRoom = rlim_t{256} << 20;
-        std::ifstream statm("/proc/self/statm");
-        uint64_t pages = 0;
-        statm >> pages;
-        const rlim_t limit = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE)) + kRoom;
-        const struct rlimit bounds = {limit, limit};
-        if (setrlimit(RLIMIT_AS, &bounds) != 0)
-            _exit(2);
-        _exit(PlatformFileAccess().availableMemory() <= kRoom ? 0 : 1);
-    }
-    int status = -1;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-}
-#endif
-#endif
-
-#ifndef _WIN32
-// The cgroups that cap the process, read as the memory check reads them: v2 and v1 lines, limits at
-// any level up to the root, "max" and missing files as no limit; the tightest headroom counts.
-TEST(TableLoad, CgroupLimitsCountFromTheProcessGroupUpToTheRoot) {
-    struct Case {
-        const char* name;
-        const char* groups;
-        std::vector<std::pair<std::string, std::string>> files;
-        uint64_t headroom;
-    };
-    const Case cases[] = {
-        {"no limit anywhere", "0::/a/b\n", {{"a/b/memory.max", "max"}}, UINT64_MAX},
-        {"v2, own group", "0::/a/b\n", {{"a/b/memory.max", "1000"}, {"a/b/memory.current", "400"}}, 600},
-        {"v2, a parent is tighter",
-         "0::/a/b\n",
-         {{"a/b/memory.max", "1000"},
-          {"a/b/memory.current", "400"},
-          {"a/memory.max", "500"},
-          {"a/memory.current", "450"}},
-         50},
-        {"v2, the limit already used up", "0::/a\n", {{"a/memory.max", "100"}, {"a/memory.current", "200"}}, 0},
-        {"v1 memory controller",
-         "4:memory:/c\n1:cpu:/\n",
-         {{"memory/c/memory.limit_in_bytes", "2000"}, {"memory/c/memory.usage_in_bytes", "500"}},
-         1500},
-        {"v1 seen from inside a container, at the root",
-         "4:memory:/not/here\n",
-         {{"memory/memory.limit_in_bytes", "3000"}, {"memory/memory.usage_in_bytes", "1000"}},
-         2000},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const TempFolder folder;
-        for (const auto& [name, text] : c.files) {
-            std::filesystem::create_directories(std::filesystem::path(folder.Path(name)).parent_path());
-            folder.Write(name, text + "\n");
-        }
-        const std::string groups = folder.Write("cgroup", c.groups);
-        EXPECT_EQ(platform_files::CgroupHeadroom(groups.c_str(), folder.Folder()), c.headroom);
-    }
-}
 #endif
