@@ -42,16 +42,22 @@ bool AppendRowsByPieces(const CodedRows& rows, uint32_t first, uint32_t end, std
         bound += rows.Label(j).size() + 2 + size_t{columns} * longest;
     csv.resize(bound);
     char* out = csv.data() + used;
-    const CodeTexts& codeTexts = rows.Texts();
+    // Held in locals: the compiler cannot know that the bytes written leave the lists alone.
+    const int64_t firstCode = rows.Texts().first;
+    const size_t count = texts.size();
+    const size_t outside = rows.Texts().outside;
+    const char* const piece = pieces.data();
+    const uint8_t* const length = lengths.data();
     for (uint32_t j = first; j < end; ++j) {
         const std::string_view label = rows.Label(j);
         out = std::copy(label.begin(), label.end(), out);
         *out++ = ',';
         const int32_t* const codes = rows.Codes(j);
         for (uint32_t c = 0; c < columns; ++c) {
-            const size_t index = codeTexts.IndexOf(codes[c]);
-            std::memcpy(out, pieces.data() + index * kPiece, kPiece);
-            out += lengths[index];
+            auto index = static_cast<size_t>(codes[c] - firstCode);
+            index = index < count ? index : outside;
+            std::memcpy(out, piece + index * kPiece, kPiece);
+            out += length[index];
         }
         out[-1] = '\r';
         *out++ = '\n';

@@ -190,6 +190,8 @@ std::string_view Plan::CellText(int32_t code) const {
 // Every code's text from CELL_BREAK on: the fixed texts, then the tasks; a task without a name reads as
 // a free cell, empty.
 ResultRows::ResultRows(const Plan& plan) : m_plan(&plan) {
+    if (plan.day && plan.day->timeline.cells.Columns() > 0)
+        m_labels = &plan.day->timeline.cells;
     m_texts.first = CELL_BREAK;
     m_texts.outside = static_cast<size_t>(CELL_FREE - CELL_BREAK);
     const auto tasks = static_cast<int32_t>(plan.day ? std::max<size_t>(plan.day->aptitude.header.size(), 1) - 1 : 0);

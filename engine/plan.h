@@ -73,12 +73,17 @@ class ResultRows final : public CodedRows {
     uint32_t Rows() const override { return m_plan->Slots(); }
     uint32_t CodedColumns() const override { return m_plan->Workers(); }
     std::string_view ColumnName(uint32_t column) const override;
-    std::string_view Label(uint32_t row) const override { return m_plan->SlotLabel(row); }
+    // Unchecked, as the writers ask only for rows below Rows().
+    std::string_view Label(uint32_t row) const override {
+        return m_labels ? std::string_view(m_labels->At(static_cast<uint32_t>(m_plan->slotRows[row]), 0))
+                        : std::string_view();
+    }
     const int32_t* Codes(uint32_t row) const override { return m_plan->codes.Row(row); }
     const CodeTexts& Texts() const override { return m_texts; }
 
   private:
     const Plan* m_plan;
+    const TextMatrix* m_labels = nullptr;  // the timeline's cells, when they have a column of labels
     CodeTexts m_texts;
 };
 

@@ -520,8 +520,9 @@ TEST(BreakdownColumns, EveryEntryIsComplete) {
         EXPECT_NE(column.text, nullptr);
         EXPECT_NE(column.colour, nullptr);
         EXPECT_EQ(column.jsonKey == nullptr, column.value == nullptr);
-        if (column.jsonKey)
+        if (column.jsonKey) {
             EXPECT_TRUE(keys.insert(column.jsonKey).second) << column.jsonKey;
+        }
     }
     EXPECT_FALSE(headings.empty());
 }
