@@ -1,14 +1,19 @@
 #include "cli/plan_options.h"
 
+#include <algorithm>
 #include <limits>
 #include <string_view>
+#include <utility>
 
+#include "cli/plan_outputs.h"
 #include "cli/terminal.h"
 #include "cli/text_encoding.h"
+#include "cli/texts.h"
 
 namespace {
 
-// A value option either sets a path or adds a row to leave out, by name or by row number.
+// A value option either sets a path or adds a row to leave out, by name or by row number. The outputs'
+// options are the outputs table's (cli/plan_outputs.h).
 struct OptionName {
     const char* longName;
     const char* shortName;
@@ -23,10 +28,6 @@ constexpr OptionName kValueOptions[] = {
     {"--skip-worker-row", nullptr, nullptr, &PlanOptions::skippedWorkers, true},
     {"--skip-slot", nullptr, nullptr, &PlanOptions::skippedSlots, false},
     {"--skip-slot-row", nullptr, nullptr, &PlanOptions::skippedSlots, true},
-    {"--output", "-o", &PlanOptions::outputPath, nullptr, false},
-    {"--json", nullptr, &PlanOptions::jsonPath, nullptr, false},
-    {"--shortages", nullptr, &PlanOptions::shortagesPath, nullptr, false},
-    {"--chart", nullptr, &PlanOptions::chartPath, nullptr, false},
     {"--sites", nullptr, &PlanOptions::sitesPath, nullptr, false},
     {"--jobs", "-j", nullptr, nullptr, false, &PlanOptions::jobs},
 };
@@ -105,16 +106,14 @@ bool Store(const OptionName& option, const std::string& value, PlanOptions& opti
     if (option.count) {
         if (ParseRowNumber(value, options.*option.count))
             return true;
-        error = TerminalMessage("同時に計画する数は1以上の整数で指定してください: ", value,
-                                "the number of sites at once is a whole number from 1");
+        error = TerminalMessage(plan_texts::kBadJobs, value);
         return false;
     }
     RowChoice choice;
     if (!option.byRow) {
         choice.name = value;
     } else if (!ParseRowNumber(value, choice.row)) {
-        error =
-            TerminalMessage("行番号は1以上の整数で指定してください: ", value, "a row number is a whole number from 1");
+        error = TerminalMessage(plan_texts::kBadRowNumber, value);
         return false;
     }
     (options.*option.skipped).push_back(choice);
@@ -146,7 +145,7 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
         const std::string name = argument.substr(0, equals);
         if (bool PlanOptions::*flag = FindFlag(name)) {
             if (equals != std::string::npos) {
-                error = TerminalMessage("このオプションは値を取りません: ", argument, "the option takes no value");
+                error = TerminalMessage(plan_texts::kTakesNoValue, argument);
                 return false;
             }
             options.*flag = true;
@@ -154,8 +153,9 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
         }
         const size_t input = FindInputOption(name);
         const OptionName* option = FindOption(name);
-        if (!option && input == kDayInputCount) {
-            error = TerminalMessage("不明なオプションです: ", name, "unknown option; see --help");
+        const PlanOutput* output = option ? nullptr : FindPlanOutput(name);
+        if (!option && input == kDayInputCount && !output) {
+            error = TerminalMessage(plan_texts::kUnknownOption, name);
             return false;
         }
         std::string value;
@@ -164,88 +164,109 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            error = TerminalMessage("オプションに値がありません: ", name, "the option needs a value");
+            error = TerminalMessage(plan_texts::kNeedsValue, name);
             return false;
         }
         if (input != kDayInputCount)
             options.inputPaths[input] = value;
+        else if (output)
+            options.*output->path = value;
         else if (!Store(*option, value, options, error))
             return false;
     }
     return true;
 }
 
+namespace {
+
+// The usage text around the lines of the options that plan the day and write it, in code page 932.
+constexpr char kUsageHead[] =
+    "使い方: kolvane-plan [オプション] [フォルダー...]\n"
+    "フォルダー (既定は現在のフォルダー) の tekisei.csv, timeline.csv, break.csv から配置表を作り、\n"
+    "出力結果と同じCSVを標準出力に書きます。技能表とタイムラインの行はすべてチェック付きとして扱います。\n"
+    "\n"
+    "  --tekisei ファイル         技能表のファイル\n"
+    "  --timeline ファイル        タイムラインのファイル\n"
+    "  --break ファイル           休憩表のファイル\n"
+    "  --skip-worker 名前         この作業者を外す (技能表の1列目の名前)\n"
+    "  --skip-worker-row 番号     技能表のこの行の作業者を外す\n"
+    "  --skip-slot 時刻           この時間帯を外す (タイムラインの1列目)\n"
+    "  --skip-slot-row 番号       タイムラインのこの行の時間帯を外す\n";
+
+constexpr char kUsageBetween[] =
+    "  --sites ファイル           このファイルの各行のフォルダーも計画する (- は標準入力)\n"
+    "  -j, --jobs 数              同時に計画するサイトの数 (既定はコア数)\n"
+    "  --json-lines               サイトごとの行をJSONで書く\n"
+    "  -h, --help                 この説明\n"
+    "  --version                  名前と版を表示する\n"
+    "ファイルに - を指定すると、その表を標準入力から読みます (1つだけ)。\n"
+    "フォルダーを2つ以上 (または --sites) 指定すると、各フォルダーを1回の呼び出しと同じに計画し、出力は\n"
+    "各フォルダーの中に保存します (-o の既定は plan.csv、--shortages と --json "
+    "はフォルダー内のファイル名)。\n"
+    "標準出力にはサイトごとに「フォルダー タブ 終了コード タブ 人数不足の時間帯数」の行、最後に合計の行が\n"
+    "出ます。終了コードは各サイトのうち最も大きいものです。\n"
+    "行番号は1から数えます。1は列名の行の次の行 (ファイルの2行目) です。外すオプションは繰り返せます。\n"
+    "出力ファイルはすべて書き終えてから元のファイルと入れ替えます。失敗したときは元のファイルがそのまま残り"
+    "ます。\n"
+    "終了コード: 0 すべての時間帯に配置済み / 1 人数不足の時間帯あり / 2 表の不一致・使えないオプション・\n"
+    "入力の表やほかの出力と同じ出力先 / 3 ファイルの読み書きの失敗・メモリ不足\n"
+    "\n"
+    "Usage: kolvane-plan [options] [folder...]\n"
+    "Plans from tekisei.csv, timeline.csv and break.csv in the folder (default: the current one) and\n"
+    "writes the result table as CSV to standard output, byte for byte as the window program exports it.\n"
+    "Every aptitude and timeline row counts unless left out.\n"
+    "\n"
+    "  --tekisei FILE             the aptitude table\n"
+    "  --timeline FILE            the timeline table\n"
+    "  --break FILE               the break table\n"
+    "  --skip-worker NAME         leave out this worker (name in column 1 of tekisei.csv)\n"
+    "  --skip-worker-row N        leave out the worker in row N of tekisei.csv\n"
+    "  --skip-slot LABEL          leave out this time slot (column 1 of timeline.csv)\n"
+    "  --skip-slot-row N          leave out the time slot in row N of timeline.csv\n";
+
+constexpr char kUsageTail[] =
+    "  --sites FILE               also plan the folder on each line of FILE (- is standard input)\n"
+    "  -j, --jobs N               plan N sites at once (default: the number of cores)\n"
+    "  --json-lines               write each site's line as a JSON object\n"
+    "  -h, --help                 this text\n"
+    "  --version                  print the name and version\n"
+    "A table given as - is read from standard input (one table at most).\n"
+    "With two or more folders (or --sites), each folder is planned as a call for that folder alone would\n"
+    "plan it, with its outputs inside the folder (-o is plan.csv unless named; --shortages and --json name\n"
+    "files inside each folder). Standard output gets one line per site, \"folder TAB status TAB short\n"
+    "slots\", then a summary line; the exit status is the worst of the sites'.\n"
+    "Rows count from 1: row 1 is the first row under the column names (line 2 of the file).\n"
+    "The leave-out options may be repeated. Names are matched exactly as they stand in the table.\n"
+    "Every output file is written in full before it replaces the old one; a failure leaves the old files.\n"
+    "Exit status: 0 every slot staffed, 1 some slot short of staff, 2 tables do not fit, an option cannot\n"
+    "be used or an output names an input table or another output's file, 3 a file could not be read or\n"
+    "written, or memory ran out.\n";
+
+constexpr char kContinuityJapanese[] =
+    "  --continuity               作業の継続を優先する: どの時間帯も合計レベルは最大のまま、\n"
+    "                             作業者の作業が変わる回数をできるだけ少なくする\n";
+constexpr char kContinuityEnglish[] =
+    "  --continuity               keep workers on their tasks: every slot keeps its greatest total level,\n"
+    "                             and workers change tasks as seldom as they can over the day\n";
+// Where --continuity's lines stand among the outputs' (PlanOutput::usageRank).
+constexpr int kContinuityUsageRank = 3;
+
+// The lines of the options that plan the day and write it, in the order of their ranks.
+std::string RunOptionsUsage(bool english) {
+    std::vector<std::pair<int, std::string>> lines = {
+        {kContinuityUsageRank, Cp932ToUtf8(english ? kContinuityEnglish : kContinuityJapanese)}};
+    for (const PlanOutput& output : PlanOutputs())
+        lines.emplace_back(output.usageRank, OutputUsage(output, english));
+    std::ranges::stable_sort(lines, {}, &std::pair<int, std::string>::first);
+    std::string usage;
+    for (const auto& [rank, text] : lines)
+        usage += text;
+    return usage;
+}
+
+}  // namespace
+
 std::string PlanUsage() {
-    return Cp932ToUtf8(
-        "使い方: kolvane-plan [オプション] [フォルダー...]\n"
-        "フォルダー (既定は現在のフォルダー) の tekisei.csv, timeline.csv, break.csv から配置表を作り、\n"
-        "出力結果と同じCSVを標準出力に書きます。技能表とタイムラインの行はすべてチェック付きとして扱います。\n"
-        "\n"
-        "  --tekisei ファイル         技能表のファイル\n"
-        "  --timeline ファイル        タイムラインのファイル\n"
-        "  --break ファイル           休憩表のファイル\n"
-        "  --skip-worker 名前         この作業者を外す (技能表の1列目の名前)\n"
-        "  --skip-worker-row 番号     技能表のこの行の作業者を外す\n"
-        "  --skip-slot 時刻           この時間帯を外す (タイムラインの1列目)\n"
-        "  --skip-slot-row 番号       タイムラインのこの行の時間帯を外す\n"
-        "  -o, --output ファイル      出力結果CSVをこのファイルに保存する\n"
-        "  --json ファイル            結果と人数不足の内訳をJSON (UTF-8) で書く。- は標準出力 (そのときCSVは -o のみ)\n"
-        "  --shortages ファイル       人数不足の内訳をCSVで保存する (不足がなければ列名の行だけ)。\n"
-        "                             - は標準出力 (そのとき出力結果CSVは -o のみ)\n"
-        "  --continuity               作業の継続を優先する: どの時間帯も合計レベルは最大のまま、\n"
-        "                             作業者の作業が変わる回数をできるだけ少なくする\n"
-        "  --chart ファイル           配置図をHTMLページ (UTF-8) で保存する。ブラウザーで表示・印刷できます\n"
-        "  --sites ファイル           このファイルの各行のフォルダーも計画する (- は標準入力)\n"
-        "  -j, --jobs 数              同時に計画するサイトの数 (既定はコア数)\n"
-        "  --json-lines               サイトごとの行をJSONで書く\n"
-        "  -h, --help                 この説明\n"
-        "  --version                  名前と版を表示する\n"
-        "ファイルに - を指定すると、その表を標準入力から読みます (1つだけ)。\n"
-        "フォルダーを2つ以上 (または --sites) 指定すると、各フォルダーを1回の呼び出しと同じに計画し、出力は\n"
-        "各フォルダーの中に保存します (-o の既定は plan.csv、--shortages と --json はフォルダー内のファイル名)。\n"
-        "標準出力にはサイトごとに「フォルダー タブ 終了コード タブ 人数不足の時間帯数」の行、最後に合計の行が\n"
-        "出ます。終了コードは各サイトのうち最も大きいものです。\n"
-        "行番号は1から数えます。1は列名の行の次の行 (ファイルの2行目) です。外すオプションは繰り返せます。\n"
-        "出力ファイルはすべて書き終えてから元のファイルと入れ替えます。失敗したときは元のファイルがそのまま残ります。\n"
-        "終了コード: 0 すべての時間帯に配置済み / 1 人数不足の時間帯あり / 2 表の不一致・使えないオプション・\n"
-        "入力の表やほかの出力と同じ出力先 / 3 ファイルの読み書きの失敗・メモリ不足\n"
-        "\n"
-        "Usage: kolvane-plan [options] [folder...]\n"
-        "Plans from tekisei.csv, timeline.csv and break.csv in the folder (default: the current one) and\n"
-        "writes the result table as CSV to standard output, byte for byte as the window program exports it.\n"
-        "Every aptitude and timeline row counts unless left out.\n"
-        "\n"
-        "  --tekisei FILE             the aptitude table\n"
-        "  --timeline FILE            the timeline table\n"
-        "  --break FILE               the break table\n"
-        "  --skip-worker NAME         leave out this worker (name in column 1 of tekisei.csv)\n"
-        "  --skip-worker-row N        leave out the worker in row N of tekisei.csv\n"
-        "  --skip-slot LABEL          leave out this time slot (column 1 of timeline.csv)\n"
-        "  --skip-slot-row N          leave out the time slot in row N of timeline.csv\n"
-        "  -o, --output FILE          save the result CSV to FILE\n"
-        "  --json FILE                write the result and the shortage breakdown as JSON (UTF-8); - is standard\n"
-        "                             output (CSV then only with -o)\n"
-        "  --shortages FILE           save the shortage breakdown as CSV, as the window program exports it (the\n"
-        "                             column names only when no slot is short); - is standard output (the result\n"
-        "                             CSV then only with -o)\n"
-        "  --continuity               keep workers on their tasks: every slot keeps its greatest total level,\n"
-        "                             and workers change tasks as seldom as they can over the day\n"
-        "  --chart FILE               save the day chart as a self-contained HTML page (UTF-8) that any browser\n"
-        "                             shows and prints\n"
-        "  --sites FILE               also plan the folder on each line of FILE (- is standard input)\n"
-        "  -j, --jobs N               plan N sites at once (default: the number of cores)\n"
-        "  --json-lines               write each site's line as a JSON object\n"
-        "  -h, --help                 this text\n"
-        "  --version                  print the name and version\n"
-        "A table given as - is read from standard input (one table at most).\n"
-        "With two or more folders (or --sites), each folder is planned as a call for that folder alone would\n"
-        "plan it, with its outputs inside the folder (-o is plan.csv unless named; --shortages and --json name\n"
-        "files inside each folder). Standard output gets one line per site, \"folder TAB status TAB short\n"
-        "slots\", then a summary line; the exit status is the worst of the sites'.\n"
-        "Rows count from 1: row 1 is the first row under the column names (line 2 of the file).\n"
-        "The leave-out options may be repeated. Names are matched exactly as they stand in the table.\n"
-        "Every output file is written in full before it replaces the old one; a failure leaves the old files.\n"
-        "Exit status: 0 every slot staffed, 1 some slot short of staff, 2 tables do not fit, an option cannot\n"
-        "be used or an output names an input table or another output's file, 3 a file could not be read or\n"
-        "written, or memory ran out.\n");
+    return Cp932ToUtf8(kUsageHead) + RunOptionsUsage(false) + Cp932ToUtf8(kUsageBetween) + RunOptionsUsage(true) +
+           Cp932ToUtf8(kUsageTail);
 }

@@ -6,16 +6,14 @@
 #include <optional>
 #include <stdexcept>
 
-#include "chart/chart_page.h"
-#include "chart/day_chart.h"
-#include "chart/texts.h"
 #include "cli/plan_options.h"
-#include "cli/plan_output.h"
+#include "cli/plan_outputs.h"
 #include "cli/plan_selection.h"
 #include "cli/plan_sites.h"
 #include "cli/plan_warnings.h"
 #include "cli/terminal.h"
 #include "cli/text_encoding.h"
+#include "cli/texts.h"
 #include "core/coded_csv.h"
 #include "core/file_access.h"
 #include "core/file_identity.h"
@@ -26,7 +24,6 @@
 #include "core/table_save.h"
 #include "engine/day.h"
 #include "engine/plan.h"
-#include "engine/shortage_table.h"
 #include "kolvane_version.h"
 
 namespace {
@@ -51,21 +48,18 @@ std::string WithReason(const std::string& subject, int code) {
 
 void ReportSaveFailure(std::string& messages, const std::string& typedPath, const SaveError& error) {
     if (error.step == SaveStep::kReadOnly) {
-        AppendMessage(messages, TerminalMessage("書き込みが許可されていないファイルには保存しません: ", typedPath,
-                                                "the file is read-only and was left as it is"));
+        AppendMessage(messages, TerminalMessage(plan_texts::kReadOnly, typedPath));
         return;
     }
-    AppendMessage(messages,
-                  TerminalMessage("保存に失敗しました: ", WithReason(typedPath, error.code), "could not save"));
+    AppendMessage(messages, TerminalMessage(plan_texts::kSaveFailed, WithReason(typedPath, error.code)));
 }
 
 void ReportOutputFailure(std::string& messages) {
-    AppendMessage(messages,
-                  TerminalMessage("標準出力への書き込みに失敗しました。", "", "could not write to standard output"));
+    AppendMessage(messages, TerminalMessage(plan_texts::kOutputFailed));
 }
 
 bool ReportedUnusablePath(std::string& messages, const std::string& typedPath) {
-    AppendMessage(messages, TerminalMessage("このパスは使えません: ", typedPath, "the path cannot be used here"));
+    AppendMessage(messages, TerminalMessage(plan_texts::kUnusablePath, typedPath));
     return false;
 }
 
@@ -90,7 +84,7 @@ bool LoadInput(const InputTable& input, Day& day, std::FILE* stream, std::string
         return true;
     const int reason = FileCalls().lastError();
     if (loaded == LoadStatus::kMissing)
-        AppendMessage(messages, input.typed + Cp932ToUtf8("が見つかりません。"));
+        AppendMessage(messages, input.typed + Cp932ToUtf8(plan_texts::kNotFound));
     else if (loaded == LoadStatus::kUnconvertible)
         AppendMessage(messages, input.typed + Cp932ToUtf8(DescribeUnconvertibleField("", details)));
     else
@@ -109,10 +103,6 @@ std::vector<InputTable> InputTables(const PlanOptions& options) {
         inputs.push_back({kDayInputs[i], given.empty() ? JoinPath(options.folder, kDayInputs[i].fileName) : given});
     }
     return inputs;
-}
-
-bool IsStandardOutput(const std::string& path) {
-    return path.empty() || path == "-";
 }
 
 // A path and the file it names, for comparing paths however they are spelled.
@@ -150,30 +140,20 @@ bool OutputsAreDistinct(const std::vector<InputTable>& inputs,
     for (size_t i = 0; i < written.size(); ++i) {
         for (const NamedFile& table : read) {
             if (SameFile(written[i], table)) {
-                AppendMessage(messages, TerminalMessage("出力先が入力の表と同じファイルです: ",
-                                                        written[i].typed + " = " + table.typed,
-                                                        "an output would replace an input table; nothing was written"));
+                AppendMessage(messages,
+                              TerminalMessage(plan_texts::kOutputOverInput, written[i].typed + " = " + table.typed));
                 return false;
             }
         }
         for (size_t j = 0; j < i; ++j) {
             if (SameFile(written[i], written[j])) {
-                AppendMessage(messages, TerminalMessage("2つの出力先が同じファイルです: ",
-                                                        written[j].typed + " = " + written[i].typed,
-                                                        "two outputs name the same file; nothing was written"));
+                AppendMessage(messages, TerminalMessage(plan_texts::kSameOutputTwice,
+                                                        written[j].typed + " = " + written[i].typed));
                 return false;
             }
         }
     }
     return true;
-}
-
-// A name or time label that the file format cannot hold is reported as the window reports it.
-bool Storable(const Table& table, std::string& messages) {
-    const auto unstorable = FindUnstorableCell(table);
-    if (unstorable)
-        AppendMessage(messages, Cp932ToUtf8(DescribeUnstorableCell(*unstorable, table.header)));
-    return !unstorable;
 }
 
 // Every file is written beside its target first; only when all of them are complete are they put in
@@ -211,37 +191,12 @@ bool WriteOutputs(const std::vector<OutputFile>& outputs, std::FILE* output, std
         }
         if (!done) {
             if (!written.empty())
-                AppendMessage(messages,
-                              TerminalMessage("ほかの出力は書き込み済みです: ", written, "these outputs were written"));
+                AppendMessage(messages, TerminalMessage(plan_texts::kOthersWritten, written));
             return false;
         }
         written += (written.empty() ? "" : ", ") + outputs[i].typed;
     }
     return true;
-}
-
-// The folder's own name as typed: "store-12" of "/srv/sites/store-12/"; nothing for "." and "..".
-std::string FolderName(const std::string& typed) {
-    std::string name = typed;
-    while (name.size() > 1 && (name.back() == '/' || name.back() == '\\'))
-        name.pop_back();
-    const size_t slash = name.find_last_of("/\\");
-    if (slash != std::string::npos)
-        name = name.substr(slash + 1);
-    return name == "." || name == ".." ? std::string() : name;
-}
-
-// The day chart's page, built in the tables' code page and given as UTF-8, which it declares.
-std::string ChartPage(const PlanOptions& options, const Plan& plan) {
-    const DayChart chart = MakeDayChart(plan);
-    std::vector<std::string> totals;
-    for (const WorkerTotals& worker : TotalWorkers(chart))
-        totals.push_back(TotalsText(worker, chart.tasks));
-    std::string title = chart_texts::kChartTitle;
-    std::string folder;
-    if (Utf8ToCp932Strict(FolderName(options.folder), folder) && !folder.empty())
-        title += chart_texts::kTitleApart + folder;
-    return Cp932ToUtf8(ChartPageHtml(chart, totals, title));
 }
 
 }  // namespace
@@ -261,28 +216,16 @@ int PlanSite(const PlanOptions& options,
     for (const InputTable& input : inputs)
         fromStandardInput += input.typed == "-" ? 1 : 0;
     if (fromStandardInput > 1) {
-        AppendMessage(messages, TerminalMessage("標準入力 (-) から読める表は1つだけです。", "",
-                                                "only one table can come from standard input"));
+        AppendMessage(messages, TerminalMessage(plan_texts::kOneTableFromInput));
         return kPlanUnusable;
     }
 
-    // The contents are filled in once the plan exists; the paths are known now.
-    Table shortages;
-    std::string json;
-    std::string chartPage;
+    // The paths are known now, the contents once the plan exists.
+    const std::vector<NamedOutput> named = NamedOutputs(options);
     std::vector<OutputFile> outputs;
-    // The result goes to standard output by default, unless another output takes it.
-    if (!(options.outputPath.empty() && (options.jsonPath == "-" || options.shortagesPath == "-"))) {
-        outputs.push_back({IsStandardOutput(options.outputPath) ? "-" : options.outputPath,
-                           [&](std::FILE* stream) { return WriteCodedRows(stream, ResultRows(plan), workspace.csv); }});
-    }
-    if (!options.shortagesPath.empty()) {
-        outputs.push_back({options.shortagesPath, [&](std::FILE* stream) { return WriteTable(stream, shortages); }});
-    }
-    if (!options.jsonPath.empty())
-        outputs.push_back({options.jsonPath, [&](std::FILE* stream) { return WriteBytes(stream, json); }});
-    if (!options.chartPath.empty())
-        outputs.push_back({options.chartPath, [&](std::FILE* stream) { return WriteBytes(stream, chartPage); }});
+    outputs.reserve(named.size());
+    for (const NamedOutput& output : named)
+        outputs.push_back({output.typed, nullptr});
     if (!OutputsAreDistinct(inputs, outputs, streams.output, messages))
         return kPlanUnusable;
 
@@ -317,17 +260,11 @@ int PlanSite(const PlanOptions& options,
     // Only a text that the file cannot hold needs the result as a table, whose message names its cell.
     if (!CodedRowsReadBack(ResultRows(plan)) && !Storable(ResultTable(plan), messages))
         return kPlanFileFailed;
-    // A run without a short slot still writes the breakdown's column names, so that the file never holds
-    // the breakdown of an earlier run.
-    if (!options.shortagesPath.empty()) {
-        shortages = BuildShortageTable(plan);
-        if (!Storable(shortages, messages))
+    const OutputSource source{options, plan, workspace.csv, warnings};
+    for (size_t i = 0; i < named.size(); ++i) {
+        if (!named[i].output->make(source, outputs[i].write, messages))
             return kPlanFileFailed;
     }
-    if (!options.jsonPath.empty())
-        json = PlanJson(plan, warnings);
-    if (!options.chartPath.empty())
-        chartPage = ChartPage(options, plan);
     if (!WriteOutputs(outputs, streams.output, messages))
         return kPlanFileFailed;
     site.planned = true;
@@ -343,21 +280,14 @@ void AppendMessage(std::string& messages, const std::string& utf8) {
 }
 
 void AppendOutOfMemory(std::string& messages) {
-    AppendMessage(messages, TerminalMessage("メモリが足りません。", "", "out of memory"));
+    AppendMessage(messages, TerminalMessage(plan_texts::kOutOfMemory));
 }
 
 namespace {
 
 int PlanOneSite(const PlanOptions& options, const PlanStreams& streams, std::string& messages) {
-    if (options.jsonPath == "-" && options.outputPath == "-") {
-        AppendMessage(messages, TerminalMessage("CSVとJSONを両方とも標準出力には書けません。", "",
-                                                "CSV and JSON cannot both go to standard output"));
-        return kPlanUnusable;
-    }
-    if (options.shortagesPath == "-" && (options.outputPath == "-" || options.jsonPath == "-")) {
-        AppendMessage(messages,
-                      TerminalMessage("人数不足の内訳は、ほかの出力と一緒に標準出力には書けません。", "",
-                                      "the shortage breakdown cannot share standard output with another output"));
+    if (const plan_texts::Bilingual* refusal = StandardOutputRefusal(options)) {
+        AppendMessage(messages, TerminalMessage(*refusal));
         return kPlanUnusable;
     }
     SitePlan site;

@@ -2,6 +2,7 @@
 
 #include "cli/terminal.h"
 #include "cli/text_encoding.h"
+#include "cli/texts.h"
 
 namespace {
 
@@ -12,8 +13,7 @@ bool FindNamedRow(const TextMatrix& cells,
                   std::string& error) {
     std::string name;
     if (!Utf8ToCp932Strict(typed, name)) {
-        error = TerminalMessage("表にない名前です (CP932にない文字を含みます): ", typed,
-                                "not in the table: the name has characters outside code page 932");
+        error = TerminalMessage(plan_texts::kNameNotInCodePage, typed);
         return false;
     }
     uint32_t matches = 0;
@@ -27,12 +27,12 @@ bool FindNamedRow(const TextMatrix& cells,
         }
     }
     if (matches == 0) {
-        error = TerminalMessage("表にない名前です: ", typed, "not in the table");
+        error = TerminalMessage(plan_texts::kNameNotInTable, typed);
         return false;
     }
     if (matches > 1) {
-        error = Cp932ToUtf8("同じ名前が複数の行にあります。行番号で指定してください (") + rowOption + "): " + typed +
-                " (the name stands in several rows; give the row number with " + rowOption + ")";
+        const plan_texts::Bilingual& text = plan_texts::kNameInSeveralRows;
+        error = Cp932ToUtf8(text.japanese) + rowOption + "): " + typed + " (" + text.english + rowOption + ")";
         return false;
     }
     return true;
@@ -52,10 +52,8 @@ bool TickRows(const TextMatrix& cells,
             if (!FindNamedRow(cells, choice.name, rowOption, index, error))
                 return false;
         } else if (choice.row > cells.Rows()) {
-            error = TerminalMessage(
-                "行番号が表の行数を超えています: ",
-                std::string(rowOption) + " " + std::to_string(choice.row) + " > " + std::to_string(cells.Rows()),
-                "no such row");
+            error = TerminalMessage(plan_texts::kNoSuchRow, std::string(rowOption) + " " + std::to_string(choice.row) +
+                                                                " > " + std::to_string(cells.Rows()));
             return false;
         } else {
             index = choice.row - 1;

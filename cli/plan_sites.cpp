@@ -9,24 +9,16 @@
 #include <thread>
 
 #include "cli/plan_output.h"
+#include "cli/plan_outputs.h"
 #include "cli/plan_run.h"
 #include "cli/terminal.h"
 #include "cli/text_encoding.h"
+#include "cli/texts.h"
 #include "core/path.h"
 #include "core/stdio_file.h"
 
 namespace {
 
-// The outputs a site's run names, each taken inside the site's folder as its input tables are. An
-// output added to PlanOptions that each site writes for itself is one more entry here.
-constexpr std::string PlanOptions::*kSiteFiles[] = {
-    &PlanOptions::outputPath,
-    &PlanOptions::jsonPath,
-    &PlanOptions::shortagesPath,
-    &PlanOptions::chartPath,
-};
-
-constexpr char kDefaultResult[] = "plan.csv";
 // Site lines are handed to the stream in blocks of about this size; a script still sees them as the
 // sites finish, a few hundred at a time.
 constexpr size_t kLineBlock = 16 << 10;
@@ -48,13 +40,11 @@ void Report(std::FILE* errors, const std::string& utf8) {
 // table from standard input.
 bool CheckSiteOutputs(const PlanOptions& options, std::FILE* errors) {
     bool standard = std::find(options.inputPaths.begin(), options.inputPaths.end(), "-") != options.inputPaths.end();
-    for (const auto member : kSiteFiles)
-        standard |= options.*member == "-";
-    if (!standard)
-        return true;
-    Report(errors, TerminalMessage("複数のサイトでは、標準出力には各サイトの行だけが出ます: ", "-",
-                                   "with several sites, standard output holds one line per site"));
-    return false;
+    for (const PlanOutput& output : PlanOutputs())
+        standard |= output.perSite && options.*output.path == "-";
+    if (standard)
+        Report(errors, TerminalMessage(plan_texts::kSitesOwnOutput, "-"));
+    return !standard;
 }
 
 bool ReadAll(std::FILE* stream, std::string& text) {
@@ -162,9 +152,9 @@ struct Tally {
 
 // Sites are taken one at a time from a shared counter, and their lines leave in the order of the list:
 // whichever worker finishes the next site in order writes every finished line after it.
-class CSiteRun {
+class SiteRun {
   public:
-    CSiteRun(const PlanOptions& options, const std::vector<std::string>& folders, std::FILE* output, std::FILE* errors)
+    SiteRun(const PlanOptions& options, const std::vector<std::string>& folders, std::FILE* output, std::FILE* errors)
         : m_options(options), m_folders(folders), m_results(folders.size()), m_output(output), m_errors(errors) {}
 
     int Run(uint32_t workers) {
@@ -178,8 +168,7 @@ class CSiteRun {
         if (!WriteLines(m_tally.Line(m_options.jsonLines)))
             m_outputFailed = true;
         if (m_outputFailed) {
-            Report(m_errors,
-                   TerminalMessage("標準出力への書き込みに失敗しました。", "", "could not write to standard output"));
+            Report(m_errors, TerminalMessage(plan_texts::kOutputFailed));
             return kPlanFileFailed;
         }
         return m_tally.worst;
@@ -262,16 +251,17 @@ PlanOptions SiteOptions(const PlanOptions& options, const std::string& folder) {
     site.folder = folder;
     site.folders.clear();
     site.sitesPath.clear();
-    if (site.outputPath.empty())
-        site.outputPath = kDefaultResult;
-    const auto inFolder = [&folder](std::string& path) {
+    for (std::string& path : site.inputPaths) {
         if (!path.empty())
             path = JoinPath(folder, path);
-    };
-    for (std::string& path : site.inputPaths)
-        inFolder(path);
-    for (const auto member : kSiteFiles)
-        inFolder(site.*member);
+    }
+    for (const PlanOutput& output : PlanOutputs()) {
+        std::string& path = site.*output.path;
+        if (!output.perSite)
+            path.clear();
+        else if (!path.empty() || output.siteFile)
+            path = JoinPath(folder, path.empty() ? output.siteFile : path);
+    }
     return site;
 }
 
@@ -299,8 +289,7 @@ int RunSites(const PlanOptions& options, std::FILE* output, std::FILE* errors) {
     if (!options.sitesPath.empty()) {
         std::string list;
         if (!ReadSiteList(options.sitesPath, list)) {
-            Report(errors, TerminalMessage("サイトの一覧を読めません: ", options.sitesPath,
-                                           "the list of sites cannot be read"));
+            Report(errors, TerminalMessage(plan_texts::kSiteListUnreadable, options.sitesPath));
             return kPlanFileFailed;
         }
         const std::vector<std::string> listed = ParseSiteList(list);
@@ -311,6 +300,6 @@ int RunSites(const PlanOptions& options, std::FILE* output, std::FILE* errors) {
     const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t wanted = options.jobs != 0 ? options.jobs : cores;
     const uint32_t workers = static_cast<uint32_t>(std::max<size_t>(1, std::min(wanted, folders.size())));
-    CSiteRun run(options, folders, output, errors);
+    SiteRun run(options, folders, output, errors);
     return run.Run(workers);
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/text_encoding.h"
+#include "cli/texts.h"
 #include "core/code_page.h"
 #include "engine/number.h"
 
@@ -66,8 +67,11 @@ void FindZeroReadings(const char* table,
 }
 
 std::string DescribeWarning(const CellWarning& warning, const std::string& typedPath) {
-    const std::string where = std::to_string(warning.row) + "行目の" + std::to_string(warning.column) + "列目";
-    return Cp932ToUtf8("警告: ") + typedPath + Cp932ToUtf8("の" + where + "の値「") + Cp932ToUtf8(warning.text) +
-           Cp932ToUtf8("」は0として読まれます。") + " (warning: row " + std::to_string(warning.row) + ", column " +
-           std::to_string(warning.column) + " reads as 0 but holds a digit)";
+    using namespace plan_texts;
+    const std::string row = std::to_string(warning.row);
+    const std::string column = std::to_string(warning.column);
+    const std::string where = row + kWarningRow + column + kWarningColumn;
+    return Cp932ToUtf8(kWarning) + typedPath + Cp932ToUtf8(kWarningOf + where + kWarningValue) +
+           Cp932ToUtf8(warning.text) + Cp932ToUtf8(kWarningReadsAsZero) + kWarningRowEnglish + row +
+           kWarningColumnEnglish + column + kWarningReadsAsZeroEnglish;
 }

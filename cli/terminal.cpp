@@ -12,6 +12,10 @@ std::string TerminalMessage(std::string_view japanese, std::string_view subject,
     return message;
 }
 
+std::string TerminalMessage(const plan_texts::Bilingual& text, std::string_view subject) {
+    return TerminalMessage(text.japanese, subject, text.english);
+}
+
 // Through the file calls that the tables' writes take too, so that a test can make either fail.
 bool WriteBytes(std::FILE* stream, std::string_view bytes) {
     return FileCalls().writeStream(bytes.data(), bytes.size(), stream) == bytes.size() &&

@@ -5,12 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/texts.h"
+
 // What kolvane-plan reads from and writes to its terminal: the command line, messages and the bytes
 // of its outputs. One implementation per platform.
 
 // A UTF-8 message in both languages: the Japanese text (a code page 932 literal), what it is about (UTF-8,
 // may be empty), then the English text in parentheses: "<japanese><subject> (<english>)".
 std::string TerminalMessage(std::string_view japanese, std::string_view subject, std::string_view english);
+std::string TerminalMessage(const plan_texts::Bilingual& text, std::string_view subject = {});
 
 // The command line as UTF-8; on Windows read from the wide command line, so nothing is lost to the
 // ANSI code page.

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "cli/plan_options.h"
+#include "cli/plan_outputs.h"
 #include "cli/plan_run.h"
 #include "cli/plan_sites.h"
 #include "core/fuzz/fuzz_folder.h"
@@ -253,20 +254,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(after == before, "a failed run, or one for the usage or the version, changes no file");
         return 0;
     }
-    const std::set<std::string> outputs = {options.outputPath, options.jsonPath, options.shortagesPath};
+    std::set<std::string> outputs;
+    for (const PlanOutput& output : PlanOutputs())
+        outputs.insert(options.*output.path);
     for (const auto& [name, bytes] : before) {
         if (!outputs.count(name))
             Check(after.count(name) && after.at(name) == bytes, "a file that is no output stays as it was");
     }
-    for (const std::string& csv : {options.outputPath, options.shortagesPath}) {
-        if (IsFile(csv)) {
+    for (const NamedOutput& output : NamedOutputs(options)) {
+        if (output.output->format == OutputFormat::kCsv && IsFile(output.typed)) {
             Table table;
-            Check(LoadTable((run / csv).c_str(), table) == LoadStatus::kLoaded, "a saved CSV loads");
+            Check(LoadTable((run / output.typed).c_str(), table) == LoadStatus::kLoaded, "a saved CSV loads");
+        }
+        if (output.output->format == OutputFormat::kJson) {
+            const std::filesystem::path path = IsFile(output.typed) ? run / output.typed : base / "stdout";
+            Check(JsonCheck(ReadBytes(path)).Document(), "the JSON parses, in its file or on standard output");
         }
     }
-    if (IsFile(options.jsonPath))
-        Check(JsonCheck(ReadBytes(run / options.jsonPath)).Document(), "the JSON file parses");
-    if (options.jsonPath == "-")
-        Check(JsonCheck(ReadBytes(base / "stdout")).Document(), "the JSON on standard output parses");
     return 0;
 }

@@ -1,0 +1,213 @@
+#include "cli/plan_outputs.h"
+
+#include <algorithm>
+
+#include "chart/chart_page.h"
+#include "chart/day_chart.h"
+#include "chart/texts.h"
+#include "cli/plan_output.h"
+#include "cli/plan_run.h"
+#include "cli/terminal.h"
+#include "cli/text_encoding.h"
+#include "core/coded_csv.h"
+#include "core/table_check.h"
+#include "core/table_save.h"
+#include "engine/plan.h"
+#include "engine/shortage_table.h"
+
+namespace {
+
+bool MakeResult(const OutputSource& source, WriteContent& write, std::string& /*messages*/) {
+    write = [&plan = source.plan, &buffer = source.buffer](std::FILE* stream) {
+        return WriteCodedRows(stream, ResultRows(plan), buffer);
+    };
+    return true;
+}
+
+// A run without a short slot still writes the breakdown's column names, so that the file never holds
+// the breakdown of an earlier run.
+bool MakeShortages(const OutputSource& source, WriteContent& write, std::string& messages) {
+    Table shortages = BuildShortageTable(source.plan);
+    if (!Storable(shortages, messages))
+        return false;
+    write = [table = std::move(shortages)](std::FILE* stream) { return WriteTable(stream, table); };
+    return true;
+}
+
+WriteContent BytesOf(std::string bytes) {
+    return [bytes = std::move(bytes)](std::FILE* stream) { return WriteBytes(stream, bytes); };
+}
+
+bool MakeJson(const OutputSource& source, WriteContent& write, std::string& /*messages*/) {
+    write = BytesOf(PlanJson(source.plan, source.warnings));
+    return true;
+}
+
+// The folder's own name as typed: "store-12" of "/srv/sites/store-12/"; nothing for "." and "..".
+std::string FolderName(const std::string& typed) {
+    std::string name = typed;
+    while (name.size() > 1 && (name.back() == '/' || name.back() == '\\'))
+        name.pop_back();
+    const size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos)
+        name = name.substr(slash + 1);
+    return name == "." || name == ".." ? std::string() : name;
+}
+
+// The day chart's page, built in the tables' code page and given as UTF-8, which it declares.
+bool MakeChartPage(const OutputSource& source, WriteContent& write, std::string& /*messages*/) {
+    const DayChart chart = MakeDayChart(source.plan);
+    std::vector<std::string> totals;
+    for (const WorkerTotals& worker : TotalWorkers(chart))
+        totals.push_back(TotalsText(worker, chart.tasks));
+    std::string title = chart_texts::kChartTitle;
+    std::string folder;
+    if (Utf8ToCp932Strict(FolderName(source.options.folder), folder) && !folder.empty())
+        title += chart_texts::kTitleApart + folder;
+    write = BytesOf(Cp932ToUtf8(ChartPageHtml(chart, totals, title)));
+    return true;
+}
+
+constexpr PlanOutput kOutputs[] = {
+    {
+        .longName = "--output",
+        .shortName = "-o",
+        .path = &PlanOptions::outputPath,
+        .usageJapanese = "出力結果CSVをこのファイルに保存する",
+        .usageEnglish = "save the result CSV to FILE",
+        .usageRank = 0,
+        .standardOutput = StandardOutputUse::kByDefault,
+        .refusal = {},
+        .perSite = true,
+        .siteFile = "plan.csv",
+        .format = OutputFormat::kCsv,
+        .make = MakeResult,
+    },
+    {
+        .longName = "--shortages",
+        .shortName = nullptr,
+        .path = &PlanOptions::shortagesPath,
+        .usageJapanese = "人数不足の内訳をCSVで保存する (不足がなければ列名の行だけ)。\n"
+                         "- は標準出力 (そのとき出力結果CSVは -o のみ)",
+        .usageEnglish = "save the shortage breakdown as CSV, as the window program exports it (the\n"
+                        "column names only when no slot is short); - is standard output (the result\n"
+                        "CSV then only with -o)",
+        .usageRank = 2,
+        .standardOutput = StandardOutputUse::kClaims,
+        .refusal = plan_texts::kShortagesShareOutput,
+        .perSite = true,
+        .siteFile = nullptr,
+        .format = OutputFormat::kCsv,
+        .make = MakeShortages,
+    },
+    {
+        .longName = "--json",
+        .shortName = nullptr,
+        .path = &PlanOptions::jsonPath,
+        .usageJapanese = "結果と人数不足の内訳をJSON (UTF-8) で書く。- は標準出力 (そのときCSVは -o のみ)",
+        .usageEnglish = "write the result and the shortage breakdown as JSON (UTF-8); - is standard\n"
+                        "output (CSV then only with -o)",
+        .usageRank = 1,
+        .standardOutput = StandardOutputUse::kClaims,
+        .refusal = plan_texts::kCsvAndJsonOnOutput,
+        .perSite = true,
+        .siteFile = nullptr,
+        .format = OutputFormat::kJson,
+        .make = MakeJson,
+    },
+    {
+        .longName = "--chart",
+        .shortName = nullptr,
+        .path = &PlanOptions::chartPath,
+        .usageJapanese = "配置図をHTMLページ (UTF-8) で保存する。ブラウザーで表示・印刷できます",
+        .usageEnglish = "save the day chart as a self-contained HTML page (UTF-8) that any browser\n"
+                        "shows and prints",
+        .usageRank = 4,
+        .standardOutput = StandardOutputUse::kShares,
+        .refusal = {},
+        .perSite = true,
+        .siteFile = nullptr,
+        .format = OutputFormat::kHtml,
+        .make = MakeChartPage,
+    },
+};
+
+bool NamesStandardOutput(const PlanOutput& output, const PlanOptions& options) {
+    return options.*output.path == "-";
+}
+
+}  // namespace
+
+std::span<const PlanOutput> PlanOutputs() {
+    return kOutputs;
+}
+
+const PlanOutput* FindPlanOutput(std::string_view name) {
+    for (const PlanOutput& output : kOutputs) {
+        if (name == output.longName || (output.shortName && name == output.shortName))
+            return &output;
+    }
+    return nullptr;
+}
+
+std::vector<NamedOutput> NamedOutputs(const PlanOptions& options) {
+    const bool claimed = std::ranges::any_of(kOutputs, [&](const PlanOutput& output) {
+        return output.standardOutput == StandardOutputUse::kClaims && NamesStandardOutput(output, options);
+    });
+    std::vector<NamedOutput> named;
+    for (const PlanOutput& output : kOutputs) {
+        const std::string& typed = options.*output.path;
+        if (output.standardOutput == StandardOutputUse::kByDefault && typed.empty()) {
+            if (!claimed)
+                named.push_back({&output, "-"});
+        } else if (!typed.empty()) {
+            named.push_back({&output, typed});
+        }
+    }
+    return named;
+}
+
+// Each output that claims standard output is refused beside an output before it in the usage that
+// names standard output too; an output that shares it is no obstacle.
+const plan_texts::Bilingual* StandardOutputRefusal(const PlanOptions& options) {
+    std::vector<const PlanOutput*> byRank;
+    for (const PlanOutput& output : kOutputs)
+        byRank.push_back(&output);
+    std::ranges::sort(byRank, {}, &PlanOutput::usageRank);
+    bool taken = false;
+    for (const PlanOutput* output : byRank) {
+        if (output->standardOutput == StandardOutputUse::kShares || !NamesStandardOutput(*output, options))
+            continue;
+        if (taken && output->standardOutput == StandardOutputUse::kClaims)
+            return &output->refusal;
+        taken = true;
+    }
+    return nullptr;
+}
+
+// "  -o, --output FILE" then the text from the 30th column on, as the other options' lines stand.
+std::string OutputUsage(const PlanOutput& output, bool english) {
+    constexpr size_t kTextColumn = 29;
+    std::string line = "  ";
+    if (output.shortName) {
+        line += output.shortName;
+        line += ", ";
+    }
+    line += output.longName;
+    line += english ? " FILE " : " ファイル ";
+    line.resize(std::max(line.size(), kTextColumn), ' ');
+    for (const char* c = english ? output.usageEnglish : output.usageJapanese; *c != 0; ++c) {
+        line += *c;
+        if (*c == '\n')
+            line.append(kTextColumn, ' ');
+    }
+    line += '\n';
+    return Cp932ToUtf8(line);
+}
+
+bool Storable(const Table& table, std::string& messages) {
+    const auto unstorable = FindUnstorableCell(table);
+    if (unstorable)
+        AppendMessage(messages, Cp932ToUtf8(DescribeUnstorableCell(*unstorable, table.header)));
+    return !unstorable;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+// Every message that kolvane-plan gives a person: the Japanese text in code page 932, then the English
+// text that follows it in parentheses (see TerminalMessage). The usage text is made in plan_options.cpp
+// from the options' own lines.
+namespace plan_texts {
+
+struct Bilingual {
+    const char* japanese;
+    const char* english;
+};
+
+// Options.
+inline constexpr Bilingual kUnknownOption = {"不明なオプションです: ", "unknown option; see --help"};
+inline constexpr Bilingual kTakesNoValue = {"このオプションは値を取りません: ", "the option takes no value"};
+inline constexpr Bilingual kNeedsValue = {"オプションに値がありません: ", "the option needs a value"};
+inline constexpr Bilingual kBadJobs = {"同時に計画する数は1以上の整数で指定してください: ",
+                                       "the number of sites at once is a whole number from 1"};
+inline constexpr Bilingual kBadRowNumber = {"行番号は1以上の整数で指定してください: ",
+                                            "a row number is a whole number from 1"};
+
+// Rows left out.
+inline constexpr Bilingual kNameNotInCodePage = {"表にない名前です (CP932にない文字を含みます): ",
+                                                 "not in the table: the name has characters outside code page 932"};
+inline constexpr Bilingual kNameNotInTable = {"表にない名前です: ", "not in the table"};
+// Each text is followed by the row option's name, then "): " and the name in the Japanese text.
+inline constexpr Bilingual kNameInSeveralRows = {"同じ名前が複数の行にあります。行番号で指定してください (",
+                                                 "the name stands in several rows; give the row number with "};
+inline constexpr Bilingual kNoSuchRow = {"行番号が表の行数を超えています: ", "no such row"};
+
+// Reading the tables; the window's not-found message follows the path.
+inline constexpr Bilingual kOneTableFromInput = {"標準入力 (-) から読める表は1つだけです。",
+                                                 "only one table can come from standard input"};
+inline constexpr char kNotFound[] = "が見つかりません。";
+inline constexpr Bilingual kUnusablePath = {"このパスは使えません: ", "the path cannot be used here"};
+
+// Where the outputs go.
+inline constexpr Bilingual kCsvAndJsonOnOutput = {"CSVとJSONを両方とも標準出力には書けません。",
+                                                  "CSV and JSON cannot both go to standard output"};
+inline constexpr Bilingual kShortagesShareOutput = {
+    "人数不足の内訳は、ほかの出力と一緒に標準出力には書けません。",
+    "the shortage breakdown cannot share standard output with another output"};
+inline constexpr Bilingual kOutputOverInput = {"出力先が入力の表と同じファイルです: ",
+                                               "an output would replace an input table; nothing was written"};
+inline constexpr Bilingual kSameOutputTwice = {"2つの出力先が同じファイルです: ",
+                                               "two outputs name the same file; nothing was written"};
+
+// Writing the outputs.
+inline constexpr Bilingual kReadOnly = {"書き込みが許可されていないファイルには保存しません: ",
+                                        "the file is read-only and was left as it is"};
+inline constexpr Bilingual kSaveFailed = {"保存に失敗しました: ", "could not save"};
+inline constexpr Bilingual kOutputFailed = {"標準出力への書き込みに失敗しました。",
+                                            "could not write to standard output"};
+inline constexpr Bilingual kOthersWritten = {"ほかの出力は書き込み済みです: ", "these outputs were written"};
+inline constexpr Bilingual kOutOfMemory = {"メモリが足りません。", "out of memory"};
+
+// Many sites.
+inline constexpr Bilingual kSitesOwnOutput = {"複数のサイトでは、標準出力には各サイトの行だけが出ます: ",
+                                              "with several sites, standard output holds one line per site"};
+inline constexpr Bilingual kSiteListUnreadable = {"サイトの一覧を読めません: ", "the list of sites cannot be read"};
+
+// A number cell that reads as 0: "警告: <path>の<row>行目の<column>列目の値「<text>」は0として読まれます。"
+// then the English text with the row and the column.
+inline constexpr char kWarning[] = "警告: ";
+inline constexpr char kWarningOf[] = "の";
+inline constexpr char kWarningRow[] = "行目の";
+inline constexpr char kWarningColumn[] = "列目";
+inline constexpr char kWarningValue[] = "の値「";
+inline constexpr char kWarningReadsAsZero[] = "」は0として読まれます。";
+inline constexpr char kWarningRowEnglish[] = " (warning: row ";
+inline constexpr char kWarningColumnEnglish[] = ", column ";
+inline constexpr char kWarningReadsAsZeroEnglish[] = " reads as 0 but holds a digit)";
+
+}  // namespace plan_texts
