@@ -17,10 +17,25 @@ std::string JsonNames(const Plan& plan, const std::vector<int32_t>& items, Break
     return json + ']';
 }
 
+// A breakdown column's JSON: the column and its key, made once per document.
+struct JsonColumn {
+    const BreakdownColumn* column;
+    std::string key;  // "key":
+};
+
+std::vector<JsonColumn> JsonColumns() {
+    std::vector<JsonColumn> columns;
+    for (const BreakdownColumn& column : BreakdownColumns()) {
+        if (column.jsonKey)
+            columns.push_back({&column, JsonUtf8String(column.jsonKey) + ':'});
+    }
+    return columns;
+}
+
 // The same facts as the breakdown table, each bottleneck's values under their columns' keys with names
 // as arrays rather than joined texts, and the suggested staffing per task: workers by name and the
 // number of positions left open.
-std::string BreakdownJson(const Plan& plan, const SlotShortage& shortage) {
+std::string BreakdownJson(const Plan& plan, const SlotShortage& shortage, const std::vector<JsonColumn>& columns) {
     std::string json = "{\"positions\":" + std::to_string(shortage.positions);
     json += ",\"fillable\":" + std::to_string(shortage.fillable);
     json += ",\"unfilled\":" + std::to_string(shortage.positions - shortage.fillable);
@@ -29,11 +44,10 @@ std::string BreakdownJson(const Plan& plan, const SlotShortage& shortage) {
         if (i > 0)
             json += ',';
         char separator = '{';
-        for (const BreakdownColumn& column : BreakdownColumns()) {
-            if (!column.jsonKey)
-                continue;
-            const BreakdownValue value = column.value(shortage.groups[i]);
-            json += separator + JsonUtf8String(column.jsonKey) + ':';
+        for (const JsonColumn& entry : columns) {
+            const BreakdownValue value = entry.column->value(shortage.groups[i]);
+            json += separator;
+            json += entry.key;
             json += value.kind == BreakdownValue::Kind::kNumber ? std::to_string(value.number)
                                                                 : JsonNames(plan, *value.items, value.kind);
             separator = ',';
@@ -94,16 +108,23 @@ std::string PlanJson(const Plan& plan, const std::vector<CellWarning>& warnings)
             json += ',';
         json += JsonString(rows.ColumnName(c));
     }
+    // Each code's text is converted once, with the comma before it.
+    const CodeTexts& texts = rows.Texts();
+    std::vector<std::string> cells;
+    for (const std::string_view text : texts.texts)
+        cells.push_back(',' + JsonString(text));
     json += "],\"rows\":[";
     for (uint32_t r = 0; r < rows.Rows(); ++r) {
         if (r > 0)
             json += ",\n";
-        json += '[' + JsonString(rows.Label(r));
+        json += '[';
+        json += JsonString(rows.Label(r));
         const int32_t* const codes = rows.Codes(r);
         for (uint32_t c = 0; c < rows.CodedColumns(); ++c)
-            json += ',' + JsonString(rows.Texts().Of(codes[c]));
+            json += cells[texts.IndexOf(codes[c])];
         json += ']';
     }
+    const std::vector<JsonColumn> columns = JsonColumns();
     json += "],\"short\":[";
     for (size_t i = 0; i < plan.shortRows.size(); ++i) {
         const uint32_t row = plan.shortRows[i];
@@ -114,7 +135,7 @@ std::string PlanJson(const Plan& plan, const std::vector<CellWarning>& warnings)
         json += ",\"slot\":" + JsonString(rows.Label(row));
         const SlotShortage* shortage = row < shortageOfRow.size() ? shortageOfRow[row] : nullptr;
         if (shortage)
-            json += ",\"breakdown\":" + BreakdownJson(plan, *shortage);
+            json += ",\"breakdown\":" + BreakdownJson(plan, *shortage, columns);
         json += '}';
     }
     json += "],\"warnings\":[";
