@@ -1,14 +1,18 @@
 #!/bin/bash
-# Times every benchmark of bench/ in two host builds and compares them: each binary runs from the base
-# build, then from the new one, round after round, on one pinned core, so that a change in the machine's
-# load falls on both builds alike. Prints per benchmark the median real time of each build, new/base,
-# and marks a ratio above 1.05; exits 1 when any is marked, 2 when a binary failed.
+# Times every benchmark of bench/ in two host builds and compares them: each binary runs from both builds
+# in turn (base, new; then new, base in the next round), round after round, on one pinned core, so that
+# a change in the machine's load falls on both builds alike. Prints per benchmark the median real time of each build, new/base,
+# and marks a ratio above 1.05; exits 1 when any is marked, 2 when a binary failed. Beside it come
+# new/base of the best rounds and of the processor times, which a busy machine disturbs less.
 #   bench/compare_builds.sh BASE_BUILD_DIR NEW_BUILD_DIR [CORE] [ROUNDS]   defaults: core 0, 3 rounds
 # A build folder is a host build (build/host) or a source tree whose build/host is built.
 # BENCH_FLAGS adds flags to every Google Benchmark binary, e.g. BENCH_FLAGS=--benchmark_min_time=0.01
 # for a quick look (benchmarks with their own MinTime keep it); BENCH_ONLY="core_bench plan_bench" runs
-# only those binaries. continuity_bench prints a table rather than benchmark results: its milliseconds per
-# day are compared, and its switch counts, which no change of speed may alter, must be equal.
+# only those binaries; BENCH_RESULTS=DIR keeps the raw results there (to summarise them again:
+# python3 bench/compare_builds.py DIR ROUNDS BINARY...); BENCH_RENAMES="OLD=NEW ..." compares a base
+# benchmark with the new build's renamed one. continuity_bench prints a table rather than
+# benchmark results: its milliseconds per day are compared, and its switch counts, which no change of
+# speed may alter, must be equal.
 set -euo pipefail
 
 usage() {
@@ -97,9 +101,14 @@ main() {
     fi
 
     local results flags=() failed=0 round side status=0
-    results=$(mktemp -d "${TMPDIR:-/tmp}/kolvane-compare.XXXXXX")
-    # shellcheck disable=SC2064  # the folder is known now, and the trap must remove this one
-    trap "rm -rf '$results'" EXIT
+    if [ -n "${BENCH_RESULTS:-}" ]; then
+        results=$BENCH_RESULTS
+        mkdir -p "$results"
+    else
+        results=$(mktemp -d "${TMPDIR:-/tmp}/kolvane-compare.XXXXXX")
+        # shellcheck disable=SC2064  # the folder is known now, and the trap must remove this one
+        trap "rm -rf '$results'" EXIT
+    fi
     read -r -a flags <<<"${BENCH_FLAGS:-}"
 
     echo "base: $base" >&2
@@ -107,7 +116,11 @@ main() {
     echo "core $core, $rounds rounds: ${names[*]}" >&2
     for ((round = 1; round <= rounds; ++round)); do
         for name in "${names[@]}"; do
-            for side in base new; do
+            # Odd rounds run base first, even rounds new first, so that neither build is always the
+            # one that runs right after the other.
+            local order=(base new)
+            ((round % 2)) || order=(new base)
+            for side in "${order[@]}"; do
                 dir=$base
                 [ "$side" = new ] && dir=$new
                 [ -x "$dir/$name" ] || continue
