@@ -208,10 +208,9 @@ bool WriteOutputs(const std::vector<OutputFile>& outputs, std::FILE* output, std
 int PlanSite(const PlanOptions& options,
              const PlanStreams& streams,
              std::string& messages,
-             SitePlan& site,
-             PlanWorkspace& workspace) {
+             Plan& plan,
+             std::string& csvBuffer) {
     Day day;
-    Plan& plan = workspace.plan;
     const std::vector<InputTable> inputs = InputTables(options);
     int fromStandardInput = 0;
     for (const InputTable& input : inputs)
@@ -261,15 +260,13 @@ int PlanSite(const PlanOptions& options,
     // Only a text that the file cannot hold needs the result as a table, whose message names its cell.
     if (!CodedRowsReadBack(ResultRows(plan)) && !Storable(ResultTable(plan), messages))
         return kPlanFileFailed;
-    const OutputSource source{options, plan, workspace.csv, warnings};
+    const OutputSource source{options, plan, csvBuffer, warnings};
     for (size_t i = 0; i < named.size(); ++i) {
         if (!named[i].output->make(source, outputs[i].write, messages))
             return kPlanFileFailed;
     }
     if (!WriteOutputs(outputs, streams.output, messages))
         return kPlanFileFailed;
-    site.planned = true;
-    site.shortSlots = plan.shortRows.size();
     return plan.shortRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
 }
 
@@ -291,9 +288,9 @@ int PlanOneSite(const PlanOptions& options, const PlanStreams& streams, std::str
         AppendMessage(messages, TerminalMessage(*refusal));
         return kPlanUnusable;
     }
-    SitePlan site;
-    PlanWorkspace workspace;
-    return PlanSite(options, streams, messages, site, workspace);
+    Plan plan;
+    std::string csvBuffer;
+    return PlanSite(options, streams, messages, plan, csvBuffer);
 }
 
 // A sites run writes its own lines and messages; a single run leaves its messages in `messages`.

@@ -39,24 +39,13 @@ struct PlanStreams {
 // name.
 int RunPlan(const std::vector<std::string>& arguments, const PlanStreams& streams);
 
-// What one folder's run produced besides its status.
-struct SitePlan {
-    bool planned = false;   // the plan was written (status 0 or 1)
-    size_t shortSlots = 0;  // result rows short of staff
-};
-
-// A run's working storage, kept from one site to the next by whoever plans many: the plan, and the
-// buffer that the result's CSV is made in.
-struct PlanWorkspace {
-    Plan plan;
-    std::string csv;
-};
-
-// One folder's run with options that have been checked: loads, plans and writes the outputs that
-// `options` name. Messages (UTF-8, one a line, each led by the program's name) are appended to
-// `messages`.
+// One folder's run with options that have been checked: loads, plans into `plan` and writes the
+// outputs that `options` name, the result's CSV made in `csvBuffer`. Whoever plans many sites keeps
+// both from one site to the next, so that their storage is reused; after status kPlanAllStaffed or
+// kPlanSomeShort, `plan` is the plan that was written. Messages (UTF-8, one a line, each led by the
+// program's name) are appended to `messages`.
 int PlanSite(const PlanOptions& options,
              const PlanStreams& streams,
              std::string& messages,
-             SitePlan& site,
-             PlanWorkspace& workspace);
+             Plan& plan,
+             std::string& csvBuffer);

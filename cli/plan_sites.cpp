@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -25,7 +26,7 @@ constexpr size_t kLineBlock = 16 << 10;
 
 struct SiteResult {
     int status = kPlanAllStaffed;
-    SitePlan plan;
+    std::optional<size_t> shortSlots;  // result rows short of staff, once the plan was written
     std::string messages;
     bool done = false;
 };
@@ -88,7 +89,7 @@ std::string FolderMessages(const std::string& folder, const std::string& message
 }
 
 std::string ShortSlots(const SiteResult& site) {
-    return site.plan.planned ? std::to_string(site.plan.shortSlots) : "-";
+    return site.shortSlots ? std::to_string(*site.shortSlots) : "-";
 }
 
 std::string SiteLine(const std::string& folder, const SiteResult& site) {
@@ -98,7 +99,7 @@ std::string SiteLine(const std::string& folder, const SiteResult& site) {
 std::string SiteJsonLine(const std::string& folder, const SiteResult& site) {
     std::string json = "{\"folder\":" + JsonUtf8String(folder);
     json += ",\"status\":" + std::to_string(site.status);
-    json += ",\"shortSlots\":" + (site.plan.planned ? std::to_string(site.plan.shortSlots) : std::string("null"));
+    json += ",\"shortSlots\":" + (site.shortSlots ? std::to_string(*site.shortSlots) : std::string("null"));
     json += ",\"messages\":[";
     size_t start = 0;
     bool first = true;
@@ -116,11 +117,11 @@ std::string SiteJsonLine(const std::string& folder, const SiteResult& site) {
     return json + "]}\n";
 }
 
-// A site that ran out of memory fails alone; its workspace may hold a part of its day, which the next
-// site's run replaces.
+// A site that ran out of memory fails alone; its plan may hold a part of its day, which the next site's
+// run replaces.
 SiteResult OutOfMemory(SiteResult&& result) {
     result.status = kPlanFileFailed;
-    result.plan = SitePlan{};
+    result.shortSlots.reset();
     AppendOutOfMemory(result.messages);
     return std::move(result);
 }
@@ -132,7 +133,7 @@ struct Tally {
 
     void Add(const SiteResult& site) {
         ++byStatus[std::clamp(site.status, 0, 3)];
-        shortSlots += site.plan.shortSlots;
+        shortSlots += site.shortSlots.value_or(0);
         worst = std::max(worst, site.status);
     }
 
@@ -176,7 +177,8 @@ class SiteRun {
 
   private:
     void Work() {
-        PlanWorkspace workspace;
+        Plan plan;
+        std::string csvBuffer;
         for (;;) {
             const size_t index = m_next.fetch_add(1);
             if (index >= m_folders.size())
@@ -186,7 +188,9 @@ class SiteRun {
             const PlanStreams streams{nullptr, nullptr, nullptr};
             try {
                 const PlanOptions site = SiteOptions(m_options, m_folders[index]);
-                result.status = PlanSite(site, streams, result.messages, result.plan, workspace);
+                result.status = PlanSite(site, streams, result.messages, plan, csvBuffer);
+                if (result.status == kPlanAllStaffed || result.status == kPlanSomeShort)
+                    result.shortSlots = plan.shortRows.size();
             } catch (const std::bad_alloc&) {
                 result = OutOfMemory(std::move(result));
             } catch (const std::length_error&) {

@@ -85,8 +85,9 @@ TEST(LoadDay, ReportsEachTableAndTicksTheTicked) {
                 << missing << " " << input.fileName;
             const uint32_t rows = TableOf(day, input).cells.Rows();
             EXPECT_EQ(rows, i == missing ? 0u : i == 0 ? 2u : 1u) << missing << " " << input.fileName;
-            if (input.ticks)
+            if (input.ticks) {
                 EXPECT_EQ(day.*input.ticks, std::vector<char>(rows, 1)) << missing << " " << input.fileName;
+            }
         }
     }
 }
