@@ -179,15 +179,16 @@ bool ParsePlanOptions(const std::vector<std::string>& arguments, PlanOptions& op
 
 namespace {
 
-// The usage text around the lines of the options that plan the day and write it, in code page 932.
-constexpr char kUsageHead[] =
+// The usage text around the lines of the input files' options and of the options that plan the day and
+// write it, in code page 932.
+constexpr char kUsageStart[] =
     "使い方: kolvane-plan [オプション] [フォルダー...]\n"
-    "フォルダー (既定は現在のフォルダー) の tekisei.csv, timeline.csv, break.csv から配置表を作り、\n"
+    "フォルダー (既定は現在のフォルダー) の ";
+constexpr char kUsageInputsRead[] =
+    " から配置表を作り、\n"
     "出力結果と同じCSVを標準出力に書きます。技能表とタイムラインの行はすべてチェック付きとして扱います。\n"
-    "\n"
-    "  --tekisei ファイル         技能表のファイル\n"
-    "  --timeline ファイル        タイムラインのファイル\n"
-    "  --break ファイル           休憩表のファイル\n"
+    "\n";
+constexpr char kUsageSkips[] =
     "  --skip-worker 名前         この作業者を外す (技能表の1列目の名前)\n"
     "  --skip-worker-row 番号     技能表のこの行の作業者を外す\n"
     "  --skip-slot 時刻           この時間帯を外す (タイムラインの1列目)\n"
@@ -210,19 +211,32 @@ constexpr char kUsageBetween[] =
     "ます。\n"
     "終了コード: 0 すべての時間帯に配置済み / 1 人数不足の時間帯あり / 2 表の不一致・使えないオプション・\n"
     "入力の表やほかの出力と同じ出力先 / 3 ファイルの読み書きの失敗・メモリ不足\n"
-    "\n"
+    "\n";
+
+constexpr char kUsageEnglishStart[] =
     "Usage: kolvane-plan [options] [folder...]\n"
-    "Plans from tekisei.csv, timeline.csv and break.csv in the folder (default: the current one) and\n"
+    "Plans from ";
+constexpr char kUsageEnglishInputsRead[] =
+    " in the folder (default: the current one) and\n"
     "writes the result table as CSV to standard output, byte for byte as the window program exports it.\n"
     "Every aptitude and timeline row counts unless left out.\n"
-    "\n"
-    "  --tekisei FILE             the aptitude table\n"
-    "  --timeline FILE            the timeline table\n"
-    "  --break FILE               the break table\n"
-    "  --skip-worker NAME         leave out this worker (name in column 1 of tekisei.csv)\n"
-    "  --skip-worker-row N        leave out the worker in row N of tekisei.csv\n"
-    "  --skip-slot LABEL          leave out this time slot (column 1 of timeline.csv)\n"
-    "  --skip-slot-row N          leave out the time slot in row N of timeline.csv\n";
+    "\n";
+
+// The English leave-out lines, which name the tables that their rows come from.
+std::string EnglishSkipsUsage() {
+    const std::string workers = InputOf(&Day::aptitude).fileName;
+    const std::string slots = InputOf(&Day::timeline).fileName;
+    return "  --skip-worker NAME         leave out this worker (name in column 1 of " + workers +
+           ")\n"
+           "  --skip-worker-row N        leave out the worker in row N of " +
+           workers +
+           "\n"
+           "  --skip-slot LABEL          leave out this time slot (column 1 of " +
+           slots +
+           ")\n"
+           "  --skip-slot-row N          leave out the time slot in row N of " +
+           slots + "\n";
+}
 
 constexpr char kUsageTail[] =
     "  --sites FILE               also plan the folder on each line of FILE (- is standard input)\n"
@@ -251,6 +265,24 @@ constexpr char kContinuityEnglish[] =
 // Where --continuity's lines stand among the outputs' (PlanOutput::usageRank).
 constexpr int kContinuityUsageRank = 3;
 
+// The input files as the usage lists them: "a, b, c" or "a, b and c".
+std::string InputFileList(bool english) {
+    std::string list;
+    for (size_t i = 0; i < kDayInputCount; ++i) {
+        if (i > 0)
+            list += english && i + 1 == kDayInputCount ? " and " : ", ";
+        list += kDayInputs[i].fileName;
+    }
+    return list;
+}
+
+std::string InputOptionsUsage(bool english) {
+    std::string usage;
+    for (const DayInput& input : kDayInputs)
+        usage += OptionUsage(nullptr, input.option, english ? input.usageEnglish : input.usage, english);
+    return usage;
+}
+
 // The lines of the options that plan the day and write it, in the order of their ranks.
 std::string RunOptionsUsage(bool english) {
     std::vector<std::pair<int, std::string>> lines = {
@@ -267,6 +299,9 @@ std::string RunOptionsUsage(bool english) {
 }  // namespace
 
 std::string PlanUsage() {
-    return Cp932ToUtf8(kUsageHead) + RunOptionsUsage(false) + Cp932ToUtf8(kUsageBetween) + RunOptionsUsage(true) +
-           Cp932ToUtf8(kUsageTail);
+    const std::string japanese = kUsageStart + InputFileList(false) + kUsageInputsRead;
+    const std::string english = kUsageEnglishStart + InputFileList(true) + kUsageEnglishInputsRead;
+    return Cp932ToUtf8(japanese) + InputOptionsUsage(false) + Cp932ToUtf8(kUsageSkips) + RunOptionsUsage(false) +
+           Cp932ToUtf8(kUsageBetween) + Cp932ToUtf8(english) + InputOptionsUsage(true) +
+           Cp932ToUtf8(EnglishSkipsUsage()) + RunOptionsUsage(true) + Cp932ToUtf8(kUsageTail);
 }

@@ -187,16 +187,21 @@ const plan_texts::Bilingual* StandardOutputRefusal(const PlanOptions& options) {
 
 // "  -o, --output FILE" then the text from the 30th column on, as the other options' lines stand.
 std::string OutputUsage(const PlanOutput& output, bool english) {
+    return OptionUsage(output.shortName, output.longName, english ? output.usageEnglish : output.usageJapanese,
+                       english);
+}
+
+std::string OptionUsage(const char* shortName, const char* longName, const char* text, bool english) {
     constexpr size_t kTextColumn = 29;
     std::string line = "  ";
-    if (output.shortName) {
-        line += output.shortName;
+    if (shortName) {
+        line += shortName;
         line += ", ";
     }
-    line += output.longName;
+    line += longName;
     line += english ? " FILE " : " ファイル ";
     line.resize(std::max(line.size(), kTextColumn), ' ');
-    for (const char* c = english ? output.usageEnglish : output.usageJapanese; *c != 0; ++c) {
+    for (const char* c = text; *c != 0; ++c) {
         line += *c;
         if (*c == '\n')
             line.append(kTextColumn, ' ');

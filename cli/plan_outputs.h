@@ -81,6 +81,9 @@ const plan_texts::Bilingual* StandardOutputRefusal(const PlanOptions& options);
 
 // The option's usage lines (UTF-8), in Japanese or in English.
 std::string OutputUsage(const PlanOutput& output, bool english);
+// One option's usage line in UTF-8, from code page 932: the option and its value's word, then `text`
+// from the text column on, each of its further lines indented to that column.
+std::string OptionUsage(const char* shortName, const char* longName, const char* text, bool english);
 
 // A table whose texts the file format cannot hold is reported as the window reports it.
 bool Storable(const Table& table, std::string& messages);

@@ -25,16 +25,23 @@ struct DayInput {
     const char* fileName;  // in the day's folder
     const char* option;    // kolvane-plan's option that names another file for it
     const char* title;     // the caption of its editor window
+    const char* usage;     // what it is, in kolvane-plan's usage: Japanese, then English
+    const char* usageEnglish;
+    const char* contents;  // what its rows and columns hold, in the main window's instructions
     Table Day::*table;
     std::vector<char> Day::*ticks;  // null when its rows carry no tick: they open unticked and all count
 };
 
-// Every input table of a day, in the order they open, load and are reported. A new input is one entry
-// here, its member in Day and its title in engine/texts.h; what it means is the planner's.
+// Every input table of a day, in the order they open, load and are reported, and are named in the
+// usage and the instructions. A new input is one entry here, its member in Day and its words in
+// engine/texts.h; what it means is the planner's.
 inline constexpr DayInput kDayInputs[] = {
-    {"tekisei.csv", "--tekisei", engine_texts::kAptitudeTitle, &Day::aptitude, &Day::aptitudeTicks},
-    {"timeline.csv", "--timeline", engine_texts::kTimelineTitle, &Day::timeline, &Day::timelineTicks},
-    {"break.csv", "--break", engine_texts::kBreakTitle, &Day::breaks, nullptr},
+    {"tekisei.csv", "--tekisei", engine_texts::kAptitudeTitle, engine_texts::kAptitudeUsage,
+     engine_texts::kAptitudeUsageEnglish, engine_texts::kAptitudeContents, &Day::aptitude, &Day::aptitudeTicks},
+    {"timeline.csv", "--timeline", engine_texts::kTimelineTitle, engine_texts::kTimelineUsage,
+     engine_texts::kTimelineUsageEnglish, engine_texts::kTimelineContents, &Day::timeline, &Day::timelineTicks},
+    {"break.csv", "--break", engine_texts::kBreakTitle, engine_texts::kBreakUsage, engine_texts::kBreakUsageEnglish,
+     engine_texts::kBreakContents, &Day::breaks, nullptr},
 };
 inline constexpr size_t kDayInputCount = std::size(kDayInputs);
 

@@ -9,6 +9,19 @@ namespace engine_texts {
 inline constexpr char kAptitudeTitle[] = "技能表";
 inline constexpr char kTimelineTitle[] = "作業タイムライン";
 inline constexpr char kBreakTitle[] = "休憩時間及び予約時間";
+// What each input file holds: kolvane-plan's usage words (Japanese, then English) and the main
+// window's description of its rows and columns.
+inline constexpr char kAptitudeUsage[] = "技能表のファイル";
+inline constexpr char kAptitudeUsageEnglish[] = "the aptitude table";
+inline constexpr char kAptitudeContents[] =
+    "横軸作業名、縦軸作業者名、データは熟練度あるいは優先度\r\n"
+    "(0:適正無し、1:未熟、2:可能、3:熟練、4:優先)等";
+inline constexpr char kTimelineUsage[] = "タイムラインのファイル";
+inline constexpr char kTimelineUsageEnglish[] = "the timeline table";
+inline constexpr char kTimelineContents[] = "横軸作業名、縦軸時間の所要人数の表";
+inline constexpr char kBreakUsage[] = "休憩表のファイル";
+inline constexpr char kBreakUsageEnglish[] = "the break table";
+inline constexpr char kBreakContents[] = "横軸作業者名、縦軸時間の休憩時間の表";
 inline constexpr char kLoadFailed[] = "の読み込みに失敗しました。";  // after an input's file name
 
 inline constexpr char kWorkersMismatch[] = "技能表の名簿行数と、休憩表の名簿列数が一致しません。";

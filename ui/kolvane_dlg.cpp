@@ -41,6 +41,27 @@ std::vector<char> ResultTicks(const Plan& plan) {
 
 }  // namespace
 
+std::string InstructionText() {
+    std::string text = kInstructionsPlace;
+    for (size_t i = 0; i < kDayInputCount; ++i)
+        text += std::string(i > 0 ? kInstructionsAnd : "") + kDayInputs[i].fileName;
+    text += kInstructionsPlaced;
+    for (const DayInput& input : kDayInputs)
+        text += std::string(kInstructionsInput) + input.fileName + kInstructionsContents + input.contents +
+                kInstructionsInputEnd;
+    // The aptitude table's tasks are the timeline's columns, its workers the break table's columns,
+    // and the timeline's slots the break table's rows.
+    const std::string aptitude = InputOf(&Day::aptitude).fileName;
+    const std::string timeline = InputOf(&Day::timeline).fileName;
+    const std::string breaks = InputOf(&Day::breaks).fileName;
+    text += kInstructionsRule + timeline + kInstructionsAnd + aptitude + kInstructionsColumns + kInstructionsSame;
+    text += kInstructionsRule + aptitude + kInstructionsRows + kInstructionsAnd + breaks + kInstructionsColumns +
+            kInstructionsSame;
+    text += kInstructionsRule + timeline + kInstructionsRows + kInstructionsAnd + breaks + kInstructionsRows +
+            kInstructionsSame;
+    return text + kInstructionsEnd;
+}
+
 POINT IconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight) {
     return {(clientWidth - iconWidth + 1) / 2, (clientHeight - iconHeight + 1) / 2};
 }
@@ -110,7 +131,7 @@ BOOL CKolvaneDlg::OnInitDialog() {
     char path[MAX_PATH] = {};
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
     m_folder = FolderOf(path);
-    SetDlgItemText(IDC_INSTRUCTIONS, kInstructionText);
+    SetDlgItemText(IDC_INSTRUCTIONS, InstructionText().c_str());
     const bool continuity = GetApp()->GetProfileInt(kSettingsSection, kContinuityEntry, 0) != 0;
     ::CheckDlgButton(m_hWnd, IDC_CONTINUITY, continuity ? BST_CHECKED : BST_UNCHECKED);
     for (size_t i = 0; i < kDayInputCount; ++i)

@@ -19,11 +19,13 @@
 #include "ui/framework/dialog.h"
 #include "ui/texts.h"
 
-using ui_texts::kInstructionText;
-
 // Where the main window keeps the state of its continuity check box among the user's settings.
 extern const char kSettingsSection[];
 extern const char kContinuityEntry[];
+
+// The main window's instructions (code page 932): where the input files go, what each holds and how
+// their axes fit together.
+std::string InstructionText();
 
 // Where an icon of the given size stands centred in a client area (halves rounded toward zero).
 POINT IconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight);

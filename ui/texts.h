@@ -6,20 +6,21 @@
 // the input tables' titles and load message (engine/texts.h, kDayInputs).
 namespace ui_texts {
 
-// The instruction text of the main window.
-inline constexpr char kInstructionText[] =
-    "同フォルダ内にtekisei.csvとtimeline.csvとbreak.csvを置いてください。\r\n"
-    "出力ボタンを押すと結果を出力します\r\n\r\n"
-    "■tekisei.csv: \r\n"
-    "横軸作業名、縦軸作業者名、データは熟練度あるいは優先度\r\n"
-    "(0:適正無し、1:未熟、2:可能、3:熟練、4:優先)等\r\n\r\n"
-    "■timeline.csv: \r\n"
-    "横軸作業名、縦軸時間の所要人数の表\r\n\r\n"
-    "■break.csv: \r\n"
-    "横軸作業者名、縦軸時間の休憩時間の表\r\n\r\n"
-    "※timeline.csvとtekisei.csvの横軸は同じものにしてください: \r\n"
-    "※tekisei.csvの縦軸とbreak.csvの横軸は同じものにしてください: \r\n"
-    "※timeline.csvの縦軸とbreak.csvの縦軸は同じものにしてください: \r\n"
+// The instruction text of the main window, around the input files' names and what each holds
+// (kDayInputs): where to put them, each one's contents, how their axes fit together, then the output.
+inline constexpr char kInstructionsPlace[] = "同フォルダ内に";
+inline constexpr char kInstructionsAnd[] = "と";
+inline constexpr char kInstructionsPlaced[] =
+    "を置いてください。\r\n"
+    "出力ボタンを押すと結果を出力します\r\n\r\n";
+inline constexpr char kInstructionsInput[] = "■";  // before an input's name, then its contents
+inline constexpr char kInstructionsContents[] = ": \r\n";
+inline constexpr char kInstructionsInputEnd[] = "\r\n\r\n";
+inline constexpr char kInstructionsRule[] = "※";
+inline constexpr char kInstructionsColumns[] = "の横軸";
+inline constexpr char kInstructionsRows[] = "の縦軸";
+inline constexpr char kInstructionsSame[] = "は同じものにしてください: \r\n";
+inline constexpr char kInstructionsEnd[] =
     "※CSVはカンマ区切りの形式で用意してください: \r\n\r\n"
     "■出力:\r\n"
     "横軸作業者、縦軸タイムラインの作業者割当て表を出力します。\r\n"

@@ -42,6 +42,10 @@ TEST(DayInputs, EveryEntryIsCompleteAndItsOwn) {
         ASSERT_NE(input.option, nullptr) << i;
         ASSERT_NE(input.title, nullptr) << i;
         ASSERT_NE(input.table, nullptr) << i;
+        for (const char* words : {input.usage, input.usageEnglish, input.contents}) {
+            ASSERT_NE(words, nullptr) << input.fileName;
+            EXPECT_NE(std::string_view(words), "") << input.fileName;
+        }
         EXPECT_EQ(std::string(input.fileName), e.fileName);
         EXPECT_EQ(std::string(input.option), e.option);
         EXPECT_EQ(std::string(input.title), e.title);

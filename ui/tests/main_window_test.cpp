@@ -71,7 +71,7 @@ TEST_F(MainWindowTest, ShowsTheInstructionTextByteForByte) {
     char text[4096] = {};
     ::GetDlgItemTextA(dialog->m_hWnd, IDC_INSTRUCTIONS, text, sizeof(text));
     EXPECT_EQ(std::string(text), kInstructions);
-    EXPECT_EQ(std::string(kInstructionText), kInstructions);
+    EXPECT_EQ(InstructionText(), kInstructions);
 }
 
 TEST_F(MainWindowTest, AMissingAptitudeFileIsReportedTwiceAndItsEditorOpensEmpty) {
