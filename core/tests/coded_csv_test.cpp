@@ -36,29 +36,28 @@ class ListRows final : public CodedRows {
     CodeTexts m_texts;
 };
 
+// Everything written to `stream`, from its start.
+std::string BytesOf(std::FILE* stream) {
+    std::rewind(stream);
+    std::string bytes;
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, stream)) > 0)
+        bytes.append(chunk, got);
+    return bytes;
+}
+
 std::string Written(const CodedRows& rows, bool& written) {
     StdioFile stream(std::tmpfile());
     std::string buffer = "left over";
     written = WriteCodedRows(stream.get(), rows, buffer);
-    std::rewind(stream.get());
-    std::string bytes;
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, stream.get())) > 0)
-        bytes.append(chunk, got);
-    return bytes;
+    return BytesOf(stream.get());
 }
 
 std::string TableBytes(const Table& table) {
     StdioFile stream(std::tmpfile());
     EXPECT_TRUE(WriteTable(stream.get(), table));
-    std::rewind(stream.get());
-    std::string bytes;
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, stream.get())) > 0)
-        bytes.append(chunk, got);
-    return bytes;
+    return BytesOf(stream.get());
 }
 
 const std::string kLong(40, 'L');  // too long for a fixed-size piece
