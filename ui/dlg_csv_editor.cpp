@@ -63,6 +63,8 @@ const CRuntimeClass* CDlgCSVEditor::GetRuntimeClass() const {
 const MessageMap& CDlgCSVEditor::GetThisMessageMap() {
     static constexpr MessageEntry kEntries[] = {
         MessageEntry::Message<&CDlgCSVEditor::OnSize>(WM_SIZE),
+        MessageEntry::Message<&CDlgCSVEditor::OnWindowPosChanged>(WM_WINDOWPOSCHANGED),
+        MessageEntry::Message<&CDlgCSVEditor::OnWindowPosChanged>(WM_EXITSIZEMOVE),
         MessageEntry::Message<&CDlgCSVEditor::OnClose>(WM_CLOSE),
         MessageEntry::Message<&CDlgCSVEditor::OnContextMenu>(WM_CONTEXTMENU),
         MessageEntry::Command<&CDlgCSVEditor::OnExportCsv>(IDC_EXPORT_CSV, BN_CLICKED),
@@ -239,10 +241,8 @@ void CDlgCSVEditor::FitColumnsToContent(int limit) {
     GetClientRect(&client);
     const int extra = ::GetSystemMetrics(SM_CXVSCROLL) + 8 + kGap + kSideWidth + (frame.right - frame.left) -
                       (client.right - client.left);
-    MONITORINFO monitor = {};
-    monitor.cbSize = sizeof(monitor);
-    ::GetMonitorInfoA(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
-    const int room = monitor.rcWork.right - monitor.rcWork.left;
+    const RECT work = WorkAreaOf(m_hWnd);
+    const int room = work.right - work.left;
     std::vector<int> widths = natural;
     int total = 0;
     for (const int width : natural)
@@ -374,6 +374,12 @@ void CDlgCSVEditor::OnSize(UINT, int, int) {
     }
 }
 
+void CDlgCSVEditor::OnWindowPosChanged() {
+    RequestDefaultProcessing();
+    if (m_place)
+        m_place->Changed(m_hWnd);
+}
+
 // A table that would read back changed is reported before the user picks a file for it. Should the
 // table change while the dialog, which has no owner, is open, SaveCsv still refuses it.
 void CDlgCSVEditor::OnExportCsv() {
@@ -382,6 +388,7 @@ void CDlgCSVEditor::OnExportCsv() {
         return;
     }
     CFileDialog dialog(FALSE, "*.csv", nullptr, OFN_OVERWRITEPROMPT, {{kCsvFilterName, "*.csv"}});
+    dialog.SetFolder(m_folder);
     if (dialog.DoModal() != IDOK)
         return;
     MessageBox(SaveCsv(dialog.GetPathName().c_str()) ? kSaved : kSaveFailed);
