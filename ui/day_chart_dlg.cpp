@@ -92,8 +92,8 @@ void CDayChartDlg::OnSize(UINT, int, int) {
     RECT client;
     GetClientRect(&client);
     const int barTop = client.bottom - kBottomHeight + kGap;
-    ::SetWindowPos(m_view.m_hWnd, nullptr, 0, 0, client.right, client.bottom - kBottomHeight, SWP_NOZORDER);
-    ::SetWindowPos(GetDlgItem(IDC_PRINT), nullptr, 0, barTop, kButtonWidth, kBarHeight, SWP_NOZORDER);
+    ::SetWindowPos(m_view.m_hWnd, nullptr, 0, 0, client.right, client.bottom - kBottomHeight, kMoveControl);
+    ::SetWindowPos(GetDlgItem(IDC_PRINT), nullptr, 0, barTop, kButtonWidth, kBarHeight, kMoveControl);
 }
 
 void CDayChartDlg::OnWindowPosChanged() {

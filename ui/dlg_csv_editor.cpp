@@ -364,13 +364,13 @@ void CDlgCSVEditor::OnSize(UINT, int, int) {
     const int listHeight = height - kBottomHeight;
     const int barTop = height - kBottomHeight + kGap;
     const int sideLeft = width - kSideWidth;
-    ::SetWindowPos(GetDlgItem(IDC_GRID), nullptr, 0, 0, sideLeft - kGap, listHeight, SWP_NOZORDER);
-    ::SetWindowPos(GetDlgItem(IDC_FIELD_LIST), nullptr, sideLeft, 0, kSideWidth, listHeight, SWP_NOZORDER);
-    ::SetWindowPos(GetDlgItem(IDC_VALUE_EDIT), nullptr, sideLeft, barTop, kSideWidth, kBarHeight, SWP_NOZORDER);
-    ::SetWindowPos(GetDlgItem(IDC_EXPORT_CSV), nullptr, 0, barTop, kButtonWidth, kBarHeight, SWP_NOZORDER);
+    ::SetWindowPos(GetDlgItem(IDC_GRID), nullptr, 0, 0, sideLeft - kGap, listHeight, kMoveControl);
+    ::SetWindowPos(GetDlgItem(IDC_FIELD_LIST), nullptr, sideLeft, 0, kSideWidth, listHeight, kMoveControl);
+    ::SetWindowPos(GetDlgItem(IDC_VALUE_EDIT), nullptr, sideLeft, barTop, kSideWidth, kBarHeight, kMoveControl);
+    ::SetWindowPos(GetDlgItem(IDC_EXPORT_CSV), nullptr, 0, barTop, kButtonWidth, kBarHeight, kMoveControl);
     for (size_t i = 0; i < m_commandButtons.size(); ++i) {
         const int left = static_cast<int>(i + 1) * (kButtonWidth + kGap);
-        ::SetWindowPos(GetDlgItem(m_commandButtons[i]), nullptr, left, barTop, kButtonWidth, kBarHeight, SWP_NOZORDER);
+        ::SetWindowPos(GetDlgItem(m_commandButtons[i]), nullptr, left, barTop, kButtonWidth, kBarHeight, kMoveControl);
     }
 }
 

@@ -48,6 +48,10 @@ SIZE SizeOf(const RECT& rect);
 // Moves and sizes a window to `rect` without activating it or changing its order.
 void MoveWindowTo(HWND window, const RECT& rect);
 
+// How a window moves its controls as it is sized: each repaints whole where it lands, since the pixels
+// that it would otherwise take along may no longer be on its parent's surface (under Wine they are not).
+constexpr UINT kMoveControl = SWP_NOZORDER | SWP_NOCOPYBITS;
+
 // Where the planner put one window: kept under `entry` in `section` of the user's settings, read once
 // when first asked for, and in memory, so that it lasts over windows made anew and over restarts.
 class KeptPlace {
