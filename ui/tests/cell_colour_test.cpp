@@ -45,20 +45,6 @@ std::string TipAt(const CDlgCSVEditor* editor, int listId, int item, int subItem
     return buffer;
 }
 
-// The background that the field list chose for one of its cells, as DrawnBackground reads the grid's.
-COLORREF FieldBackground(const CDlgCSVEditor* editor, int item, int subItem) {
-    NMLVCUSTOMDRAW draw = {};
-    draw.nmcd.hdr.hwndFrom = ::GetDlgItem(editor->m_hWnd, IDC_FIELD_LIST);
-    draw.nmcd.hdr.idFrom = IDC_FIELD_LIST;
-    draw.nmcd.hdr.code = NM_CUSTOMDRAW;
-    draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
-    draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(item);
-    draw.iSubItem = subItem;
-    draw.clrTextBk = CLR_NONE;
-    ::SendMessageA(editor->m_hWnd, WM_NOTIFY, IDC_FIELD_LIST, reinterpret_cast<LPARAM>(&draw));
-    return draw.clrTextBk;
-}
-
 constexpr LRESULT kEveryCell = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYSUBITEMDRAW | CDRF_NEWFONT;
 const std::string kFullWidthThreeTip = "「３」は0として読まれます。数字は半角で入力してください。";
 
@@ -212,8 +198,8 @@ TEST_F(MainWindowTest, AFullWidthDigitTypedOrPastedIntoTheTimelineIsMarked) {
         EXPECT_EQ(DrawnBackground(timeline, 1, 1), ::GetSysColor(COLOR_WINDOW)) << way.name;
         EXPECT_EQ(DrawnBackground(timeline, 0, 2), CLR_NONE) << way.name;
         EXPECT_EQ(TipAt(timeline, IDC_GRID, 1, 2), kFullWidthThreeTip) << way.name;
-        EXPECT_EQ(FieldBackground(timeline, 2, 1), ColourOf(kShortColour)) << way.name;
-        EXPECT_EQ(FieldBackground(timeline, 1, 1), ::GetSysColor(COLOR_WINDOW)) << way.name;
+        EXPECT_EQ(ListBackground(timeline, IDC_FIELD_LIST, 2, 1, nullptr), ColourOf(kShortColour)) << way.name;
+        EXPECT_EQ(ListBackground(timeline, IDC_FIELD_LIST, 1, 1, nullptr), ::GetSysColor(COLOR_WINDOW)) << way.name;
         EXPECT_EQ(TipAt(timeline, IDC_FIELD_LIST, 2, 1), kFullWidthThreeTip) << way.name;
         catcher.boxes.clear();
         Output();
