@@ -156,8 +156,8 @@ BOOL CKolvaneDlg::OnInitDialog() {
     return TRUE;
 }
 
-// The About command, and above it one command per table window that shows it again once Escape has hidden
-// it; the result's joins them with the first result.
+// The About command, and above it one command per input table's window that shows it again once Escape
+// has hidden it; the result window's command joins them with the first result (AddShowResultCommand).
 void CKolvaneDlg::AddSystemCommands() {
     const HMENU menu = GetSystemMenu(FALSE);
     if (!menu)
