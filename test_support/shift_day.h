@@ -11,11 +11,11 @@
 struct ShiftDayShape {
     uint32_t workers = 40;
     uint32_t tasks = 10;
-    uint32_t slots = 26;                // from the first slot on, one step apart
-    uint32_t firstMinute = 9 * 60;      // the first slot's time of day
-    uint32_t stepMinutes = 30;          // from one slot to the next
-    uint32_t offPercent = 5;            // workers off all day
-    uint32_t shortPercent = 20;         // slots asked for more than their workers can staff
+    uint32_t slots = 26;            // from the first slot on, one step apart
+    uint32_t firstMinute = 9 * 60;  // the first slot's time of day
+    uint32_t stepMinutes = 30;      // from one slot to the next
+    uint32_t offPercent = 5;        // workers off all day
+    uint32_t shortPercent = 20;     // slots asked for more than their workers can staff
 };
 
 // The three tables of one day: aptitude (a name and one level per task), timeline (an H:MM label and one

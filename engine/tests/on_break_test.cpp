@@ -67,8 +67,8 @@ TEST(OnBreak, GeneratedDaysListExactlyTheAbleWorkersOnABreakInsideTheirHours) {
         const std::vector<char> workerTicks = SomeTicks(random, shape.workers, allTicked ? 0 : 10);
         const std::vector<char> slotTicks = SomeTicks(random, shape.slots, allTicked ? 0 : 15);
         const TablesRun run(DayOf(tables.aptitude, workerTicks, tables.timeline, slotTicks, tables.breaks));
-        const std::string where = "seed " + std::to_string(seed) + " (KOLVANE_SHIFT_DAY_SEED), day " +
-                                  std::to_string(day);
+        const std::string where =
+            "seed " + std::to_string(seed) + " (KOLVANE_SHIFT_DAY_SEED), day " + std::to_string(day);
         ASSERT_EQ(run.plan.message, nullptr) << where;
         const std::vector<uint32_t> workerRows = TickedRows(workerTicks);
         const std::vector<uint32_t> slotRows = TickedRows(slotTicks);
