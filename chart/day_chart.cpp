@@ -106,10 +106,10 @@ std::vector<WorkerTotals> TotalWorkers(const DayChart& chart) {
 
 namespace {
 
-constexpr uint32_t kDayMinutes = 24 * 60;
+constexpr int64_t kDayMinutes = int64_t{24} * 60;
 constexpr int64_t kNoClock = -1;
 // Labels that step back by a little read as a step round the clock no longer.
-constexpr int64_t kLongestStep = 12 * 60;
+constexpr int64_t kLongestStep = int64_t{12} * 60;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
