@@ -14,7 +14,7 @@ bool IsShort(const DayChart& chart, uint32_t slot) {
 
 std::string_view TaskName(const DayChart& chart, int32_t code) {
     return code >= 0 && static_cast<size_t>(code) < chart.tasks.size() ? chart.tasks[static_cast<size_t>(code)]
-                                                                         : std::string_view();
+                                                                       : std::string_view();
 }
 
 }  // namespace
@@ -26,8 +26,7 @@ CellLook LookAt(const DayChart& chart, uint32_t worker, uint32_t slot) {
     if (code == CELL_SHORT)
         return CellLook::kShort;
     if (code == CELL_BREAK)
-        return chart.PresenceAt(worker, slot) == Presence::kOutsideHours ? CellLook::kOutsideHours
-                                                                         : CellLook::kOnBreak;
+        return chart.PresenceAt(worker, slot) == Presence::kOutsideHours ? CellLook::kOutsideHours : CellLook::kOnBreak;
     return CellLook::kIdle;
 }
 
@@ -41,7 +40,7 @@ ChartStretch StretchAt(const DayChart& chart, uint32_t worker, uint32_t first, u
     const bool inShortSlot = IsShort(chart, first);
     while (stretch.end < end && chart.Code(worker, stretch.end) == stretch.code &&
            LookAt(chart, worker, stretch.end) == stretch.look && chart.BreakText(worker, stretch.end) == text &&
-           IsShort(chart, stretch.end) == inShortSlot)
+           (stretch.look != CellLook::kTask || IsShort(chart, stretch.end) == inShortSlot))
         ++stretch.end;
     if (stretch.look == CellLook::kTask)
         stretch.label = TaskName(chart, stretch.code);
@@ -67,8 +66,8 @@ std::string CellTip(const DayChart& chart, uint32_t worker, uint32_t slot) {
             break;
         case CellLook::kOnBreak:
         case CellLook::kOutsideHours:
-            tip += LookAt(chart, worker, slot) == CellLook::kOnBreak ? engine_texts::kOnBreak
-                                                                     : chart_texts::kOutsideHours;
+            tip +=
+                LookAt(chart, worker, slot) == CellLook::kOnBreak ? engine_texts::kOnBreak : chart_texts::kOutsideHours;
             if (!text.empty())
                 tip += chart_texts::kCellTextOpen + text + chart_texts::kCellTextClose;
             break;
@@ -102,8 +101,8 @@ std::string OpenTip(const DayChart& chart, uint32_t slot) {
     const std::vector<OpenTask> open = slot < chart.Slots() ? OpenTasks(chart, slot) : std::vector<OpenTask>();
     if (open.empty())
         return {};
-    std::string tip = std::string(engine_texts::kVacancy) + chart_texts::kTitleApart + chart.slots[slot] +
-                      chart_texts::kTitleApart;
+    std::string tip =
+        std::string(engine_texts::kVacancy) + chart_texts::kTitleApart + chart.slots[slot] + chart_texts::kTitleApart;
     for (size_t i = 0; i < open.size(); ++i)
         tip += (i > 0 ? engine_texts::kListSeparator : "") + OpenTaskText(chart, open[i]);
     return tip;

@@ -22,8 +22,8 @@ struct ChartStretch {
 };
 
 // The stretch of `worker`'s row that starts at `first` and ends at `end` at the latest: one code, one
-// look, one break text, and either all in short slots or none, so that a short slot's staffing stands
-// apart from the plan beside it.
+// look, one break text, and a task either all in short slots or in none, so that a short slot's
+// staffing stands apart from the plan beside it.
 ChartStretch StretchAt(const DayChart& chart, uint32_t worker, uint32_t first, uint32_t end);
 
 // "佐藤太郎　11:00　休憩（休）": the worker, the slot, and the task, 空き, or the kind of absence with

@@ -58,13 +58,15 @@ std::string Styles(const DayChart& chart) {
     css += "td.break,i.break{background:repeating-linear-gradient(135deg," + Hex(kBreakColour) +
            " 0 4px,#909090 4px 5px)}";
     // A break's own text shows on plain grey as far as the stretch is wide, and never widens it.
-    css += "td.break span{display:block;width:0;min-width:100%;overflow:hidden;text-overflow:ellipsis}"
-           "td.break b{font-weight:normal;padding:0 2px;background:" +
-           Hex(kBreakColour) + "}";
+    css +=
+        "td.break span{display:block;width:0;min-width:100%;overflow:hidden;text-overflow:ellipsis}"
+        "td.break b{font-weight:normal;padding:0 2px;background:" +
+        Hex(kBreakColour) + "}";
     css += "td.outside,i.outside{background:" + Hex(kOutsideHoursColour) + "}";
     // The open positions stand apart below the workers, one line per task in its colour.
-    css += "tfoot th,tfoot td{border-top:2px solid #000}td.open{padding:0;vertical-align:top}"
-           "td.open div{padding:0 3px;line-height:18px}";
+    css +=
+        "tfoot th,tfoot td{border-top:2px solid #000}td.open{padding:0;vertical-align:top}"
+        "td.open div{padding:0 3px;line-height:18px}";
     for (size_t t = 0; t < chart.tasks.size(); ++t)
         css += ".t" + std::to_string(t) + "{background:" + Hex(TaskColour(static_cast<int32_t>(t))) + "}";
     return css;
@@ -110,8 +112,8 @@ std::string OpenRow(const DayChart& chart) {
             uint32_t end = j + 1;
             while (end < chart.Slots() && !chart.HasOpenPositions(end))
                 ++end;
-            row += "<td class=\"slot\"" + (end - j > 1 ? " colspan=\"" + std::to_string(end - j) + "\"" : "") +
-                   "></td>";
+            row +=
+                "<td class=\"slot\"" + (end - j > 1 ? " colspan=\"" + std::to_string(end - j) + "\"" : "") + "></td>";
             j = end;
             continue;
         }

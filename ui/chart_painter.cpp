@@ -171,8 +171,7 @@ void ChartPainter::PaintLegend(HDC dc, const ChartLook& look, const RECT& area) 
     for (size_t t = 0; t < m_chart.tasks.size(); ++t)
         item(m_chart.tasks[t], [&](const RECT& box) { PaintCell(dc, box, CellLook::kTask, static_cast<int32_t>(t)); });
     item(engine_texts::kOnBreak, [&](const RECT& box) { PaintCell(dc, box, CellLook::kOnBreak, CELL_BREAK); });
-    item(chart_texts::kOutsideHours,
-         [&](const RECT& box) { PaintCell(dc, box, CellLook::kOutsideHours, CELL_BREAK); });
+    item(chart_texts::kOutsideHours, [&](const RECT& box) { PaintCell(dc, box, CellLook::kOutsideHours, CELL_BREAK); });
     item(chart_texts::kIdleLegend, [&](const RECT& box) { PaintCell(dc, box, CellLook::kIdle, CELL_FREE); });
     item(engine_texts::kShortOfStaff, [&](const RECT& box) { PaintCell(dc, box, CellLook::kShort, CELL_SHORT); });
 }
