@@ -11,22 +11,6 @@
 
 namespace {
 
-// Digits 1 to 9, in ASCII or full width (0x8250 to 0x8258); a zero alone is a real 0. Walked by
-// characters, since a trail byte may equal an ASCII digit's neighbours.
-bool HoldsNonZeroDigit(std::string_view text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char byte = static_cast<unsigned char>(text[i]);
-        if (byte >= '1' && byte <= '9')
-            return true;
-        if (IsLeadByte(byte) && i + 1 < text.size()) {
-            const unsigned char trail = static_cast<unsigned char>(text[++i]);
-            if (byte == 0x82 && trail >= 0x50 && trail <= 0x58)
-                return true;
-        }
-    }
-    return false;
-}
-
 // A text that reads as 0 but holds a digit 1 to 9 has a byte that is no ASCII digit and, at or after
 // it, a digit 1 to 9 or a full-width digit's lead byte: the lead byte is no ASCII digit itself, and
 // before an ASCII digit 1 to 9 there must be another byte, or the digits would read as a number of at
@@ -61,7 +45,7 @@ void FindZeroReadings(const char* table,
         for (size_t k = 0; k < count; ++k) {
             const uint32_t c = doubtful[k];
             const std::string_view text(cells.At(r, c));
-            if (HoldsNonZeroDigit(text) && CellNumber(text) == 0)
+            if (ReadsAsZeroButHoldsDigit(text))
                 warnings.push_back({table, r + 1, c + 1, std::string(text)});
         }
     }
