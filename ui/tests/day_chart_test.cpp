@@ -84,6 +84,15 @@ class DayChartTest : public MainWindowTest {
         ::SendMessageA(::GetDlgItem(dialog->m_pResultEditor->m_hWnd, IDC_SHOW_CHART), BM_CLICK, 0, 0);
         ASSERT_NE(dialog->m_pChartWindow.get(), nullptr);
     }
+    // The chart of a run of the three tables, in a window of `width` x `height`.
+    CDayChartView& ChartOf(const char* aptitude, const char* timeline, const char* breaks, int width, int height) {
+        WriteInputs(aptitude, timeline, breaks);
+        Open();
+        Output();
+        OpenChart();
+        ::SetWindowPos(dialog->m_pChartWindow->m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+        return dialog->m_pChartWindow->m_view;
+    }
 };
 
 // A day of `workers` x `slots` where everyone is able for the one task and every slot needs two.
@@ -218,12 +227,8 @@ TEST_F(DayChartTest, ALargeDayScrollsAndFollowsTheWindowsSize) {
 
 // p1 takes a break (休) between two slots at work; p2 starts late (遅番) and leaves early (早退).
 TEST_F(DayChartTest, BreaksAreHatchedAndTheHoursOutsideAShiftPlain) {
-    WriteInputs("name,A\r\np1,3\r\np2,3\r\n", "time,A\r\n9:00,1\r\n10:00,1\r\n11:00,1\r\n12:00,1\r\n",
-                "time,p1,p2\r\n9:00,,遅番\r\n10:00,休,\r\n11:00,,\r\n12:00,,早退\r\n");
-    Open();
-    Output();
-    OpenChart();
-    CDayChartView& view = dialog->m_pChartWindow->m_view;
+    CDayChartView& view = ChartOf("name,A\r\np1,3\r\np2,3\r\n", "time,A\r\n9:00,1\r\n10:00,1\r\n11:00,1\r\n12:00,1\r\n",
+                                  "time,p1,p2\r\n9:00,,遅番\r\n10:00,休,\r\n11:00,,\r\n12:00,,早退\r\n", 800, 400);
     const ViewPicture picture(view);
     const auto at = [&](int worker, int slot) {
         const POINT point = InCell(view, worker, slot);
@@ -258,11 +263,7 @@ TEST_F(DayChartTest, BreaksAreHatchedAndTheHoursOutsideAShiftPlain) {
 
 // The example's 10:00 is short: p1 on A, p3 free, one position of A open.
 TEST_F(DayChartTest, AShortSlotShowsItsStaffingAndItsOpenPositionsBelowTheWorkers) {
-    WriteInputs(kAptitude, kTimeline, kBreak);
-    Open();
-    Output();
-    OpenChart();
-    CDayChartView& view = dialog->m_pChartWindow->m_view;
+    CDayChartView& view = ChartOf(kAptitude, kTimeline, kBreak, 800, 400);
     EXPECT_EQ(view.Look().openHeight, view.Look().frame.cellHeight);
     const ViewPicture picture(view);
     const auto at = [&](POINT point) { return picture.At(point.x, point.y); };
@@ -278,13 +279,7 @@ TEST_F(DayChartTest, AShortSlotShowsItsStaffingAndItsOpenPositionsBelowTheWorker
 TEST_F(DayChartTest, TheOpenPositionsStayInViewWhileTheWorkersScroll) {
     constexpr int kWorkers = 60;
     const std::string aptitude = WideAptitude(kWorkers), breaks = WideBreaks(kWorkers, 3);
-    WriteInputs(aptitude.c_str(), "time,A\r\ns0,2\r\ns1,70\r\ns2,2\r\n", breaks.c_str());
-    Open();
-    Output();
-    OpenChart();
-    CDayChartDlg* const chart = dialog->m_pChartWindow.get();
-    CDayChartView& view = chart->m_view;
-    ::SetWindowPos(chart->m_hWnd, nullptr, 0, 0, 600, 400, SWP_NOMOVE | SWP_NOZORDER);
+    CDayChartView& view = ChartOf(aptitude.c_str(), "time,A\r\ns0,2\r\ns1,70\r\ns2,2\r\n", breaks.c_str(), 600, 400);
     ASSERT_LT(view.VisibleWorkers().end, static_cast<uint32_t>(kWorkers));
     RECT client = {};
     ::GetClientRect(view.m_hWnd, &client);
