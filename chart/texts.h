@@ -5,12 +5,13 @@
 // window and the printed chart.
 namespace chart_texts {
 
-inline constexpr char kWorked[] = "稼働 ";      // before the slots worked
-inline constexpr char kIdle[] = " / 空き ";     // before the idle slots
-inline constexpr char kFiguresApart[] = " / ";  // between the idle slots and the slots per task
+inline constexpr char kAtWork[] = "勤務 ";      // before the time at work
+inline constexpr char kWorked[] = " / 稼働 ";   // before the time worked
+inline constexpr char kIdle[] = " / 空き ";     // before the idle time
+inline constexpr char kFiguresApart[] = " / ";  // before the time on break (then 休憩) and the time per task
 
 inline constexpr char kWorkerHeading[] = "作業者";
-inline constexpr char kFiguresHeading[] = "稼働・空き・作業別";
+inline constexpr char kFiguresHeading[] = "勤務・稼働・空き・休憩・作業別";
 inline constexpr char kIdleLegend[] = "空き";
 inline constexpr char kOutsideHours[] = "勤務外";  // the hours before and after a worker's shift
 inline constexpr char kCellTextOpen[] = "（";      // around the break table's own text in a tip

@@ -17,13 +17,6 @@ constexpr int kGap = 4;
 constexpr int kBarHeight = 24;
 constexpr int kButtonWidth = 120;
 
-std::vector<std::string> TotalsTexts(const DayChart& chart) {
-    std::vector<std::string> texts;
-    for (const WorkerTotals& totals : TotalWorkers(chart))
-        texts.push_back(TotalsText(totals, chart.tasks));
-    return texts;
-}
-
 }  // namespace
 
 // The view's window class must exist before the template that names it is made into a window.

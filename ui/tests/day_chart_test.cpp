@@ -139,8 +139,9 @@ TEST_F(DayChartTest, TheResultWindowOpensTheChartOfTheRunOnce) {
     EXPECT_EQ(chart->m_view.VisibleWorkers(), (CellSpan{0, 3}));
     EXPECT_EQ(chart->m_view.VisibleSlots(), (CellSpan{0, 2}));
     EXPECT_EQ(chart->m_chart.workers, (std::vector<std::string>{"p1", "p2", "p3"}));
-    EXPECT_EQ(chart->m_totals,
-              (std::vector<std::string>{"稼働 2 / 空き 0 / A 2", "稼働 1 / 空き 0 / B 1", "稼働 0 / 空き 2"}));
+    EXPECT_EQ(chart->m_totals, (std::vector<std::string>{"勤務 2:00 / 稼働 2:00 / 空き 0:00 / 休憩 0:00 / A 2:00",
+                                                         "勤務 1:00 / 稼働 1:00 / 空き 0:00 / 休憩 0:00 / B 1:00",
+                                                         "勤務 2:00 / 稼働 0:00 / 空き 2:00 / 休憩 0:00"}));
     // A second press shows the same window; nothing on the result window changed.
     OpenChart();
     EXPECT_EQ(dialog->m_pChartWindow.get(), chart);
