@@ -73,7 +73,8 @@ void CDayChartDlg::FitToContent() {
     const RECT work = WorkAreaOf(m_hWnd);
     const int64_t width = std::min<int64_t>(work.right - work.left,
                                             look.frame.labelWidth + cellsWidth + look.frame.rightWidth + extraWidth);
-    const int64_t height = std::min<int64_t>(work.bottom - work.top, look.CellTop() + cellsHeight + extraHeight);
+    const int64_t height =
+        std::min<int64_t>(work.bottom - work.top, look.CellTop() + cellsHeight + look.openHeight + extraHeight);
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, static_cast<int>(std::max<int64_t>(width, 400)),
                    static_cast<int>(std::max<int64_t>(height, 240)), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
