@@ -18,7 +18,7 @@ namespace {
 constexpr uint32_t kRows = 400'000;
 constexpr uint32_t kTasks = 30;
 
-enum class Cells : uint8_t { kPlain, kQuoted, kEdited, kFullWidth };
+enum class Cells : uint8_t { kPlain, kQuoted, kEdited, kFullWidth, kQuotedDigits };
 
 // Levels 0 to 4, and the worker's name first, as an aptitude table holds them.
 Table MakeTable(Cells kind) {
@@ -37,6 +37,8 @@ Table MakeTable(Cells kind) {
             line += ',';
             if (kind == Cells::kQuoted && (r + t) % 10 == 0)
                 line += "\"0\"";
+            else if (kind == Cells::kQuotedDigits && (r + t) % 10 == 0)
+                line += "\"1,2\"";  // one cell, which reads as 0 and warns
             else if (kind == Cells::kFullWidth && r % 50 == 0 && t == 3)
                 line += "\x82\x52";  // a full-width 3
             else
@@ -56,13 +58,13 @@ Table MakeTable(Cells kind) {
 void BM_ZeroReadings(benchmark::State& state) {
     const Table table = MakeTable(static_cast<Cells>(state.range(0)));
     const std::vector<char> ticks(table.cells.Rows(), 1);
-    std::vector<CellWarning> warnings;
+    TableWarnings warnings;
     for (auto _ : state) {
-        warnings.clear();
-        FindZeroReadings("tekisei.csv", table.cells, ticks, warnings);
-        benchmark::DoNotOptimize(warnings.data());
+        warnings = {};
+        FindZeroReadings("tekisei.csv", table.cells, ticks, kListedWarnings, warnings);
+        benchmark::DoNotOptimize(warnings.first.data());
     }
-    state.counters["warnings"] = static_cast<double>(warnings.size());
+    state.counters["warnings"] = static_cast<double>(warnings.count);
 }
 BENCHMARK(BM_ZeroReadings)
     ->ArgName("cells")
@@ -70,6 +72,7 @@ BENCHMARK(BM_ZeroReadings)
     ->Arg(static_cast<int>(Cells::kQuoted))
     ->Arg(static_cast<int>(Cells::kEdited))
     ->Arg(static_cast<int>(Cells::kFullWidth))
+    ->Arg(static_cast<int>(Cells::kQuotedDigits))
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

@@ -42,7 +42,8 @@ constexpr ByteSet kNonZeroDigitStarts = BytesIn({'1', 9}, {0x82, 1});
 void FindZeroReadings(const char* table,
                       const TextMatrix& cells,
                       const std::vector<char>& ticks,
-                      std::vector<CellWarning>& warnings) {
+                      size_t keep,
+                      TableWarnings& found) {
     std::vector<uint32_t> doubtful(cells.Columns());
     for (uint32_t r = 0; r < cells.Rows(); ++r) {
         if (r >= ticks.size() || !ticks[r])
@@ -61,8 +62,11 @@ void FindZeroReadings(const char* table,
         for (size_t k = 0; k < count; ++k) {
             const uint32_t c = doubtful[k];
             const std::string_view text(cells.At(r, c));
-            if (HoldsNonZeroDigit(text) && CellNumber(text) == 0)
-                warnings.push_back({table, r + 1, c + 1, std::string(text)});
+            if (!HoldsNonZeroDigit(text) || CellNumber(text) != 0)
+                continue;
+            if (found.first.size() < keep)
+                found.first.push_back({table, r + 1, c + 1, std::string(text)});
+            ++found.count;
         }
     }
 }
@@ -75,4 +79,11 @@ std::string DescribeWarning(const CellWarning& warning, const std::string& typed
     return Cp932ToUtf8(kWarning) + typedPath + Cp932ToUtf8(core_texts::kOf + where + kWarningValue) +
            Cp932ToUtf8(warning.text) + Cp932ToUtf8(kWarningReadsAsZero) + kWarningRowEnglish + row +
            kWarningColumnEnglish + column + kWarningReadsAsZeroEnglish;
+}
+
+std::string DescribeMoreWarnings(uint64_t more, const std::string& typedPath) {
+    using namespace plan_texts;
+    const std::string count = std::to_string(more);
+    return Cp932ToUtf8(kWarning) + typedPath + Cp932ToUtf8(kMoreWarnings) + count +
+           Cp932ToUtf8(kMoreWarningsReadAsZero) + kMoreWarningsEnglish + count + kMoreWarningsEnglishEnd;
 }

@@ -66,5 +66,11 @@ inline constexpr char kWarningReadsAsZero[] = "」は0として読まれます�
 inline constexpr char kWarningRowEnglish[] = " (warning: row ";
 inline constexpr char kWarningColumnEnglish[] = ", column ";
 inline constexpr char kWarningReadsAsZeroEnglish[] = " reads as 0 but holds a digit)";
+// After a table's first warnings: "警告: <path>では、ほかに<count>個の値も0として読まれます。", then the
+// English text with the count.
+inline constexpr char kMoreWarnings[] = "では、ほかに";
+inline constexpr char kMoreWarningsReadAsZero[] = "個の値も0として読まれます。";
+inline constexpr char kMoreWarningsEnglish[] = " (warning: ";
+inline constexpr char kMoreWarningsEnglishEnd[] = " more cells read as 0 but hold a digit)";
 
 }  // namespace plan_texts

@@ -122,7 +122,7 @@ inline std::vector<PlanCase> Cases() {
          "\xE6\x95\xB0\xE4\xB8\x8D\xE8\xB6\xB3\"]],\"short\":[{\"resultRow\":1,\"timelineRow\":2,\"slot\":\"10:00\","
          "\"breakdown\":{\"positions\":2,\"fillable\":1,\"unfilled\":1,\"groups\":[{\"tasks\":[\"A\"],\"positions\":2,"
          "\"freeAble\":[\"p1\"],\"missing\":1,\"onBreakAble\":[\"p2\"],\"unskilledFree\":[\"p3\"]}],"
-         "\"staffing\":[{\"task\":\"A\",\"workers\":[\"p1\"],\"open\":1}]}}],\"warnings\":[]}\n",
+         "\"staffing\":[{\"task\":\"A\",\"workers\":[\"p1\"],\"open\":1}]}}],\"warnings\":[],\"warningCount\":0}\n",
          ""},
         {"JsonFileBesideCsv",
          whole,
@@ -132,7 +132,8 @@ inline std::vector<PlanCase> Cases() {
          "",
          {"plan.json",
           "{\"columns\":[\"\",\"p1\",\"p2\",\"p3\"],\"rows\":[[\"9:00\",\"A\",\"B\",\"\"]],\"short\":[],\"warnings\":[]"
-          "}\n"}},
+          ","
+          "\"warningCount\":0}\n"}},
         {"Help", whole, {"--help"}, 0, "Usage: kolvane-plan", "", {}, true},
         {"NameNotInTable", whole, {"--skip-worker", "p9"}, 2, "", notInTable + "p9 (not in the table)\n"},
         {"SlotNotInTable", whole, {"--skip-slot", "9:30"}, 2, "", notInTable + "9:30 (not in the table)\n"},

@@ -123,10 +123,11 @@ TEST(PlanOutput, JsonHoldsColumnsRowsAndShortSlots) {
     const HandPlan hand({"A"}, {"p1", "p2"}, {{1, "9:00"}, {3, "10:00"}}, {{0, CELL_FREE}, {CELL_SHORT, CELL_BREAK}},
                         {1});
     const std::string json = PlanJson(hand.plan, {});
-    EXPECT_EQ(json,
-              "{\"columns\":[\"\",\"p1\",\"p2\"],\"rows\":[[\"9:00\",\"A\",\"\"],\n"
-              "[\"10:00\",\"\xE4\xBA\xBA\xE6\x95\xB0\xE4\xB8\x8D\xE8\xB6\xB3\",\"\xE4\xBC\x91\xE6\x86\xA9\"]],"
-              "\"short\":[{\"resultRow\":1,\"timelineRow\":4,\"slot\":\"10:00\"}],\"warnings\":[]}\n");
+    EXPECT_EQ(
+        json,
+        "{\"columns\":[\"\",\"p1\",\"p2\"],\"rows\":[[\"9:00\",\"A\",\"\"],\n"
+        "[\"10:00\",\"\xE4\xBA\xBA\xE6\x95\xB0\xE4\xB8\x8D\xE8\xB6\xB3\",\"\xE4\xBC\x91\xE6\x86\xA9\"]],"
+        "\"short\":[{\"resultRow\":1,\"timelineRow\":4,\"slot\":\"10:00\"}],\"warnings\":[],\"warningCount\":0}\n");
 }
 
 // Names come from the result's header for workers and from the task names for tasks; every list keeps
@@ -161,23 +162,25 @@ TEST(PlanOutput, JsonHoldsTheBreakdownOfEachShortSlot) {
         "[\"p1\"],\"open\":0}]}},{\"resultRow\":2,\"timelineRow\":3,\"slot\":\"10:00\",\"breakdown\":{\"positions\":1,"
         "\"fillable\":0,\"unfilled\":1,\"groups\":[{\"tasks\":[\"B\"],\"positions\":1,\"freeAble\":[],\"missing\":1,"
         "\"onBreakAble\":[],\"unskilledFree\":[]}],\"staffing\":[{\"task\":\"B\",\"workers\":[],\"open\":1}]}}],"
-        "\"warnings\":[]}\n");
+        "\"warnings\":[],\"warningCount\":0}\n");
 }
 
 TEST(PlanOutput, JsonOfAPlanWithoutRows) {
     const HandPlan hand({}, {"p1"}, {}, {}, {});
-    EXPECT_EQ(PlanJson(hand.plan, {}), "{\"columns\":[\"\",\"p1\"],\"rows\":[],\"short\":[],\"warnings\":[]}\n");
+    EXPECT_EQ(PlanJson(hand.plan, {}),
+              "{\"columns\":[\"\",\"p1\"],\"rows\":[],\"short\":[],\"warnings\":[],\"warningCount\":0}\n");
 }
 
 // The warnings list each cell with its table, row and column; the cell's text is UTF-8 as every text.
 TEST(PlanOutput, JsonListsTheWarnings) {
     const HandPlan hand({}, {"p1"}, {}, {}, {});
-    const std::vector<CellWarning> warnings = {{"tekisei.csv", 2, 3, "３"}, {"timeline.csv", 1, 2, "人3"}};
+    const std::vector<TableWarnings> warnings = {{{{"tekisei.csv", 2, 3, "３"}}, 1},
+                                                 {{{"timeline.csv", 1, 2, "人3"}}, 1}};
     EXPECT_EQ(PlanJson(hand.plan, warnings),
               "{\"columns\":[\"\",\"p1\"],\"rows\":[],\"short\":[],\"warnings\":[{\"table\":\"tekisei.csv\",\"row\":2,"
               "\"column\":3,\"text\":\"\xEF\xBC\x93\"},{\"table\":\"timeline.csv\",\"row\":1,\"column\":2,\"text\":"
               "\"\xE4\xBA\xBA"
-              "3\"}]}\n");
+              "3\"}],\"warningCount\":2}\n");
 }
 
 TEST(PlanOutput, JsonSavedThroughTheSafeSaveReplacesTheFileAndFailsOnAMissingFolder) {

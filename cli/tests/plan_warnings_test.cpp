@@ -46,10 +46,11 @@ const Reading kReadings[] = {
 };
 
 std::vector<std::string> Warned(const TextMatrix& cells, const std::vector<char>& ticks) {
-    std::vector<CellWarning> warnings;
-    FindZeroReadings("tekisei.csv", cells, ticks, warnings);
+    TableWarnings warnings;
+    FindZeroReadings("tekisei.csv", cells, ticks, kListedWarnings, warnings);
+    EXPECT_EQ(warnings.count, warnings.first.size());
     std::vector<std::string> found;
-    for (const CellWarning& w : warnings)
+    for (const CellWarning& w : warnings.first)
         found.push_back(std::to_string(w.row) + ":" + std::to_string(w.column) + ":" + w.text);
     return found;
 }
