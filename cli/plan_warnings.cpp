@@ -44,28 +44,32 @@ void FindZeroReadings(const char* table,
                       const std::vector<char>& ticks,
                       size_t keep,
                       TableWarnings& found) {
-    std::vector<uint32_t> doubtful(cells.Columns());
+    struct Doubtful {
+        uint32_t column;
+        const char* text;  // zero-terminated, as the row visit gives it
+    };
+    std::vector<Doubtful> doubtful(cells.Columns());
     for (uint32_t r = 0; r < cells.Rows(); ++r) {
         if (r >= ticks.size() || !ticks[r])
             continue;
-        if (!cells.MayHoldInOrder<kNotDigits, kNonZeroDigitStarts>(r, 1))
-            continue;
-        uint32_t* const marked = doubtful.data();
+        Doubtful* const marked = doubtful.data();
         size_t count = 0;
-        cells.VisitRow(r, 1, [marked, &count](uint32_t column, const char* text) {
-            const unsigned char first = static_cast<unsigned char>(text[0]);
-            const bool plain =
-                static_cast<unsigned char>(first - '1') < 9 || first == 0 || ((first == '0') & (text[first != 0] == 0));
-            marked[count] = column;
-            count += plain ? 0 : 1;
-        });
+        cells.VisitMayHoldInOrder<kNotDigits, kNonZeroDigitStarts>(
+            r, 1, [marked, &count](uint32_t column, const char* text) {
+                // Without branches: the cells' first bytes follow no pattern that a branch could predict.
+                const unsigned char first = static_cast<unsigned char>(text[0]);
+                const unsigned char second = static_cast<unsigned char>(text[first != 0]);
+                const bool plain =
+                    (static_cast<unsigned char>(first - '1') < 9) | (first == 0) | ((first == '0') & (second == 0));
+                marked[count] = {column, text};
+                count += plain ? 0 : 1;
+            });
         for (size_t k = 0; k < count; ++k) {
-            const uint32_t c = doubtful[k];
-            const std::string_view text(cells.At(r, c));
+            const std::string_view text(doubtful[k].text);
             if (!HoldsNonZeroDigit(text) || CellNumber(text) != 0)
                 continue;
             if (found.first.size() < keep)
-                found.first.push_back({table, r + 1, c + 1, std::string(text)});
+                found.first.push_back({table, r + 1, doubtful[k].column + 1, std::string(text)});
             ++found.count;
         }
     }

@@ -110,3 +110,36 @@ template <ByteSet kLeads, ByteSet kFollows>
     return true;
 #endif
 }
+
+// As PiecesMayHoldInOrder, but calls found(offset) for each byte of kFollows that stands at or after a
+// byte of kLeads in its piece, with its offset from `begin`, in order. False, having called nothing,
+// where the scan would read past `end`, and in builds without SSE2.
+template <ByteSet kLeads, ByteSet kFollows, typename Found>
+[[gnu::always_inline]] inline bool FindPiecesInOrder(const char* begin,
+                                                     const char* last,
+                                                     const char* end,
+                                                     Found&& found) {
+#if defined(__SSE2__)
+    constexpr size_t kWindow = 64;
+    const size_t length = static_cast<size_t>(last - begin) + 1;
+    if (static_cast<size_t>(end - begin) < (length + kWindow - 1) / kWindow * kWindow)
+        return false;
+    bool carry = false;
+    for (size_t at = 0; at < length; at += kWindow) {
+        const ByteBlock bytes = LoadByteBlock(begin + at);
+        const uint64_t inSpan = length - at >= kWindow ? ~uint64_t{0} : (uint64_t{1} << (length - at)) - 1;
+        const uint64_t open = inSpan & ~ByteBits(bytes, char{0});
+        const uint64_t afterLead = byte_scan::FillRuns(byte_scan::SetBits<kLeads>(bytes), open, carry);
+        for (uint64_t hits = afterLead & byte_scan::SetBits<kFollows>(bytes); hits != 0; hits &= hits - 1)
+            found(at + static_cast<size_t>(__builtin_ctzll(hits)));
+        carry = (afterLead >> 63) != 0;
+    }
+    return true;
+#else
+    (void)begin;
+    (void)last;
+    (void)end;
+    (void)found;
+    return false;
+#endif
+}

@@ -183,6 +183,44 @@ TEST(PlanOutput, JsonListsTheWarnings) {
               "3\"}],\"warningCount\":2}\n");
 }
 
+// The list stops at 1,000 entries, the tables' in turn, while warningCount counts every warning.
+TEST(PlanOutput, JsonListsTheFirstThousandWarningsAndCountsAll) {
+    const HandPlan hand({}, {"p1"}, {}, {}, {});
+    const auto table = [](const char* name, uint32_t kept, uint64_t count) {
+        TableWarnings warnings;
+        for (uint32_t i = 0; i < kept; ++i)
+            warnings.first.push_back({name, i + 1, 2, "x"});
+        warnings.count = count;
+        return warnings;
+    };
+    struct Case {
+        std::vector<TableWarnings> tables;
+        size_t listedFromAptitude;
+        size_t listedFromTimeline;
+        uint64_t count;
+    };
+    const Case cases[] = {
+        {{table("tekisei.csv", 1000, 5000), table("timeline.csv", 2, 2)}, 1000, 0, 5002},
+        {{table("tekisei.csv", 999, 999), table("timeline.csv", 3, 3)}, 999, 1, 1002},
+        {{table("tekisei.csv", 0, 0), table("timeline.csv", 1000, 1001)}, 0, 1000, 1001},
+        {{table("tekisei.csv", 0, 0), table("timeline.csv", 0, 0)}, 0, 0, 0},
+    };
+    const auto occurrences = [](const std::string& text, const std::string& part) {
+        size_t found = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++found;
+        return found;
+    };
+    for (const Case& c : cases) {
+        const std::string json = PlanJson(hand.plan, c.tables);
+        EXPECT_EQ(occurrences(json, "{\"table\":\"tekisei.csv\""), c.listedFromAptitude);
+        EXPECT_EQ(occurrences(json, "{\"table\":\"timeline.csv\""), c.listedFromTimeline);
+        EXPECT_TRUE(json.ends_with("}],\"warningCount\":" + std::to_string(c.count) + "}\n") ||
+                    json.ends_with("[],\"warningCount\":" + std::to_string(c.count) + "}\n"))
+            << json.substr(json.size() - std::min<size_t>(json.size(), 80));
+    }
+}
+
 TEST(PlanOutput, JsonSavedThroughTheSafeSaveReplacesTheFileAndFailsOnAMissingFolder) {
     const TempFolder folder;
     const std::string path = folder.Write("out.json", "old content that is longer");
