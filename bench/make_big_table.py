@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes a large aptitude table: ROWS workers x 30 tasks (31 columns with the name), one cell in ten quoted,
-code page 932. A quoted cell holds QUOTED, "0" unless given: any other quoted digit reads as 0 and draws a
-warning ("1,2" does, a tenth of the cells). With the default 3,960,000 rows and "0" it is about 339 MB.
-Usage: make_big_table.py FILE [ROWS] [QUOTED]"""
+code page 932. A quoted cell holds QUOTED, "0" unless given, which reads as 0 without a warning; a quoted
+digit 1 to 9 reads as 0 too, and warns ("1,2": every quoted cell warns, and 3,480,000 rows make 320 MB).
+With the default 3,960,000 rows and "0" it is about 339 MB. Usage: make_big_table.py FILE [ROWS] [QUOTED]"""
 
 import random
 import sys
