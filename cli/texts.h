@@ -39,6 +39,9 @@ inline constexpr Bilingual kCsvAndJsonOnOutput = {"CSVとJSONを両方とも標�
 inline constexpr Bilingual kShortagesShareOutput = {
     "人数不足の内訳は、ほかの出力と一緒に標準出力には書けません。",
     "the shortage breakdown cannot share standard output with another output"};
+inline constexpr Bilingual kStaffingShareOutput = {
+    "人数不足の配置案は、ほかの出力と一緒に標準出力には書けません。",
+    "the suggested staffing cannot share standard output with another output"};
 inline constexpr Bilingual kOutputOverInput = {"出力先が入力の表と同じファイルです: ",
                                                "an output would replace an input table; nothing was written"};
 inline constexpr Bilingual kSameOutputTwice = {"2つの出力先が同じファイルです: ",

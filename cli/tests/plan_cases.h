@@ -34,6 +34,8 @@ using example_day::kResult;
 using example_day::kTimeline;
 constexpr char kShortageHeader[] = "時間帯,作業,必要人数,対応可能な空き,不足,休憩中で対応可能,技能1で空き,配置案\r\n";
 constexpr char kShortageRows[] = "10:00,A,2,1人（p1）,1,p2,p3,A：p1・A：欠員\r\n";
+constexpr char kStaffingHeader[] = "時間帯,p1,p2,p3,欠員\r\n";
+constexpr char kStaffingRows[] = "10:00,A,休憩,,A 1\r\n";
 
 inline Files WholeRun() {
     return {{"tekisei.csv", kAptitude}, {"timeline.csv", kTimeline}, {"break.csv", kBreak}};
@@ -424,6 +426,23 @@ inline std::vector<PlanCase> Cases() {
          "警告: ./tekisei.csvの2行目の3列目の値「４」は0として読まれます。 (warning: row 2, column 3 reads as 0 but "
          "holds a digit)\n警告: ./timeline.csvの1行目の3列目の値「　1」は0として読まれます。 (warning: row 1, column "
          "3 reads as 0 but holds a digit)\n"},
+        // The staffing as the window shows it, claiming standard output as the breakdown does.
+        {"StaffingFile",
+         whole,
+         {"--staffing", "staffing.csv"},
+         1,
+         kResult,
+         "",
+         {"staffing.csv", std::string(kStaffingHeader) + kStaffingRows}},
+        {"StaffingToStandardOutput", whole, {"--staffing", "-"}, 1, std::string(kStaffingHeader) + kStaffingRows, ""},
+        {"StaffingWithoutShortSlots", whole, {"--staffing", "-", "--skip-slot", "10:00"}, 0, kStaffingHeader, ""},
+        {"StaffingBesideTheResultOnStandardOutput",
+         whole,
+         {"--staffing", "-", "-o", "-"},
+         2,
+         "",
+         "人数不足の配置案は、ほかの出力と一緒に標準出力には書けません。 (the suggested staffing cannot share standard "
+         "output with another output)\n"},
         {"WarningLinesStopAtTwentyATableAndCountTheRest", zeros.files, {}, 0, zeros.result, zeros.errors},
         {"JsonCountsEveryWarning", zeros.files, {"--json", "-"}, 0, "],\"warningCount\":44}\n", zeros.errors, {}, true},
     };
