@@ -1,11 +1,62 @@
 #include "chart/day_chart.h"
 
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
 #include "chart/texts.h"
 #include "engine/cell_codes.h"
 #include "engine/plan.h"
+#include "engine/staffing_table.h"
 #include "engine/texts.h"
 
-// The chart keeps its own copies of the names: its window outlives the run's day.
+namespace {
+
+// Each distinct text of the unavailable cells once, so that a day of a few marks stays small.
+void CopyBreakTexts(const Plan& plan, DayChart& chart) {
+    const TextMatrix& breaks = plan.day->breaks.cells;
+    chart.breakText.Resize(plan.Slots(), plan.Workers());
+    std::unordered_map<std::string_view, int32_t> indexes;
+    for (uint32_t j = 0; j < plan.Slots(); ++j) {
+        const auto row = static_cast<uint32_t>(plan.slotRows[j]);
+        for (uint32_t w = 0; w < plan.Workers(); ++w) {
+            const uint32_t column = static_cast<uint32_t>(plan.workerRows[w]) + 1;
+            if (plan.availability.At(j, w) != CELL_BREAK || column >= breaks.Columns())
+                continue;
+            const std::string_view text = breaks.At(row, column);
+            const auto [at, added] = indexes.try_emplace(text, static_cast<int32_t>(chart.breakTexts.size()));
+            if (added)
+                chart.breakTexts.emplace_back(text);
+            chart.breakText.SetAt(j, w, at->second);
+        }
+    }
+}
+
+// A short slot's cells become its staffing, and its open positions are kept per task.
+void StaffShortSlots(const Plan& plan, DayChart& chart) {
+    chart.open.resize(chart.slots.size());
+    for (const SlotShortage& shortage : plan.Shortages()) {
+        if (shortage.row >= chart.Slots())
+            continue;
+        const std::vector<int32_t> codes = StaffingCodes(plan, shortage);
+        for (uint32_t w = 0; w < codes.size() && w < chart.Workers(); ++w)
+            chart.codes.SetAt(shortage.row, w, codes[w]);
+        std::vector<int64_t>& open = chart.open[shortage.row];
+        open.assign(chart.tasks.size(), 0);
+        for (const TaskStaffing& entry : shortage.staffing) {
+            if (entry.task >= 0 && static_cast<size_t>(entry.task) < open.size())
+                open[static_cast<size_t>(entry.task)] = entry.open;
+        }
+    }
+}
+
+}  // namespace
+
+bool DayChart::HasOpenPositions(uint32_t slot) const {
+    return slot < open.size() && std::any_of(open[slot].begin(), open[slot].end(), [](int64_t n) { return n > 0; });
+}
+
+// The chart keeps its own copies of the names and texts: its window outlives the run's day.
 DayChart MakeDayChart(const Plan& plan) {
     DayChart chart;
     for (uint32_t w = 0; w < plan.Workers(); ++w)
@@ -21,6 +72,9 @@ DayChart MakeDayChart(const Plan& plan) {
         if (j < chart.shortSlots.size())
             chart.shortSlots[j] = 1;
     }
+    chart.shifts = WorkerShifts(plan.availability);
+    CopyBreakTexts(plan, chart);
+    StaffShortSlots(plan, chart);
     return chart;
 }
 

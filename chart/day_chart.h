@@ -5,20 +5,48 @@
 #include <vector>
 
 #include "core/matrix.h"
+#include "engine/cell_codes.h"
+#include "engine/shift.h"
 
 struct Plan;
 
 // One day as the chart shows it: workers as rows, time slots as columns, each cell a result cell code.
+// In a short slot the cells hold the breakdown's best partial staffing: the task given, CELL_BREAK where
+// the worker is unavailable, CELL_FREE where the staffing leaves the worker free.
 struct DayChart {
     std::vector<std::string> workers;  // the result's worker names, left to right in the result
     std::vector<std::string> slots;    // the time labels, top to bottom in the result
     std::vector<std::string> tasks;    // task t's name at index t
     IntMatrix codes;                   // slots x workers
     std::vector<char> shortSlots;      // per slot: short of staff
+    std::vector<WorkerShift> shifts;   // per worker, from the cells that are CELL_BREAK
+    // The break table's texts, each once, the first empty; per cell (slots x workers) its index there.
+    std::vector<std::string> breakTexts{std::string()};
+    IntMatrix breakText;
+    std::vector<std::vector<int64_t>> open;  // per slot, the positions per task that the staffing leaves open
 
     uint32_t Workers() const { return static_cast<uint32_t>(workers.size()); }
     uint32_t Slots() const { return static_cast<uint32_t>(slots.size()); }
     int32_t Code(uint32_t worker, uint32_t slot) const { return codes.At(slot, worker); }
+    // kAtWork where the worker is available. A chart made without shifts reads every unavailable cell
+    // as a break.
+    Presence PresenceAt(uint32_t worker, uint32_t slot) const {
+        const bool available = Code(worker, slot) != CELL_BREAK;
+        return worker < shifts.size() ? shifts[worker].At(slot, available)
+               : available            ? Presence::kAtWork
+                                      : Presence::kOnBreak;
+    }
+    // The break table's own text of a cell where the worker is unavailable; empty elsewhere.
+    const std::string& BreakText(uint32_t worker, uint32_t slot) const {
+        int32_t index = 0;
+        breakText.GetAt(slot, worker, index);
+        return breakTexts[static_cast<size_t>(index)];
+    }
+    // Positions of task `task` left open in `slot` (欠員); 0 in a slot that is not short.
+    int64_t OpenPositions(uint32_t slot, uint32_t task) const {
+        return slot < open.size() && task < open[slot].size() ? open[slot][task] : 0;
+    }
+    bool HasOpenPositions(uint32_t slot) const;
 };
 
 // A plan that passed its checks, as the chart shows it.

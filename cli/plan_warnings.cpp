@@ -11,22 +11,6 @@
 
 namespace {
 
-// Digits 1 to 9, in ASCII or full width (0x8250 to 0x8258); a zero alone is a real 0. Walked by
-// characters, since a trail byte may equal an ASCII digit's neighbours.
-bool HoldsNonZeroDigit(std::string_view text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char byte = static_cast<unsigned char>(text[i]);
-        if (byte >= '1' && byte <= '9')
-            return true;
-        if (IsLeadByte(byte) && i + 1 < text.size()) {
-            const unsigned char trail = static_cast<unsigned char>(text[++i]);
-            if (byte == 0x82 && trail >= 0x50 && trail <= 0x58)
-                return true;
-        }
-    }
-    return false;
-}
-
 // A text that reads as 0 but holds a digit 1 to 9 has a byte that is no ASCII digit and, at or after
 // it, a digit 1 to 9 or a full-width digit's lead byte: the lead byte is no ASCII digit itself, and
 // before an ASCII digit 1 to 9 there must be another byte, or the digits would read as a number of at
@@ -37,22 +21,18 @@ constexpr ByteSet kNonZeroDigitStarts = BytesIn({'1', 9}, {0x82, 1});
 }  // namespace
 
 // A cell that starts with a digit 1 to 9 reads as at least 1, and a lone 0 is a real 0: most cells are
-// one of these, or empty. They are told by their first bytes, and only the other cells are read in
-// full; most rows are passed over whole.
+// one of these, or empty. A loaded row's scan passes over every cell without such a pair of bytes, the
+// cells visited are told by their first bytes, and only the others are read in full.
 void FindZeroReadings(const char* table,
                       const TextMatrix& cells,
                       const std::vector<char>& ticks,
                       size_t keep,
                       TableWarnings& found) {
-    struct Doubtful {
-        uint32_t column;
-        const char* text;  // zero-terminated, as the row visit gives it
-    };
-    std::vector<Doubtful> doubtful(cells.Columns());
+    std::vector<uint32_t> doubtful(cells.Columns());
     for (uint32_t r = 0; r < cells.Rows(); ++r) {
         if (r >= ticks.size() || !ticks[r])
             continue;
-        Doubtful* const marked = doubtful.data();
+        uint32_t* const marked = doubtful.data();
         size_t count = 0;
         cells.VisitMayHoldInOrder<kNotDigits, kNonZeroDigitStarts>(
             r, 1, [marked, &count](uint32_t column, const char* text) {
@@ -61,15 +41,16 @@ void FindZeroReadings(const char* table,
                 const unsigned char second = static_cast<unsigned char>(text[first != 0]);
                 const bool plain =
                     (static_cast<unsigned char>(first - '1') < 9) | (first == 0) | ((first == '0') & (second == 0));
-                marked[count] = {column, text};
+                marked[count] = column;
                 count += plain ? 0 : 1;
             });
         for (size_t k = 0; k < count; ++k) {
-            const std::string_view text(doubtful[k].text);
-            if (!HoldsNonZeroDigit(text) || CellNumber(text) != 0)
+            const uint32_t c = doubtful[k];
+            const std::string_view text(cells.At(r, c));
+            if (!ReadsAsZeroButHoldsDigit(text))
                 continue;
             if (found.first.size() < keep)
-                found.first.push_back({table, r + 1, doubtful[k].column + 1, std::string(text)});
+                found.first.push_back({table, r + 1, c + 1, std::string(text)});
             ++found.count;
         }
     }

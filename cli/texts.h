@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/texts.h"
+
 // Every message that kolvane-plan gives a person: the Japanese text in code page 932, then the English
 // text that follows it in parentheses (see TerminalMessage). The usage text is made in plan_options.cpp
 // from the options' own lines.
@@ -65,7 +67,7 @@ inline constexpr Bilingual kSiteListUnreadable = {"サイトの一覧を読め�
 // (the "の", "行目" and "列目" are core's), then the English text with the row and the column.
 inline constexpr char kWarning[] = "警告: ";
 inline constexpr char kWarningValue[] = "の値「";
-inline constexpr char kWarningReadsAsZero[] = "」は0として読まれます。";
+inline constexpr const char* kWarningReadsAsZero = engine_texts::kReadsAsZero;
 inline constexpr char kWarningRowEnglish[] = " (warning: row ";
 inline constexpr char kWarningColumnEnglish[] = ", column ";
 inline constexpr char kWarningReadsAsZeroEnglish[] = " reads as 0 but holds a digit)";

@@ -2,11 +2,29 @@
 
 #include <limits>
 
+#include "core/code_page.h"
+
 namespace {
 
 // The C locale's isspace, spelled out so that bytes of multi-byte characters never count as blanks.
 bool IsBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');  // tab, line feed, vertical tab, form feed, return
+}
+
+// Digits 1 to 9, in ASCII or full width (0x8250 to 0x8258); a zero alone is a real 0. Walked by
+// characters, since a trail byte may equal an ASCII digit's neighbours.
+bool HoldsNonZeroDigit(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (byte >= '1' && byte <= '9')
+            return true;
+        if (IsLeadByte(byte) && i + 1 < text.size()) {
+            const unsigned char trail = static_cast<unsigned char>(text[++i]);
+            if (byte == 0x82 && trail >= 0x50 && trail <= 0x58)
+                return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -40,4 +58,8 @@ int32_t CellNumber(std::string_view text) {
     if (value < kMin)
         return static_cast<int32_t>(kMin);
     return static_cast<int32_t>(value);
+}
+
+bool ReadsAsZeroButHoldsDigit(std::string_view text) {
+    return HoldsNonZeroDigit(text) && CellNumber(text) == 0;
 }

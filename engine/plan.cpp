@@ -156,6 +156,12 @@ const std::vector<SlotShortage>& Plan::Shortages() const {
         repeated.row = j;
         shortages.push_back(std::move(repeated));
     }
+    // Equal rows can differ in whose unavailability is a break, so the breaks are told last.
+    if (!shortages.empty()) {
+        const std::vector<WorkerShift> shifts = WorkerShifts(availability);
+        for (SlotShortage& shortage : shortages)
+            KeepWorkersOnBreak(shortage, shifts);
+    }
     shortagesExplained = true;
     return shortages;
 }

@@ -276,3 +276,11 @@ class ShortageAnalysis {
 SlotShortage ExplainShortage(const SlotInput& input, uint32_t row) {
     return ShortageAnalysis(input, row).Run();
 }
+
+void KeepWorkersOnBreak(SlotShortage& shortage, const std::vector<WorkerShift>& shifts) {
+    for (ShortGroup& group : shortage.groups) {
+        std::erase_if(group.onBreakAble, [&](int32_t w) {
+            return static_cast<size_t>(w) >= shifts.size() || !shifts[static_cast<size_t>(w)].Covers(shortage.row);
+        });
+    }
+}

@@ -7,23 +7,6 @@ namespace {
 
 using namespace engine_texts;
 
-// Each worker's code in the short slot's staffing: the task given, CELL_BREAK or CELL_FREE.
-std::vector<int32_t> WorkerCodes(const Plan& plan, const SlotShortage& shortage) {
-    const uint32_t workers = plan.codes.Columns();
-    std::vector<int32_t> codes(workers, CELL_FREE);
-    for (uint32_t w = 0; w < workers; ++w) {
-        if (shortage.row < plan.codes.Rows() && plan.codes.At(shortage.row, w) == CELL_BREAK)
-            codes[w] = CELL_BREAK;
-    }
-    for (const TaskStaffing& entry : shortage.staffing) {
-        for (const int32_t w : entry.workers) {
-            if (w >= 0 && static_cast<uint32_t>(w) < workers)
-                codes[static_cast<size_t>(w)] = entry.task;
-        }
-    }
-    return codes;
-}
-
 std::string OpenText(const StaffingRow& row, uint32_t) {
     std::string text;
     bool first = true;
@@ -70,7 +53,7 @@ void ForEachCell(const Plan& plan, Cell cell) {
     const uint32_t workers = plan.codes.Columns();
     for (uint32_t r = 0; r < plan.Shortages().size(); ++r) {
         const SlotShortage& shortage = plan.Shortages()[r];
-        const std::vector<int32_t> codes = WorkerCodes(plan, shortage);
+        const std::vector<int32_t> codes = StaffingCodes(plan, shortage);
         const StaffingRow row{plan, shortage, codes};
         uint32_t c = 0;
         for (const StaffingColumn& column : kColumns) {
@@ -81,6 +64,22 @@ void ForEachCell(const Plan& plan, Cell cell) {
 }
 
 }  // namespace
+
+std::vector<int32_t> StaffingCodes(const Plan& plan, const SlotShortage& shortage) {
+    const uint32_t workers = plan.codes.Columns();
+    std::vector<int32_t> codes(workers, CELL_FREE);
+    for (uint32_t w = 0; w < workers; ++w) {
+        if (shortage.row < plan.codes.Rows() && plan.codes.At(shortage.row, w) == CELL_BREAK)
+            codes[w] = CELL_BREAK;
+    }
+    for (const TaskStaffing& entry : shortage.staffing) {
+        for (const int32_t w : entry.workers) {
+            if (w >= 0 && static_cast<uint32_t>(w) < workers)
+                codes[static_cast<size_t>(w)] = entry.task;
+        }
+    }
+    return codes;
+}
 
 std::span<const StaffingColumn> StaffingColumns() {
     return kColumns;

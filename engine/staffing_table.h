@@ -17,6 +17,9 @@ struct StaffingRow {
     const std::vector<int32_t>& workerCodes;
 };
 
+// Each worker position's code in the short slot's staffing: the task given, CELL_BREAK or CELL_FREE.
+std::vector<int32_t> StaffingCodes(const Plan& plan, const SlotShortage& shortage);
+
 // A column of the staffing: its heading, or none for a column per worker position headed by the
 // worker's name; its cell's text and the result cell code whose colour the cell takes, given the row
 // and the worker position (0 for a column that is not a worker's).

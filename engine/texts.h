@@ -30,6 +30,10 @@ inline constexpr char kSlotsMismatch[] = "休憩表の行数と、タイムラ�
 inline constexpr char kNoWorkerTicked[] = "技能表にチェックが付いていません。";
 inline constexpr char kNoSlotTicked[] = "タイムラインにチェックが付いていません。";
 
+// After a number cell's text that reads as 0 although it holds a digit, in kolvane-plan's warning
+// and in the input editors' tip.
+inline constexpr char kReadsAsZero[] = "」は0として読まれます。";
+
 inline constexpr char kShortOfStaff[] = "人数不足";
 inline constexpr char kOnBreak[] = "休憩";
 

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(cmake make g++ googletest libgtest-dev libbenchmark-dev clang clang-format clang-tidy libclang-rt-14-dev shellcheck
     g++-mingw-w64-x86-64 wine wine64 xvfb fonts-ipafont-gothic fonts-wine locales
     imagemagick xdotool x11-utils
-    cups printer-driver-cups-pdf poppler-utils fonts-vlgothic chromium)
+    cups printer-driver-cups-pdf poppler-utils fonts-vlgothic chromium python3)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -1,7 +1,8 @@
 #pragma once
 
 // The small day that the programs' tests share, as the three files beside the program: three workers
-// and two tasks over two time slots; at 10:00 p2 is on break and the day goes short.
+// and two tasks over two time slots; at 10:00 p2 is not
+// there (the day's last slot, so outside p2's hours) and the day goes short.
 namespace example_day {
 
 constexpr char kAptitude[] = "name,A,B\r\np1,3,0\r\np2,2,4\r\np3,1,2\r\n";

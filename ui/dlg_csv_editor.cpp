@@ -10,6 +10,7 @@
 #include "core/table_save.h"
 #include "core/texts.h"
 #include "engine/cell_colours.h"
+#include "engine/number.h"
 #include "engine/texts.h"
 #include "ui/framework/clipboard.h"
 #include "ui/framework/file_dialog.h"
@@ -32,6 +33,8 @@ constexpr int kBarHeight = 24;
 constexpr int kButtonWidth = 120;
 // What a list cell keeps free around its text.
 constexpr int kCellPadding = 12;
+// What a custom-draw stage asks for to colour each item and cell.
+constexpr LRESULT kEveryCell = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYSUBITEMDRAW | CDRF_NEWFONT;
 
 // Whether `text` shows whole in cell (item, subItem) as the list stands now.
 bool FitsInCell(const CListCtrl& list, int item, int subItem, const std::string& text) {
@@ -81,6 +84,7 @@ const MessageMap& CDlgCSVEditor::GetThisMessageMap() {
         MessageEntry::Notify<&CDlgCSVEditor::OnGridKeyDown>(IDC_GRID, LVN_KEYDOWN),
         MessageEntry::Notify<&CDlgCSVEditor::OnFieldListChanged>(IDC_FIELD_LIST, LVN_ITEMCHANGED),
         MessageEntry::Notify<&CDlgCSVEditor::OnGridCustomDraw>(IDC_GRID, NM_CUSTOMDRAW),
+        MessageEntry::Notify<&CDlgCSVEditor::OnFieldListCustomDraw>(IDC_FIELD_LIST, NM_CUSTOMDRAW),
         MessageEntry::Notify<&CDlgCSVEditor::OnGridGetInfoTip>(IDC_GRID, LVN_GETINFOTIPA),
         MessageEntry::Notify<&CDlgCSVEditor::OnFieldListGetInfoTip>(IDC_FIELD_LIST, LVN_GETINFOTIPA),
         MessageEntry::Command<&CDlgCSVEditor::PassToOwner<IDC_SHOW_CHART>>(IDC_SHOW_CHART, BN_CLICKED),
@@ -175,12 +179,42 @@ void CDlgCSVEditor::PassToOwner() {
 // stage gets the same reply, which asks for each item and cell and takes their colours: the dialog then
 // writes its reply once, not once per cell.
 LRESULT CDlgCSVEditor::OnGridCustomDraw(NMHDR& notification) {
-    constexpr LRESULT kEveryCell = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYSUBITEMDRAW | CDRF_NEWFONT;
     auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(notification);
     if (m_cellCodes.Rows() == 0)
-        return CDRF_DODEFAULT;
+        return m_marksZeroReadings ? DrawZeroReadings(draw) : CDRF_DODEFAULT;
     if (draw.nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM))
         draw.clrTextBk = CellBackground(static_cast<int>(draw.nmcd.dwItemSpec), draw.iSubItem);
+    return kEveryCell;
+}
+
+// Marks are looked for in the shown rows only, as they are drawn, so that loading, typing and pasting
+// cost nothing more on a table of any size. A paint or a row without a mark is left to the list.
+LRESULT CDlgCSVEditor::DrawZeroReadings(NMLVCUSTOMDRAW& draw) const {
+    const int row = static_cast<int>(draw.nmcd.dwItemSpec);
+    switch (draw.nmcd.dwDrawStage) {
+        case CDDS_PREPAINT:
+            return ShownRowReadsAsZero() ? kEveryCell : CDRF_DODEFAULT;
+        case CDDS_ITEMPREPAINT:
+            return RowReadsAsZero(row) ? kEveryCell : CDRF_DODEFAULT;
+        case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+            if (!RowReadsAsZero(row))
+                return CDRF_DODEFAULT;
+            draw.clrTextBk = CellBackground(row, draw.iSubItem);
+            return kEveryCell;
+        default:
+            return CDRF_DODEFAULT;
+    }
+}
+
+// The field list's items are the current row's fields: a marked field's value is marked there too.
+LRESULT CDlgCSVEditor::OnFieldListCustomDraw(NMHDR& notification) {
+    auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(notification);
+    if (!m_marksZeroReadings || !RowReadsAsZero(m_curRow))
+        return CDRF_DODEFAULT;
+    if (draw.nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) {
+        const bool marked = draw.iSubItem == 1 && ReadsAsZero(m_curRow, static_cast<int>(draw.nmcd.dwItemSpec));
+        draw.clrTextBk = marked ? ToColorRef(kShortColour) : ::GetSysColor(COLOR_WINDOW);
+    }
     return kEveryCell;
 }
 
@@ -190,20 +224,57 @@ COLORREF CDlgCSVEditor::CellBackground(int row, int column) const {
         if (const auto colour = CodeColour(m_cellCodes.At(static_cast<uint32_t>(row), static_cast<uint32_t>(column))))
             return ToColorRef(*colour);
     }
+    if (ReadsAsZero(row, column))
+        return ToColorRef(kShortColour);
     return ::GetSysColor(COLOR_WINDOW);
 }
 
+bool CDlgCSVEditor::ReadsAsZero(int row, int column) const {
+    if (!m_marksZeroReadings || row < 0 || column < 1 || static_cast<uint32_t>(row) >= m_cells.Rows() ||
+        static_cast<uint32_t>(column) >= m_cells.Columns())
+        return false;
+    return ReadsAsZeroButHoldsDigit(m_cells.At(static_cast<uint32_t>(row), static_cast<uint32_t>(column)));
+}
+
+bool CDlgCSVEditor::RowReadsAsZero(int row) const {
+    for (uint32_t c = 1; c < m_cells.Columns(); ++c) {
+        if (ReadsAsZero(row, static_cast<int>(c)))
+            return true;
+    }
+    return false;
+}
+
+// The rows from the top one to one past a page, a partly shown row at the bottom among them.
+bool CDlgCSVEditor::ShownRowReadsAsZero() const {
+    const auto top = static_cast<int>(::SendMessageA(m_grid.m_hWnd, LVM_GETTOPINDEX, 0, 0));
+    const auto page = static_cast<int>(::SendMessageA(m_grid.m_hWnd, LVM_GETCOUNTPERPAGE, 0, 0));
+    for (int row = std::max(top, 0); row <= top + page; ++row) {
+        if (RowReadsAsZero(row))
+            return true;
+    }
+    return false;
+}
+
 // The list asks per row; the cell is the one under the pointer, or the asked sub-item when the pointer
-// is elsewhere (a tip asked for by keyboard or by a test). A text that shows whole needs no tip.
+// is elsewhere (a tip asked for by keyboard or by a test). A marked cell's tip says how it reads and
+// what to type; a text that shows whole needs no tip. The field list's items are the current row's
+// fields.
 void CDlgCSVEditor::ShowTip(const CListCtrl& list, NMLVGETINFOTIPA& tip) const {
     if (!tip.pszText || tip.cchTextMax <= 0 || tip.iItem < 0)
         return;
     const int pointed = list.SubItemUnderPointer(tip.iItem);
     const int subItem = pointed >= 0 ? pointed : tip.iSubItem;
-    const std::string text = list.GetItemText(tip.iItem, subItem);
-    if (FitsInCell(list, tip.iItem, subItem, text)) {
-        tip.pszText[0] = '\0';
-        return;
+    const bool onGrid = &list == &m_grid;
+    const int row = onGrid ? tip.iItem : m_curRow;
+    const int column = onGrid ? subItem : tip.iItem;
+    std::string text;
+    if (ReadsAsZero(row, column)) {
+        text = kZeroReadingOpen + std::string(m_cells.At(static_cast<uint32_t>(row), static_cast<uint32_t>(column))) +
+               engine_texts::kReadsAsZero + kTypeHalfWidthDigits;
+    } else {
+        text = list.GetItemText(tip.iItem, subItem);
+        if (FitsInCell(list, tip.iItem, subItem, text))
+            text.clear();
     }
     const size_t length = std::min(text.size(), static_cast<size_t>(tip.cchTextMax) - 1);
     std::copy_n(text.data(), length, tip.pszText);

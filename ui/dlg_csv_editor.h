@@ -32,8 +32,11 @@ class CDlgCSVEditor : public CDialogEx {
     void FitRowsToContent(int mostRows);
     // A push button beside CSV出力, whose clicks go to the owner window as its own WM_COMMAND.
     void AddCommandButton(int id, const char* text);
-    // What the grid paints behind cell (row, column): a colour of m_cellCodes, else the list's own.
+    // What the grid paints behind cell (row, column): a colour of m_cellCodes, the warning colour on a
+    // marked number cell, else the list's own.
     COLORREF CellBackground(int row, int column) const;
+    // Whether cell (row, column) is a number cell that reads as 0 although it holds a digit.
+    bool ReadsAsZero(int row, int column) const;
 
     std::vector<std::string> m_header;
     TextMatrix m_cells;
@@ -42,6 +45,9 @@ class CDlgCSVEditor : public CDialogEx {
     BOOL m_canClose = TRUE;
     // The result cell code that colours each grid cell, as wide and high as m_cells; empty: no colour.
     IntMatrix m_cellCodes;
+    // Set for a table whose columns after the first hold numbers (set before the window is created):
+    // cells there that read as 0 although they hold a digit are marked, and their tip says so.
+    bool m_marksZeroReadings = false;
     std::vector<int> m_commandButtons;  // ids of AddCommandButton's buttons, left to right
     // One tick per row, shown and kept by m_grid; declared first so that it outlives the control. A
     // caller may set them before the window is created.
@@ -63,6 +69,10 @@ class CDlgCSVEditor : public CDialogEx {
     void OnGridItemChanged();
     void FillCell(LVITEMA& item) const;
     LRESULT OnGridCustomDraw(NMHDR& notification);
+    LRESULT OnFieldListCustomDraw(NMHDR& notification);
+    LRESULT DrawZeroReadings(NMLVCUSTOMDRAW& draw) const;
+    bool RowReadsAsZero(int row) const;
+    bool ShownRowReadsAsZero() const;
     void OnGridGetInfoTip(NMHDR& notification);
     void OnFieldListGetInfoTip(NMHDR& notification);
     void ShowTip(const CListCtrl& list, NMLVGETINFOTIPA& tip) const;

@@ -157,6 +157,8 @@ void CKolvaneDlg::OpenEditor(const DayInput& input, std::unique_ptr<CDlgCSVEdito
     if (!LoadEditor(*editor, (m_folder + "\\" + input.fileName).c_str()))
         MessageBox(LoadFailedMessage(input).c_str());
     editor->m_ticks.assign(editor->m_cells.Rows(), input.ticks ? 1 : 0);
+    // The tables whose columns after the first the plan reads as numbers.
+    editor->m_marksZeroReadings = input.table == &Day::aptitude || input.table == &Day::timeline;
     editor->Create(IDD_CSV_EDITOR, this);
     editor->ShowWindow(SW_SHOWNORMAL);
     editor->SetWindowText(input.title);

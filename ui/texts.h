@@ -60,4 +60,9 @@ inline constexpr char kPasteRefusedAfter[] = "、貼り付けませんでした�
 inline constexpr char kPasteLeftOutBefore[] = "表の外にあたる";
 inline constexpr char kPasteLeftOutAfter[] = "個のセルは貼り付けませんでした。";
 
+// The tip of a number cell that reads as 0 although it holds a digit: "「", the cell's text, the
+// engine's words on how it reads, then what to type instead.
+inline constexpr char kZeroReadingOpen[] = "「";
+inline constexpr char kTypeHalfWidthDigits[] = "数字は半角で入力してください。";
+
 }  // namespace ui_texts

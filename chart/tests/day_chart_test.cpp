@@ -10,6 +10,7 @@
 #include "core/table_load.h"
 #include "engine/cell_codes.h"
 #include "engine/plan.h"
+#include "engine/shift.h"
 #include "engine/tests/tables.h"
 #include "test_support/text_tables.h"
 
@@ -57,7 +58,14 @@ TEST(DayChart, TakesWorkersSlotsTasksAndShortSlotsFromTheRun) {
     EXPECT_EQ(chart.Code(1, 0), 1);
     EXPECT_EQ(chart.Code(2, 0), CELL_FREE);
     EXPECT_EQ(chart.Code(1, 1), CELL_BREAK);
-    EXPECT_EQ(chart.Code(2, 1), CELL_SHORT);
+    // The short slot holds its staffing: p1 on A, p3 (unskilled) left free, one position of A open.
+    EXPECT_EQ(chart.Code(0, 1), 0);
+    EXPECT_EQ(chart.Code(2, 1), CELL_FREE);
+    EXPECT_EQ(chart.OpenPositions(1, 0), 1);
+    EXPECT_EQ(chart.OpenPositions(1, 1), 0);
+    EXPECT_EQ(chart.OpenPositions(0, 0), 0);
+    EXPECT_TRUE(chart.HasOpenPositions(1));
+    EXPECT_FALSE(chart.HasOpenPositions(0));
 }
 
 TEST(WorkerTotals, CountEachKindOfCellApart) {
@@ -88,7 +96,8 @@ TEST(WorkerTotals, CountEachKindOfCellApart) {
     }
 }
 
-// What a planner reads off the samples' chart: who works most of the day and who hardly at all.
+// What a planner reads off the samples' chart: who works most of the day and who hardly at all. The
+// short slot's staffing counts as work.
 TEST(WorkerTotals, TheSampleDay) {
     const TablesRun samples = RunSamples();
     ASSERT_EQ(samples.plan.message, nullptr);
@@ -103,7 +112,7 @@ TEST(WorkerTotals, TheSampleDay) {
     const struct {
         const char* name;
         uint32_t worked;
-    } expected[] = {{"佐藤太郎", 16}, {"田中美咲", 16}, {"山本大輔", 2}, {"能登さくら", 1}};
+    } expected[] = {{"佐藤太郎", 16}, {"田中美咲", 16}, {"山本大輔", 3}, {"能登さくら", 2}};  // 11:30 staffed
     for (const auto& e : expected) {
         const auto at = std::find(chart.workers.begin(), chart.workers.end(), e.name) - chart.workers.begin();
         ASSERT_LT(static_cast<size_t>(at), chart.workers.size()) << at;
@@ -111,4 +120,85 @@ TEST(WorkerTotals, TheSampleDay) {
         const WorkerTotals& t = totals[static_cast<size_t>(at)];
         EXPECT_EQ(t.worked + t.idle + t.onBreak + t.unplanned, 18u) << at;
     }
+}
+
+// Every short slot of the chart holds the breakdown's staffing, cell for cell, and its open positions.
+TEST(DayChart, ShortSlotsHoldTheStaffingAndItsOpenPositions) {
+    const TablesRun samples = RunSamples();
+    ASSERT_EQ(samples.plan.message, nullptr);
+    const DayChart chart = MakeDayChart(samples.plan);
+    ASSERT_FALSE(samples.plan.Shortages().empty());
+    for (const SlotShortage& shortage : samples.plan.Shortages()) {
+        SCOPED_TRACE(chart.slots[shortage.row]);
+        std::vector<int32_t> expected(chart.Workers(), CELL_FREE);
+        for (uint32_t w = 0; w < chart.Workers(); ++w) {
+            if (samples.plan.availability.At(shortage.row, w) == CELL_BREAK)
+                expected[w] = CELL_BREAK;
+        }
+        std::vector<int64_t> open(chart.tasks.size(), 0);
+        for (const TaskStaffing& entry : shortage.staffing) {
+            for (const int32_t w : entry.workers)
+                expected[static_cast<size_t>(w)] = entry.task;
+            open[static_cast<size_t>(entry.task)] = entry.open;
+        }
+        for (uint32_t w = 0; w < chart.Workers(); ++w)
+            EXPECT_EQ(chart.Code(w, shortage.row), expected[w]) << chart.workers[w];
+        bool anyOpen = false;
+        for (uint32_t t = 0; t < chart.tasks.size(); ++t) {
+            EXPECT_EQ(chart.OpenPositions(shortage.row, t), open[t]) << chart.tasks[t];
+            anyOpen |= open[t] > 0;
+        }
+        EXPECT_EQ(chart.HasOpenPositions(shortage.row), anyOpen);
+    }
+    // Slots that are not short keep the result's codes and have nothing open.
+    for (uint32_t j = 0; j < chart.Slots(); ++j) {
+        if (chart.shortSlots[j])
+            continue;
+        EXPECT_FALSE(chart.HasOpenPositions(j)) << j;
+        for (uint32_t w = 0; w < chart.Workers(); ++w)
+            EXPECT_EQ(chart.Code(w, j), samples.plan.codes.At(j, w)) << j << ", " << w;
+    }
+}
+
+// Who is at work, on a break or outside the hours, and the break table's own text where unavailable.
+TEST(DayChart, TellsBreaksFromHoursOutsideTheShiftWithTheCellsText) {
+    const Table aptitude = MakeTable({"name", "A"}, {{"p1", "2"}, {"p2", "2"}, {"p3", "2"}});
+    const Table timeline = MakeTable({"time", "A"}, {{"9:00", "1"}, {"10:00", "1"}, {"11:00", "1"}, {"12:00", "1"}});
+    const Table breaks = MakeTable(
+        {"time", "p1", "p2", "p3"},
+        {{"9:00", "勤務外", "", "x"}, {"10:00", "", "休", "x"}, {"11:00", "", "", "x"}, {"12:00", "勤務外", "", "x"}});
+    const TablesRun out = RunTables(aptitude, {1, 1, 1}, timeline, {1, 1, 1, 1}, breaks);
+    ASSERT_EQ(out.plan.message, nullptr);
+    const DayChart chart = MakeDayChart(out.plan);
+    const auto presences = [&](uint32_t w) {
+        std::string letters;
+        for (uint32_t j = 0; j < chart.Slots(); ++j) {
+            const Presence p = chart.PresenceAt(w, j);
+            letters += p == Presence::kAtWork ? 'a' : p == Presence::kOnBreak ? 'b' : 'o';
+        }
+        return letters;
+    };
+    const auto texts = [&](uint32_t w) {
+        Names cells;
+        for (uint32_t j = 0; j < chart.Slots(); ++j)
+            cells.push_back(chart.BreakText(w, j));
+        return cells;
+    };
+    EXPECT_EQ(presences(0), "oaao");
+    EXPECT_EQ(presences(1), "abaa");
+    EXPECT_EQ(presences(2), "oooo");
+    EXPECT_EQ(texts(0), (Names{"勤務外", "", "", "勤務外"}));
+    EXPECT_EQ(texts(1), (Names{"", "休", "", ""}));
+    EXPECT_EQ(texts(2), (Names{"x", "x", "x", "x"}));
+    // Each text is kept once, in the order first met.
+    EXPECT_EQ(chart.breakTexts, (Names{"", "勤務外", "x", "休"}));
+}
+
+// A chart made by hand, without shifts, reads every unavailable cell as a break.
+TEST(DayChart, WithoutShiftsUnavailableCellsAreBreaks) {
+    const DayChart chart = ChartOf(1, {{0, CELL_BREAK}, {CELL_FREE, CELL_BREAK}});
+    EXPECT_EQ(chart.PresenceAt(0, 0), Presence::kAtWork);
+    EXPECT_EQ(chart.PresenceAt(1, 0), Presence::kOnBreak);
+    EXPECT_EQ(chart.PresenceAt(1, 1), Presence::kOnBreak);
+    EXPECT_EQ(chart.BreakText(1, 1), "");
 }

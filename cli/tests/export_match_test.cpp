@@ -212,7 +212,7 @@ void ExpectSameExport(const Files& files, std::string* exportedOut = nullptr) {
     EXPECT_EQ(plan.output, exported);
     EXPECT_EQ(plan.saved, exported);
     EXPECT_EQ(plan.status, someShort ? 1u : 0u);
-    // Both examples have a short slot, so the window has a breakdown to export.
+    // Every day here has a short slot, so the window has a breakdown to export.
     ASSERT_TRUE(someShort);
     const std::string shortages = ReadBytes(shortagesPath);
     ASSERT_FALSE(shortages.empty());
@@ -229,13 +229,24 @@ TEST(ExportMatch, WholeRunExample) {
     ExpectSameExport(files);
 }
 
-TEST(ExportMatch, Samples) {
+// ExpectSameExport on the tables of a folder in the samples folder: subfolder ends in a backslash, or is
+// empty for the samples themselves.
+void ExpectSameExportOfSamples(const std::string& subfolder) {
     Files files;
     for (const char* name : {"tekisei.csv", "timeline.csv", "break.csv"}) {
-        files.emplace_back(name, ReadBytes(g_samplesFolder + "\\" + name));
-        ASSERT_FALSE(files.back().second.empty()) << name;
+        files.emplace_back(name, ReadBytes(g_samplesFolder + "\\" + subfolder + name));
+        ASSERT_FALSE(files.back().second.empty()) << subfolder << name;
     }
     ExpectSameExport(files);
+}
+
+TEST(ExportMatch, Samples) {
+    ExpectSameExportOfSamples("");
+}
+
+// The store day of samples/store: 40 workers on shifts, three slots short.
+TEST(ExportMatch, StoreSample) {
+    ExpectSameExportOfSamples("store\\");
 }
 
 // Saved by a spreadsheet as "CSV UTF-8", the samples plan the same day in both programs, byte for byte.

@@ -33,7 +33,8 @@ using example_day::kBreak;
 using example_day::kResult;
 using example_day::kTimeline;
 constexpr char kShortageHeader[] = "時間帯,作業,必要人数,対応可能な空き,不足,休憩中で対応可能,技能1で空き,配置案\r\n";
-constexpr char kShortageRows[] = "10:00,A,2,1人（p1）,1,p2,p3,A：p1・A：欠員\r\n";
+// p2 is unavailable in the day's last slot: gone home, not on a break.
+constexpr char kShortageRows[] = "10:00,A,2,1人（p1）,1,,p3,A：p1・A：欠員\r\n";
 constexpr char kStaffingHeader[] = "時間帯,p1,p2,p3,欠員\r\n";
 constexpr char kStaffingRows[] = "10:00,A,休憩,,A 1\r\n";
 
@@ -185,7 +186,7 @@ inline std::vector<PlanCase> Cases() {
          "[\"10:00\",\"\xE4\xBA\xBA\xE6\x95\xB0\xE4\xB8\x8D\xE8\xB6\xB3\",\"\xE4\xBC\x91\xE6\x86\xA9\",\"\xE4\xBA\xBA"
          "\xE6\x95\xB0\xE4\xB8\x8D\xE8\xB6\xB3\"]],\"short\":[{\"resultRow\":1,\"timelineRow\":2,\"slot\":\"10:00\","
          "\"breakdown\":{\"positions\":2,\"fillable\":1,\"unfilled\":1,\"groups\":[{\"tasks\":[\"A\"],\"positions\":2,"
-         "\"freeAble\":[\"p1\"],\"missing\":1,\"onBreakAble\":[\"p2\"],\"unskilledFree\":[\"p3\"]}],"
+         "\"freeAble\":[\"p1\"],\"missing\":1,\"onBreakAble\":[],\"unskilledFree\":[\"p3\"]}],"
          "\"staffing\":[{\"task\":\"A\",\"workers\":[\"p1\"],\"open\":1}]}}],\"warnings\":[],\"warningCount\":0}\n",
          ""},
         {"JsonFileBesideCsv",
@@ -260,7 +261,7 @@ inline std::vector<PlanCase> Cases() {
          whole,
          {"--json", "plan.json", "--shortages", "-", "--skip-worker", "p3"},
          1,
-         std::string(kShortageHeader) + "10:00,A,2,1人（p1）,1,p2,,A：p1・A：欠員\r\n",
+         std::string(kShortageHeader) + "10:00,A,2,1人（p1）,1,,,A：p1・A：欠員\r\n",
          ""},
         // Column names only, over the breakdown of an earlier run.
         {"ShortagesOfAFullyStaffedPlan",

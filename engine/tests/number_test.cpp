@@ -48,3 +48,36 @@ TEST(CellNumber, StopsAtTheEndOfAViewWithoutATerminator) {
     const std::string text = "123456";
     EXPECT_EQ(CellNumber(std::string_view(text).substr(0, 3)), 123);
 }
+
+// Code page 932 bytes: \x82\x4f to \x82\x58 are the full-width digits 0 to 9, \x81\x40 the full-width
+// space, \x83\x31 a katakana whose trail byte equals the ASCII digit 1.
+TEST(ReadsAsZeroButHoldsDigit, TellsTheCellsThatHideADigit) {
+    struct Case {
+        std::string text;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"0", false},
+        {"00", false},
+        {"3", false},
+        {" 3", false},
+        {"3人", false},
+        {"-", false},
+        {"abc", false},
+        {"\x82\x52", true},          // a full-width 3
+        {"\x82\x4f", false},         // a full-width 0 reads as the 0 it is
+        {"\x82\x50\x82\x4f", true},  // a full-width 10
+        {"\x81\x40\x32", true},      // a 2 after a full-width space
+        {"人3", true},               // a digit after a unit
+        {"\"1,2\"", true},           // quotes kept in the cell
+        {"0\x82\x51", true},         // a zero, then a full-width 2
+        {"\x83\x31", false},         // a trail byte that equals an ASCII digit
+        {"-0", false},
+        {"-3", false},  // reads as -3, not 0
+        {"+\x82\x52", true},
+        {std::string("\x82", 1), false},  // a lone lead byte at the end
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadsAsZeroButHoldsDigit(c.text), c.hides) << "text: \"" << c.text << "\"";
+}

@@ -94,6 +94,32 @@ TEST(PlanDay, RepeatedSlotsGiveWhatEachSlotGivesOnItsOwn) {
         breakdowns.insert(breakdowns.end(), aloneBreakdown.begin(), aloneBreakdown.end());
     }
     EXPECT_EQ(whole.shortRows, failed);
-    EXPECT_EQ(GridOf(BuildShortageTable(whole).cells), breakdowns);
+    // Whether an unavailable worker is on a break or outside the hours depends on the whole day, so a
+    // slot alone says nothing of it: that column is counted from the break table instead.
+    Grid wholeBreakdown = GridOf(BuildShortageTable(whole).cells);
+    ASSERT_EQ(wholeBreakdown.size(), breakdowns.size());
+    const Names names = {"p1", "p2", "p3", "p4"};
+    for (size_t k = 0; k < breakdowns.size(); ++k) {
+        const uint32_t r = static_cast<uint32_t>(std::stoi(breakdowns[k][0].substr(1)));
+        std::string onBreak;
+        for (uint32_t w = 0; w < names.size(); ++w) {
+            const auto marked = [&](uint32_t row) { return !breakRows[row][w + 1].empty(); };
+            bool availableBefore = false, availableAfter = false;
+            for (uint32_t other = 0; other < r; ++other)
+                availableBefore |= !marked(other);
+            for (uint32_t other = r + 1; other < 60; ++other)
+                availableAfter |= !marked(other);
+            bool able = false;
+            for (uint32_t t = 0; t < 2; ++t) {
+                const bool inGroup = breakdowns[k][1].find(t == 0 ? 'A' : 'B') != std::string::npos;
+                able |= inGroup && std::stoi(std::string(aptitude.cells.At(w, t + 1))) >= 2;
+            }
+            if (marked(r) && availableBefore && availableAfter && able)
+                onBreak += (onBreak.empty() ? "" : "・") + names[w];
+        }
+        EXPECT_EQ(wholeBreakdown[k][5], onBreak) << "row " << r;
+        wholeBreakdown[k][5] = breakdowns[k][5];
+    }
+    EXPECT_EQ(wholeBreakdown, breakdowns);
     EXPECT_FALSE(failed.empty());  // the patterns include slots short of staff
 }

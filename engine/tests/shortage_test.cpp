@@ -435,6 +435,27 @@ TEST(ShortageTable, OneRowPerBottleneckInSlotOrder) {
                      }));
 }
 
+// Only a break inside a worker's hours counts as one: p2 is out before the day's first slot and on a
+// break at 11:00, in two slots that are otherwise equal; p3 is off; p4 has gone home by 12:00.
+TEST(ShortageTable, OnlyAbleWorkersOnABreakInsideTheirHoursAreOnBreak) {
+    const Table aptitude = MakeTable({"name", "A"}, {{"p1", "2"}, {"p2", "3"}, {"p3", "4"}, {"p4", "2"}});
+    const Table timeline = MakeTable({"time", "A"}, {{"9:00", "3"}, {"10:00", "1"}, {"11:00", "3"}, {"12:00", "3"}});
+    const Table breaks = MakeTable({"time", "p1", "p2", "p3", "p4"}, {{"9:00", "", "勤務外", "勤務外", ""},
+                                                                      {"10:00", "", "", "勤務外", "休"},
+                                                                      {"11:00", "", "休", "勤務外", ""},
+                                                                      {"12:00", "", "", "勤務外", "勤務外"}});
+    const Day day = DayOf(aptitude, {1, 1, 1, 1}, timeline, {1, 1, 1, 1}, breaks);
+    const Plan out = PlanDay(day);
+    ASSERT_EQ(out.message, nullptr);
+    ASSERT_EQ(out.shortRows, (std::vector<uint32_t>{0, 2, 3}));
+    ASSERT_EQ(out.firstEqual[2], 0u);
+    const Table table = BuildShortageTable(out);
+    std::vector<std::vector<std::string>> onBreak;
+    for (uint32_t r = 0; r < table.cells.Rows(); ++r)
+        onBreak.push_back({std::string(table.cells.At(r, 0)), std::string(table.cells.At(r, 5))});
+    EXPECT_EQ(onBreak, (std::vector<std::vector<std::string>>{{"9:00", ""}, {"11:00", "p2"}, {"12:00", ""}}));
+}
+
 TEST(ShortageTable, ManyOpenPositionsOfOneTaskShowAsANumber) {
     const Table aptitude = MakeTable({"name", "発注"}, {{"佐藤", "2"}});
     const Table timeline = MakeTable({"time", "発注"}, {{"11:30", "100000"}});
@@ -467,7 +488,7 @@ TEST(ShortageTable, EmptyNamesKeepTheirPlaceInJoinedLists) {
         Names tasks;
         Grid levels;                      // per worker, per task
         std::vector<std::string> counts;  // per task
-        std::vector<std::string> breaks;  // per worker, "x" = on break
+        std::vector<std::string> breaks;  // per worker, "x" = on a break
         Grid expected;                    // per group: 作業, 対応可能な空き, 休憩中で対応可能
     };
     const Case cases[] = {
@@ -488,17 +509,22 @@ TEST(ShortageTable, EmptyNamesKeepTheirPlaceInJoinedLists) {
             aptitudeRows.push_back({c.workers[w]});
             aptitudeRows.back().insert(aptitudeRows.back().end(), c.levels[w].begin(), c.levels[w].end());
         }
-        Grid timelineRow = {{"9:00"}};
-        timelineRow[0].insert(timelineRow[0].end(), c.counts.begin(), c.counts.end());
+        // The slot lies inside everyone's hours: a free slot without positions before it and after it.
+        Grid timelineRow = {{"8:00"}, {"9:00"}, {"10:00"}};
+        timelineRow[0].resize(1 + c.counts.size(), "0");
+        timelineRow[1].insert(timelineRow[1].end(), c.counts.begin(), c.counts.end());
+        timelineRow[2].resize(1 + c.counts.size(), "0");
         Names breakHeader = {"time"};
         breakHeader.insert(breakHeader.end(), c.workers.begin(), c.workers.end());
-        Grid breakRow = {{"9:00"}};
-        breakRow[0].insert(breakRow[0].end(), c.breaks.begin(), c.breaks.end());
+        Grid breakRow = {{"8:00"}, {"9:00"}, {"10:00"}};
+        breakRow[0].resize(1 + c.workers.size());
+        breakRow[1].insert(breakRow[1].end(), c.breaks.begin(), c.breaks.end());
+        breakRow[2].resize(1 + c.workers.size());
         const Table aptitude = MakeTable(aptitudeHeader, aptitudeRows);
         Names timelineHeader = aptitudeHeader;
         timelineHeader[0] = "time";
         const Day day = DayOf(aptitude, std::vector<char>(c.workers.size(), 1), MakeTable(timelineHeader, timelineRow),
-                              {1}, MakeTable(breakHeader, breakRow));
+                              {1, 1, 1}, MakeTable(breakHeader, breakRow));
         const Plan out = PlanDay(day);
         ASSERT_EQ(out.message, nullptr);
         const Grid got = GridOf(BuildShortageTable(out).cells);

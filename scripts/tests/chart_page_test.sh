@@ -4,7 +4,8 @@
 # whose text (pdftotext) must hold the title, every worker and task name and every slot label.
 #   usage: scripts/tests/chart_page_test.sh <kolvane-plan> <samples folder>
 # With KOLVANE_CHART_OUT set to a folder, the page and its PNG are kept there (chart.html,
-# chart-page.png); screenshots.sh uses that.
+# chart-page.png); screenshots.sh uses that, with KOLVANE_CHART_WINDOW (width,height) for the size of
+# the rendered page on a larger day.
 set -euo pipefail
 plan="$1" samples="$2"
 work="$(mktemp -d "${TMPDIR:-/tmp}/kolvane-chart.XXXXXX")"
@@ -18,7 +19,7 @@ browser() {
     timeout 60 chromium --headless --no-sandbox --disable-gpu --no-first-run --hide-scrollbars \
         --user-data-dir="$work/profile" "$@" "file://$work/chart.html" </dev/null >/dev/null 2>&1
 }
-browser --window-size=1500,560 --screenshot="$work/chart-page.png"
+browser --window-size="${KOLVANE_CHART_WINDOW:-1500,560}" --screenshot="$work/chart-page.png"
 browser --no-pdf-header-footer --print-to-pdf="$work/chart.pdf"
 
 failures=0

@@ -71,7 +71,7 @@ check_pdf() {
 for what in 配置図 出力結果; do
     pdf=""
     for candidate in "$work"/cups/pdf/*.pdf; do
-        pdftotext "$candidate" - | head -3 | grep -qF "$what" && pdf="$candidate"
+        pdftotext -l 1 "$candidate" - | sed -n 1,3p | grep -qF "$what" && pdf="$candidate"
     done
     if [ -z "$pdf" ]; then
         fail "no PDF titled $what"

@@ -45,6 +45,9 @@ std::string TipAt(const CDlgCSVEditor* editor, int listId, int item, int subItem
     return buffer;
 }
 
+constexpr LRESULT kEveryCell = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYSUBITEMDRAW | CDRF_NEWFONT;
+const std::string kFullWidthThreeTip = "「３」は0として読まれます。数字は半角で入力してください。";
+
 }  // namespace
 
 // 9:00: p1 does A, p2 B, p3 is free; 10:00 is short, with p2 on break.
@@ -124,4 +127,89 @@ TEST_F(MainWindowTest, ACutOffCellShowsWholeInItsTip) {
     Select(GridOf(result), 1);
     EXPECT_EQ(TipAt(result, IDC_FIELD_LIST, 1, 1), "人数不足");
     EXPECT_EQ(TipAt(result, IDC_FIELD_LIST, 0, 0), "");
+}
+
+// A number cell that reads as 0 although it holds a digit, as each table shows it when loaded: the
+// aptitude's full-width 3 and the timeline's digit after a unit are marked, the labels and the break
+// table's cells are no numbers. The input editors' columns are narrow: every other cell's tip is its
+// text, cut off in the grid.
+TEST_F(MainWindowTest, LoadedNumberCellsThatReadAsZeroAreMarked) {
+    WriteInputs("name,A,B\r\np1,３,0\r\np2,2,4\r\np3,1,2\r\n", "time,A,B\r\n９:00,1,1\r\n10:00,2,人2\r\n",
+                "time,p1,p2,p3\r\n9:00,,,\r\n10:00,,３,\r\n");
+    Open();
+    struct Case {
+        Table Day::*table;
+        int row;
+        int column;
+        COLORREF background;
+        std::string tip;
+    };
+    const COLORREF marked = ColourOf(kShortColour);
+    const COLORREF plain = ::GetSysColor(COLOR_WINDOW);
+    const Case cases[] = {
+        {&Day::aptitude, 0, 1, marked, kFullWidthThreeTip},
+        {&Day::aptitude, 0, 2, plain, "0"},
+        {&Day::aptitude, 1, 1, CLR_NONE, "2"},
+        {&Day::timeline, 0, 0, CLR_NONE, "９:00"},
+        {&Day::timeline, 1, 2, marked, "「人2」は0として読まれます。数字は半角で入力してください。"},
+        {&Day::timeline, 1, 0, plain, "10:00"},
+        {&Day::breaks, 1, 2, CLR_NONE, "３"},
+    };
+    for (const Case& c : cases) {
+        const CDlgCSVEditor* const editor = dialog->InputEditor(c.table);
+        EXPECT_EQ(DrawnBackground(editor, c.row, c.column), c.background) << c.row << "," << c.column;
+        EXPECT_EQ(TipAt(editor, IDC_GRID, c.row, c.column), c.tip) << c.row << "," << c.column;
+    }
+    EXPECT_EQ(StageAnswer(dialog->InputEditor(&Day::aptitude), CDDS_PREPAINT), kEveryCell);
+    EXPECT_EQ(StageAnswer(dialog->InputEditor(&Day::timeline), CDDS_PREPAINT), kEveryCell);
+    EXPECT_EQ(StageAnswer(dialog->InputEditor(&Day::breaks), CDDS_PREPAINT), CDRF_DODEFAULT);
+}
+
+// A full-width 3 typed, or pasted, into the timeline's 10:00 B (a 0 before) is marked in the grid and
+// in the field list, with its tip; a half-width 3 over it takes the mark away and leaves the list's own
+// tip. The plan reads the cell
+// as 0 either way: the output and its message are those of the table before.
+TEST_F(MainWindowTest, AFullWidthDigitTypedOrPastedIntoTheTimelineIsMarked) {
+    struct Way {
+        const char* name;
+        void (*enter)(const CDlgCSVEditor* editor);
+    };
+    const Way ways[] = {
+        {"typed", [](const CDlgCSVEditor* editor) { TypeIntoCell(editor, 1, 2, "３"); }},
+        {"pasted",
+         [](const CDlgCSVEditor* editor) {
+             Select(GridOf(editor), 1);
+             Select(::GetDlgItem(editor->m_hWnd, IDC_FIELD_LIST), 2);
+             ASSERT_TRUE(PutClipboardUnicode(L"\uff13"));
+             PressCtrl(GridOf(editor), 'V');
+         }},
+    };
+    for (const Way& way : ways) {
+        WriteInputs(kAptitude, kTimeline, kBreak);
+        Open();
+        Output();
+        const Rows before = GridRows(GridOf(dialog->m_pResultEditor.get()));
+        const CDlgCSVEditor* const timeline = dialog->InputEditor(&Day::timeline);
+        EXPECT_EQ(StageAnswer(timeline, CDDS_PREPAINT), CDRF_DODEFAULT) << way.name;
+        way.enter(timeline);
+        ASSERT_EQ(ItemText(GridOf(timeline), 1, 2), "３") << way.name;
+        EXPECT_EQ(StageAnswer(timeline, CDDS_PREPAINT), kEveryCell) << way.name;
+        EXPECT_EQ(DrawnBackground(timeline, 1, 2), ColourOf(kShortColour)) << way.name;
+        EXPECT_EQ(DrawnBackground(timeline, 1, 1), ::GetSysColor(COLOR_WINDOW)) << way.name;
+        EXPECT_EQ(DrawnBackground(timeline, 0, 2), CLR_NONE) << way.name;
+        EXPECT_EQ(TipAt(timeline, IDC_GRID, 1, 2), kFullWidthThreeTip) << way.name;
+        EXPECT_EQ(ListBackground(timeline, IDC_FIELD_LIST, 2, 1, nullptr), ColourOf(kShortColour)) << way.name;
+        EXPECT_EQ(ListBackground(timeline, IDC_FIELD_LIST, 1, 1, nullptr), ::GetSysColor(COLOR_WINDOW)) << way.name;
+        EXPECT_EQ(TipAt(timeline, IDC_FIELD_LIST, 2, 1), kFullWidthThreeTip) << way.name;
+        catcher.boxes.clear();
+        Output();
+        EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。"})) << way.name;
+        EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor.get())), before) << way.name;
+        TypeIntoCell(timeline, 1, 2, "3");
+        EXPECT_EQ(StageAnswer(timeline, CDDS_PREPAINT), CDRF_DODEFAULT) << way.name;
+        EXPECT_EQ(DrawnBackground(timeline, 1, 2), CLR_NONE) << way.name;
+        EXPECT_EQ(TipAt(timeline, IDC_GRID, 1, 2), "3") << way.name;
+        TearDown();
+        files.clear();
+    }
 }

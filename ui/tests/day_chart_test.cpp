@@ -104,7 +104,7 @@ TEST_F(DayChartTest, TheResultWindowOpensTheChartOfTheRunOnce) {
     EXPECT_EQ(chart->m_view.VisibleSlots(), (CellSpan{0, 2}));
     EXPECT_EQ(chart->m_chart.workers, (std::vector<std::string>{"p1", "p2", "p3"}));
     EXPECT_EQ(chart->m_totals,
-              (std::vector<std::string>{"稼働 1 / 空き 0 / A 1", "稼働 1 / 空き 0 / B 1", "稼働 0 / 空き 1"}));
+              (std::vector<std::string>{"稼働 2 / 空き 0 / A 2", "稼働 1 / 空き 0 / B 1", "稼働 0 / 空き 2"}));
     // A second press shows the same window; nothing on the result window changed.
     OpenChart();
     EXPECT_EQ(dialog->m_pChartWindow.get(), chart);
@@ -127,7 +127,9 @@ TEST_F(DayChartTest, CellsShowTaskColoursBreaksIdleAndTheShortSlot) {
     EXPECT_EQ(at(InCell(view, 0, 0)), ColourOf(TaskColour(0)));
     EXPECT_EQ(at(InCell(view, 1, 0)), ColourOf(TaskColour(1)));
     EXPECT_EQ(at(InCell(view, 2, 0)), RGB(0xFF, 0xFF, 0xFF));
-    EXPECT_EQ(at(InCell(view, 0, 1)), ColourOf(kShortColour));
+    // The short slot shows its staffing: p1 on A, p3 left free.
+    EXPECT_EQ(at(InCell(view, 0, 1)), ColourOf(TaskColour(0)));
+    EXPECT_EQ(at(InCell(view, 2, 1)), RGB(0xFF, 0xFF, 0xFF));
     // A break is hatched: grey ground with darker lines, so the point is one of the two.
     const COLORREF onBreak = at(InCell(view, 1, 1));
     EXPECT_TRUE(onBreak == ColourOf(kBreakColour) || onBreak == RGB(0x90, 0x90, 0x90)) << std::hex << onBreak;

@@ -21,12 +21,6 @@ namespace {
 const Names kHeader = {"作業者名", "レジ", "品出し"};
 const Grid kRows = {{"佐藤", "4", "2"}, {"鈴木", "3", "0"}, {"高橋", "1", "4"}};
 
-void PressCtrl(HWND window, char key) {
-    const KeysHeld ctrl({VK_CONTROL, VK_LCONTROL});
-    ::SendMessageA(window, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
-    ::SendMessageA(window, WM_KEYUP, static_cast<WPARAM>(key), static_cast<LPARAM>(0xC0000001u));
-}
-
 std::string Utf16Bytes(const std::wstring& text) {
     return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }

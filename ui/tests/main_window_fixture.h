@@ -51,19 +51,25 @@ inline COLORREF ColourOf(const Rgb& colour) {
 
 // Sends the list's own query for one cell's drawing, as a repaint does, and reads back the background
 // that the window chose. `answer` receives the window's reply.
-inline COLORREF DrawnBackground(const CDlgCSVEditor* editor, int row, int column, LRESULT* answer = nullptr) {
+inline COLORREF ListBackground(const CDlgCSVEditor* editor, int listId, int row, int column, LRESULT* answer) {
     NMLVCUSTOMDRAW draw = {};
-    draw.nmcd.hdr.hwndFrom = GridOf(editor);
-    draw.nmcd.hdr.idFrom = IDC_GRID;
+    draw.nmcd.hdr.hwndFrom = ::GetDlgItem(editor->m_hWnd, listId);
+    draw.nmcd.hdr.idFrom = static_cast<UINT_PTR>(listId);
     draw.nmcd.hdr.code = NM_CUSTOMDRAW;
     draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
     draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(row);
     draw.iSubItem = column;
     draw.clrTextBk = CLR_NONE;
-    const LRESULT reply = ::SendMessageA(editor->m_hWnd, WM_NOTIFY, IDC_GRID, reinterpret_cast<LPARAM>(&draw));
+    const LRESULT reply =
+        ::SendMessageA(editor->m_hWnd, WM_NOTIFY, static_cast<WPARAM>(listId), reinterpret_cast<LPARAM>(&draw));
     if (answer)
         *answer = reply;
     return draw.clrTextBk;
+}
+
+// The grid's background of cell (row, column).
+inline COLORREF DrawnBackground(const CDlgCSVEditor* editor, int row, int column, LRESULT* answer = nullptr) {
+    return ListBackground(editor, IDC_GRID, row, column, answer);
 }
 
 // Where a placing function puts a window, case by case.

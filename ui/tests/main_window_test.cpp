@@ -438,7 +438,8 @@ const std::vector<std::string> kShortageHeadings = {
 };
 
 // 10:00 of the worked example: A needs two, p1 is free and able, p2 able but on break, p3 free at level 1.
-const Rows kShortageRows = {{"10:00", "A", "2", "1人（p1）", "1", "p2", "p3", "A：p1・A：欠員"}};
+// p2 is unavailable in the day's last slot: gone home, so not listed as on a break.
+const Rows kShortageRows = {{"10:00", "A", "2", "1人（p1）", "1", "", "p3", "A：p1・A：欠員"}};
 
 RECT WindowRect(HWND window) {
     RECT rect = {};
@@ -505,7 +506,7 @@ TEST_F(MainWindowTest, TheBreakdownExportsAsCsv) {
     ::SendMessageA(::GetDlgItem(dialog->m_pShortageEditor->m_hWnd, IDC_EXPORT_CSV), BM_CLICK, 0, 0);
     EXPECT_EQ(ReadBytes(path),
               "時間帯,作業,必要人数,対応可能な空き,不足,休憩中で対応可能,技能1で空き,配置案\r\n"
-              "10:00,A,2,1人（p1）,1,p2,p3,A：p1・A：欠員\r\n");
+              "10:00,A,2,1人（p1）,1,,p3,A：p1・A：欠員\r\n");
     EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。", "ファイルに保存しました"}));
     EXPECT_EQ(catcher.boxes[1].owner, dialog->m_pShortageEditor->m_hWnd);
 }

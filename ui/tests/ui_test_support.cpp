@@ -205,3 +205,9 @@ KeysHeld::KeysHeld(std::initializer_list<BYTE> keys) {
 KeysHeld::~KeysHeld() {
     ::SetKeyboardState(m_saved);
 }
+
+void PressCtrl(HWND window, char key) {
+    const KeysHeld ctrl({VK_CONTROL, VK_LCONTROL});
+    ::SendMessageA(window, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
+    ::SendMessageA(window, WM_KEYUP, static_cast<WPARAM>(key), static_cast<LPARAM>(0xC0000001u));
+}

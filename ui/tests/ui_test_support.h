@@ -107,3 +107,6 @@ class KeysHeld {
   private:
     BYTE m_saved[256] = {};
 };
+
+// Ctrl and `key` pressed and let go on `window`, as the keyboard sends them.
+void PressCtrl(HWND window, char key);
