@@ -245,15 +245,15 @@ int PlanSite(const PlanOptions& options,
     // The two tables of numbers, each scanned into its own warnings; a warning names the table's file as
     // the user gave it. Each table tells its first cells one a line, then how many more there are.
     const InputTable* const numberTables[] = {&inputs[InputIndex(&Day::aptitude)], &inputs[InputIndex(&Day::timeline)]};
-    std::vector<TableWarnings> warnings(std::size(numberTables));
-    for (size_t t = 0; t < warnings.size(); ++t) {
-        const DayInput& input = numberTables[t]->input;
-        FindZeroReadings(input.fileName, (day.*input.table).cells, day.*input.ticks, kListedWarnings, warnings[t]);
-        const std::vector<CellWarning>& first = warnings[t].first;
-        for (size_t i = 0; i < std::min(first.size(), kWarningLines); ++i)
-            AppendMessage(messages, DescribeWarning(first[i], numberTables[t]->typed));
-        if (warnings[t].count > kWarningLines)
-            AppendMessage(messages, DescribeMoreWarnings(warnings[t].count - kWarningLines, numberTables[t]->typed));
+    std::vector<TableWarnings> warnings;
+    for (const InputTable* const table : numberTables) {
+        const DayInput& input = table->input;
+        TableWarnings& found = warnings.emplace_back();
+        FindZeroReadings(input.fileName, (day.*input.table).cells, day.*input.ticks, kListedWarnings, found);
+        for (size_t i = 0; i < std::min(found.first.size(), kWarningLines); ++i)
+            AppendMessage(messages, DescribeWarning(found.first[i], table->typed));
+        if (found.count > kWarningLines)
+            AppendMessage(messages, DescribeMoreWarnings(found.count - kWarningLines, table->typed));
     }
 
     PlanDay(day, options.continuity ? PlanMode::kContinuity : PlanMode::kSlotBySlot, plan);

@@ -292,12 +292,13 @@ class CMatrix<std::string> {
         const uint16_t* const end = cells + m_columns;
         const uint16_t* next = cells + first;
         const bool scanned =
-            FindPiecesInOrder<kLeads, kFollows>(span.begin, span.last, span.sharedEnd, [&](size_t offset) {
+            ScanPiecesInOrder<kLeads, kFollows>(span.begin, span.last, span.sharedEnd, [&](size_t offset) {
                 const size_t at = from + offset;
-                if (next == end || at < *next)
-                    return;
+                if (at < *next)
+                    return false;
                 next = std::upper_bound(next, end, at);
                 visit(static_cast<uint32_t>(next - 1 - cells), line + next[-1]);
+                return next == end;  // the rest lies in the last cell
             });
         if (!scanned)
             VisitRow(row, first, visit);
