@@ -66,9 +66,7 @@ std::string FolderName(const std::string& typed) {
 // The day chart's page, built in the tables' code page and given as UTF-8, which it declares.
 bool MakeChartPage(const OutputSource& source, WriteContent& write, std::string& /*messages*/) {
     const DayChart chart = MakeDayChart(source.plan);
-    std::vector<std::string> totals;
-    for (const WorkerTotals& worker : TotalWorkers(chart))
-        totals.push_back(TotalsText(worker, chart.tasks));
+    const std::vector<std::string> totals = TotalsTexts(chart);
     std::string title = chart_texts::kChartTitle;
     std::string folder;
     if (Utf8ToCp932Strict(FolderName(source.options.folder), folder) && !folder.empty())
