@@ -67,6 +67,7 @@ DayChart MakeDayChart(const Plan& plan) {
     if (!header.empty())
         chart.tasks.assign(header.begin() + 1, header.end());
     chart.codes = IntMatrix(plan.codes);
+    chart.mode = plan.mode;
     chart.shortSlots.assign(chart.slots.size(), 0);
     for (const uint32_t j : plan.shortRows) {
         if (j < chart.shortSlots.size())

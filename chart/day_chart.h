@@ -6,6 +6,7 @@
 
 #include "core/matrix.h"
 #include "engine/cell_codes.h"
+#include "engine/plan_mode.h"
 #include "engine/shift.h"
 
 struct Plan;
@@ -24,6 +25,7 @@ struct DayChart {
     std::vector<std::string> breakTexts{std::string()};
     IntMatrix breakText;
     std::vector<std::vector<int64_t>> open;  // per slot, the positions per task that the staffing leaves open
+    PlanMode mode = PlanMode::kSlotBySlot;   // the plan's, which the chart's titles name
 
     uint32_t Workers() const { return static_cast<uint32_t>(workers.size()); }
     uint32_t Slots() const { return static_cast<uint32_t>(slots.size()); }

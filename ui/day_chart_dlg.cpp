@@ -102,6 +102,7 @@ void CDayChartDlg::OnPrint() {
     if (!printer)
         return;
     const CWaitCursor wait;
-    if (!PrintDayChart(printer.get(), m_chart, m_totals, PrintTitle(chart_texts::kChartTitle, m_folderName)))
+    if (!PrintDayChart(printer.get(), m_chart, m_totals,
+                       PrintTitle(chart_texts::kChartTitle, m_chart.mode, m_folderName)))
         MessageBox(ui_texts::kPrintFailed);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chart/texts.h"
+#include "chart/titles.h"
 #include "engine/cell_colours.h"
 #include "engine/staffing_table.h"
 #include "ui/about_dlg.h"
@@ -362,7 +363,7 @@ void CKolvaneDlg::ShowResult(const Plan& plan, PlanMode mode) {
     m_pResultEditor = CreateTableWindow(ResultTable(plan), ResultTicks(plan), ResultColourCodes(plan));
     m_pResultEditor->m_place = &m_resultPlace;
     AddShowResultCommand();
-    m_pResultEditor->SetWindowText(mode == PlanMode::kContinuity ? kResultTitleContinuity : kResultTitle);
+    m_pResultEditor->SetWindowText(ModeTitle(kResultTitle, mode).c_str());
     m_pResultEditor->AddCommandButton(IDC_SHOW_CHART, chart_texts::kChartTitle);
     m_pResultEditor->AddCommandButton(IDC_PRINT_RESULT, kPrintButton);
 }
@@ -435,7 +436,7 @@ void CKolvaneDlg::OnPrintResult() {
     const CWaitCursor wait;
     const TableView table(m_pResultEditor->m_header, m_pResultEditor->m_cells);
     if (!PrintResultTable(printer.get(), table, m_pResultEditor->m_cellCodes,
-                          PrintTitle(kResultTitle, NameOf(m_folder.c_str()))))
+                          PrintTitle(kResultTitle, m_dayChart.mode, NameOf(m_folder.c_str()))))
         m_pResultEditor->MessageBox(kPrintFailed);
 }
 

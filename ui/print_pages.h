@@ -8,6 +8,7 @@
 #include "chart/day_chart.h"
 #include "core/matrix.h"
 #include "core/table.h"
+#include "engine/plan_mode.h"
 
 // The day chart on as many pages as it needs, fitted across the sheet where the slots allow; every page
 // repeats the names, the figures, the legend and the axis. False when the printer refused it.
@@ -19,5 +20,6 @@ bool PrintDayChart(HDC printer,
 // The result table likewise, with the time labels and worker names on every page.
 bool PrintResultTable(HDC printer, TableView table, const IntMatrix& codes, const std::string& title);
 
-// The title of a printed page: what it is, the tables' folder and the date of printing.
-std::string PrintTitle(const char* what, const std::string& folderName);
+// The title of a printed page: what it is, marked with the plan's mode, the tables' folder and the date
+// of printing.
+std::string PrintTitle(const char* what, PlanMode mode, const std::string& folderName);
