@@ -13,7 +13,10 @@ inline constexpr char kFiguresApart[] = " / ";  // before the time on break (the
 inline constexpr char kWorkerHeading[] = "作業者";
 inline constexpr char kFiguresHeading[] = "勤務・稼働・空き・休憩・作業別";
 inline constexpr char kIdleLegend[] = "空き";
+inline constexpr char kOutsideHours[] = "勤務外";  // the hours before and after a worker's shift
+inline constexpr char kCellTextOpen[] = "（";      // around the break table's own text in a tip
+inline constexpr char kCellTextClose[] = "）";
 inline constexpr char kChartTitle[] = "配置図";  // also the result window's button that opens it
-inline constexpr char kTitleApart[] = "　";      // between the parts of a title: what, the folder, the date
+inline constexpr char kTitleApart[] = "　";      // between the parts of a title (what, the folder, the date) or a tip
 
 }  // namespace chart_texts

@@ -35,7 +35,7 @@ bool PrintDayChart(HDC printer,
     look.frame.cellWidth = FitCellSize(body.cx - look.frame.labelWidth - look.frame.rightWidth, chart.Slots(),
                                        kNarrowestSlot, look.frame.cellWidth);
     const std::vector<GridPage> pages =
-        PageGrid(look.frame, chart.Workers(), chart.Slots(), body.cx, body.cy - look.legendHeight);
+        PageGrid(look.frame, chart.Workers(), chart.Slots(), body.cx, body.cy - look.legendHeight - look.openHeight);
     return document.Print(pages.size(), [&](HDC dc, const RECT& area, size_t page) {
         const SelectedObject pageFont(dc, font.get());
         painter.Paint(dc, look, area, pages[page].rows, pages[page].columns, {0, 0});
