@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chart/texts.h"
+#include "core/code_page.h"
 #include "engine/cell_codes.h"
 #include "engine/texts.h"
 
@@ -95,6 +96,12 @@ uint32_t OpenLines(const DayChart& chart) {
 
 std::string OpenTaskText(const DayChart& chart, const OpenTask& open) {
     return std::string(TaskName(chart, open.task)) + " " + std::to_string(open.positions);
+}
+
+std::string OpenTaskInitial(const DayChart& chart, const OpenTask& open) {
+    const std::string_view name = TaskName(chart, open.task);
+    const size_t length = name.size() > 1 && IsLeadByte(static_cast<unsigned char>(name[0])) ? 2 : 1;
+    return std::string(name.substr(0, length)) + std::to_string(open.positions);
 }
 
 std::string OpenTip(const DayChart& chart, uint32_t slot) {

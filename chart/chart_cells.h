@@ -42,5 +42,7 @@ std::vector<OpenTask> OpenTasks(const DayChart& chart, uint32_t slot);
 uint32_t OpenLines(const DayChart& chart);
 // "レジ 1": one task's open positions as the 欠員 row writes them.
 std::string OpenTaskText(const DayChart& chart, const OpenTask& open);
+// "レ1": the task's first character and the positions, for a line too narrow for OpenTaskText.
+std::string OpenTaskInitial(const DayChart& chart, const OpenTask& open);
 // "欠員　11:30　レジ 1・接客 2"; empty for a slot with nothing open.
 std::string OpenTip(const DayChart& chart, uint32_t slot);

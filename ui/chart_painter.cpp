@@ -142,6 +142,8 @@ void ChartPainter::Paint(HDC dc, const ChartLook& look, const RECT& area, CellSp
         Fill(dc, figures, kWhite);
         const RECT line = {area.left, rowsBottom, figures.right, rowsBottom + 1};
         Fill(dc, line, kBlack);
+        const RECT bottom = {area.left, framesBottom - 1, figures.right, framesBottom};
+        Fill(dc, bottom, kLine);
     }
     // The dividers end with the last row, so that a short page shows no empty frame below it.
     const RECT divider = {cellsLeft - 1, area.top + look.legendHeight, cellsLeft, framesBottom};
@@ -215,8 +217,8 @@ void ChartPainter::PaintRow(HDC dc, const ChartLook& look, uint32_t worker, int 
     }
 }
 
-// One line per open task in its colour: "レジ 1" where it fits, else the number alone, which the
-// colour and the tip tell apart.
+// One line per open task in its colour: "レジ 1" where it fits, else "レ1", else the number alone, which
+// the colour and the tip tell apart.
 void ChartPainter::PaintOpenRow(HDC dc, const ChartLook& look, int top, CellSpan slots, int left) const {
     const int width = look.frame.cellWidth;
     for (uint32_t j = slots.first; j < slots.end; ++j) {
@@ -227,8 +229,12 @@ void ChartPainter::PaintOpenRow(HDC dc, const ChartLook& look, int top, CellSpan
         for (const OpenTask& open : OpenTasks(m_chart, j)) {
             const RECT line = {x + 1, lineTop, x + width - 1, lineTop + look.frame.cellHeight - 1};
             Fill(dc, line, ToColorRef(TaskColour(open.task)));
-            const std::string text = OpenTaskText(m_chart, open);
-            Label(dc, line, TextWidth(dc, text) + kPadding <= width ? text : std::to_string(open.positions), true);
+            std::string text = OpenTaskText(m_chart, open);
+            if (TextWidth(dc, text) + kPadding > width)
+                text = OpenTaskInitial(m_chart, open);
+            if (TextWidth(dc, text) + kPadding > width)
+                text = std::to_string(open.positions);
+            Label(dc, line, text, true);
             lineTop += look.frame.cellHeight;
         }
         const RECT tick = {x, box.top, x + 1, box.bottom};

@@ -112,6 +112,13 @@ TEST(ChartCells, TheOpenPositionsOfEachSlotInTaskOrder) {
     EXPECT_TRUE(OpenTasks(chart, 0).empty());
     EXPECT_EQ(OpenLines(chart), 2u);
     EXPECT_EQ(OpenTaskText(chart, OpenTasks(chart, 3)[1]), "B 1");
+    EXPECT_EQ(OpenTaskInitial(chart, OpenTasks(chart, 3)[1]), "B1");
+    // The first character whole, of one byte or two.
+    chart.tasks = {"調理", "Bake", "ソース"};
+    EXPECT_EQ(OpenTaskInitial(chart, {0, 3}), "調3");
+    EXPECT_EQ(OpenTaskInitial(chart, {1, 12}), "B12");
+    EXPECT_EQ(OpenTaskInitial(chart, {2, 1}), "ソ1");
+    chart.tasks = {"A", "B"};
     EXPECT_EQ(OpenTip(chart, 3), "欠員　10:30　A 2・B 1");
     EXPECT_EQ(OpenTip(chart, 2), "");
     EXPECT_EQ(OpenTip(chart, 9), "");

@@ -1,6 +1,7 @@
 // Runs a copy of Kolvane.exe on the sample tables and judges from outside the process where its windows
-// stand: inside the screen, the output's windows apart and clear of the output button, and a window
-// moved by the planner back where it was left after another output and after a restart.
+// stand: inside the screen, the output's windows apart and clear of the output button, the chart inside
+// the screen too, and a window moved by the planner back where it was left after another output and
+// after a restart.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "../resource.h"
 #include "driver.h"
 #include "test_main.h"
+#include "ui/tests/rect_checks.h"
 
 namespace {
 
@@ -31,19 +33,6 @@ RECT WindowRect(HWND window) {
     RECT rect = {};
     GetWindowRect(window, &rect);
     return rect;
-}
-
-std::vector<LONG> Sides(const RECT& rect) {
-    return {rect.left, rect.top, rect.right, rect.bottom};
-}
-
-bool Inside(const RECT& rect, const RECT& work) {
-    return rect.left >= work.left && rect.top >= work.top && rect.right <= work.right && rect.bottom <= work.bottom;
-}
-
-bool Apart(const RECT& a, const RECT& b) {
-    RECT overlap;
-    return !IntersectRect(&overlap, &a, &b);
 }
 
 std::vector<HWND> VisibleWindows(DWORD processId) {
@@ -131,6 +120,11 @@ TEST_F(PlacementRun, WindowsStayOnScreenApartAndWhereThePlannerMovedThem) {
     const RECT button = WindowRect(GetDlgItem(main, IDOK));
     for (const char* title : kOutputTitles)
         EXPECT_TRUE(Apart(WindowRect(e2e::FindProcessWindow(process.Id(), title)), button)) << title;
+
+    e2e::PressButton(result, IDC_SHOW_CHART);
+    const HWND chart = e2e::WaitForProcessWindow(process.Id(), "配置図");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(Inside(WindowRect(chart), work));
 
     // Moved as a drag moves it, then the output again: the new result window stands where the old was left.
     const RECT moved = {work.left + 150, work.top + 420, work.left + 950, work.top + 900};

@@ -1,29 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ui/tests/main_window_fixture.h"
+#include "ui/tests/rect_checks.h"
 #include "ui/window_placement.h"
 
 namespace {
-
-std::vector<LONG> Sides(const RECT& rect) {
-    return {rect.left, rect.top, rect.right, rect.bottom};
-}
-
-bool Inside(const RECT& rect, const RECT& work) {
-    return rect.left >= work.left && rect.top >= work.top && rect.right <= work.right && rect.bottom <= work.bottom;
-}
-
-bool Apart(const RECT& a, const RECT& b) {
-    RECT overlap;
-    return !::IntersectRect(&overlap, &a, &b);
-}
 
 TEST(BroughtInside, MovesARectangleInAndCutsItOnlyWhereTheWorkAreaIsSmaller) {
     const RECT work = {0, 0, 1280, 1024};
@@ -112,11 +98,6 @@ RECT TestWorkArea(const RECT&) {
     return g_work;
 }
 
-std::string SampleFile(const char* name) {
-    std::ifstream file(std::string(KOLVANE_SAMPLES) + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 // The main window over the sample tables on a work area of the case's size, with places kept under a
 // key of the tests' own, absent at the start and at the end.
 class PlacementTest : public MainWindowTest {
@@ -126,8 +107,7 @@ class PlacementTest : public MainWindowTest {
         GetApp()->SetRegistryKey("Kolvane placement tests");
         m_settings = GetApp()->ProfileKey();
         ::RegDeleteTreeA(HKEY_CURRENT_USER, m_settings.c_str());
-        m_samples = {SampleFile("tekisei.csv"), SampleFile("timeline.csv"), SampleFile("break.csv")};
-        WriteInputs(m_samples[0].c_str(), m_samples[1].c_str(), m_samples[2].c_str());
+        WriteSampleInputs();
     }
 
     void TearDown() override {
@@ -164,7 +144,6 @@ class PlacementTest : public MainWindowTest {
 
     WorkAreaSource m_previous = nullptr;
     std::string m_settings;
-    std::vector<std::string> m_samples;
 };
 
 void ExpectInsideAndApart(const std::vector<std::pair<std::string, HWND>>& windows,

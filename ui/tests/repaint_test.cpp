@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,11 +8,6 @@
 #include "ui/window_placement.h"
 
 namespace {
-
-std::string SampleFile(const char* name) {
-    std::ifstream file(std::string(KOLVANE_SAMPLES) + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // Counts the paints of every control of one window while it lives, through each control's own procedure.
 // One at a time: the counts are the thread's.
@@ -70,9 +63,7 @@ std::string Describe(HWND control) {
 // Every table window and the chart, sized as a drag on the frame does, maximised and restored: each
 // visible control lies inside the client area and paints itself again, as a window uncovered does.
 TEST_F(MainWindowTest, EveryControlPaintsAgainAfterAResizeAMaximiseAndARestore) {
-    const std::string aptitude = SampleFile("tekisei.csv"), timeline = SampleFile("timeline.csv"),
-                      breaks = SampleFile("break.csv");
-    WriteInputs(aptitude.c_str(), timeline.c_str(), breaks.c_str());
+    WriteSampleInputs();
     Open();
     Output();
     ::SendMessageA(::GetDlgItem(dialog->m_pResultEditor->m_hWnd, IDC_SHOW_CHART), BM_CLICK, 0, 0);
