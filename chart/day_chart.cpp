@@ -116,7 +116,8 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// H:MM or HH:MM as minutes from the day's midnight; kNoClock for any other text.
+}  // namespace
+
 int64_t ClockMinutes(std::string_view label) {
     const size_t colon = label.find(':');
     if (colon != 1 && colon != 2)
@@ -130,6 +131,8 @@ int64_t ClockMinutes(std::string_view label) {
         return kNoClock;
     return hours * 60 + minutes;
 }
+
+namespace {
 
 std::string Amount(uint32_t slots, uint32_t slotMinutes) {
     if (slotMinutes == 0)

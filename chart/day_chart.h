@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/matrix.h"
@@ -67,6 +68,9 @@ struct WorkerTotals {
 };
 
 std::vector<WorkerTotals> TotalWorkers(const DayChart& chart);
+
+// H:MM or HH:MM (hours up to 47) as minutes from the day's midnight; -1 for any other text.
+int64_t ClockMinutes(std::string_view label);
 
 // The minutes from one slot to the next when every label reads as a clock time, H:MM or HH:MM (hours
 // up to 47, for a day that runs past midnight), one fixed step of up to 12 hours apart, which may pass

@@ -6,6 +6,7 @@
 #include "chart/day_chart.h"
 #include "chart/texts.h"
 #include "chart/titles.h"
+#include "chart/worker_sheets.h"
 #include "cli/plan_output.h"
 #include "cli/plan_run.h"
 #include "cli/terminal.h"
@@ -79,6 +80,14 @@ bool MakeChartPage(const OutputSource& source, WriteContent& write, std::string&
     const DayChart chart = MakeDayChart(source.plan);
     const std::vector<std::string> totals = TotalsTexts(chart);
     write = BytesOf(Cp932ToUtf8(ChartPageHtml(chart, totals, PageTitle(chart_texts::kChartTitle, source))));
+    return true;
+}
+
+// Each worker's card of the day, titled as the chart's page is.
+bool MakeSheetsPage(const OutputSource& source, WriteContent& write, std::string& /*messages*/) {
+    const DayChart chart = MakeDayChart(source.plan);
+    const std::string title = PageTitle(chart_texts::kSheetsTitle, source);
+    write = BytesOf(Cp932ToUtf8(SheetsPageHtml(chart, TotalsTexts(chart), title, title)));
     return true;
 }
 
@@ -162,6 +171,22 @@ constexpr PlanOutput kOutputs[] = {
         .siteFile = nullptr,
         .format = OutputFormat::kCsv,
         .make = MakeStaffing,
+    },
+    {
+        .longName = "--sheets",
+        .shortName = nullptr,
+        .path = &PlanOptions::sheetsPath,
+        .usageJapanese = "個人別の予定 (作業者ごとのカード) をHTMLページ (UTF-8) で保存する。\n"
+                         "ブラウザーでA4に印刷できます",
+        .usageEnglish = "save each worker's day as a card on a self-contained HTML page (UTF-8)\n"
+                        "that prints several cards to an A4 sheet",
+        .usageRank = 6,
+        .standardOutput = StandardOutputUse::kShares,
+        .refusal = {},
+        .perSite = true,
+        .siteFile = nullptr,
+        .format = OutputFormat::kHtml,
+        .make = MakeSheetsPage,
     },
 };
 

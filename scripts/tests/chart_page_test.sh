@@ -3,7 +3,9 @@
 # PNG, which must show the warning colour of the short slot and the task colours, and prints it to PDF,
 # whose text (pdftotext) must hold the title, every worker and task name and every slot label. The PDFs
 # of the samples and of the store day (samples/store) must have as many sheets as the page lays out,
-# every worker's figures whole, and every slot on a sheet as wide as the others.
+# every worker's figures whole, and every slot on a sheet as wide as the others. The store day's
+# individual sheets (--sheets) printed to PDF hold every card whole on one page: the worker's name, each
+# stretch's times and what the worker does, and the figures.
 #   usage: scripts/tests/chart_page_test.sh <kolvane-plan> <samples folder>
 # With KOLVANE_CHART_OUT set to a folder, the page and its PNG are kept there (chart.html,
 # chart-page.png); screenshots.sh uses that, with KOLVANE_CHART_WINDOW (width,height) for the size of
@@ -91,6 +93,28 @@ if [ -d "$samples/store" ]; then
     timeout 60 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/profile" \
         --no-pdf-header-footer --print-to-pdf="$work/store.pdf" "file://$work/store.html" </dev/null >/dev/null 2>&1
     check_sheets "$work/store.html" "$work/store.pdf" store
+    "$plan" --sheets "$work/cards.html" -o "$work/store.csv" "$samples/store" || true
+    timeout 60 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/profile" \
+        --no-pdf-header-footer --print-to-pdf="$work/cards.pdf" "file://$work/cards.html" </dev/null >/dev/null 2>&1
+    python3 - "$work/cards.html" "$work/cards.pdf" <<'EOT' || fail "individual sheets (above)"
+import re, subprocess, sys
+html, pdf = sys.argv[1:3]
+page = open(html, encoding="utf-8").read()
+spaced = lambda text: " ".join(text.split())
+# Two cards side by side interleave in the text's order: a card is whole where a sheet holds all its words.
+sheets = [set(text.split()) for text in
+          subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout.split("\f")]
+cards = re.findall(r'<div class="card"><h2>(.*?)</h2><p>(.*?)</p><table>(.*?)</table><p class="figures">(.*?)</p>', page)
+failed = [] if cards else ["no card"]
+for name, heading, rows, figures in cards:
+    texts = [name, heading] + re.findall(r"<td[^>]*>(.*?)</td>", rows) + [figures]
+    words = " ".join(texts).split()
+    if not any(all(word in sheet for word in words) for sheet in sheets):
+        failed.append(f"the card of {name} is not whole on one sheet")
+for line in failed:
+    print(f"cards: {line}", file=sys.stderr)
+sys.exit(1 if failed else 0)
+EOT
 fi
 if [ -n "${KOLVANE_CHART_OUT:-}" ]; then
     mkdir -p "$KOLVANE_CHART_OUT"
