@@ -18,6 +18,9 @@ struct Day {
     Table timeline;
     std::vector<char> timelineTicks;
     Table breaks;
+    // The pins table (fixed.csv, engine/pins.h), in the break table's layout; read only when given.
+    Table pins;
+    bool pinsGiven = false;
 };
 
 // One of the day's input tables, as both programs name, open and report it.

@@ -35,6 +35,8 @@ inline constexpr char kNoSlotTicked[] = "タイムラインにチェックが付
 inline constexpr char kReadsAsZero[] = "」は0として読まれます。";
 
 inline constexpr char kShortOfStaff[] = "人数不足";
+// A pins table's cell that keeps its worker free in its slot.
+inline constexpr char kKeptFree[] = "空き";
 inline constexpr char kOnBreak[] = "休憩";
 
 // The first column of the breakdown and of the staffing. The breakdown's other headings stand in its
