@@ -48,6 +48,17 @@ inline constexpr DayInput kDayInputs[] = {
 };
 inline constexpr size_t kDayInputCount = std::size(kDayInputs);
 
+// The pins table (engine/pins.h): optional, in the break table's layout, and no editor's; the window
+// program writes it as pins change. Not among kDayInputs, whose every entry is needed and edited.
+inline constexpr DayInput kPinsInput = {"fixed.csv",
+                                        "--fixed",
+                                        engine_texts::kPinsTitle,
+                                        engine_texts::kPinsUsage,
+                                        engine_texts::kPinsUsageEnglish,
+                                        engine_texts::kPinsContents,
+                                        &Day::pins,
+                                        nullptr};
+
 // The position in kDayInputs of the input that fills `table`.
 constexpr size_t InputIndex(Table Day::*table) {
     size_t i = 0;

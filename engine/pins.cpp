@@ -2,8 +2,58 @@
 
 #include <algorithm>
 
+#include "core/texts.h"
 #include "engine/cell_codes.h"
+#include "engine/day.h"
 #include "engine/texts.h"
+
+const char* PinFaultText(PinFault fault) {
+    switch (fault) {
+        case PinFault::kNoSuchTask:
+            return engine_texts::kPinNoSuchTask;
+        case PinFault::kWorkerUnticked:
+            return engine_texts::kPinWorkerUnticked;
+        case PinFault::kSlotUnticked:
+            return engine_texts::kPinSlotUnticked;
+        case PinFault::kOnBreak:
+            return engine_texts::kPinOnBreak;
+    }
+    return "";
+}
+
+namespace {
+
+std::string_view CellOf(const Table& table, uint32_t row, uint32_t column) {
+    return TableView(table).Cell(row, column);
+}
+
+std::string Shape(const char* file, const Table& table) {
+    using namespace engine_texts;
+    return std::string(file) + " " + std::to_string(table.cells.Rows()) + kPinsRows +
+           std::to_string(table.cells.Columns()) + kPinsColumns;
+}
+
+}  // namespace
+
+std::string DescribeUnheldPin(const Day& day, const UnheldPin& pin) {
+    using namespace engine_texts;
+    std::string text(CellOf(day.timeline, pin.slotRow, 0));
+    text += kPinOpen + std::to_string(pin.slotRow + 1) + core_texts::kRowOrdinal + kPinClose + core_texts::kOf;
+    text += CellOf(day.aptitude, pin.workerRow, 0);
+    text += kPinOpen + std::to_string(pin.workerRow + 2) + core_texts::kColumnOrdinal + kPinClose + kPinTextOpen;
+    text += CellOf(day.pins, pin.slotRow, pin.workerRow + 1);
+    text += kPinCannotHold;
+    text += PinFaultText(pin.fault);
+    return text;
+}
+
+std::string DescribePinsShape(const Day& day) {
+    using namespace engine_texts;
+    const char* const pins = kPinsInput.fileName;
+    const char* const breaks = InputOf(&Day::breaks).fileName;
+    return std::string(pins) + kPinsShapeIs + breaks + kPinsShapeDiffers + Shape(pins, day.pins) + kPinsShapeSeparator +
+           Shape(breaks, day.breaks) + kPinsShapeEnd;
+}
 
 int32_t PinCode(const std::vector<std::string>& aptitudeHeader, std::string_view text) {
     if (text == engine_texts::kKeptFree)

@@ -51,6 +51,16 @@ enum class PinsState : uint8_t {
     kShapeMismatch,  // not break.csv's shape: not read at all
 };
 
+struct Day;
+
+// Why a pin could not hold, in code page 932, naming its slot (label and row of the table, from 1) and
+// worker (name and column, from 1).
+std::string DescribeUnheldPin(const Day& day, const UnheldPin& pin);
+// The reason alone.
+const char* PinFaultText(PinFault fault);
+// Why a pins table of another shape than the break table's is not read, with both shapes.
+std::string DescribePinsShape(const Day& day);
+
 // A pin cell's code: the first task of that name in the aptitude header (index t + 1, exact bytes),
 // CELL_FREE for the kept-free marker, kNoTask otherwise.
 int32_t PinCode(const std::vector<std::string>& aptitudeHeader, std::string_view text);
