@@ -1,10 +1,13 @@
 #include "ui/print_pages.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "chart/grid_layout.h"
 #include "chart/texts.h"
 #include "chart/titles.h"
+#include "chart/worker_sheets.h"
 #include "core/local_date.h"
 #include "ui/chart_painter.h"
 #include "ui/framework/handles.h"
@@ -71,5 +74,111 @@ bool PrintResultTable(HDC printer, TableView table, const IntMatrix& codes, cons
     return document.Print(layout.pages.size(), [&](HDC dc, const RECT& area, size_t page) {
         const SelectedObject pageFont(dc, font.get());
         painter.Paint(dc, frame, area, layout.pages[page].rows, layout.pages[page].columns);
+    });
+}
+
+namespace {
+
+constexpr int kCardLine = 18;
+constexpr int kCardNameHeight = 24;
+constexpr int kCardPadding = 8;
+constexpr int kNarrowestCard = 340;
+constexpr int kCardNameFont = 15;
+constexpr int kCardTimesWidth = 96;
+
+// Lines of a card: its name, the heading, the stretches and three for the figures, which may wrap.
+int CardHeight(const WorkerSheet& sheet) {
+    return 2 * kCardPadding + kCardNameHeight + kCardLine * static_cast<int>(sheet.lines.size() + 4);
+}
+
+void DashedFrame(HDC dc, const RECT& box) {
+    const UniqueGdiObject pen(::CreatePen(PS_DOT, 1, RGB(0x80, 0x80, 0x80)));
+    const SelectedObject selectedPen(dc, pen.get());
+    const SelectedObject selectedBrush(dc, ::GetStockObject(NULL_BRUSH));
+    ::Rectangle(dc, box.left, box.top, box.right, box.bottom);
+}
+
+void PaintCard(HDC dc,
+               const RECT& box,
+               const DayChart& chart,
+               const WorkerSheet& sheet,
+               const std::string& heading,
+               const std::string& totals,
+               HFONT nameFont) {
+    DashedFrame(dc, box);
+    const int left = box.left + kCardPadding;
+    const int right = box.right - kCardPadding;
+    int top = box.top + kCardPadding;
+    {
+        const SelectedObject selected(dc, nameFont);
+        Label(dc, {left, top, right, top + kCardNameHeight}, chart.workers[sheet.worker], false);
+    }
+    top += kCardNameHeight;
+    Label(dc, {left, top, right, top + kCardLine}, heading, false);
+    top += kCardLine;
+    for (const SheetLine& line : sheet.lines) {
+        Label(dc, {left, top, left + kCardTimesWidth, top + kCardLine}, SheetTimes(line), false);
+        Label(dc, {left + kCardTimesWidth, top, right, top + kCardLine}, line.what, false);
+        const RECT rule = {left, top + kCardLine - 1, right, top + kCardLine};
+        Fill(dc, rule, RGB(0xE0, 0xE0, 0xE0));
+        top += kCardLine;
+    }
+    // The figures wrap at their spaces only, so that no amount is parted from its name.
+    std::string shown;
+    size_t start = 0;
+    const auto flush = [&] {
+        if (!shown.empty())
+            Label(dc, {left, top, right, top + kCardLine}, shown, false);
+        top += kCardLine;
+        shown.clear();
+    };
+    while (start < totals.size()) {
+        size_t end = totals.find(' ', start);
+        if (end == std::string::npos)
+            end = totals.size();
+        const std::string_view word(totals.data() + start, end - start);
+        std::string longer = shown.empty() ? std::string(word) : shown + " " + std::string(word);
+        if (!shown.empty() && TextWidth(dc, longer) + kPadding > right - left) {
+            flush();
+            longer = std::string(word);
+        }
+        shown = std::move(longer);
+        start = end + 1;
+    }
+    flush();
+}
+
+}  // namespace
+
+bool PrintWorkerSheets(HDC printer,
+                       const DayChart& chart,
+                       const std::vector<std::string>& totals,
+                       const std::string& title,
+                       const std::string& heading) {
+    PrintDocument document(printer, title);
+    const UniqueGdiObject font(CreateChartFont(kFontHeight));
+    const UniqueGdiObject nameFont(CreateChartFont(kCardNameFont));
+    const std::vector<WorkerSheet> sheets = WorkerSheets(chart);
+    const SIZE body = document.Body();
+    const uint32_t columns = static_cast<uint32_t>(std::max<LONG>(1, body.cx / kNarrowestCard));
+    const int cardWidth = static_cast<int>(body.cx / static_cast<LONG>(columns));
+    std::vector<int> heights;
+    heights.reserve(sheets.size());
+    for (const WorkerSheet& sheet : sheets)
+        heights.push_back(CardHeight(sheet));
+    const std::vector<CardPlace> places = PlaceCards(heights, columns, body.cy);
+    const size_t pages = places.empty() ? 1 : places.back().page + 1;
+    size_t next = 0;
+    return document.Print(pages, [&](HDC dc, const RECT& area, size_t page) {
+        const SelectedObject pageFont(dc, font.get());
+        ::SetTextColor(dc, kBlack);
+        for (; next < places.size() && places[next].page == page; ++next) {
+            const int left = area.left + static_cast<int>(places[next].column) * cardWidth;
+            const int top = area.top + places[next].top;
+            const RECT box = {left, top, left + cardWidth, std::min<int>(top + heights[next], area.bottom)};
+            const WorkerSheet& sheet = sheets[next];
+            PaintCard(dc, box, chart, sheet, heading, sheet.worker < totals.size() ? totals[sheet.worker] : "",
+                      static_cast<HFONT>(nameFont.get()));
+        }
     });
 }

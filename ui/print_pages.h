@@ -20,6 +20,14 @@ bool PrintDayChart(HDC printer,
 // The result table likewise, with the time labels and worker names on every page.
 bool PrintResultTable(HDC printer, TableView table, const IntMatrix& codes, const std::string& title);
 
+// Each worker's card of the day (WorkerSheets), several to a sheet, each whole, framed by cut lines;
+// `heading` under each worker's name. False when the printer refused it.
+bool PrintWorkerSheets(HDC printer,
+                       const DayChart& chart,
+                       const std::vector<std::string>& totals,
+                       const std::string& title,
+                       const std::string& heading);
+
 // The title of a printed page: what it is, marked with the plan's mode, the tables' folder and the date
 // of printing.
 std::string PrintTitle(const char* what, PlanMode mode, const std::string& folderName);

@@ -12,6 +12,7 @@
 # the rendered page on a larger day.
 set -euo pipefail
 plan="$1" samples="$2"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$(mktemp -d "${TMPDIR:-/tmp}/kolvane-chart.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
@@ -96,25 +97,8 @@ if [ -d "$samples/store" ]; then
     "$plan" --sheets "$work/cards.html" -o "$work/store.csv" "$samples/store" || true
     timeout 60 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/profile" \
         --no-pdf-header-footer --print-to-pdf="$work/cards.pdf" "file://$work/cards.html" </dev/null >/dev/null 2>&1
-    python3 - "$work/cards.html" "$work/cards.pdf" <<'EOT' || fail "individual sheets (above)"
-import re, subprocess, sys
-html, pdf = sys.argv[1:3]
-page = open(html, encoding="utf-8").read()
-spaced = lambda text: " ".join(text.split())
-# Two cards side by side interleave in the text's order: a card is whole where a sheet holds all its words.
-sheets = [set(text.split()) for text in
-          subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout.split("\f")]
-cards = re.findall(r'<div class="card"><h2>(.*?)</h2><p>(.*?)</p><table>(.*?)</table><p class="figures">(.*?)</p>', page)
-failed = [] if cards else ["no card"]
-for name, heading, rows, figures in cards:
-    texts = [name, heading] + re.findall(r"<td[^>]*>(.*?)</td>", rows) + [figures]
-    words = " ".join(texts).split()
-    if not any(all(word in sheet for word in words) for sheet in sheets):
-        failed.append(f"the card of {name} is not whole on one sheet")
-for line in failed:
-    print(f"cards: {line}", file=sys.stderr)
-sys.exit(1 if failed else 0)
-EOT
+    python3 "$root/scripts/tests/cards_check.py" "$work/cards.html" "$work/cards.pdf" ||
+        fail "individual sheets (above)"
 fi
 if [ -n "${KOLVANE_CHART_OUT:-}" ]; then
     mkdir -p "$KOLVANE_CHART_OUT"

@@ -327,8 +327,16 @@ TEST_F(DayChartTest, ACancelledPrintDialogPrintsNothingAndSaysNothing) {
     EXPECT_EQ(WindowText(resultPrint), "印刷");
     ::SendMessageA(resultPrint, BM_CLICK, 0, 0);
     ::SendMessageA(::GetDlgItem(dialog->m_pChartWindow->m_hWnd, IDC_PRINT), BM_CLICK, 0, 0);
+    // 個人別, unticked at first, is a choice of the same print: cancelled, it too prints nothing.
+    const HWND sheets = ::GetDlgItem(dialog->m_pChartWindow->m_hWnd, IDC_PRINT_SHEETS);
+    ASSERT_NE(sheets, nullptr);
+    EXPECT_EQ(WindowText(sheets), "個人別");
+    EXPECT_EQ(::SendMessageA(sheets, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    ::SendMessageA(sheets, BM_CLICK, 0, 0);
+    EXPECT_EQ(::SendMessageA(sheets, BM_GETCHECK, 0, 0), BST_CHECKED);
+    ::SendMessageA(::GetDlgItem(dialog->m_pChartWindow->m_hWnd, IDC_PRINT), BM_CLICK, 0, 0);
     SetPrintDialogRunner(previous);
-    EXPECT_EQ(g_printDialogs, 2);
+    EXPECT_EQ(g_printDialogs, 3);
     EXPECT_TRUE(catcher.boxes.empty());
 }
 
