@@ -96,13 +96,11 @@ bool LoadInput(const InputTable& input, Day& day, std::FILE* stream, std::string
     return false;
 }
 
-// Each table's path as given, else its file in the folder.
 std::vector<InputTable> InputTables(const PlanOptions& options) {
     std::vector<InputTable> inputs;
-    for (size_t i = 0; i < kDayInputCount; ++i) {
-        const std::string& given = options.inputPaths[i];
-        inputs.push_back({kDayInputs[i], given.empty() ? JoinPath(options.folder, kDayInputs[i].fileName) : given});
-    }
+    const std::vector<std::string> paths = InputPaths(options);
+    for (size_t i = 0; i < kDayInputCount; ++i)
+        inputs.push_back({kDayInputs[i], paths[i]});
     return inputs;
 }
 
@@ -111,15 +109,6 @@ struct NamedFile {
     std::string typed;
     std::optional<FileIdentity> identity;
 };
-
-std::optional<FileIdentity> IdentityOfTyped(const std::string& typed, std::FILE* output) {
-    if (typed == "-")
-        return IdentifyStream(output);
-    std::string path;
-    if (!Utf8ToPath(typed, path))
-        return std::nullopt;
-    return IdentifyFile(path.c_str());
-}
 
 bool SameFile(const NamedFile& a, const NamedFile& b) {
     return a.identity && b.identity && !a.identity->device && *a.identity == *b.identity;
@@ -134,10 +123,10 @@ bool OutputsAreDistinct(const std::vector<InputTable>& inputs,
     std::vector<NamedFile> read, written;
     for (const InputTable& input : inputs) {
         if (input.typed != "-")
-            read.push_back({input.typed, IdentityOfTyped(input.typed, output)});
+            read.push_back({input.typed, IdentifyTyped(input.typed, output)});
     }
     for (const OutputFile& file : outputs)
-        written.push_back({file.typed, IdentityOfTyped(file.typed, output)});
+        written.push_back({file.typed, IdentifyTyped(file.typed, output)});
     for (size_t i = 0; i < written.size(); ++i) {
         for (const NamedFile& table : read) {
             if (SameFile(written[i], table)) {
@@ -201,6 +190,25 @@ bool WriteOutputs(const std::vector<OutputFile>& outputs, std::FILE* output, std
 }
 
 }  // namespace
+
+// Each table's path as given, else its file in the folder.
+std::vector<std::string> InputPaths(const PlanOptions& options) {
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < kDayInputCount; ++i) {
+        const std::string& given = options.inputPaths[i];
+        paths.push_back(given.empty() ? JoinPath(options.folder, kDayInputs[i].fileName) : given);
+    }
+    return paths;
+}
+
+std::optional<FileIdentity> IdentifyTyped(const std::string& typed, std::FILE* output) {
+    if (typed == "-")
+        return output ? IdentifyStream(output) : std::nullopt;
+    std::string path;
+    if (!Utf8ToPath(typed, path))
+        return std::nullopt;
+    return IdentifyFile(path.c_str());
+}
 
 // The plan of one site: its three tables, the leave-out choices, the engine's checks, then the outputs,
 // each a view of the one plan. Every table failure is reported; nothing is written unless the plan
