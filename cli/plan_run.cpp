@@ -282,10 +282,12 @@ int PlanSite(const PlanOptions& options,
     return plan.shortRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
 }
 
-// Every message starts with the program's name, so that a log of several programs says whose it is.
+// Every message starts with the program's name, so that a log of several programs says whose it is. A
+// message names files and quotes cells, which may hold control characters: shown escaped, they cannot
+// reach the terminal as escape sequences or split the line.
 void AppendMessage(std::string& messages, const std::string& utf8) {
     messages += kMessagePrefix;
-    messages += utf8;
+    messages += DisplayText(utf8);
     messages += '\n';
 }
 

@@ -70,6 +70,9 @@ bool ReadSiteList(const std::string& typedPath, std::string& text) {
 // Every message line of the site names its folder after the program's name, so that a log of many
 // sites says whose it is.
 std::string FolderMessages(const std::string& folder, const std::string& messages) {
+    if (messages.empty())
+        return {};
+    const std::string shown = DisplayText(folder);
     std::string lines;
     size_t start = 0;
     while (start < messages.size()) {
@@ -79,7 +82,7 @@ std::string FolderMessages(const std::string& folder, const std::string& message
         if (line.starts_with(kMessagePrefix))
             line.remove_prefix(kMessagePrefix.size());
         lines += kMessagePrefix;
-        lines += folder;
+        lines += shown;
         lines += ": ";
         lines += line;
         if (end == std::string::npos)
@@ -93,8 +96,10 @@ std::string ShortSlots(const SiteResult& site) {
     return site.shortSlots ? std::to_string(*site.shortSlots) : "-";
 }
 
+// A folder's name may hold anything but a zero byte; shown, it can neither break its line nor forge a
+// field or another site's line.
 std::string SiteLine(const std::string& folder, const SiteResult& site) {
-    return folder + "\t" + std::to_string(site.status) + "\t" + ShortSlots(site) + "\n";
+    return DisplayText(folder) + "\t" + std::to_string(site.status) + "\t" + ShortSlots(site) + "\n";
 }
 
 std::string SiteJsonLine(const std::string& folder, const SiteResult& site) {

@@ -479,6 +479,16 @@ inline std::vector<PlanCase> Cases() {
          "警告: ./tekisei.csvの2行目の3列目の値「４」は0として読まれます。 (warning: row 2, column 3 reads as 0 but "
          "holds a digit)\n警告: ./timeline.csvの1行目の3列目の値「　1」は0として読まれます。 (warning: row 1, column "
          "3 reads as 0 but holds a digit)\n"},
+        // A cell is quoted in a message with its control characters escaped: no escape sequence reaches
+        // the terminal.
+        {"ControlCharactersOfACellAreShownEscaped",
+         With(whole, "tekisei.csv", "name,A,B\r\np1,3,0\r\np2,2,\x1B[2J\x1B]0;4\x07\r\np3,1,2\r\n"),
+         {},
+         1,
+         ",p1,p2,p3\r\n9:00,A,,B\r\n10:00,人数不足,休憩,人数不足\r\n",
+         "警告: ./tekisei.csvの2行目の3列目の値「\\x1B[2J\\x1B]0;4\\x07」は0として読まれます。 (warning: row 2, column "
+         "3 "
+         "reads as 0 but holds a digit)\n"},
         // The staffing as the window shows it, claiming standard output as the breakdown does.
         {"StaffingFile",
          whole,
