@@ -65,7 +65,9 @@ bool ReportedUnusablePath(std::string& messages, const std::string& typedPath) {
 }
 
 // The window's two messages: the not-found text for a missing file, then the load failure; an
-// unreadable file is named as typed, with the system's reason, before the window's message.
+// unreadable file is named as typed, with the system's reason, before the window's message. A path
+// that the existence test could not examine (a folder on the way that may not be searched, a loop of
+// links, a file named as a folder) is no missing file: the system's reason says what is wrong.
 bool LoadInput(const InputTable& input, Day& day, std::FILE* stream, std::string& messages, int& status) {
     LoadStatus loaded = LoadStatus::kUnreadable;
     LoadDetails details;
@@ -84,7 +86,7 @@ bool LoadInput(const InputTable& input, Day& day, std::FILE* stream, std::string
     if (loaded == LoadStatus::kLoaded)
         return true;
     const int reason = FileCalls().lastError();
-    if (loaded == LoadStatus::kMissing)
+    if (loaded == LoadStatus::kMissing && (reason == 0 || NotFoundError(reason)))
         AppendMessage(messages, input.typed + Cp932ToUtf8(core_texts::kNotFound));
     else if (loaded == LoadStatus::kUnconvertible)
         AppendMessage(messages, input.typed + Cp932ToUtf8(DescribeUnconvertibleField("", details)));
