@@ -201,7 +201,7 @@ constexpr char kUsageSkips[] =
 
 constexpr char kUsageBetween[] =
     "  --sites ファイル           このファイルの各行のフォルダーも計画する (- は標準入力)\n"
-    "  -j, --jobs 数              同時に計画するサイトの数 (既定はコア数)\n"
+    "  -j, --jobs 数              同時に計画するサイトの数 (既定・最大はコア数)\n"
     "  --json-lines               サイトごとの行をJSONで書く\n"
     "  -h, --help                 この説明\n"
     "  --version                  名前と版を表示する\n"
@@ -245,7 +245,7 @@ std::string EnglishSkipsUsage() {
 
 constexpr char kUsageTail[] =
     "  --sites FILE               also plan the folder on each line of FILE (- is standard input)\n"
-    "  -j, --jobs N               plan N sites at once (default: the number of cores)\n"
+    "  -j, --jobs N               plan N sites at once (default and most: the number of cores)\n"
     "  --json-lines               write each site's line as a JSON object\n"
     "  -h, --help                 this text\n"
     "  --version                  print the name and version\n"

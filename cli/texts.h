@@ -69,6 +69,11 @@ inline constexpr Bilingual kSitesShareAnOutput = {"2つのサイトの出力先�
 inline constexpr Bilingual kSitesListTwice = {"--sites は1回だけ指定できます: ",
                                               "--sites takes one list; put every folder in it"};
 inline constexpr Bilingual kSiteListUnreadable = {"サイトの一覧を読めません: ", "the list of sites cannot be read"};
+inline constexpr Bilingual kSiteListTooLarge = {"サイトの一覧が大きすぎます: ",
+                                                "the list of sites is larger than a table may be"};
+// Followed by the number of sites that are planned at once instead.
+inline constexpr Bilingual kFewerThreads = {"スレッドを作れないため、同時に計画するサイトの数を減らしました: ",
+                                            "no more threads could be started; sites planned at once"};
 
 // A number cell that reads as 0: "警告: <path>の<row>行目の<column>列目の値「<text>」は0として読まれます。"
 // (the "の", "行目" and "列目" are core's), then the English text with the row and the column.
