@@ -5,6 +5,7 @@
 
 #include "engine/cell_codes.h"
 #include "engine/levels.h"
+#include "engine/texts.h"
 
 // Each figure is the slot solved again, one slot of the day: the search's own rule on what the pins
 // leave, so every total is exact and every tie falls as a re-plan would make it fall.
@@ -99,4 +100,30 @@ CellPinOptions PinOptionFinder::Find(const Plan& plan, uint32_t row, uint32_t wo
                          return a.total > b.total;
                      });
     return options;
+}
+
+std::string ChangeText(const CellPinOptions& options, const PinOutcome& outcome) {
+    using namespace engine_texts;
+    std::string text = kChangeOpen;
+    if (outcome.isShort) {
+        text += options.isShort ? kStaysShort : kBecomesShort;
+    } else if (options.isShort) {
+        text += kNoLongerShort + std::to_string(outcome.total);
+    } else if (outcome.total == options.total) {
+        text += kNoChange;
+    } else {
+        const int64_t change = outcome.total - options.total;
+        text += kTotal;
+        text += change > 0 ? kPlus : kMinus;
+        text += std::to_string(change > 0 ? change : -change);
+    }
+    return text + kChangeClose;
+}
+
+IntMatrix PinMarks(const Plan& plan) {
+    IntMatrix marks;
+    marks.Resize(plan.Slots(), plan.Workers() + 1);
+    for (const HeldPin& pin : plan.pins)
+        marks.SetAt(pin.row, pin.worker + 1, 1);
+    return marks;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/matrix.h"
@@ -42,6 +43,14 @@ class PinOptionFinder {
     SlotSolver m_solver;
     SlotOutcome m_outcome;
 };
+
+// What a choice does to the slot as it stands, for the menu (code page 932): "（合計 −1）", "（±0）",
+// "（人数不足になります）", and for a slot short now "（人数不足のまま）" or "（人数不足が解消・合計 31）".
+std::string ChangeText(const CellPinOptions& options, const PinOutcome& outcome);
+
+// The result table's cells that a pin holds (1) and the others (0), as wide as the table: the label
+// column first, then one column per worker position.
+IntMatrix PinMarks(const Plan& plan);
 
 // A plan's total level in one result row, from its codes.
 int64_t RowLevelTotal(const Plan& plan, uint32_t row);
