@@ -611,7 +611,7 @@ void CDlgCSVEditor::OnGridContextMenu(LPARAM at) {
     item(IDM_GRID_SELECT_ALL, ui_texts::kMenuSelectAll, m_cells.Rows() > 0);
     const int command = static_cast<int>(
         ::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr));
-    if (command >= IDM_CELL_FIRST && command < IDM_CELL_FIRST + static_cast<int>(kMostCellEntries)) {
+    if (m_cellMenu && command >= IDM_CELL_FIRST && command < IDM_CELL_FIRST + static_cast<int>(kMostCellEntries)) {
         m_cellMenu->OnCellMenuChoice(static_cast<uint32_t>(cell.row), static_cast<uint32_t>(cell.column),
                                      static_cast<size_t>(command - IDM_CELL_FIRST));
         return;
