@@ -18,7 +18,11 @@ bool PrintDayChart(HDC printer,
                    const std::string& title);
 
 // The result table likewise, with the time labels and worker names on every page.
-bool PrintResultTable(HDC printer, TableView table, const IntMatrix& codes, const std::string& title);
+bool PrintResultTable(HDC printer,
+                      TableView table,
+                      const IntMatrix& codes,
+                      const std::string& title,
+                      const IntMatrix* marks = nullptr);
 
 // Each worker's card of the day (WorkerSheets), several to a sheet, each whole, framed by cut lines;
 // `heading` under each worker's name. False when the printer refused it.
