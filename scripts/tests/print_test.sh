@@ -7,11 +7,15 @@
 # in the cards, every worker's stretches as kolvane-plan --sheets gives them, each card whole on one
 # sheet. Runs inside the Wine environment of test.sh (ctest of the Windows build).
 #   usage: scripts/tests/print_test.sh <kolvane_e2e_print.exe> <Kolvane.exe> <samples folder> <kolvane-plan.exe>
+#          [result pages]
+# The chart takes one sheet, the samples' as the store day's (samples/store, 40 workers, 26 slots).
 # With KOLVANE_PRINT_OUT set to a folder, the PDFs are kept there as print-chart.pdf, print-sheets.pdf
 # and print-result.pdf (screenshots.sh uses that), also when a check fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 driver="$1" exe="$2" samples="$3" plan="$4"
+# The result's pages: one for the samples; the store day's 40 workers take two sheets of 20.
+result_pages="${5:-1}"
 
 . "$root/scripts/cups.sh"
 work="$(mktemp -d "${TMPDIR:-/tmp}/kolvane-print.XXXXXX")"
@@ -64,7 +68,9 @@ check_pdf() {
     local pdf="$1" what="$2" text info
     info="$(pdfinfo "$pdf")"
     text="$(pdftotext -layout "$pdf" -)"
-    grep -q '^Pages: *1$' <<<"$info" || fail "$what: not one page: $(grep Pages <<<"$info")"
+    local want=1 page
+    [ "$what" = 出力結果 ] && want="$result_pages"
+    grep -q "^Pages: *$want\$" <<<"$info" || fail "$what: not $want pages: $(grep Pages <<<"$info")"
     # Landscape A4: 842 x 595 points, or 595 x 842 turned by 90 degrees.
     if ! grep -q 'Page size: *842 x 595' <<<"$info" &&
         ! { grep -q 'Page size: *595 x 842' <<<"$info" && grep -Eq 'Page rot: *(90|270)' <<<"$info"; }; then
@@ -73,7 +79,9 @@ check_pdf() {
     grep -qF "$what" <<<"$text" || fail "$what: no title"
     grep -qF "$today" <<<"$text" || fail "$what: no date of printing"
     grep -qF "$folder" <<<"$text" || fail "$what: no folder name $folder"
-    grep -qF "1 / 1" <<<"$text" || fail "$what: no page number"
+    for page in $(seq "$want"); do
+        grep -qF "$page / $want" <<<"$text" || fail "$what: no page number $page / $want"
+    done
     local name
     while read -r name; do
         grep -qF "$name" <<<"$text" || fail "$what: no worker $name"
