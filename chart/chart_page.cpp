@@ -137,31 +137,6 @@ std::string OpenRow(const DayChart& chart, CellSpan slots) {
     return row + "<td class=\"figures\"></td></tr></tfoot>\n";
 }
 
-// The parts of a worker's figures between which a line may break: after " / " and after "・", each
-// part with its separator, so that the parts together are the text.
-std::vector<std::string_view> FiguresParts(std::string_view text) {
-    std::vector<std::string_view> parts;
-    const std::string_view apart = chart_texts::kFiguresApart;
-    const std::string_view dot = "・";
-    size_t start = 0;
-    for (size_t at = 0; at < text.size();) {
-        size_t end = 0;
-        if (text.substr(at, apart.size()) == apart)
-            end = at + apart.size();
-        else if (text.substr(at, dot.size()) == dot)
-            end = at + dot.size();
-        if (end > 0) {
-            parts.push_back(text.substr(start, end - start));
-            start = at = end;
-        } else {
-            at += IsLeadByte(static_cast<unsigned char>(text[at])) ? 2 : 1;
-        }
-    }
-    if (start < text.size() || parts.empty())
-        parts.push_back(text.substr(start));
-    return parts;
-}
-
 // Each part kept whole on its line; the line may break between them.
 std::string FiguresCell(std::string_view text) {
     std::string cell = "<td class=\"figures\">";
@@ -203,17 +178,7 @@ int EstimatedWidth(std::string_view text) {
 
 // The lines a worker's figures take in a column `width` wide.
 int FiguresLines(std::string_view text, int width) {
-    int lines = 1;
-    int used = 0;
-    for (const std::string_view part : FiguresParts(text)) {
-        const int tenths = EmTenths(part);
-        if (used > 0 && Pixels(used + tenths) > width) {
-            ++lines;
-            used = 0;
-        }
-        used += tenths;
-    }
-    return lines;
+    return static_cast<int>(WrapFigures(text, width, EstimatedWidth).size());
 }
 
 // What a sheet holds inside the page's margins (A4 landscape, 10 mm each side), in CSS pixels, a

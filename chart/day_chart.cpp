@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "chart/texts.h"
+#include "core/code_page.h"
 #include "engine/cell_codes.h"
 #include "engine/plan.h"
 #include "engine/staffing_table.h"
@@ -186,4 +187,51 @@ std::vector<std::string> TotalsTexts(const DayChart& chart) {
     for (const WorkerTotals& totals : TotalWorkers(chart))
         texts.push_back(TotalsText(totals, chart.tasks, slotMinutes));
     return texts;
+}
+
+std::vector<std::string_view> FiguresParts(std::string_view text) {
+    std::vector<std::string_view> parts;
+    const std::string_view apart = chart_texts::kFiguresApart;
+    const std::string_view dot = "・";
+    size_t start = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = 0;
+        if (text.substr(at, apart.size()) == apart)
+            end = at + apart.size();
+        else if (text.substr(at, dot.size()) == dot)
+            end = at + dot.size();
+        if (end > 0) {
+            parts.push_back(text.substr(start, end - start));
+            start = at = end;
+        } else {
+            at += IsLeadByte(static_cast<unsigned char>(text[at])) ? 2 : 1;
+        }
+    }
+    if (start < text.size() || parts.empty())
+        parts.push_back(text.substr(start));
+    return parts;
+}
+
+// A line is measured with the separators it holds, the last one's space too, so that a measure that
+// adds up parts gives the same breaks as one of the whole line.
+std::vector<std::string_view> WrapFigures(std::string_view text,
+                                          int width,
+                                          const std::function<int(std::string_view)>& measure) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    size_t end = 0;
+    for (const std::string_view part : FiguresParts(text)) {
+        const size_t partEnd = static_cast<size_t>(part.data() - text.data()) + part.size();
+        if (end > start && measure(text.substr(start, partEnd - start)) > width) {
+            lines.push_back(text.substr(start, end - start));
+            start = end;
+        }
+        end = partEnd;
+    }
+    lines.push_back(text.substr(start, end - start));
+    for (std::string_view& line : lines) {
+        while (!line.empty() && line.back() == ' ')
+            line.remove_suffix(1);
+    }
+    return lines;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,3 +84,14 @@ std::string TotalsText(const WorkerTotals& totals, const std::vector<std::string
 
 // Every worker's TotalsText, in the chart's unit.
 std::vector<std::string> TotalsTexts(const DayChart& chart);
+
+// The parts of a figures text between which a line may break: after " / " and after "・", each part
+// with its separator, so that the parts together are the text.
+std::vector<std::string_view> FiguresParts(std::string_view text);
+
+// A figures text wrapped between its parts into lines no wider than `width` where the parts allow, as
+// `measure` gives a text's width; a part wider than that stands on a line of its own. Each line keeps
+// its separator, a trailing space left off.
+std::vector<std::string_view> WrapFigures(std::string_view text,
+                                          int width,
+                                          const std::function<int(std::string_view)>& measure);

@@ -84,6 +84,9 @@ ChartLook ChartPainter::Measure(HDC dc) const {
     look.frame.cellHeight = kRowHeight;
     look.legendHeight = kLegendHeight;
     look.openHeight = static_cast<int>(OpenLines(m_chart)) * kRowHeight;
+    look.openLineHeight = kRowHeight;
+    TEXTMETRICA metrics = {};
+    look.lineHeight = ::GetTextMetricsA(dc, &metrics) ? metrics.tmHeight + metrics.tmExternalLeading : kRowHeight;
     return look;
 }
 
@@ -128,7 +131,7 @@ void ChartPainter::Paint(HDC dc, const ChartLook& look, const RECT& area, CellSp
         const RECT figures = {cellsRight, top, cellsRight + look.frame.rightWidth, top + look.frame.cellHeight};
         Fill(dc, figures, kWhite);
         if (w < m_totals.size())
-            Label(dc, figures, m_totals[w], false);
+            PaintFigures(dc, look, figures, m_totals[w]);
         const RECT line = {area.left, top + look.frame.cellHeight - 1, figures.right, top + look.frame.cellHeight};
         Fill(dc, line, kLine);
     }
@@ -137,7 +140,7 @@ void ChartPainter::Paint(HDC dc, const ChartLook& look, const RECT& area, CellSp
     if (look.openHeight > 0) {
         const RECT name = {area.left, rowsBottom, cellsLeft, framesBottom};
         Fill(dc, name, kWhite);
-        Label(dc, {name.left, name.top, name.right, name.top + look.frame.cellHeight}, engine_texts::kVacancy, false);
+        Label(dc, {name.left, name.top, name.right, name.top + look.openLineHeight}, engine_texts::kVacancy, false);
         const RECT figures = {cellsRight, rowsBottom, cellsRight + look.frame.rightWidth, framesBottom};
         Fill(dc, figures, kWhite);
         const RECT line = {area.left, rowsBottom, figures.right, rowsBottom + 1};
@@ -217,6 +220,22 @@ void ChartPainter::PaintRow(HDC dc, const ChartLook& look, uint32_t worker, int 
     }
 }
 
+// The lines stand together in the middle of the row, as one line would.
+void ChartPainter::PaintFigures(HDC dc, const ChartLook& look, const RECT& box, const std::string& text) const {
+    const std::vector<std::string_view> lines = WrapFigures(
+        text, look.frame.rightWidth - 2 * kPadding, [dc](std::string_view part) { return TextWidth(dc, part); });
+    const int height = static_cast<int>(lines.size()) * look.lineHeight;
+    if (lines.size() < 2 || height > box.bottom - box.top - 1) {
+        Label(dc, box, text, false);
+        return;
+    }
+    int top = box.top + (box.bottom - box.top - 1 - height) / 2;
+    for (const std::string_view line : lines) {
+        Label(dc, {box.left, top, box.right, top + look.lineHeight}, line, false);
+        top += look.lineHeight;
+    }
+}
+
 // One line per open task in its colour: "レジ 1" where it fits, else "レ1", else the number alone, which
 // the colour and the tip tell apart.
 void ChartPainter::PaintOpenRow(HDC dc, const ChartLook& look, int top, CellSpan slots, int left) const {
@@ -227,7 +246,7 @@ void ChartPainter::PaintOpenRow(HDC dc, const ChartLook& look, int top, CellSpan
         Fill(dc, box, kWhite);
         int lineTop = box.top;
         for (const OpenTask& open : OpenTasks(m_chart, j)) {
-            const RECT line = {x + 1, lineTop, x + width - 1, lineTop + look.frame.cellHeight - 1};
+            const RECT line = {x + 1, lineTop, x + width - 1, lineTop + look.openLineHeight - 1};
             Fill(dc, line, ToColorRef(TaskColour(open.task)));
             std::string text = OpenTaskText(m_chart, open);
             if (TextWidth(dc, text) + kPadding > width)
@@ -235,7 +254,7 @@ void ChartPainter::PaintOpenRow(HDC dc, const ChartLook& look, int top, CellSpan
             if (TextWidth(dc, text) + kPadding > width)
                 text = std::to_string(open.positions);
             Label(dc, line, text, true);
-            lineTop += look.frame.cellHeight;
+            lineTop += look.openLineHeight;
         }
         const RECT tick = {x, box.top, x + 1, box.bottom};
         Fill(dc, tick, kLine);

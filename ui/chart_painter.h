@@ -15,6 +15,8 @@ struct ChartLook {
     GridFrame frame;
     int legendHeight = 0;
     int openHeight = 0;
+    int openLineHeight = 1;  // each open task's line in the 欠員 row
+    int lineHeight = 1;      // a line of text, for figures wrapped in a row tall enough
 
     int CellTop() const { return legendHeight + frame.headingHeight; }
 };
@@ -29,15 +31,17 @@ class ChartPainter {
     ChartLook Measure(HDC dc) const;
 
     // Draws into `area` the legend, the axis of `slots`, the names and figures of `workers` and their
-    // cells, and the 欠員 row. `shift` scrolls the cells and the axis by that much within the first cell
-    // shown. The figures stand after the last cell, or at the area's right edge when the cells go beyond
-    // it; the 欠員 row under the last worker shown, or at the area's bottom when the rows go beyond it.
+    // cells, and the 欠員 row. Figures wider than their column wrap between their parts (WrapFigures)
+    // where the row has room for the lines, else they are cut. `shift` scrolls the cells and the axis by that much
+    // within the first cell shown. The figures stand after the last cell, or at the area's right edge when the cells go
+    // beyond it; the 欠員 row under the last worker shown, or at the area's bottom when the rows go beyond it.
     void Paint(HDC dc, const ChartLook& look, const RECT& area, CellSpan workers, CellSpan slots, POINT shift) const;
 
   private:
     void PaintLegend(HDC dc, const ChartLook& look, const RECT& area) const;
     void PaintAxis(HDC dc, const ChartLook& look, const RECT& area, CellSpan slots, int left) const;
     void PaintRow(HDC dc, const ChartLook& look, uint32_t worker, int top, CellSpan slots, int left) const;
+    void PaintFigures(HDC dc, const ChartLook& look, const RECT& box, const std::string& text) const;
     void PaintOpenRow(HDC dc, const ChartLook& look, int top, CellSpan slots, int left) const;
 
     const DayChart& m_chart;

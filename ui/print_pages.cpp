@@ -23,9 +23,52 @@ constexpr int kFontHeight = 11;
 constexpr int kLeastPercent = (8 * 100 + kFontHeight - 1) / kFontHeight;
 // On paper a slot may be narrower than on screen, down to where its time label still shows.
 constexpr int kNarrowestSlot = 30;
-// The figures may be cut down to this, so that a whole day fits across the sheet: its hours at work and
-// worked stay legible.
-constexpr int kLeastFigures = 160;
+// Wrapped figures keep this much above and below their lines.
+constexpr int kFiguresRoom = 4;
+
+// The day on paper with every worker's figures whole: on one line, or wrapped onto two or three in a
+// narrower column with taller rows, whichever takes the fewest sheets, then draws the largest. Sets the
+// rows' height in `look`.
+PaperLayout LayOutFigures(HDC dc,
+                          ChartLook& look,
+                          GridFrame frame,
+                          const DayChart& chart,
+                          const std::vector<std::string>& totals,
+                          SIZE body) {
+    const auto measure = [dc](std::string_view text) { return TextWidth(dc, text); };
+    // The heading stays whole too.
+    const int heading = TextWidth(dc, chart_texts::kFiguresHeading);
+    int widest = heading;
+    int widestPart = 0;
+    for (const std::string& text : totals) {
+        widest = std::max(widest, measure(text));
+        for (const std::string_view part : FiguresParts(text))
+            widestPart = std::max(widestPart, measure(part));
+    }
+    const int rowHeight = frame.cellHeight;
+    PaperLayout best;
+    int bestHeight = rowHeight;
+    bool first = true;
+    for (const int candidate : {widest, widest / 2 + widestPart, widest / 3 + widestPart}) {
+        const int figures = std::max({std::min(candidate, widest), widestPart, heading});
+        size_t lines = 1;
+        for (const std::string& text : totals)
+            lines = std::max(lines, WrapFigures(text, figures, measure).size());
+        frame.rightWidth = figures + 2 * kPadding;
+        frame.cellHeight =
+            lines < 2 ? rowHeight : std::max(rowHeight, static_cast<int>(lines) * look.lineHeight + 2 * kFiguresRoom);
+        PaperLayout layout =
+            LayOutOnPaper(frame, chart.Workers(), chart.Slots(), body.cx, body.cy, kLeastPercent, frame.rightWidth);
+        if (first || layout.pages.size() < best.pages.size() ||
+            (layout.pages.size() == best.pages.size() && layout.percent > best.percent)) {
+            best = std::move(layout);
+            bestHeight = frame.cellHeight;
+            first = false;
+        }
+    }
+    look.frame.cellHeight = bestHeight;
+    return best;
+}
 
 }  // namespace
 
@@ -49,8 +92,7 @@ bool PrintDayChart(HDC printer,
     frame.cellWidth = narrowest;
     frame.headingHeight = look.CellTop() + look.openHeight;
     const SIZE body = document.Body();
-    const PaperLayout layout =
-        LayOutOnPaper(frame, chart.Workers(), chart.Slots(), body.cx, body.cy, kLeastPercent, kLeastFigures);
+    const PaperLayout layout = LayOutFigures(printer, look, frame, chart, totals, body);
     look.frame.cellWidth = layout.cellWidth;
     look.frame.rightWidth = layout.rightWidth;
     document.SetScale(layout.percent);

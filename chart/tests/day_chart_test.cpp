@@ -290,3 +290,42 @@ TEST(MakeDayChart, KeepsThePlansMode) {
         EXPECT_EQ(MakeDayChart(run.plan).mode, mode);
     }
 }
+
+TEST(WrapFigures, BreaksOnlyBetweenPartsWhereTheLineWouldBeTooWide) {
+    // One unit a byte: "・" is two in code page 932.
+    const auto bytes = [](std::string_view text) { return static_cast<int>(text.size()); };
+    const std::string text = "a 1 / b 2 / c 3・d 4";
+    const struct {
+        int width;
+        std::vector<std::string_view> lines;
+    } cases[] = {
+        {100, {"a 1 / b 2 / c 3・d 4"}},         {20, {"a 1 / b 2 / c 3・d 4"}},
+        {19, {"a 1 / b 2 / c 3・", "d 4"}},      {12, {"a 1 / b 2 /", "c 3・d 4"}},
+        {7, {"a 1 /", "b 2 /", "c 3・", "d 4"}}, {0, {"a 1 /", "b 2 /", "c 3・", "d 4"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WrapFigures(text, c.width, bytes), c.lines) << c.width;
+    EXPECT_EQ(WrapFigures("", 10, bytes), std::vector<std::string_view>{""});
+    EXPECT_EQ(WrapFigures("勤務 16", 1, bytes), std::vector<std::string_view>{"勤務 16"});
+}
+
+TEST(WrapFigures, TheLinesTogetherAreTheWholeText) {
+    const auto bytes = [](std::string_view text) { return static_cast<int>(text.size()); };
+    const auto squeezed = [](std::string_view text) {
+        std::string out;
+        for (const char c : text) {
+            if (c != ' ')
+                out += c;
+        }
+        return out;
+    };
+    const std::string text = "勤務 6:30 / 稼働 5:30 / 空き 0:00 / 休憩 1:00 / 清掃 1:00・接客 3:30・発注 1:00";
+    for (int width = 0; width <= static_cast<int>(text.size()) + 1; ++width) {
+        std::string joined;
+        for (const std::string_view line : WrapFigures(text, width, bytes)) {
+            EXPECT_LE(bytes(line), std::max(width, 12)) << width << ": " << line;
+            joined += line;
+        }
+        EXPECT_EQ(squeezed(joined), squeezed(text)) << width;
+    }
+}

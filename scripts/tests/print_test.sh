@@ -3,12 +3,14 @@
 # under Wine on a print server of this test's own (CUPS with a PDF printer) and checks the PDFs: A4
 # landscape, one page each for the chart and the result of the samples, the title with the plan's mode,
 # the folder's name and today's date, every worker name, the task names; in the chart, the breaks' own
-# texts but not those of the hours outside a shift, and the 欠員 row; in the result, every slot label;
-# in the cards, every worker's stretches as kolvane-plan --sheets gives them, each card whole on one
-# sheet. Runs inside the Wine environment of test.sh (ctest of the Windows build).
+# texts but not those of the hours outside a shift, the 欠員 row and every worker's figures whole as
+# kolvane-plan --chart gives them; in the result, every slot label; in the cards, every worker's
+# stretches as kolvane-plan --sheets gives them, each card whole on one sheet. Runs inside the Wine
+# environment of test.sh (ctest of the Windows build).
 #   usage: scripts/tests/print_test.sh <kolvane_e2e_print.exe> <Kolvane.exe> <samples folder> <kolvane-plan.exe>
 #          [result pages]
-# The chart takes one sheet, the samples' as the store day's (samples/store, 40 workers, 26 slots).
+# The chart takes one sheet, the samples' as the store day's (samples/store, 40 workers, 26 slots), every
+# worker's figures whole.
 # With KOLVANE_PRINT_OUT set to a folder, the PDFs are kept there as print-chart.pdf, print-sheets.pdf
 # and print-result.pdf (screenshots.sh uses that), also when a check fails.
 set -euo pipefail
@@ -107,9 +109,10 @@ check_pdf() {
     fi
 }
 
-# The cards as kolvane-plan makes them from the same tables, which the printed cards must hold.
-timeout 60 wine "$plan" --sheets "$(winepath -w "$work/cards.html")" -o "$(winepath -w "$work/plan.csv")" \
-    "$(winepath -w "$samples")" </dev/null >/dev/null 2>&1 || true
+# The cards and the chart's page as kolvane-plan makes them from the same tables: the printed cards must
+# hold the cards' words, the printed chart every worker's figures whole.
+timeout 60 wine "$plan" --sheets "$(winepath -w "$work/cards.html")" --chart "$(winepath -w "$work/chart.html")" \
+    -o "$(winepath -w "$work/plan.csv")" "$(winepath -w "$samples")" </dev/null >/dev/null 2>&1 || true
 
 for what in 配置図 個人別 出力結果; do
     pdf=""
@@ -139,6 +142,10 @@ for what in 配置図 個人別 出力結果; do
         continue
     fi
     check_pdf "$pdf" "$what"
+    if [ "$what" = 配置図 ]; then
+        [ -s "$work/chart.html" ] || fail "$what: kolvane-plan made no chart page"
+        python3 "$root/scripts/tests/figures_check.py" "$work/chart.html" "$pdf" || fail "$what: figures (above)"
+    fi
     echo "checked $what: $(pdfinfo "$pdf" | grep -E '^(Pages|Page size)' | tr -s ' ' | tr '\n' ' ')"
 done
 [ -n "$folder" ] || fail "the driver named no folder"
