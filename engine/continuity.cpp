@@ -3,134 +3,404 @@
 #include <algorithm>
 
 #include "engine/cell_codes.h"
+#include "engine/first_equal_rows.h"
 #include "engine/levels.h"
 
 // Continuity keeps each time slot's greatest total level and changes tasks as seldom as it can. The
-// level search gives the pairs that keep the level (tight pairs, and leaving only freeable workers
+// level search gives each slot's best assignments (tight pairs, and leaving only freeable workers
 // without a task); among those, a second assignment problem weighs each pair by the switches it
-// saves: 2 when the worker keeps the task it had before, 1 when it takes the task it is expected to
-// have next, each lost as soon as the worker had or will have another task. A worker who must work to
-// keep the level weighs more than all of these together, so the second problem can never trade level.
-// The second problem is solved by the level search's own matching, on these weights as levels.
+// costs next to the neighbouring slots. A worker who must work to keep the level weighs more than all
+// switches together, so the second problem can never trade level. It is solved by the level search's
+// own matching, on these weights as levels.
 //
-// The day is planned twice over: a backward pass, each slot leaning towards the slot after it, gives
-// every worker the task expected next; the forward pass then leans towards the slot before (certain)
-// and the backward pass's next slot (expected).
+// Over the whole day, three plans are made slot after slot: forward, each slot leaning on the one
+// before; backward, leaning on the one after; and forward again, leaning on the one before (certain)
+// and on the backward plan's next slot (expected). Each is then improved by moves that never make the
+// day worse: a slot chosen again between both of its neighbours as they stand, and two workers
+// trading their cells over a run of slots where both stay in best assignments, which changes switches
+// only at the run's two ends. The plan with the fewest switches is kept, the earliest on a tie.
 
-namespace {
+bool SlotChoices::Tight(uint32_t worker, uint32_t task) const {
+    const auto first = tightTasks.begin() + firstTight[worker];
+    const auto last = tightTasks.begin() + firstTight[worker + 1];
+    return std::find(first, last, task) != last;
+}
 
-constexpr int32_t kKeepsBefore = 2;
-constexpr int32_t kKeepsAfter = 1;
+bool SlotChoices::Allows(int32_t worker, int32_t task) const {
+    if (verdict != SlotVerdict::kChosen)
+        return task < 0;
+    const int32_t compact = compactWorker[static_cast<size_t>(worker)];
+    if (compact < 0)
+        return task < 0;
+    if (task < 0)
+        return freeable[static_cast<size_t>(compact)] != 0;
+    const int32_t compactOfTask = compactTask[static_cast<size_t>(task)];
+    return compactOfTask >= 0 && Tight(static_cast<uint32_t>(compact), static_cast<uint32_t>(compactOfTask));
+}
 
-}  // namespace
+void ContinuitySolver::Gather(const SlotInput& input, uint32_t row, SlotChoices& choices, SlotOutcome& outcome) {
+    outcome.assignment.clear();
+    choices.workers.clear();
+    choices.tasks.clear();
+    choices.demand.clear();
+    choices.firstTight.assign(1, 0);
+    choices.tightTasks.clear();
+    choices.freeable.clear();
+    choices.levelPlaces.clear();
+    choices.compactWorker.assign(input.levels.Rows(), -1);
+    choices.compactTask.assign(input.levels.Columns(), -1);
+    choices.single = true;
+    outcome.verdict = GatherSlot(input, row, m_available, outcome.slots);
+    if (outcome.verdict == SlotVerdict::kChosen &&
+        (!m_slot.Gather(input.levels, m_available, outcome.slots) || !m_levels.Match(m_slot.Problem()))) {
+        outcome.verdict = SlotVerdict::kShortOfStaff;
+        outcome.slots.clear();
+    }
+    choices.verdict = outcome.verdict;
+    if (outcome.verdict != SlotVerdict::kChosen)
+        return;
+    const MatchingProblem& problem = m_slot.Problem();
+    const uint32_t taskCount = problem.TaskCount();
+    choices.workers.assign(m_slot.Workers().begin(), m_slot.Workers().end());
+    choices.tasks.assign(m_slot.Tasks().begin(), m_slot.Tasks().end());
+    choices.demand.assign(problem.demand.begin(), problem.demand.end());
+    for (uint32_t c = 0; c < taskCount; ++c)
+        choices.compactTask[static_cast<size_t>(choices.tasks[c])] = static_cast<int32_t>(c);
+    for (size_t j = 0; j < choices.workers.size(); ++j) {
+        const auto worker = static_cast<uint32_t>(j);
+        choices.compactWorker[static_cast<size_t>(choices.workers[j])] = static_cast<int32_t>(j);
+        const size_t first = choices.tightTasks.size();
+        for (uint32_t c = 0; c < taskCount; ++c) {
+            if (m_levels.Tight(c, worker))
+                choices.tightTasks.push_back(c);
+        }
+        choices.firstTight.push_back(static_cast<uint32_t>(choices.tightTasks.size()));
+        const bool freeable = m_levels.Freeable(worker);
+        choices.freeable.push_back(freeable ? 1 : 0);
+        const size_t ways = choices.tightTasks.size() - first + (freeable ? 1 : 0);
+        choices.single = choices.single && ways == 1;
+        const uint32_t place = m_levels.PlaceOf(worker);
+        choices.levelPlaces.push_back(place == taskCount ? -1 : static_cast<int32_t>(place));
+    }
+}
+
+void ContinuitySolver::Choose(const SlotChoices& choices,
+                              const int32_t* before,
+                              int32_t beforeWeight,
+                              const int32_t* after,
+                              int32_t afterWeight,
+                              int32_t* tasks) {
+    std::fill(tasks, tasks + choices.compactWorker.size(), -1);
+    if (choices.verdict != SlotVerdict::kChosen)
+        return;
+    const std::vector<int32_t>& workers = choices.workers;
+    const size_t workerCount = workers.size();
+    const auto taskCount = static_cast<uint32_t>(choices.tasks.size());
+    const auto cost = [&](int32_t worker, int32_t task) {
+        int32_t switches = 0;
+        if (before && before[worker] >= 0 && before[worker] != task)
+            switches += beforeWeight;
+        if (after && after[worker] >= 0 && after[worker] != task)
+            switches += afterWeight;
+        return switches;
+    };
+    const auto listLevelPlaces = [&]() {
+        for (size_t j = 0; j < workerCount; ++j) {
+            const int32_t place = choices.levelPlaces[j];
+            tasks[workers[j]] = place < 0 ? -1 : choices.tasks[static_cast<size_t>(place)];
+        }
+    };
+    if (choices.single || (!before && !after)) {
+        listLevelPlaces();
+        return;
+    }
+    // Most slots can keep every worker of one neighbour on its task: that costs nothing, so it is the
+    // best whenever it is a best assignment and agrees with the other neighbour too.
+    const int32_t* const kept = before ? before : after;
+    m_filled.assign(taskCount, 0);
+    bool keepsAll = true;
+    int32_t keptCost = 0;
+    for (size_t j = 0; j < workerCount && keepsAll; ++j) {
+        const int32_t worker = workers[j];
+        const int32_t task = kept[worker];
+        const int32_t compact = task >= 0 ? choices.compactTask[static_cast<size_t>(task)] : -1;
+        if (compact >= 0 && m_filled[static_cast<size_t>(compact)] < choices.demand[static_cast<size_t>(compact)] &&
+            choices.Tight(static_cast<uint32_t>(j), static_cast<uint32_t>(compact))) {
+            ++m_filled[static_cast<size_t>(compact)];
+            tasks[worker] = task;
+            keptCost += cost(worker, task);
+        } else {
+            keepsAll = choices.freeable[j] != 0;
+        }
+    }
+    for (uint32_t c = 0; c < taskCount && keepsAll; ++c)
+        keepsAll = m_filled[c] == choices.demand[c];
+    if (keepsAll && keptCost == 0)
+        return;
+
+    size_t positions = 0;
+    for (const uint32_t d : choices.demand)
+        positions += d;
+    const auto mustWork = static_cast<int32_t>((beforeWeight + afterWeight) * positions + 1);
+    m_switchProblem.workerCount = workerCount;
+    m_switchProblem.demand.assign(choices.demand.begin(), choices.demand.end());
+    m_switchProblem.levels.assign(size_t{taskCount} * workerCount, 0);
+    for (size_t j = 0; j < workerCount; ++j) {
+        const int32_t bonus = choices.freeable[j] ? 0 : mustWork;
+        for (uint32_t k = choices.firstTight[j]; k < choices.firstTight[j + 1]; ++k) {
+            const uint32_t c = choices.tightTasks[k];
+            m_switchProblem.levels[size_t{c} * workerCount + j] =
+                kAbleLevel + beforeWeight + afterWeight - cost(workers[j], choices.tasks[c]) + bonus;
+        }
+    }
+    m_switchProblem.FindBestLevels();
+    std::fill(tasks, tasks + choices.compactWorker.size(), -1);
+    // The level search's own assignment keeps the level, should the second problem ever fail.
+    if (!m_switches.Match(m_switchProblem)) {
+        listLevelPlaces();
+        return;
+    }
+    for (size_t j = 0; j < workerCount; ++j) {
+        const uint32_t place = m_switches.PlaceOf(static_cast<uint32_t>(j));
+        tasks[workers[j]] = place == taskCount ? -1 : choices.tasks[place];
+    }
+}
 
 void ContinuitySolver::Solve(const SlotInput& input,
                              uint32_t row,
                              const int32_t* before,
                              const int32_t* after,
                              SlotOutcome& outcome) {
-    outcome.assignment.clear();
-    outcome.verdict = GatherSlot(input, row, m_available, outcome.slots);
+    Gather(input, row, m_choices, outcome);
     if (outcome.verdict != SlotVerdict::kChosen)
         return;
-    if (!m_slot.Gather(input.levels, m_available, outcome.slots) || !m_levels.Match(m_slot.Problem())) {
-        outcome.verdict = SlotVerdict::kShortOfStaff;
-        outcome.slots.clear();
-        return;
-    }
-    WeighSwitches(before, after, outcome.slots.size());
-    // The level search's own assignment keeps the level, should the second problem ever fail.
-    m_switchProblem.FindBestLevels();
-    ListAssignment(m_switches.Match(m_switchProblem) ? m_switches : m_levels, outcome);
-}
-
-// The second problem as levels of a slot of its own: every weight raised to an able level, the pairs
-// that would lose level unable. Raising all pairs alike keeps which assignments are best.
-void ContinuitySolver::WeighSwitches(const int32_t* before, const int32_t* after, size_t positions) {
-    const MatchingProblem& levels = m_slot.Problem();
-    const std::vector<int32_t>& workers = m_slot.Workers();
-    const std::vector<int32_t>& tasks = m_slot.Tasks();
-    const size_t workerCount = workers.size();
-    const uint32_t taskCount = levels.TaskCount();
-    const int32_t mustWork = static_cast<int32_t>((kKeepsBefore + kKeepsAfter) * positions + 1);
-    m_switchProblem.workerCount = workerCount;
-    m_switchProblem.demand.assign(levels.demand.begin(), levels.demand.end());
-    m_switchProblem.levels.resize(size_t{taskCount} * workerCount);
-    for (uint32_t c = 0; c < taskCount; ++c) {
-        int32_t* const weights = &m_switchProblem.levels[size_t{c} * workerCount];
-        for (size_t j = 0; j < workerCount; ++j) {
-            if (!m_levels.Tight(c, static_cast<uint32_t>(j))) {
-                weights[j] = 0;
-                continue;
-            }
-            const int32_t worker = workers[j];
-            int32_t weight = kAbleLevel + kKeepsBefore + kKeepsAfter;
-            if (before && before[worker] >= 0 && before[worker] != tasks[c])
-                weight -= kKeepsBefore;
-            if (after && after[worker] >= 0 && after[worker] != tasks[c])
-                weight -= kKeepsAfter;
-            weights[j] = weight + (m_levels.Freeable(static_cast<uint32_t>(j)) ? 0 : mustWork);
-        }
-    }
-}
-
-// The slot list holds each task's positions together, in the order of the compact indexes.
-void ContinuitySolver::ListAssignment(const LevelMatching& chosen, SlotOutcome& outcome) {
-    const MatchingProblem& problem = m_slot.Problem();
-    const std::vector<int32_t>& workers = m_slot.Workers();
-    const uint32_t taskCount = problem.TaskCount();
+    std::vector<int32_t> tasks(input.levels.Rows(), -1);
+    Choose(m_choices, before, 2, after, 1, tasks.data());
+    // The slot list holds each task's positions together, in the order of the compact indexes.
+    const auto taskCount = static_cast<uint32_t>(m_choices.tasks.size());
     m_next.resize(taskCount);
     uint32_t start = 0;
     for (uint32_t c = 0; c < taskCount; ++c) {
         m_next[c] = start;
-        start += problem.demand[c];
+        start += m_choices.demand[c];
     }
     outcome.assignment.assign(outcome.slots.size(), -1);
-    for (size_t j = 0; j < workers.size(); ++j) {
-        const uint32_t place = chosen.PlaceOf(static_cast<uint32_t>(j));
-        if (place != taskCount)
-            outcome.assignment[m_next[place]++] = workers[j];
+    for (const int32_t worker : m_choices.workers) {
+        const int32_t task = tasks[static_cast<size_t>(worker)];
+        if (task >= 0)
+            outcome.assignment[m_next[static_cast<size_t>(m_choices.compactTask[static_cast<size_t>(task)])]++] = worker;
     }
 }
 
 namespace {
 
-// Row `row` of `plan` (one entry per worker: its task, or -1) from a time slot's outcome.
-void WritePlanRow(const SlotOutcome& outcome, uint32_t row, uint32_t workers, std::vector<int32_t>& plan) {
-    int32_t* const tasks = &plan[size_t{row} * workers];
-    std::fill(tasks, tasks + workers, -1);
-    if (outcome.verdict != SlotVerdict::kChosen)
-        return;
-    for (size_t k = 0; k < outcome.slots.size(); ++k)
-        tasks[outcome.assignment[k]] = outcome.slots[k];
+bool Switches(int32_t before, int32_t now) {
+    return before >= 0 && now >= 0 && before != now;
 }
+
+// A day's plan, one row per time slot of each worker's task or -1, improved by moves that keep every
+// slot among its best assignments.
+class DaySearch {
+  public:
+    DaySearch(const std::vector<SlotChoices>& choices,
+              const std::vector<uint32_t>& choiceOf,
+              uint32_t workers,
+              ContinuitySolver& solver)
+        : m_choices(choices),
+          m_choiceOf(choiceOf),
+          m_rows(static_cast<uint32_t>(choiceOf.size())),
+          m_workers(workers),
+          m_solver(solver),
+          m_row(workers) {}
+
+    const SlotChoices& ChoicesAt(uint32_t row) const { return m_choices[m_choiceOf[row]]; }
+
+    // Each slot in turn, leaning on the plan's slot before it (forward) or after it, and on `hint`'s
+    // slot after it.
+    void PlanInTurn(std::vector<int32_t>& plan, bool forward, const std::vector<int32_t>* hint) {
+        plan.assign(size_t{m_rows} * m_workers, -1);
+        for (uint32_t k = 0; k < m_rows; ++k) {
+            const uint32_t j = forward ? k : m_rows - 1 - k;
+            const int32_t* const neighbour = k == 0 ? nullptr : Row(plan, forward ? j - 1 : j + 1);
+            const int32_t* const expected = hint && j + 1 < m_rows ? Row(*hint, j + 1) : nullptr;
+            if (forward)
+                m_solver.Choose(ChoicesAt(j), neighbour, 2, expected, 1, Row(plan, j));
+            else
+                m_solver.Choose(ChoicesAt(j), nullptr, 0, neighbour, 1, Row(plan, j));
+        }
+    }
+
+    uint64_t Count(const std::vector<int32_t>& plan) const {
+        uint64_t switches = 0;
+        for (uint32_t j = 1; j < m_rows; ++j)
+            switches += Between(plan, j - 1, j);
+        return switches;
+    }
+
+    // Moves until none makes the day better, or a bound on their rounds.
+    void Improve(std::vector<int32_t>& plan) {
+        constexpr int kRounds = 64;
+        for (int round = 0; round < kRounds; ++round) {
+            bool better = ChooseSlotsAgain(plan);
+            for (uint32_t j = 1; j < m_rows; ++j) {
+                for (uint32_t w = 0; w < m_workers; ++w) {
+                    if (Switches(Row(plan, j - 1)[w], Row(plan, j)[w]))
+                        better = TradeRun(plan, j, w) || better;
+                }
+            }
+            if (!better)
+                return;
+        }
+    }
+
+  private:
+    int32_t* Row(std::vector<int32_t>& plan, uint32_t row) const { return &plan[size_t{row} * m_workers]; }
+    const int32_t* Row(const std::vector<int32_t>& plan, uint32_t row) const {
+        return &plan[size_t{row} * m_workers];
+    }
+
+    uint32_t Between(const std::vector<int32_t>& plan, uint32_t first, uint32_t second) const {
+        const int32_t* const a = Row(plan, first);
+        const int32_t* const b = Row(plan, second);
+        uint32_t switches = 0;
+        for (uint32_t w = 0; w < m_workers; ++w)
+            switches += Switches(a[w], b[w]) ? 1 : 0;
+        return switches;
+    }
+
+    uint32_t Around(const std::vector<int32_t>& plan, uint32_t row) const {
+        return (row > 0 ? Between(plan, row - 1, row) : 0) + (row + 1 < m_rows ? Between(plan, row, row + 1) : 0);
+    }
+
+    // Every slot with a switch beside it chosen again between its neighbours as they stand.
+    bool ChooseSlotsAgain(std::vector<int32_t>& plan) {
+        bool better = false;
+        for (uint32_t j = 0; j < m_rows; ++j) {
+            const SlotChoices& choices = ChoicesAt(j);
+            if (choices.single || choices.verdict != SlotVerdict::kChosen)
+                continue;
+            const uint32_t now = Around(plan, j);
+            if (now == 0)
+                continue;
+            const int32_t* const before = j > 0 ? Row(plan, j - 1) : nullptr;
+            const int32_t* const after = j + 1 < m_rows ? Row(plan, j + 1) : nullptr;
+            m_solver.Choose(choices, before, 1, after, 1, m_row.data());
+            uint32_t chosen = 0;
+            for (uint32_t w = 0; w < m_workers; ++w) {
+                chosen += before && Switches(before[w], m_row[w]) ? 1 : 0;
+                chosen += after && Switches(m_row[w], after[w]) ? 1 : 0;
+            }
+            if (chosen < now) {
+                std::copy(m_row.begin(), m_row.end(), Row(plan, j));
+                better = true;
+            }
+        }
+        return better;
+    }
+
+    // Worker `first` switches between slots row - 1 and row. Another worker trades cells with it over
+    // a run of slots that starts at `row` or ends at row - 1, where both stay in best assignments: the
+    // switches inside the run are the same, traded, so only the run's two ends count. The trade that
+    // saves the most is made, the first found on a tie.
+    bool TradeRun(std::vector<int32_t>& plan, uint32_t row, uint32_t first) {
+        const auto at = [&](uint32_t j, uint32_t w) { return Row(plan, j)[w]; };
+        // The switches of both workers between slots j and j + 1, traded from `tradedFrom` on or not.
+        const auto edge = [&](uint32_t j, uint32_t other, bool tradedBefore, bool tradedAfter) {
+            const int32_t a1 = tradedBefore ? at(j, other) : at(j, first);
+            const int32_t a2 = tradedBefore ? at(j, first) : at(j, other);
+            const int32_t b1 = tradedAfter ? at(j + 1, other) : at(j + 1, first);
+            const int32_t b2 = tradedAfter ? at(j + 1, first) : at(j + 1, other);
+            return (Switches(a1, b1) ? 1 : 0) + (Switches(a2, b2) ? 1 : 0);
+        };
+        const auto trades = [&](uint32_t j, uint32_t other) {
+            const SlotChoices& choices = ChoicesAt(j);
+            return choices.Allows(static_cast<int32_t>(first), at(j, other)) &&
+                   choices.Allows(static_cast<int32_t>(other), at(j, first));
+        };
+        int best = 0;
+        uint32_t bestOther = 0, bestFrom = 0, bestTo = 0;
+        for (uint32_t other = 0; other < m_workers; ++other) {
+            if (other == first)
+                continue;
+            const int atRow = edge(row - 1, other, false, true) - edge(row - 1, other, false, false);
+            if (atRow >= 0)
+                continue;
+            // A run from `row` on.
+            for (uint32_t end = row; end < m_rows && trades(end, other); ++end) {
+                const int atEnd = end + 1 < m_rows ? edge(end, other, true, false) - edge(end, other, false, false) : 0;
+                if (atRow + atEnd < best) {
+                    best = atRow + atEnd;
+                    bestOther = other, bestFrom = row, bestTo = end;
+                }
+            }
+            // A run that ends at row - 1.
+            for (uint32_t start = row; start-- > 0 && trades(start, other);) {
+                const int atStart = start > 0 ? edge(start - 1, other, false, true) - edge(start - 1, other, false, false) : 0;
+                if (atRow + atStart < best) {
+                    best = atRow + atStart;
+                    bestOther = other, bestFrom = start, bestTo = row - 1;
+                }
+            }
+        }
+        if (best >= 0)
+            return false;
+        for (uint32_t j = bestFrom; j <= bestTo; ++j)
+            std::swap(Row(plan, j)[first], Row(plan, j)[bestOther]);
+        return true;
+    }
+
+    const std::vector<SlotChoices>& m_choices;
+    const std::vector<uint32_t>& m_choiceOf;
+    uint32_t m_rows;
+    uint32_t m_workers;
+    ContinuitySolver& m_solver;
+    std::vector<int32_t> m_row;
+};
 
 }  // namespace
 
 void PlanWithContinuity(const SlotInput& input, IntMatrix& grid, std::vector<uint32_t>& failedRows) {
     const uint32_t rows = input.required.Rows();
     const uint32_t workers = input.levels.Rows();
-    std::vector<int32_t> backward(size_t{rows} * workers, -1);
-    std::vector<int32_t> forward(size_t{rows} * workers, -1);
-    const auto rowOf = [workers](const std::vector<int32_t>& plan, uint32_t row) {
-        return &plan[size_t{row} * workers];
-    };
+    // A slot with the same free workers and head counts as an earlier one has the same best assignments.
+    const std::vector<uint32_t> firstEqual = FirstEqualRows(input);
+    std::vector<uint32_t> choiceOf(rows);
+    std::vector<SlotChoices> choices;
     ContinuitySolver solver;
     SlotOutcome outcome;
-    for (uint32_t j = rows; j-- > 0;) {
-        solver.Solve(input, j, j + 1 < rows ? rowOf(backward, j + 1) : nullptr, nullptr, outcome);
-        WritePlanRow(outcome, j, workers, backward);
+    for (uint32_t j = 0; j < rows; ++j) {
+        if (firstEqual[j] != j) {
+            choiceOf[j] = choiceOf[firstEqual[j]];
+            continue;
+        }
+        choiceOf[j] = static_cast<uint32_t>(choices.size());
+        choices.emplace_back();
+        solver.Gather(input, j, choices.back(), outcome);
     }
+
+    DaySearch search(choices, choiceOf, workers, solver);
+    std::vector<int32_t> backward, hinted, forward;
+    search.PlanInTurn(backward, false, nullptr);
+    search.PlanInTurn(hinted, true, &backward);
+    search.PlanInTurn(forward, true, nullptr);
+    std::vector<int32_t>* best = nullptr;
+    uint64_t fewest = 0;
+    for (std::vector<int32_t>* plan : {&hinted, &backward, &forward}) {
+        search.Improve(*plan);
+        const uint64_t switches = search.Count(*plan);
+        if (!best || switches < fewest) {
+            best = plan;
+            fewest = switches;
+        }
+    }
+
     grid.Resize(rows, workers);
     failedRows.clear();
     for (uint32_t j = 0; j < rows; ++j) {
-        solver.Solve(input, j, j > 0 ? rowOf(forward, j - 1) : nullptr, j + 1 < rows ? rowOf(backward, j + 1) : nullptr,
-                     outcome);
-        WritePlanRow(outcome, j, workers, forward);
-        const bool shortOfStaff = outcome.verdict == SlotVerdict::kShortOfStaff;
+        const bool shortOfStaff = search.ChoicesAt(j).verdict == SlotVerdict::kShortOfStaff;
         if (shortOfStaff)
             failedRows.push_back(j);
-        const int32_t* const tasks = rowOf(forward, j);
+        const int32_t* const tasks = &(*best)[size_t{j} * workers];
         for (uint32_t w = 0; w < workers; ++w) {
             int32_t code = tasks[w] >= 0 ? tasks[w] : shortOfStaff ? CELL_SHORT : CELL_FREE;
             if (input.availability.At(j, w) == CELL_BREAK)
