@@ -66,33 +66,72 @@ void ContinuitySolver::Gather(const SlotInput& input, uint32_t row, SlotChoices&
     choices.demand.assign(problem.demand.begin(), problem.demand.end());
     for (uint32_t c = 0; c < taskCount; ++c)
         choices.compactTask[static_cast<size_t>(choices.tasks[c])] = static_cast<int32_t>(c);
-    for (size_t j = 0; j < choices.workers.size(); ++j) {
-        const auto worker = static_cast<uint32_t>(j);
-        choices.compactWorker[static_cast<size_t>(choices.workers[j])] = static_cast<int32_t>(j);
-        const size_t first = choices.tightTasks.size();
-        for (uint32_t c = 0; c < taskCount; ++c) {
-            if (m_levels.Tight(c, worker))
-                choices.tightTasks.push_back(c);
+    // The tight pairs task by task, as the levels lie, then listed worker by worker.
+    const size_t workerCount = choices.workers.size();
+    const std::vector<int64_t>& workerPotentials = m_levels.WorkerPotentials();
+    m_tightCount.assign(workerCount + 1, 0);
+    m_tightPairs.clear();
+    for (uint32_t c = 0; c < taskCount; ++c) {
+        const int32_t* const levels = problem.LevelsOf(c);
+        const int64_t potential = m_levels.TaskPotential(c);
+        for (size_t j = 0; j < workerCount; ++j) {
+            if (levels[j] >= kAbleLevel && potential + workerPotentials[j] == levels[j]) {
+                m_tightPairs.push_back({static_cast<uint32_t>(j), c});
+                ++m_tightCount[j + 1];
+            }
         }
-        choices.firstTight.push_back(static_cast<uint32_t>(choices.tightTasks.size()));
-        const bool freeable = m_levels.Freeable(worker);
-        choices.freeable.push_back(freeable ? 1 : 0);
-        const size_t ways = choices.tightTasks.size() - first + (freeable ? 1 : 0);
+    }
+    choices.firstTight.resize(workerCount + 1);
+    for (size_t j = 0; j < workerCount; ++j)
+        choices.firstTight[j + 1] = choices.firstTight[j] + m_tightCount[j + 1];
+    choices.tightTasks.resize(m_tightPairs.size());
+    m_tightCount.assign(choices.firstTight.begin(), choices.firstTight.end() - 1);
+    for (const TightPair& pair : m_tightPairs)
+        choices.tightTasks[m_tightCount[pair.worker]++] = pair.task;
+    choices.freeable.resize(workerCount);
+    choices.levelPlaces.resize(workerCount);
+    for (size_t j = 0; j < workerCount; ++j) {
+        choices.compactWorker[static_cast<size_t>(choices.workers[j])] = static_cast<int32_t>(j);
+        const bool freeable = workerPotentials[j] == 0;
+        choices.freeable[j] = freeable ? 1 : 0;
+        const uint32_t ways = choices.firstTight[j + 1] - choices.firstTight[j] + (freeable ? 1 : 0);
         choices.single = choices.single && ways == 1;
-        const uint32_t place = m_levels.PlaceOf(worker);
-        choices.levelPlaces.push_back(place == taskCount ? -1 : static_cast<int32_t>(place));
+        const uint32_t place = m_levels.PlaceOf(static_cast<uint32_t>(j));
+        choices.levelPlaces[j] = place == taskCount ? -1 : static_cast<int32_t>(place);
     }
 }
 
-void ContinuitySolver::Choose(const SlotChoices& choices,
+// Each worker on its task in `kept`, when that is one of the best assignments.
+bool ContinuitySolver::KeepsAll(const SlotChoices& choices, const int32_t* kept, int32_t* tasks) {
+    m_filled.assign(choices.tasks.size(), 0);
+    for (size_t j = 0; j < choices.workers.size(); ++j) {
+        const int32_t worker = choices.workers[j];
+        const int32_t task = kept[worker];
+        const int32_t compact = task >= 0 ? choices.compactTask[static_cast<size_t>(task)] : -1;
+        if (compact >= 0 && m_filled[static_cast<size_t>(compact)] < choices.demand[static_cast<size_t>(compact)] &&
+            choices.Tight(static_cast<uint32_t>(j), static_cast<uint32_t>(compact))) {
+            ++m_filled[static_cast<size_t>(compact)];
+            tasks[worker] = task;
+        } else if (!choices.freeable[j]) {
+            return false;
+        }
+    }
+    return m_filled == choices.demand;
+}
+
+bool ContinuitySolver::Choose(const SlotChoices& choices,
                               const int32_t* before,
                               int32_t beforeWeight,
                               const int32_t* after,
                               int32_t afterWeight,
-                              int32_t* tasks) {
+                              int32_t* tasks,
+                              int32_t pinnedWorker,
+                              int32_t pinnedTask) {
     std::fill(tasks, tasks + choices.compactWorker.size(), -1);
+    if (pinnedWorker >= 0 && !choices.Allows(pinnedWorker, pinnedTask))
+        return false;
     if (choices.verdict != SlotVerdict::kChosen)
-        return;
+        return true;
     const std::vector<int32_t>& workers = choices.workers;
     const size_t workerCount = workers.size();
     const auto taskCount = static_cast<uint32_t>(choices.tasks.size());
@@ -110,33 +149,26 @@ void ContinuitySolver::Choose(const SlotChoices& choices,
             tasks[workers[j]] = place < 0 ? -1 : choices.tasks[static_cast<size_t>(place)];
         }
     };
-    if (choices.single || (!before && !after)) {
+    if (choices.single || (!before && !after && pinnedWorker < 0)) {
         listLevelPlaces();
-        return;
+        return pinnedWorker < 0 || tasks[pinnedWorker] == pinnedTask;
     }
     // Most slots can keep every worker of one neighbour on its task: that costs nothing, so it is the
     // best whenever it is a best assignment and agrees with the other neighbour too.
-    const int32_t* const kept = before ? before : after;
-    m_filled.assign(taskCount, 0);
-    bool keepsAll = true;
-    int32_t keptCost = 0;
-    for (size_t j = 0; j < workerCount && keepsAll; ++j) {
-        const int32_t worker = workers[j];
-        const int32_t task = kept[worker];
-        const int32_t compact = task >= 0 ? choices.compactTask[static_cast<size_t>(task)] : -1;
-        if (compact >= 0 && m_filled[static_cast<size_t>(compact)] < choices.demand[static_cast<size_t>(compact)] &&
-            choices.Tight(static_cast<uint32_t>(j), static_cast<uint32_t>(compact))) {
-            ++m_filled[static_cast<size_t>(compact)];
-            tasks[worker] = task;
-            keptCost += cost(worker, task);
-        } else {
-            keepsAll = choices.freeable[j] != 0;
+    // The level search's own assignment is as good when it costs nothing either.
+    const auto costsNothing = [&]() {
+        for (const int32_t worker : workers) {
+            if (tasks[worker] >= 0 && cost(worker, tasks[worker]) != 0)
+                return false;
         }
-    }
-    for (uint32_t c = 0; c < taskCount && keepsAll; ++c)
-        keepsAll = m_filled[c] == choices.demand[c];
-    if (keepsAll && keptCost == 0)
-        return;
+        return pinnedWorker < 0 || tasks[pinnedWorker] == pinnedTask;
+    };
+    if ((before || after) && KeepsAll(choices, before ? before : after, tasks) && costsNothing())
+        return true;
+    std::fill(tasks, tasks + choices.compactWorker.size(), -1);
+    listLevelPlaces();
+    if (costsNothing())
+        return true;
 
     size_t positions = 0;
     for (const uint32_t d : choices.demand)
@@ -145,10 +177,16 @@ void ContinuitySolver::Choose(const SlotChoices& choices,
     m_switchProblem.workerCount = workerCount;
     m_switchProblem.demand.assign(choices.demand.begin(), choices.demand.end());
     m_switchProblem.levels.assign(size_t{taskCount} * workerCount, 0);
+    // A pinned worker is able for its task alone, and weighs there as a worker who must work.
     for (size_t j = 0; j < workerCount; ++j) {
-        const int32_t bonus = choices.freeable[j] ? 0 : mustWork;
+        const bool pinned = workers[j] == pinnedWorker;
+        if (pinned && pinnedTask < 0)
+            continue;
+        const int32_t bonus = choices.freeable[j] && !pinned ? 0 : mustWork;
         for (uint32_t k = choices.firstTight[j]; k < choices.firstTight[j + 1]; ++k) {
             const uint32_t c = choices.tightTasks[k];
+            if (pinned && choices.tasks[c] != pinnedTask)
+                continue;
             m_switchProblem.levels[size_t{c} * workerCount + j] =
                 kAbleLevel + beforeWeight + afterWeight - cost(workers[j], choices.tasks[c]) + bonus;
         }
@@ -158,12 +196,19 @@ void ContinuitySolver::Choose(const SlotChoices& choices,
     // The level search's own assignment keeps the level, should the second problem ever fail.
     if (!m_switches.Match(m_switchProblem)) {
         listLevelPlaces();
-        return;
+        return pinnedWorker < 0;
     }
+    bool kept = true;
     for (size_t j = 0; j < workerCount; ++j) {
         const uint32_t place = m_switches.PlaceOf(static_cast<uint32_t>(j));
         tasks[workers[j]] = place == taskCount ? -1 : choices.tasks[place];
+        kept = kept && (place != taskCount || choices.freeable[j]);
     }
+    if (pinnedWorker >= 0 && (!kept || tasks[pinnedWorker] != pinnedTask)) {
+        listLevelPlaces();
+        return false;
+    }
+    return true;
 }
 
 void ContinuitySolver::Solve(const SlotInput& input,
@@ -248,6 +293,22 @@ class DaySearch {
                         better = TradeRun(plan, j, w) || better;
                 }
             }
+            for (uint32_t j = 1; j < m_rows; ++j) {
+                for (uint32_t w = 0; w < m_workers; ++w) {
+                    if (Switches(Row(plan, j - 1)[w], Row(plan, j)[w]))
+                        better = KeepAcross(plan, j, w, true) || KeepAcross(plan, j, w, false) || better;
+                }
+            }
+            for (uint32_t j = 1; j < m_rows; ++j) {
+                for (uint32_t w = 0; w < m_workers; ++w) {
+                    const int32_t before = Row(plan, j - 1)[w];
+                    const int32_t now = Row(plan, j)[w];
+                    if (Switches(before, now)) {
+                        better = Unsettle(plan, j, w, before) || Unsettle(plan, j, w, -1) ||
+                                 Unsettle(plan, j - 1, w, now) || Unsettle(plan, j - 1, w, -1) || better;
+                    }
+                }
+            }
             if (!better)
                 return;
         }
@@ -260,8 +321,10 @@ class DaySearch {
     }
 
     uint32_t Between(const std::vector<int32_t>& plan, uint32_t first, uint32_t second) const {
-        const int32_t* const a = Row(plan, first);
-        const int32_t* const b = Row(plan, second);
+        return Between(Row(plan, first), Row(plan, second));
+    }
+
+    uint32_t Between(const int32_t* a, const int32_t* b) const {
         uint32_t switches = 0;
         for (uint32_t w = 0; w < m_workers; ++w)
             switches += Switches(a[w], b[w]) ? 1 : 0;
@@ -349,21 +412,104 @@ class DaySearch {
         return true;
     }
 
+    // Worker `first` switches between slots row - 1 and row. It keeps its task of the one side over
+    // the slots of the other, one after another, each chosen again between the slot just chosen and
+    // the plan's next one, until the day is better; not when it cannot keep the task that far.
+    bool KeepAcross(std::vector<int32_t>& plan, uint32_t row, uint32_t first, bool forward) {
+        constexpr uint32_t kLongest = 32;
+        const int32_t task = Row(plan, forward ? row - 1 : row)[first];
+        const uint32_t start = forward ? row : row - 1;
+        int inner = 0;  // switches gained between the slots chosen again and before them
+        m_chain.resize(size_t{kLongest} * m_workers);
+        for (uint32_t length = 0; length < kLongest; ++length) {
+            const uint32_t j = forward ? start + length : start - length;
+            const uint32_t previous = forward ? j - 1 : j + 1;
+            const bool last = forward ? j + 1 == m_rows : j == 0;
+            const int32_t* const chosenBefore = length == 0 ? Row(plan, previous) : &m_chain[size_t{length - 1} * m_workers];
+            const int32_t* const next = last ? nullptr : Row(plan, forward ? j + 1 : j - 1);
+            int32_t* const chosen = &m_chain[size_t{length} * m_workers];
+            const bool kept = forward ? m_solver.Choose(ChoicesAt(j), chosenBefore, 1, next, 1, chosen,
+                                                        static_cast<int32_t>(first), task)
+                                      : m_solver.Choose(ChoicesAt(j), next, 1, chosenBefore, 1, chosen,
+                                                        static_cast<int32_t>(first), task);
+            if (!kept)
+                return false;
+            const int32_t* const was = Row(plan, j);
+            inner += static_cast<int>(Between(chosenBefore, chosen)) - static_cast<int>(Between(Row(plan, previous), was));
+            const int tail = next ? static_cast<int>(Between(chosen, next)) - static_cast<int>(Between(was, next)) : 0;
+            if (inner + tail < 0) {
+                for (uint32_t k = 0; k <= length; ++k)
+                    std::copy_n(&m_chain[size_t{k} * m_workers], m_workers, Row(plan, forward ? start + k : start - k));
+                return true;
+            }
+            if (!next || !Switches(task, next[first]))
+                return false;
+        }
+        return false;
+    }
+
+    // Slot `row` chosen again with `worker` on `task` (or without one), then the slots beside it, one
+    // after another outwards, each between its neighbours as they stand, while they change. Kept when
+    // the day is better, else undone.
+    bool Unsettle(std::vector<int32_t>& plan, uint32_t row, uint32_t worker, int32_t task) {
+        constexpr uint32_t kFarthest = 32;
+        if (!ChoicesAt(row).Allows(static_cast<int32_t>(worker), task))
+            return false;
+        const uint32_t lowest = row > kFarthest ? row - kFarthest : 0;
+        const uint32_t highest = std::min(m_rows - 1, row + kFarthest);
+        const uint32_t from = lowest > 0 ? lowest - 1 : 0;
+        const uint32_t to = std::min(m_rows - 1, highest + 1);
+        m_kept.assign(Row(plan, from), Row(plan, to) + m_workers);
+        uint64_t was = 0;
+        for (uint32_t j = from; j < to; ++j)
+            was += Between(plan, j, j + 1);
+        const auto chooseAgain = [&](uint32_t j, int32_t pinnedWorker, int32_t pinnedTask) {
+            const int32_t* const before = j > 0 ? Row(plan, j - 1) : nullptr;
+            const int32_t* const after = j + 1 < m_rows ? Row(plan, j + 1) : nullptr;
+            if (!m_solver.Choose(ChoicesAt(j), before, 1, after, 1, m_row.data(), pinnedWorker, pinnedTask))
+                return false;
+            const bool changed = !std::equal(m_row.begin(), m_row.end(), Row(plan, j));
+            std::copy(m_row.begin(), m_row.end(), Row(plan, j));
+            return changed;
+        };
+        bool settled = chooseAgain(row, static_cast<int32_t>(worker), task);
+        for (uint32_t j = row + 1; settled && j <= highest; ++j)
+            settled = chooseAgain(j, -1, -1);
+        settled = true;
+        for (uint32_t j = row; settled && j-- > lowest;)
+            settled = chooseAgain(j, -1, -1);
+        uint64_t now = 0;
+        for (uint32_t j = from; j < to; ++j)
+            now += Between(plan, j, j + 1);
+        if (now < was)
+            return true;
+        std::copy(m_kept.begin(), m_kept.end(), Row(plan, from));
+        return false;
+    }
+
     const std::vector<SlotChoices>& m_choices;
     const std::vector<uint32_t>& m_choiceOf;
     uint32_t m_rows;
     uint32_t m_workers;
     ContinuitySolver& m_solver;
     std::vector<int32_t> m_row;
+    std::vector<int32_t> m_chain;  // the slots chosen again, in the order they were
+    std::vector<int32_t> m_kept;   // the slots as they were, to undo a move
 };
 
 }  // namespace
 
 void PlanWithContinuity(const SlotInput& input, IntMatrix& grid, std::vector<uint32_t>& failedRows) {
+    PlanWithContinuity(input, FirstEqualRows(input), grid, failedRows);
+}
+
+void PlanWithContinuity(const SlotInput& input,
+                        const std::vector<uint32_t>& firstEqual,
+                        IntMatrix& grid,
+                        std::vector<uint32_t>& failedRows) {
     const uint32_t rows = input.required.Rows();
     const uint32_t workers = input.levels.Rows();
     // A slot with the same free workers and head counts as an earlier one has the same best assignments.
-    const std::vector<uint32_t> firstEqual = FirstEqualRows(input);
     std::vector<uint32_t> choiceOf(rows);
     std::vector<SlotChoices> choices;
     ContinuitySolver solver;

@@ -45,21 +45,31 @@ class ContinuitySolver {
     void Gather(const SlotInput& input, uint32_t row, SlotChoices& choices, SlotOutcome& outcome);
     // Among the best assignments of `choices`, one with the fewest weighed switches: `beforeWeight` for
     // each worker whose task differs from a task in `before`, `afterWeight` for `after`; each task per
-    // worker position, or -1, into `tasks`.
-    void Choose(const SlotChoices& choices,
+    // worker position, or -1, into `tasks`. With `pinnedWorker` (a position) only the assignments that
+    // give it `pinnedTask` count: false when there is none.
+    bool Choose(const SlotChoices& choices,
                 const int32_t* before,
                 int32_t beforeWeight,
                 const int32_t* after,
                 int32_t afterWeight,
-                int32_t* tasks);
+                int32_t* tasks,
+                int32_t pinnedWorker = -1,
+                int32_t pinnedTask = -1);
 
   private:
+    bool KeepsAll(const SlotChoices& choices, const int32_t* kept, int32_t* tasks);
+
     std::vector<int32_t> m_available;
     CompactSlot m_slot;
     LevelMatching m_levels;           // the best total level and the pairs that keep it
     MatchingProblem m_switchProblem;  // the pairs that keep it, weighed by the switches they save
     LevelMatching m_switches;         // among those, the assignment that saves the most switches
     std::vector<uint32_t> m_filled;   // per compact task: the workers kept on it
+    struct TightPair {
+        uint32_t worker, task;
+    };
+    std::vector<TightPair> m_tightPairs;
+    std::vector<uint32_t> m_tightCount;  // per compact worker: its tight pairs, then where they go
     std::vector<uint32_t> m_next;     // per task: the next position of the slot list to fill
     SlotChoices m_choices;
 };
@@ -68,6 +78,11 @@ class ContinuitySolver {
 // break marks), and the rows short of staff into `failedRows`, ascending. Every time slot keeps the
 // greatest total level and the verdict that it has on its own.
 void PlanWithContinuity(const SlotInput& input, IntMatrix& grid, std::vector<uint32_t>& failedRows);
+// The same with FirstEqualRows(input) given.
+void PlanWithContinuity(const SlotInput& input,
+                        const std::vector<uint32_t>& firstEqual,
+                        IntMatrix& grid,
+                        std::vector<uint32_t>& failedRows);
 
 // Task switches in a grid of result cell codes: a worker who has a task in two consecutive rows,
 // different ones.
