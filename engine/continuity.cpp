@@ -1,6 +1,7 @@
 #include "engine/continuity.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/cell_codes.h"
 #include "engine/first_equal_rows.h"
@@ -177,6 +178,7 @@ bool ContinuitySolver::Choose(const SlotChoices& choices,
     m_switchProblem.workerCount = workerCount;
     m_switchProblem.demand.assign(choices.demand.begin(), choices.demand.end());
     m_switchProblem.levels.assign(size_t{taskCount} * workerCount, 0);
+    m_switchProblem.taskBest.assign(taskCount, 0);
     // A pinned worker is able for its task alone, and weighs there as a worker who must work.
     for (size_t j = 0; j < workerCount; ++j) {
         const bool pinned = workers[j] == pinnedWorker;
@@ -187,11 +189,11 @@ bool ContinuitySolver::Choose(const SlotChoices& choices,
             const uint32_t c = choices.tightTasks[k];
             if (pinned && choices.tasks[c] != pinnedTask)
                 continue;
-            m_switchProblem.levels[size_t{c} * workerCount + j] =
-                kAbleLevel + beforeWeight + afterWeight - cost(workers[j], choices.tasks[c]) + bonus;
+            const int32_t weight = kAbleLevel + beforeWeight + afterWeight - cost(workers[j], choices.tasks[c]) + bonus;
+            m_switchProblem.levels[size_t{c} * workerCount + j] = weight;
+            m_switchProblem.taskBest[c] = std::max(m_switchProblem.taskBest[c], weight);
         }
     }
-    m_switchProblem.FindBestLevels();
     std::fill(tasks, tasks + choices.compactWorker.size(), -1);
     // The level search's own assignment keeps the level, should the second problem ever fail.
     if (!m_switches.Match(m_switchProblem)) {
@@ -282,31 +284,31 @@ class DaySearch {
         return switches;
     }
 
-    // Moves until none makes the day better, or a bound on their rounds.
+    // Moves until none makes the day better, or a bound on their rounds. The moves that unsettle
+    // slots cost the most and come only when the others find nothing.
     void Improve(std::vector<int32_t>& plan) {
         constexpr int kRounds = 64;
         for (int round = 0; round < kRounds; ++round) {
             bool better = ChooseSlotsAgain(plan);
-            for (uint32_t j = 1; j < m_rows; ++j) {
-                for (uint32_t w = 0; w < m_workers; ++w) {
-                    if (Switches(Row(plan, j - 1)[w], Row(plan, j)[w]))
-                        better = TradeRun(plan, j, w) || better;
-                }
+            // Each move first checks that its switch is still there.
+            const auto switches = [&](uint32_t j, uint32_t w) { return Switches(Row(plan, j - 1)[w], Row(plan, j)[w]); };
+            ListSwitches(plan);
+            for (const auto [j, w] : m_switchList) {
+                if (switches(j, w))
+                    better = TradeRun(plan, j, w) || better;
             }
-            for (uint32_t j = 1; j < m_rows; ++j) {
-                for (uint32_t w = 0; w < m_workers; ++w) {
-                    if (Switches(Row(plan, j - 1)[w], Row(plan, j)[w]))
-                        better = KeepAcross(plan, j, w, true) || KeepAcross(plan, j, w, false) || better;
-                }
+            for (const auto [j, w] : m_switchList) {
+                if (switches(j, w))
+                    better = KeepAcross(plan, j, w, true) || KeepAcross(plan, j, w, false) || better;
             }
-            for (uint32_t j = 1; j < m_rows; ++j) {
-                for (uint32_t w = 0; w < m_workers; ++w) {
+            if (better)
+                continue;
+            for (const auto [j, w] : m_switchList) {
+                if (switches(j, w)) {
                     const int32_t before = Row(plan, j - 1)[w];
                     const int32_t now = Row(plan, j)[w];
-                    if (Switches(before, now)) {
-                        better = Unsettle(plan, j, w, before) || Unsettle(plan, j, w, -1) ||
-                                 Unsettle(plan, j - 1, w, now) || Unsettle(plan, j - 1, w, -1) || better;
-                    }
+                    better = Unsettle(plan, j, w, before) || Unsettle(plan, j, w, -1) ||
+                             Unsettle(plan, j - 1, w, now) || Unsettle(plan, j - 1, w, -1) || better;
                 }
             }
             if (!better)
@@ -331,30 +333,43 @@ class DaySearch {
         return switches;
     }
 
-    uint32_t Around(const std::vector<int32_t>& plan, uint32_t row) const {
-        return (row > 0 ? Between(plan, row - 1, row) : 0) + (row + 1 < m_rows ? Between(plan, row, row + 1) : 0);
+    // Each worker's switches: the slot after it and the worker.
+    void ListSwitches(const std::vector<int32_t>& plan) {
+        m_switchList.clear();
+        for (uint32_t j = 1; j < m_rows; ++j) {
+            const int32_t* const before = Row(plan, j - 1);
+            const int32_t* const now = Row(plan, j);
+            for (uint32_t w = 0; w < m_workers; ++w) {
+                if (Switches(before[w], now[w]))
+                    m_switchList.emplace_back(j, w);
+            }
+        }
     }
 
     // Every slot with a switch beside it chosen again between its neighbours as they stand.
     bool ChooseSlotsAgain(std::vector<int32_t>& plan) {
         bool better = false;
+        m_between.resize(m_rows + 1);
+        m_between[0] = 0;
+        m_between[m_rows] = 0;
+        for (uint32_t j = 1; j < m_rows; ++j)
+            m_between[j] = Between(plan, j - 1, j);
         for (uint32_t j = 0; j < m_rows; ++j) {
             const SlotChoices& choices = ChoicesAt(j);
             if (choices.single || choices.verdict != SlotVerdict::kChosen)
                 continue;
-            const uint32_t now = Around(plan, j);
+            const uint32_t now = m_between[j] + m_between[j + 1];
             if (now == 0)
                 continue;
             const int32_t* const before = j > 0 ? Row(plan, j - 1) : nullptr;
             const int32_t* const after = j + 1 < m_rows ? Row(plan, j + 1) : nullptr;
             m_solver.Choose(choices, before, 1, after, 1, m_row.data());
-            uint32_t chosen = 0;
-            for (uint32_t w = 0; w < m_workers; ++w) {
-                chosen += before && Switches(before[w], m_row[w]) ? 1 : 0;
-                chosen += after && Switches(m_row[w], after[w]) ? 1 : 0;
-            }
-            if (chosen < now) {
+            const uint32_t chosenBefore = before ? Between(before, m_row.data()) : 0;
+            const uint32_t chosenAfter = after ? Between(m_row.data(), after) : 0;
+            if (chosenBefore + chosenAfter < now) {
                 std::copy(m_row.begin(), m_row.end(), Row(plan, j));
+                m_between[j] = chosenBefore;
+                m_between[j + 1] = chosenAfter;
                 better = true;
             }
         }
@@ -457,33 +472,41 @@ class DaySearch {
             return false;
         const uint32_t lowest = row > kFarthest ? row - kFarthest : 0;
         const uint32_t highest = std::min(m_rows - 1, row + kFarthest);
-        const uint32_t from = lowest > 0 ? lowest - 1 : 0;
-        const uint32_t to = std::min(m_rows - 1, highest + 1);
-        m_kept.assign(Row(plan, from), Row(plan, to) + m_workers);
-        uint64_t was = 0;
-        for (uint32_t j = from; j < to; ++j)
-            was += Between(plan, j, j + 1);
+        m_kept.resize(size_t{highest - lowest + 1} * m_workers);
+        uint32_t first = row + 1, last = row;  // the slots changed
         const auto chooseAgain = [&](uint32_t j, int32_t pinnedWorker, int32_t pinnedTask) {
             const int32_t* const before = j > 0 ? Row(plan, j - 1) : nullptr;
             const int32_t* const after = j + 1 < m_rows ? Row(plan, j + 1) : nullptr;
-            if (!m_solver.Choose(ChoicesAt(j), before, 1, after, 1, m_row.data(), pinnedWorker, pinnedTask))
+            if (!m_solver.Choose(ChoicesAt(j), before, 1, after, 1, m_row.data(), pinnedWorker, pinnedTask) ||
+                std::equal(m_row.begin(), m_row.end(), Row(plan, j)))
                 return false;
-            const bool changed = !std::equal(m_row.begin(), m_row.end(), Row(plan, j));
+            std::copy_n(Row(plan, j), m_workers, &m_kept[size_t{j - lowest} * m_workers]);
             std::copy(m_row.begin(), m_row.end(), Row(plan, j));
-            return changed;
-        };
-        bool settled = chooseAgain(row, static_cast<int32_t>(worker), task);
-        for (uint32_t j = row + 1; settled && j <= highest; ++j)
-            settled = chooseAgain(j, -1, -1);
-        settled = true;
-        for (uint32_t j = row; settled && j-- > lowest;)
-            settled = chooseAgain(j, -1, -1);
-        uint64_t now = 0;
-        for (uint32_t j = from; j < to; ++j)
-            now += Between(plan, j, j + 1);
-        if (now < was)
+            first = std::min(first, j);
+            last = std::max(last, j);
             return true;
-        std::copy(m_kept.begin(), m_kept.end(), Row(plan, from));
+        };
+        bool changing = chooseAgain(row, static_cast<int32_t>(worker), task);
+        if (!changing)
+            return false;
+        for (uint32_t j = row + 1; changing && j <= highest; ++j)
+            changing = chooseAgain(j, -1, -1);
+        changing = true;
+        for (uint32_t j = row; changing && j-- > lowest;)
+            changing = chooseAgain(j, -1, -1);
+        // The switches beside the changed slots, now and as they were.
+        const auto was = [&](uint32_t j) {
+            return first <= j && j <= last ? &m_kept[size_t{j - lowest} * m_workers] : Row(plan, j);
+        };
+        const uint32_t from = first > 0 ? first - 1 : 0;
+        const uint32_t to = std::min(m_rows - 1, last + 1);
+        int64_t gained = 0;
+        for (uint32_t j = from; j < to; ++j)
+            gained += static_cast<int64_t>(Between(was(j), was(j + 1))) - Between(plan, j, j + 1);
+        if (gained > 0)
+            return true;
+        for (uint32_t j = first; j <= last; ++j)
+            std::copy_n(&m_kept[size_t{j - lowest} * m_workers], m_workers, Row(plan, j));
         return false;
     }
 
@@ -495,6 +518,8 @@ class DaySearch {
     std::vector<int32_t> m_row;
     std::vector<int32_t> m_chain;  // the slots chosen again, in the order they were
     std::vector<int32_t> m_kept;   // the slots as they were, to undo a move
+    std::vector<uint32_t> m_between;  // per slot: the switches from the slot before
+    std::vector<std::pair<uint32_t, uint32_t>> m_switchList;
 };
 
 }  // namespace
@@ -525,19 +550,18 @@ void PlanWithContinuity(const SlotInput& input,
     }
 
     DaySearch search(choices, choiceOf, workers, solver);
-    std::vector<int32_t> backward, hinted, forward;
+    std::vector<int32_t> backward, hinted;
     search.PlanInTurn(backward, false, nullptr);
     search.PlanInTurn(hinted, true, &backward);
-    search.PlanInTurn(forward, true, nullptr);
-    std::vector<int32_t>* best = nullptr;
-    uint64_t fewest = 0;
-    for (std::vector<int32_t>* plan : {&hinted, &backward, &forward}) {
-        search.Improve(*plan);
-        const uint64_t switches = search.Count(*plan);
-        if (!best || switches < fewest) {
-            best = plan;
-            fewest = switches;
-        }
+    search.Improve(hinted);
+    // Slot-by-slot greedy, in the backward plan's storage, improved too only should it start out better.
+    std::vector<int32_t>& greedy = backward;
+    search.PlanInTurn(greedy, true, nullptr);
+    const std::vector<int32_t>* best = &hinted;
+    if (search.Count(greedy) < search.Count(hinted)) {
+        search.Improve(greedy);
+        if (search.Count(greedy) < search.Count(hinted))
+            best = &greedy;
     }
 
     grid.Resize(rows, workers);
