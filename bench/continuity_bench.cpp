@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/instances.h"
 #include "engine/cell_codes.h"
 #include "engine/continuity.h"
 #include "engine/plan.h"
 #include "engine/search.h"
-#include "bench/instances.h"
 #include "test_support/case_random.h"
 #include "test_support/fewest_switches.h"
 #include "test_support/shift_day.h"
@@ -168,7 +168,8 @@ Figures Measure(const char* name, MakeDay make, const ShopShape& shape, int days
         f.continuitySeconds += std::chrono::duration<double>(Clock::now() - start).count();
         PlanGreedily(day, greedy);
         for (uint32_t j = 0; j < plain.Rows(); ++j) {
-            if (RowLevel(day, plain, j) != RowLevel(day, kept, j) || RowLevel(day, plain, j) != RowLevel(day, greedy, j)) {
+            if (RowLevel(day, plain, j) != RowLevel(day, kept, j) ||
+                RowLevel(day, plain, j) != RowLevel(day, greedy, j)) {
                 std::printf("%s, day %d, slot %u: the total level changed\n", name, d, j);
                 std::exit(1);
             }

@@ -14,12 +14,16 @@
 // switches together, so the second problem can never trade level. It is solved by the level search's
 // own matching, on these weights as levels.
 //
-// Over the whole day, three plans are made slot after slot: forward, each slot leaning on the one
-// before; backward, leaning on the one after; and forward again, leaning on the one before (certain)
-// and on the backward plan's next slot (expected). Each is then improved by moves that never make the
-// day worse: a slot chosen again between both of its neighbours as they stand, and two workers
-// trading their cells over a run of slots where both stay in best assignments, which changes switches
-// only at the run's two ends. The plan with the fewest switches is kept, the earliest on a tie.
+// Over the whole day, a backward plan (each slot leaning on the one after it) gives every worker the
+// task expected next; a forward plan then leans on the slot before (certain) and on that expected task.
+// It is improved by moves that are kept only when the day has fewer switches, until none is left:
+// a slot chosen again between both of its neighbours as they stand; two workers trading their cells
+// over a run of slots where both stay in best assignments, which changes switches only at the run's two
+// ends; a worker kept on its task over the slots on one side of its switch, each chosen again after the
+// other; and, when none of these helps, a slot chosen again with the switching worker pinned to the
+// task of one side or to none, the slots beside it following one after another while they change.
+// Slot-by-slot greedy (each slot as close to the one before as it may be) is made too, and improved
+// and kept should it start out with fewer switches, so the day never has more switches than it has.
 
 bool SlotChoices::Tight(uint32_t worker, uint32_t task) const {
     const auto first = tightTasks.begin() + firstTight[worker];
@@ -235,7 +239,8 @@ void ContinuitySolver::Solve(const SlotInput& input,
     for (const int32_t worker : m_choices.workers) {
         const int32_t task = tasks[static_cast<size_t>(worker)];
         if (task >= 0)
-            outcome.assignment[m_next[static_cast<size_t>(m_choices.compactTask[static_cast<size_t>(task)])]++] = worker;
+            outcome.assignment[m_next[static_cast<size_t>(m_choices.compactTask[static_cast<size_t>(task)])]++] =
+                worker;
     }
 }
 
@@ -291,19 +296,21 @@ class DaySearch {
         for (int round = 0; round < kRounds; ++round) {
             bool better = ChooseSlotsAgain(plan);
             // Each move first checks that its switch is still there.
-            const auto switches = [&](uint32_t j, uint32_t w) { return Switches(Row(plan, j - 1)[w], Row(plan, j)[w]); };
+            const auto switches = [&](uint32_t j, uint32_t w) {
+                return Switches(Row(plan, j - 1)[w], Row(plan, j)[w]);
+            };
             ListSwitches(plan);
-            for (const auto [j, w] : m_switchList) {
+            for (const auto& [j, w] : m_switchList) {
                 if (switches(j, w))
                     better = TradeRun(plan, j, w) || better;
             }
-            for (const auto [j, w] : m_switchList) {
+            for (const auto& [j, w] : m_switchList) {
                 if (switches(j, w))
                     better = KeepAcross(plan, j, w, true) || KeepAcross(plan, j, w, false) || better;
             }
             if (better)
                 continue;
-            for (const auto [j, w] : m_switchList) {
+            for (const auto& [j, w] : m_switchList) {
                 if (switches(j, w)) {
                     const int32_t before = Row(plan, j - 1)[w];
                     const int32_t now = Row(plan, j)[w];
@@ -318,9 +325,7 @@ class DaySearch {
 
   private:
     int32_t* Row(std::vector<int32_t>& plan, uint32_t row) const { return &plan[size_t{row} * m_workers]; }
-    const int32_t* Row(const std::vector<int32_t>& plan, uint32_t row) const {
-        return &plan[size_t{row} * m_workers];
-    }
+    const int32_t* Row(const std::vector<int32_t>& plan, uint32_t row) const { return &plan[size_t{row} * m_workers]; }
 
     uint32_t Between(const std::vector<int32_t>& plan, uint32_t first, uint32_t second) const {
         return Between(Row(plan, first), Row(plan, second));
@@ -413,7 +418,8 @@ class DaySearch {
             }
             // A run that ends at row - 1.
             for (uint32_t start = row; start-- > 0 && trades(start, other);) {
-                const int atStart = start > 0 ? edge(start - 1, other, false, true) - edge(start - 1, other, false, false) : 0;
+                const int atStart =
+                    start > 0 ? edge(start - 1, other, false, true) - edge(start - 1, other, false, false) : 0;
                 if (atRow + atStart < best) {
                     best = atRow + atStart;
                     bestOther = other, bestFrom = start, bestTo = row - 1;
@@ -440,7 +446,8 @@ class DaySearch {
             const uint32_t j = forward ? start + length : start - length;
             const uint32_t previous = forward ? j - 1 : j + 1;
             const bool last = forward ? j + 1 == m_rows : j == 0;
-            const int32_t* const chosenBefore = length == 0 ? Row(plan, previous) : &m_chain[size_t{length - 1} * m_workers];
+            const int32_t* const chosenBefore =
+                length == 0 ? Row(plan, previous) : &m_chain[size_t{length - 1} * m_workers];
             const int32_t* const next = last ? nullptr : Row(plan, forward ? j + 1 : j - 1);
             int32_t* const chosen = &m_chain[size_t{length} * m_workers];
             const bool kept = forward ? m_solver.Choose(ChoicesAt(j), chosenBefore, 1, next, 1, chosen,
@@ -450,7 +457,8 @@ class DaySearch {
             if (!kept)
                 return false;
             const int32_t* const was = Row(plan, j);
-            inner += static_cast<int>(Between(chosenBefore, chosen)) - static_cast<int>(Between(Row(plan, previous), was));
+            inner +=
+                static_cast<int>(Between(chosenBefore, chosen)) - static_cast<int>(Between(Row(plan, previous), was));
             const int tail = next ? static_cast<int>(Between(chosen, next)) - static_cast<int>(Between(was, next)) : 0;
             if (inner + tail < 0) {
                 for (uint32_t k = 0; k <= length; ++k)
@@ -516,8 +524,8 @@ class DaySearch {
     uint32_t m_workers;
     ContinuitySolver& m_solver;
     std::vector<int32_t> m_row;
-    std::vector<int32_t> m_chain;  // the slots chosen again, in the order they were
-    std::vector<int32_t> m_kept;   // the slots as they were, to undo a move
+    std::vector<int32_t> m_chain;     // the slots chosen again, in the order they were
+    std::vector<int32_t> m_kept;      // the slots as they were, to undo a move
     std::vector<uint32_t> m_between;  // per slot: the switches from the slot before
     std::vector<std::pair<uint32_t, uint32_t>> m_switchList;
 };

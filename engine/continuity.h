@@ -70,7 +70,7 @@ class ContinuitySolver {
     };
     std::vector<TightPair> m_tightPairs;
     std::vector<uint32_t> m_tightCount;  // per compact worker: its tight pairs, then where they go
-    std::vector<uint32_t> m_next;     // per task: the next position of the slot list to fill
+    std::vector<uint32_t> m_next;        // per task: the next position of the slot list to fill
     SlotChoices m_choices;
 };
 

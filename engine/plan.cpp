@@ -122,7 +122,8 @@ void PlanDay(const Day& day, PlanMode mode, Plan& plan) {
     // A time slot with the same free workers and head counts as an earlier one has its outcome.
     plan.firstEqual = FirstEqualRows({plan.levels, plan.required, plan.availability});
     if (mode == PlanMode::kContinuity) {
-        PlanWithContinuity({plan.levels, plan.required, plan.availability}, plan.firstEqual, plan.codes, plan.shortRows);
+        PlanWithContinuity({plan.levels, plan.required, plan.availability}, plan.firstEqual, plan.codes,
+                           plan.shortRows);
         return;
     }
     for (uint32_t j = 0; j < slotCount; ++j) {
