@@ -257,13 +257,20 @@ class DaySearch {
     DaySearch(const std::vector<SlotChoices>& choices,
               const std::vector<uint32_t>& choiceOf,
               uint32_t workers,
+              std::span<const HeldPin> pins,
               ContinuitySolver& solver)
         : m_choices(choices),
           m_choiceOf(choiceOf),
           m_rows(static_cast<uint32_t>(choiceOf.size())),
           m_workers(workers),
           m_solver(solver),
-          m_row(workers) {}
+          m_row(workers) {
+        if (pins.empty())
+            return;
+        m_pinned.assign(size_t{m_rows} * m_workers, kNoPin);
+        for (const HeldPin& pin : pins)
+            m_pinned[size_t{pin.row} * m_workers + pin.worker] = pin.code >= 0 ? pin.code : -1;
+    }
 
     const SlotChoices& ChoicesAt(uint32_t row) const { return m_choices[m_choiceOf[row]]; }
 
@@ -276,9 +283,9 @@ class DaySearch {
             const int32_t* const neighbour = k == 0 ? nullptr : Row(plan, forward ? j - 1 : j + 1);
             const int32_t* const expected = hint && j + 1 < m_rows ? Row(*hint, j + 1) : nullptr;
             if (forward)
-                m_solver.Choose(ChoicesAt(j), neighbour, 2, expected, 1, Row(plan, j));
+                ChooseRow(j, neighbour, 2, expected, 1, Row(plan, j));
             else
-                m_solver.Choose(ChoicesAt(j), nullptr, 0, neighbour, 1, Row(plan, j));
+                ChooseRow(j, nullptr, 0, neighbour, 1, Row(plan, j));
         }
     }
 
@@ -325,6 +332,40 @@ class DaySearch {
 
   private:
     int32_t* Row(std::vector<int32_t>& plan, uint32_t row) const { return &plan[size_t{row} * m_workers]; }
+
+    // Whether `worker` may have `task` (or none, negative) in slot `row`: a pinned one only its pin.
+    bool Allows(uint32_t row, uint32_t worker, int32_t task) const {
+        if (!m_pinned.empty()) {
+            const int32_t pinned = m_pinned[size_t{row} * m_workers + worker];
+            if (pinned != kNoPin)
+                return task == pinned;
+        }
+        return ChoicesAt(row).Allows(static_cast<int32_t>(worker), task);
+    }
+
+    // ContinuitySolver::Choose for slot `row`, with the slot's pins in their place.
+    bool ChooseRow(uint32_t row,
+                   const int32_t* before,
+                   int32_t beforeWeight,
+                   const int32_t* after,
+                   int32_t afterWeight,
+                   int32_t* tasks,
+                   int32_t pinnedWorker = -1,
+                   int32_t pinnedTask = -1) {
+        const int32_t* const pinned = m_pinned.empty() ? nullptr : &m_pinned[size_t{row} * m_workers];
+        if (pinned && pinnedWorker >= 0 && pinned[pinnedWorker] != kNoPin) {
+            if (pinned[pinnedWorker] != pinnedTask)
+                return false;
+            pinnedWorker = -1;
+        }
+        if (!m_solver.Choose(ChoicesAt(row), before, beforeWeight, after, afterWeight, tasks, pinnedWorker, pinnedTask))
+            return false;
+        for (uint32_t w = 0; pinned && w < m_workers; ++w) {
+            if (pinned[w] != kNoPin)
+                tasks[w] = pinned[w];
+        }
+        return true;
+    }
     const int32_t* Row(const std::vector<int32_t>& plan, uint32_t row) const { return &plan[size_t{row} * m_workers]; }
 
     uint32_t Between(const std::vector<int32_t>& plan, uint32_t first, uint32_t second) const {
@@ -368,7 +409,7 @@ class DaySearch {
                 continue;
             const int32_t* const before = j > 0 ? Row(plan, j - 1) : nullptr;
             const int32_t* const after = j + 1 < m_rows ? Row(plan, j + 1) : nullptr;
-            m_solver.Choose(choices, before, 1, after, 1, m_row.data());
+            ChooseRow(j, before, 1, after, 1, m_row.data());
             const uint32_t chosenBefore = before ? Between(before, m_row.data()) : 0;
             const uint32_t chosenAfter = after ? Between(m_row.data(), after) : 0;
             if (chosenBefore + chosenAfter < now) {
@@ -396,9 +437,7 @@ class DaySearch {
             return (Switches(a1, b1) ? 1 : 0) + (Switches(a2, b2) ? 1 : 0);
         };
         const auto trades = [&](uint32_t j, uint32_t other) {
-            const SlotChoices& choices = ChoicesAt(j);
-            return choices.Allows(static_cast<int32_t>(first), at(j, other)) &&
-                   choices.Allows(static_cast<int32_t>(other), at(j, first));
+            return Allows(j, first, at(j, other)) && Allows(j, other, at(j, first));
         };
         int best = 0;
         uint32_t bestOther = 0, bestFrom = 0, bestTo = 0;
@@ -450,10 +489,9 @@ class DaySearch {
                 length == 0 ? Row(plan, previous) : &m_chain[size_t{length - 1} * m_workers];
             const int32_t* const next = last ? nullptr : Row(plan, forward ? j + 1 : j - 1);
             int32_t* const chosen = &m_chain[size_t{length} * m_workers];
-            const bool kept = forward ? m_solver.Choose(ChoicesAt(j), chosenBefore, 1, next, 1, chosen,
-                                                        static_cast<int32_t>(first), task)
-                                      : m_solver.Choose(ChoicesAt(j), next, 1, chosenBefore, 1, chosen,
-                                                        static_cast<int32_t>(first), task);
+            const bool kept = forward
+                                  ? ChooseRow(j, chosenBefore, 1, next, 1, chosen, static_cast<int32_t>(first), task)
+                                  : ChooseRow(j, next, 1, chosenBefore, 1, chosen, static_cast<int32_t>(first), task);
             if (!kept)
                 return false;
             const int32_t* const was = Row(plan, j);
@@ -476,7 +514,7 @@ class DaySearch {
     // the day is better, else undone.
     bool Unsettle(std::vector<int32_t>& plan, uint32_t row, uint32_t worker, int32_t task) {
         constexpr uint32_t kFarthest = 32;
-        if (!ChoicesAt(row).Allows(static_cast<int32_t>(worker), task))
+        if (!Allows(row, worker, task))
             return false;
         const uint32_t lowest = row > kFarthest ? row - kFarthest : 0;
         const uint32_t highest = std::min(m_rows - 1, row + kFarthest);
@@ -485,7 +523,7 @@ class DaySearch {
         const auto chooseAgain = [&](uint32_t j, int32_t pinnedWorker, int32_t pinnedTask) {
             const int32_t* const before = j > 0 ? Row(plan, j - 1) : nullptr;
             const int32_t* const after = j + 1 < m_rows ? Row(plan, j + 1) : nullptr;
-            if (!m_solver.Choose(ChoicesAt(j), before, 1, after, 1, m_row.data(), pinnedWorker, pinnedTask) ||
+            if (!ChooseRow(j, before, 1, after, 1, m_row.data(), pinnedWorker, pinnedTask) ||
                 std::equal(m_row.begin(), m_row.end(), Row(plan, j)))
                 return false;
             std::copy_n(Row(plan, j), m_workers, &m_kept[size_t{j - lowest} * m_workers]);
@@ -524,22 +562,27 @@ class DaySearch {
     uint32_t m_workers;
     ContinuitySolver& m_solver;
     std::vector<int32_t> m_row;
-    std::vector<int32_t> m_chain;     // the slots chosen again, in the order they were
-    std::vector<int32_t> m_kept;      // the slots as they were, to undo a move
+    std::vector<int32_t> m_pinned;  // per slot and worker: its pinned task, -1 kept free, or kNoPin; empty without pins
+    std::vector<int32_t> m_chain;   // the slots chosen again, in the order they were
+    std::vector<int32_t> m_kept;    // the slots as they were, to undo a move
     std::vector<uint32_t> m_between;  // per slot: the switches from the slot before
     std::vector<std::pair<uint32_t, uint32_t>> m_switchList;
 };
 
 }  // namespace
 
-void PlanWithContinuity(const SlotInput& input, IntMatrix& grid, std::vector<uint32_t>& failedRows) {
-    PlanWithContinuity(input, FirstEqualRows(input), grid, failedRows);
+void PlanWithContinuity(const SlotInput& input,
+                        IntMatrix& grid,
+                        std::vector<uint32_t>& failedRows,
+                        std::span<const HeldPin> pins) {
+    PlanWithContinuity(input, FirstEqualRows(input), grid, failedRows, pins);
 }
 
 void PlanWithContinuity(const SlotInput& input,
                         const std::vector<uint32_t>& firstEqual,
                         IntMatrix& grid,
-                        std::vector<uint32_t>& failedRows) {
+                        std::vector<uint32_t>& failedRows,
+                        std::span<const HeldPin> pins) {
     const uint32_t rows = input.required.Rows();
     const uint32_t workers = input.levels.Rows();
     // A slot with the same free workers and head counts as an earlier one has the same best assignments.
@@ -557,7 +600,7 @@ void PlanWithContinuity(const SlotInput& input,
         solver.Gather(input, j, choices.back(), outcome);
     }
 
-    DaySearch search(choices, choiceOf, workers, solver);
+    DaySearch search(choices, choiceOf, workers, pins, solver);
     std::vector<int32_t> backward, hinted;
     search.PlanInTurn(backward, false, nullptr);
     search.PlanInTurn(hinted, true, &backward);

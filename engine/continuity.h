@@ -1,18 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/matrix.h"
 #include "engine/matching.h"
+#include "engine/pins.h"
 #include "engine/search.h"
 #include "engine/slot_input.h"
 
 // One time slot's assignments of greatest total level, as the level search leaves them: the slot's
 // free workers able for one of its tasks, the tasks with their head counts, the tight pairs and the
 // workers that may stay without a task. An assignment is one of the best exactly when it fills every
-// head count with tight pairs and leaves only freeable workers without a task. A cell fixed in
-// advance would narrow a worker's tight pairs to the one task (or to none, freeable or not).
+// head count with tight pairs and leaves only freeable workers without a task. A pinned worker is no
+// part of it: the slot's input leaves the worker out.
 struct SlotChoices {
     SlotVerdict verdict = SlotVerdict::kNothingToStaff;
     std::vector<int32_t> workers;        // compact worker -> worker position
@@ -76,13 +78,18 @@ class ContinuitySolver {
 
 // The whole day planned for continuity into `grid` (time slots x workers, result cell codes with
 // break marks), and the rows short of staff into `failedRows`, ascending. Every time slot keeps the
-// greatest total level and the verdict that it has on its own.
-void PlanWithContinuity(const SlotInput& input, IntMatrix& grid, std::vector<uint32_t>& failedRows);
+// greatest total level and the verdict that it has on its own. `pins` (by row, then worker) are the
+// day's fixed points: the input leaves their workers out, and the neighbouring slots see their tasks.
+void PlanWithContinuity(const SlotInput& input,
+                        IntMatrix& grid,
+                        std::vector<uint32_t>& failedRows,
+                        std::span<const HeldPin> pins = {});
 // The same with FirstEqualRows(input) given.
 void PlanWithContinuity(const SlotInput& input,
                         const std::vector<uint32_t>& firstEqual,
                         IntMatrix& grid,
-                        std::vector<uint32_t>& failedRows);
+                        std::vector<uint32_t>& failedRows,
+                        std::span<const HeldPin> pins = {});
 
 // Task switches in a grid of result cell codes: a worker who has a task in two consecutive rows,
 // different ones.
