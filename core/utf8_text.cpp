@@ -1,5 +1,6 @@
 #include "core/utf8_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -137,6 +138,6 @@ bool Utf8ToCp932InPlace(char* text, size_t& length, size_t skip) {
     const bool back = Cp932ToUtf8Strict(std::string_view(text, written), original);
     original.insert(0, skipped);
     if (back && original.size() == skip + read)
-        std::memcpy(text, original.data(), original.size());
+        std::copy(original.begin(), original.end(), text);
     return false;
 }
