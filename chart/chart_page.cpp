@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "chart/chart_cells.h"
 #include "chart/texts.h"
-#include "engine/cell_codes.h"
 #include "engine/cell_colours.h"
 #include "engine/texts.h"
 
@@ -57,27 +57,78 @@ std::string Styles(const DayChart& chart) {
     css += "th.short,td.short,i.short{background:" + Hex(kShortColour) + "}";
     css += "td.break,i.break{background:repeating-linear-gradient(135deg," + Hex(kBreakColour) +
            " 0 4px,#909090 4px 5px)}";
+    // A break's own text shows on plain grey as far as the stretch is wide, and never widens it.
+    css +=
+        "td.break span{display:block;width:0;min-width:100%;overflow:hidden;text-overflow:ellipsis}"
+        "td.break b{font-weight:normal;padding:0 2px;background:" +
+        Hex(kBreakColour) + "}";
+    css += "td.outside,i.outside{background:" + Hex(kOutsideHoursColour) + "}";
+    // The open positions stand apart below the workers, one line per task in its colour.
+    css +=
+        "tfoot th,tfoot td{border-top:2px solid #000}td.open{padding:0;vertical-align:top}"
+        "td.open div{padding:0 3px;line-height:18px}";
     for (size_t t = 0; t < chart.tasks.size(); ++t)
         css += ".t" + std::to_string(t) + "{background:" + Hex(TaskColour(static_cast<int32_t>(t))) + "}";
     return css;
 }
 
-std::string CellClass(int32_t code) {
-    switch (code) {
-        case CELL_FREE:
-            return "free";
-        case CELL_SHORT:
+std::string LookClass(const ChartStretch& stretch) {
+    switch (stretch.look) {
+        case CellLook::kTask:
+            return "t" + std::to_string(stretch.code);
+        case CellLook::kShort:
             return "short";
-        case CELL_BREAK:
+        case CellLook::kOnBreak:
             return "break";
-        default:
-            return code >= 0 ? "t" + std::to_string(code) : "free";
+        case CellLook::kOutsideHours:
+            return "outside";
+        case CellLook::kIdle:
+            break;
     }
+    return "free";
+}
+
+std::string StretchCell(const DayChart& chart, uint32_t worker, const ChartStretch& stretch) {
+    std::string cell = "<td class=\"slot " + LookClass(stretch) + "\"";
+    if (stretch.end - stretch.first > 1)
+        cell += " colspan=\"" + std::to_string(stretch.end - stretch.first) + "\"";
+    if (stretch.look == CellLook::kOnBreak || stretch.look == CellLook::kOutsideHours) {
+        if (const std::string& text = chart.BreakText(worker, stretch.first); !text.empty())
+            cell += " title=\"" + Escaped(text) + "\"";
+    }
+    cell += ">";
+    if (stretch.look == CellLook::kTask)
+        cell += Escaped(stretch.label);
+    else if (!stretch.label.empty())
+        cell += "<span><b>" + Escaped(stretch.label) + "</b></span>";
+    return cell + "</td>";
+}
+
+// The 欠員 row: a cell with one line per open task in each slot that has any, the slots between merged.
+std::string OpenRow(const DayChart& chart) {
+    std::string row = std::string("<tfoot><tr><th class=\"name\">") + engine_texts::kVacancy + "</th>";
+    for (uint32_t j = 0; j < chart.Slots();) {
+        if (!chart.HasOpenPositions(j)) {
+            uint32_t end = j + 1;
+            while (end < chart.Slots() && !chart.HasOpenPositions(end))
+                ++end;
+            row +=
+                "<td class=\"slot\"" + (end - j > 1 ? " colspan=\"" + std::to_string(end - j) + "\"" : "") + "></td>";
+            j = end;
+            continue;
+        }
+        row += "<td class=\"slot open\" title=\"" + Escaped(OpenTip(chart, j)) + "\">";
+        for (const OpenTask& open : OpenTasks(chart, j))
+            row += "<div class=\"t" + std::to_string(open.task) + "\">" + Escaped(OpenTaskText(chart, open)) + "</div>";
+        row += "</td>";
+        ++j;
+    }
+    return row + "<td class=\"figures\"></td></tr></tfoot>\n";
 }
 
 }  // namespace
 
-// One table cell per stretch of equal codes: a task's name is written once over its stretch.
+// One table cell per stretch (chart_cells.h): a task's name or a break's text is written once over it.
 std::string ChartPageHtml(const DayChart& chart, const std::vector<std::string>& totals, std::string_view title) {
     std::string page = "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\"><title>" + Escaped(title) +
                        "</title><style>" + Styles(chart) + "</style></head><body>\n<h1>" + Escaped(title) +
@@ -85,6 +136,7 @@ std::string ChartPageHtml(const DayChart& chart, const std::vector<std::string>&
     for (size_t t = 0; t < chart.tasks.size(); ++t)
         page += "<span><i class=\"t" + std::to_string(t) + "\"></i>" + Escaped(chart.tasks[t]) + "</span>";
     page += std::string("<span><i class=\"break\"></i>") + engine_texts::kOnBreak +
+            "</span><span><i class=\"outside\"></i>" + chart_texts::kOutsideHours +
             "</span><span><i class=\"free\"></i>" + chart_texts::kIdleLegend + "</span><span><i class=\"short\"></i>" +
             engine_texts::kShortOfStaff + "</span></div>\n<table>\n<thead><tr><th class=\"name\">" +
             chart_texts::kWorkerHeading + "</th>";
@@ -96,21 +148,15 @@ std::string ChartPageHtml(const DayChart& chart, const std::vector<std::string>&
     for (uint32_t w = 0; w < chart.Workers(); ++w) {
         page += "<tr><th class=\"name\">" + Escaped(chart.workers[w]) + "</th>";
         for (uint32_t j = 0; j < chart.Slots();) {
-            const int32_t code = chart.Code(w, j);
-            uint32_t end = j + 1;
-            while (end < chart.Slots() && chart.Code(w, end) == code)
-                ++end;
-            page += "<td class=\"slot " + CellClass(code) + "\"";
-            if (end - j > 1)
-                page += " colspan=\"" + std::to_string(end - j) + "\"";
-            page += ">";
-            if (code >= 0 && static_cast<size_t>(code) < chart.tasks.size())
-                page += Escaped(chart.tasks[static_cast<size_t>(code)]);
-            page += "</td>";
-            j = end;
+            const ChartStretch stretch = StretchAt(chart, w, j, chart.Slots());
+            page += StretchCell(chart, w, stretch);
+            j = stretch.end;
         }
         page += "<td class=\"figures\">" + (w < totals.size() ? Escaped(totals[w]) : std::string()) + "</td></tr>\n";
     }
-    page += "</tbody></table>\n</body></html>\n";
+    page += "</tbody>\n";
+    if (OpenLines(chart) > 0)
+        page += OpenRow(chart);
+    page += "</table>\n</body></html>\n";
     return page;
 }

@@ -85,10 +85,13 @@ std::vector<WorkerTotals> TotalWorkers(const DayChart& chart) {
         t.perTask.assign(chart.tasks.size(), 0);
         for (uint32_t j = 0; j < chart.Slots(); ++j) {
             const int32_t code = chart.Code(w, j);
+            if (code == CELL_BREAK) {
+                t.onBreak += chart.PresenceAt(w, j) == Presence::kOnBreak ? 1 : 0;
+                continue;
+            }
+            ++t.atWork;
             if (code == CELL_FREE) {
                 ++t.idle;
-            } else if (code == CELL_BREAK) {
-                ++t.onBreak;
             } else if (code == CELL_SHORT) {
                 ++t.unplanned;
             } else if (code >= 0) {
@@ -101,15 +104,82 @@ std::vector<WorkerTotals> TotalWorkers(const DayChart& chart) {
     return totals;
 }
 
-std::string TotalsText(const WorkerTotals& totals, const std::vector<std::string>& tasks) {
-    std::string text =
-        chart_texts::kWorked + std::to_string(totals.worked) + chart_texts::kIdle + std::to_string(totals.idle);
+namespace {
+
+constexpr int64_t kDayMinutes = int64_t{24} * 60;
+constexpr int64_t kNoClock = -1;
+// Labels that step back by a little read as a step round the clock no longer.
+constexpr int64_t kLongestStep = int64_t{12} * 60;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// H:MM or HH:MM as minutes from the day's midnight; kNoClock for any other text.
+int64_t ClockMinutes(std::string_view label) {
+    const size_t colon = label.find(':');
+    if (colon != 1 && colon != 2)
+        return kNoClock;
+    if (label.size() != colon + 3 || !IsDigit(label[0]) || !IsDigit(label[colon - 1]) || !IsDigit(label[colon + 1]) ||
+        !IsDigit(label[colon + 2]))
+        return kNoClock;
+    const int64_t hours = colon == 1 ? label[0] - '0' : (label[0] - '0') * 10 + (label[1] - '0');
+    const int64_t minutes = (label[colon + 1] - '0') * 10 + (label[colon + 2] - '0');
+    if (hours > 47 || minutes > 59)
+        return kNoClock;
+    return hours * 60 + minutes;
+}
+
+std::string Amount(uint32_t slots, uint32_t slotMinutes) {
+    if (slotMinutes == 0)
+        return std::to_string(slots);
+    const uint64_t minutes = uint64_t{slots} * slotMinutes;
+    const uint64_t minute = minutes % 60;
+    return std::to_string(minutes / 60) + (minute < 10 ? ":0" : ":") + std::to_string(minute);
+}
+
+}  // namespace
+
+uint32_t SlotMinutes(const std::vector<std::string>& labels) {
+    if (labels.size() < 2)
+        return 0;
+    int64_t step = 0;
+    int64_t previous = ClockMinutes(labels[0]);
+    if (previous == kNoClock)
+        return 0;
+    for (size_t j = 1; j < labels.size(); ++j) {
+        const int64_t minutes = ClockMinutes(labels[j]);
+        if (minutes == kNoClock)
+            return 0;
+        int64_t difference = minutes - previous;
+        if (difference <= 0)
+            difference += kDayMinutes;
+        if (difference <= 0 || difference > kLongestStep || (step != 0 && difference != step))
+            return 0;
+        step = difference;
+        previous = minutes;
+    }
+    return static_cast<uint32_t>(step);
+}
+
+std::string TotalsText(const WorkerTotals& totals, const std::vector<std::string>& tasks, uint32_t slotMinutes) {
+    std::string text = chart_texts::kAtWork + Amount(totals.atWork, slotMinutes) + chart_texts::kWorked +
+                       Amount(totals.worked, slotMinutes) + chart_texts::kIdle + Amount(totals.idle, slotMinutes) +
+                       chart_texts::kFiguresApart + engine_texts::kOnBreak + " " + Amount(totals.onBreak, slotMinutes);
     const char* separator = chart_texts::kFiguresApart;
     for (size_t t = 0; t < totals.perTask.size() && t < tasks.size(); ++t) {
         if (totals.perTask[t] == 0)
             continue;
-        text += separator + tasks[t] + " " + std::to_string(totals.perTask[t]);
+        text += separator + tasks[t] + " " + Amount(totals.perTask[t], slotMinutes);
         separator = engine_texts::kListSeparator;
     }
     return text;
+}
+
+std::vector<std::string> TotalsTexts(const DayChart& chart) {
+    const uint32_t slotMinutes = SlotMinutes(chart.slots);
+    std::vector<std::string> texts;
+    for (const WorkerTotals& totals : TotalWorkers(chart))
+        texts.push_back(TotalsText(totals, chart.tasks, slotMinutes));
+    return texts;
 }

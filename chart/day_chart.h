@@ -52,8 +52,11 @@ struct DayChart {
 // A plan that passed its checks, as the chart shows it.
 DayChart MakeDayChart(const Plan& plan);
 
-// One worker's day in figures. A short slot is planned for nobody, so it counts apart.
+// One worker's day in figures, in slots. At work: every slot in which the worker is available, whether
+// working, idle or in a short slot of a chart made without its staffing (unplanned). A break is one
+// inside the worker's hours; the slots outside them count nowhere.
 struct WorkerTotals {
+    uint32_t atWork = 0;
     uint32_t worked = 0;
     uint32_t idle = 0;
     uint32_t onBreak = 0;
@@ -63,5 +66,14 @@ struct WorkerTotals {
 
 std::vector<WorkerTotals> TotalWorkers(const DayChart& chart);
 
-// "稼働 16 / 空き 2 / レジ 8・接客 8": tasks in task order, those with no slot left out.
-std::string TotalsText(const WorkerTotals& totals, const std::vector<std::string>& tasks);
+// The minutes from one slot to the next when every label reads as a clock time, H:MM or HH:MM (hours
+// up to 47, for a day that runs past midnight), one fixed step of up to 12 hours apart, which may pass
+// midnight; 0 otherwise, as for fewer than two labels.
+uint32_t SlotMinutes(const std::vector<std::string>& labels);
+
+// "勤務 8:00 / 稼働 7:30 / 空き 0:30 / 休憩 1:00 / レジ 4:00・接客 3:30": hours and minutes when
+// `slotMinutes` is positive, else slots ("勤務 16 / …"); tasks in task order, those with no slot left out.
+std::string TotalsText(const WorkerTotals& totals, const std::vector<std::string>& tasks, uint32_t slotMinutes);
+
+// Every worker's TotalsText, in the chart's unit.
+std::vector<std::string> TotalsTexts(const DayChart& chart);

@@ -18,6 +18,12 @@ int FitCellSize(int64_t room, uint32_t count, int narrowest, int widest) {
     return static_cast<int>(std::clamp<int64_t>(fitting, narrowest, std::max(narrowest, widest)));
 }
 
+int FitRightWidth(const GridFrame& frame, int64_t pageWidth, uint32_t count, int narrowest, int least) {
+    const int64_t left = pageWidth - frame.labelWidth - int64_t{count} * narrowest;
+    const int64_t floor = std::min(least, frame.rightWidth);
+    return static_cast<int>(std::clamp<int64_t>(left, floor, frame.rightWidth));
+}
+
 namespace {
 
 // Page bands along one axis: as many whole cells as fit, at least one per page.

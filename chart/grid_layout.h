@@ -31,6 +31,11 @@ CellSpan VisibleSpan(int64_t offset, int64_t extent, int size, uint32_t count);
 // even the narrowest do not, the narrowest (the grid then takes several pages across).
 int FitCellSize(int64_t room, uint32_t count, int narrowest, int widest);
 
+// The figures column's width on a page `pageWidth` wide: `frame.rightWidth`, or less, down to `least`, so
+// that `count` columns of `narrowest` fit across one page beside the labels; cut figures are the lesser
+// loss than a day split across sheets.
+int FitRightWidth(const GridFrame& frame, int64_t pageWidth, uint32_t count, int narrowest, int least);
+
 // One printed page: the cells it holds. Its frame (labels, headings, figures) is repeated on every page.
 struct GridPage {
     CellSpan rows;

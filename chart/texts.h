@@ -5,14 +5,18 @@
 // window and the printed chart.
 namespace chart_texts {
 
-inline constexpr char kWorked[] = "稼働 ";      // before the slots worked
-inline constexpr char kIdle[] = " / 空き ";     // before the idle slots
-inline constexpr char kFiguresApart[] = " / ";  // between the idle slots and the slots per task
+inline constexpr char kAtWork[] = "勤務 ";      // before the time at work
+inline constexpr char kWorked[] = " / 稼働 ";   // before the time worked
+inline constexpr char kIdle[] = " / 空き ";     // before the idle time
+inline constexpr char kFiguresApart[] = " / ";  // before the time on break (then 休憩) and the time per task
 
 inline constexpr char kWorkerHeading[] = "作業者";
-inline constexpr char kFiguresHeading[] = "稼働・空き・作業別";
+inline constexpr char kFiguresHeading[] = "勤務・稼働・空き・休憩・作業別";
 inline constexpr char kIdleLegend[] = "空き";
+inline constexpr char kOutsideHours[] = "勤務外";  // the hours before and after a worker's shift
+inline constexpr char kCellTextOpen[] = "（";      // around the break table's own text in a tip
+inline constexpr char kCellTextClose[] = "）";
 inline constexpr char kChartTitle[] = "配置図";  // also the result window's button that opens it
-inline constexpr char kTitleApart[] = "　";      // between the parts of a title: what, the folder, the date
+inline constexpr char kTitleApart[] = "　";      // between the parts of a title (what, the folder, the date) or a tip
 
 }  // namespace chart_texts

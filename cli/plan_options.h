@@ -32,6 +32,7 @@ struct PlanOptions {
     std::string jsonPath;       // the JSON document; "-" for standard output
     std::string shortagesPath;  // the shortage breakdown CSV
     std::string chartPath;      // the day chart as an HTML page
+    std::string staffingPath;   // the suggested staffing of the short slots, as CSV
 };
 
 // False with a UTF-8 message in `error` when the arguments cannot be used.

@@ -95,7 +95,7 @@ std::string JsonUtf8String(std::string_view utf8) {
 // Arrays of rows rather than objects keyed by name: names may repeat and may be empty. Each short
 // slot finds its breakdown through an index by result row, so the document takes time in proportion
 // to its size however many slots are short.
-std::string PlanJson(const Plan& plan, const std::vector<CellWarning>& warnings) {
+std::string PlanJson(const Plan& plan, const std::vector<TableWarnings>& warnings) {
     const ResultRows rows(plan);
     std::vector<const SlotShortage*> shortageOfRow(rows.Rows(), nullptr);
     for (const SlotShortage& shortage : plan.Shortages()) {
@@ -139,13 +139,18 @@ std::string PlanJson(const Plan& plan, const std::vector<CellWarning>& warnings)
         json += '}';
     }
     json += "],\"warnings\":[";
-    for (size_t i = 0; i < warnings.size(); ++i) {
-        const CellWarning& warning = warnings[i];
-        if (i > 0)
-            json += ',';
-        json += "{\"table\":" + JsonString(warning.table) + ",\"row\":" + std::to_string(warning.row) +
-                ",\"column\":" + std::to_string(warning.column) + ",\"text\":" + JsonString(warning.text) + "}";
+    size_t listed = 0;
+    uint64_t count = 0;
+    for (const TableWarnings& table : warnings) {
+        count += table.count;
+        for (size_t i = 0; i < table.first.size() && listed < kListedWarnings; ++i, ++listed) {
+            const CellWarning& warning = table.first[i];
+            if (listed > 0)
+                json += ',';
+            json += "{\"table\":" + JsonString(warning.table) + ",\"row\":" + std::to_string(warning.row) +
+                    ",\"column\":" + std::to_string(warning.column) + ",\"text\":" + JsonString(warning.text) + "}";
+        }
     }
-    json += "]}\n";
+    json += "],\"warningCount\":" + std::to_string(count) + "}\n";
     return json;
 }

@@ -11,8 +11,9 @@
 
 // One JSON document in UTF-8 of a plan that passed its checks: the result table's columns and rows, and
 // the short time slots with their timeline row numbers (counted from 1) and their shortage breakdown.
-// `warnings` lists the number cells that read as 0 although they hold a digit.
-std::string PlanJson(const Plan& plan, const std::vector<CellWarning>& warnings);
+// `warnings` lists the number cells that read as 0 although they hold a digit: the first
+// kListedWarnings of the tables in turn, then `warningCount`, the number of all.
+std::string PlanJson(const Plan& plan, const std::vector<TableWarnings>& warnings);
 
 // A JSON string literal of a code page 932 text.
 std::string JsonString(std::string_view cp932);

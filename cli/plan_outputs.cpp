@@ -14,6 +14,7 @@
 #include "core/table_save.h"
 #include "engine/plan.h"
 #include "engine/shortage_table.h"
+#include "engine/staffing_table.h"
 
 namespace {
 
@@ -24,14 +25,22 @@ bool MakeResult(const OutputSource& source, WriteContent& write, std::string& /*
     return true;
 }
 
-// A run without a short slot still writes the breakdown's column names, so that the file never holds
-// the breakdown of an earlier run.
-bool MakeShortages(const OutputSource& source, WriteContent& write, std::string& messages) {
-    Table shortages = BuildShortageTable(source.plan);
-    if (!Storable(shortages, messages))
+// A table as the window's CSV出力 saves it, once its texts are known to fit the file.
+bool MakeTableOutput(Table table, WriteContent& write, std::string& messages) {
+    if (!Storable(table, messages))
         return false;
-    write = [table = std::move(shortages)](std::FILE* stream) { return WriteTable(stream, table); };
+    write = [table = std::move(table)](std::FILE* stream) { return WriteTable(stream, table); };
     return true;
+}
+
+// A run without a short slot still writes the breakdown's column names, so that the file never holds
+// the breakdown of an earlier run; so does the staffing.
+bool MakeShortages(const OutputSource& source, WriteContent& write, std::string& messages) {
+    return MakeTableOutput(BuildShortageTable(source.plan), write, messages);
+}
+
+bool MakeStaffing(const OutputSource& source, WriteContent& write, std::string& messages) {
+    return MakeTableOutput(BuildStaffingTable(source.plan), write, messages);
 }
 
 WriteContent BytesOf(std::string bytes) {
@@ -57,9 +66,7 @@ std::string FolderName(const std::string& typed) {
 // The day chart's page, built in the tables' code page and given as UTF-8, which it declares.
 bool MakeChartPage(const OutputSource& source, WriteContent& write, std::string& /*messages*/) {
     const DayChart chart = MakeDayChart(source.plan);
-    std::vector<std::string> totals;
-    for (const WorkerTotals& worker : TotalWorkers(chart))
-        totals.push_back(TotalsText(worker, chart.tasks));
+    const std::vector<std::string> totals = TotalsTexts(chart);
     std::string title = chart_texts::kChartTitle;
     std::string folder;
     if (Utf8ToCp932Strict(FolderName(source.options.folder), folder) && !folder.empty())
@@ -129,6 +136,25 @@ constexpr PlanOutput kOutputs[] = {
         .siteFile = nullptr,
         .format = OutputFormat::kHtml,
         .make = MakeChartPage,
+    },
+    // A second CSV table on standard output would read as rows of the first, so the staffing claims it
+    // as the breakdown does, rather than share it as the chart's page does.
+    {
+        .longName = "--staffing",
+        .shortName = nullptr,
+        .path = &PlanOptions::staffingPath,
+        .usageJapanese = "人数不足の配置案をCSVで保存する (不足がなければ列名の行だけ)。\n"
+                         "- は標準出力 (そのとき出力結果CSVは -o のみ)",
+        .usageEnglish = "save the suggested staffing of the short slots as CSV, as the window\n"
+                        "program exports it (the column names only when no slot is short); - is\n"
+                        "standard output (the result CSV then only with -o)",
+        .usageRank = 5,
+        .standardOutput = StandardOutputUse::kClaims,
+        .refusal = plan_texts::kStaffingShareOutput,
+        .perSite = true,
+        .siteFile = nullptr,
+        .format = OutputFormat::kCsv,
+        .make = MakeStaffing,
     },
 };
 

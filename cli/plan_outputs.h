@@ -22,8 +22,8 @@ struct Table;
 struct OutputSource {
     const PlanOptions& options;
     const Plan& plan;
-    std::string& buffer;                       // where the result's CSV is made, kept from one site to the next
-    const std::vector<CellWarning>& warnings;  // number cells that read as 0
+    std::string& buffer;                         // where the result's CSV is made, kept from one site to the next
+    const std::vector<TableWarnings>& warnings;  // number cells that read as 0, per table
 };
 
 // Where standard output ("-") may take an output.

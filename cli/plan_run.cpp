@@ -242,15 +242,19 @@ int PlanSite(const PlanOptions& options,
         AppendMessage(messages, error);
         return kPlanUnusable;
     }
-    // The two tables of numbers; a warning names the table's file as the user gave it.
-    const InputTable& aptitude = inputs[InputIndex(&Day::aptitude)];
-    const InputTable& timeline = inputs[InputIndex(&Day::timeline)];
-    std::vector<CellWarning> warnings;
-    FindZeroReadings(aptitude.input.fileName, day.aptitude.cells, day.aptitudeTicks, warnings);
-    FindZeroReadings(timeline.input.fileName, day.timeline.cells, day.timelineTicks, warnings);
-    for (const CellWarning& warning : warnings)
-        AppendMessage(messages, DescribeWarning(warning, warning.table == aptitude.input.fileName ? aptitude.typed
-                                                                                                  : timeline.typed));
+    // The two tables of numbers, each scanned into its own warnings; a warning names the table's file as
+    // the user gave it. Each table tells its first cells one a line, then how many more there are.
+    const InputTable* const numberTables[] = {&inputs[InputIndex(&Day::aptitude)], &inputs[InputIndex(&Day::timeline)]};
+    std::vector<TableWarnings> warnings;
+    for (const InputTable* const table : numberTables) {
+        const DayInput& input = table->input;
+        TableWarnings& found = warnings.emplace_back();
+        FindZeroReadings(input.fileName, (day.*input.table).cells, day.*input.ticks, kListedWarnings, found);
+        for (size_t i = 0; i < std::min(found.first.size(), kWarningLines); ++i)
+            AppendMessage(messages, DescribeWarning(found.first[i], table->typed));
+        if (found.count > kWarningLines)
+            AppendMessage(messages, DescribeMoreWarnings(found.count - kWarningLines, table->typed));
+    }
 
     PlanDay(day, options.continuity ? PlanMode::kContinuity : PlanMode::kSlotBySlot, plan);
     if (plan.message) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,12 +17,27 @@ struct CellWarning {
     std::string text;     // the cell, code page 932
 };
 
-// The ticked rows' number cells (every column after the first) of one table, in row order.
+// A table may hold millions of such cells: only the first are kept, as many as the JSON lists, and the
+// rest are counted, so that a run takes time with the size of its tables and never with its warnings.
+inline constexpr size_t kListedWarnings = 1000;  // the JSON's list, over all tables
+inline constexpr size_t kWarningLines = 20;      // lines per table on standard error, then the rest's number
+
+// One table's warnings: the first ones in row order, and the number of all of them.
+struct TableWarnings {
+    std::vector<CellWarning> first;
+    uint64_t count = 0;
+};
+
+// The ticked rows' number cells (every column after the first) of one table, in row order; at most
+// `keep` of them become entries.
 void FindZeroReadings(const char* table,
                       const TextMatrix& cells,
                       const std::vector<char>& ticks,
-                      std::vector<CellWarning>& warnings);
+                      size_t keep,
+                      TableWarnings& found);
 
 // The warning as a UTF-8 line for standard error, without the program's prefix; `typedPath` names the
 // table as the user gave it.
 std::string DescribeWarning(const CellWarning& warning, const std::string& typedPath);
+// The line after a table's first warnings: how many more there are.
+std::string DescribeMoreWarnings(uint64_t more, const std::string& typedPath);

@@ -41,6 +41,9 @@ inline constexpr Bilingual kCsvAndJsonOnOutput = {"CSVとJSONを両方とも標�
 inline constexpr Bilingual kShortagesShareOutput = {
     "人数不足の内訳は、ほかの出力と一緒に標準出力には書けません。",
     "the shortage breakdown cannot share standard output with another output"};
+inline constexpr Bilingual kStaffingShareOutput = {
+    "人数不足の配置案は、ほかの出力と一緒に標準出力には書けません。",
+    "the suggested staffing cannot share standard output with another output"};
 inline constexpr Bilingual kOutputOverInput = {"出力先が入力の表と同じファイルです: ",
                                                "an output would replace an input table; nothing was written"};
 inline constexpr Bilingual kSameOutputTwice = {"2つの出力先が同じファイルです: ",
@@ -68,5 +71,11 @@ inline constexpr const char* kWarningReadsAsZero = engine_texts::kReadsAsZero;
 inline constexpr char kWarningRowEnglish[] = " (warning: row ";
 inline constexpr char kWarningColumnEnglish[] = ", column ";
 inline constexpr char kWarningReadsAsZeroEnglish[] = " reads as 0 but holds a digit)";
+// After a table's first warnings: "警告: <path>では、ほかに<count>個の値も0として読まれます。", then the
+// English text with the count.
+inline constexpr char kMoreWarnings[] = "では、ほかに";
+inline constexpr char kMoreWarningsReadAsZero[] = "個の値も0として読まれます。";
+inline constexpr char kMoreWarningsEnglish[] = " (warning: ";
+inline constexpr char kMoreWarningsEnglishEnd[] = " more cells read as 0 but hold a digit)";
 
 }  // namespace plan_texts

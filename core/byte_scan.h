@@ -81,32 +81,52 @@ template <ByteSet kSet>
 }  // namespace byte_scan
 #endif
 
-// Whether some piece of the bytes from `begin` to the zero byte at `last` (a run between zero bytes)
-// holds a byte of kLeads and, at or after it, a byte of kFollows. The bytes are read 64 at a time up to
-// `end`, the end of what may be read; true, as no answer, where that would read past it, and in builds
-// without SSE2. Inlined into the caller's loop over rows, as its own function costs a tenth.
-template <ByteSet kLeads, ByteSet kFollows>
-[[gnu::always_inline]] inline bool PiecesMayHoldInOrder(const char* begin, const char* last, const char* end) {
+// The scan of the bytes from `begin` to the zero byte at `last`, read 64 at a time up to `end`, the end
+// of what may be read: calls found(offset) for each byte of kFollows that stands at or after a byte of
+// kLeads in its piece (a run between zero bytes), with its offset from `begin`, in order, until found
+// returns true. False, having called nothing, where the scan would read past `end`, and in builds
+// without SSE2.
+template <ByteSet kLeads, ByteSet kFollows, typename Found>
+[[gnu::always_inline]] inline bool ScanPiecesInOrder(const char* begin,
+                                                     const char* last,
+                                                     const char* end,
+                                                     Found&& found) {
 #if defined(__SSE2__)
     constexpr size_t kWindow = 64;
     const size_t length = static_cast<size_t>(last - begin) + 1;
     if (static_cast<size_t>(end - begin) < (length + kWindow - 1) / kWindow * kWindow)
-        return true;
+        return false;
     bool carry = false;
     for (size_t at = 0; at < length; at += kWindow) {
         const ByteBlock bytes = LoadByteBlock(begin + at);
         const uint64_t inSpan = length - at >= kWindow ? ~uint64_t{0} : (uint64_t{1} << (length - at)) - 1;
         const uint64_t open = inSpan & ~ByteBits(bytes, char{0});
         const uint64_t afterLead = byte_scan::FillRuns(byte_scan::SetBits<kLeads>(bytes), open, carry);
-        if ((afterLead & byte_scan::SetBits<kFollows>(bytes)) != 0)
-            return true;
+        for (uint64_t hits = afterLead & byte_scan::SetBits<kFollows>(bytes); hits != 0; hits &= hits - 1) {
+            if (found(at + static_cast<size_t>(__builtin_ctzll(hits))))
+                return true;
+        }
         carry = (afterLead >> 63) != 0;
     }
-    return false;
+    return true;
 #else
     (void)begin;
     (void)last;
     (void)end;
-    return true;
+    (void)found;
+    return false;
 #endif
+}
+
+// Whether some piece of the bytes from `begin` to the zero byte at `last` holds a byte of kLeads and, at
+// or after it, a byte of kFollows; true, as no answer, where the scan cannot be made. Inlined into the
+// caller's loop over rows, as its own function costs a tenth.
+template <ByteSet kLeads, ByteSet kFollows>
+[[gnu::always_inline]] inline bool PiecesMayHoldInOrder(const char* begin, const char* last, const char* end) {
+    bool holds = false;
+    const bool scanned = ScanPiecesInOrder<kLeads, kFollows>(begin, last, end, [&holds](size_t) {
+        holds = true;
+        return true;
+    });
+    return holds || !scanned;
 }

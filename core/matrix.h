@@ -269,6 +269,41 @@ class CMatrix<std::string> {
         return span.begin != nullptr && PiecesMayHoldInOrder<kLeads, kFollows>(span.begin, span.last, span.sharedEnd);
     }
 
+    // Unchecked: calls visit(column, text) as VisitRow does, but in a row as loaded only for its cells
+    // from column `first` on that may hold a byte of kLeads and, at or after it, a byte of kFollows,
+    // found by MayHoldInOrder's scan; the cells of any other row are all visited. Each cell that holds
+    // such bytes is visited once, in column order, so that a scan for rare cells costs a few blocks a
+    // row however many such cells the table holds.
+    template <ByteSet kLeads, ByteSet kFollows, typename Visit>
+    void VisitMayHoldInOrder(uint32_t row, uint32_t first, Visit&& visit) const {
+        TextSpan span;
+        if (!m_asLoaded || !RowSpan(row, first, span)) {
+            VisitRow(row, first, visit);
+            return;
+        }
+        if (span.begin == nullptr)
+            return;
+        // The texts stand in column order and the trailing missing cells' distance is the largest, so
+        // a found byte lies in the last cell that starts at or before it; bytes before the next cell's
+        // start lie in the cell just visited.
+        const uint16_t* const cells = m_distances + Cell(row, 0);
+        const char* const line = LineText(row);
+        const size_t from = static_cast<size_t>(span.begin - line);
+        const uint16_t* const end = cells + m_columns;
+        const uint16_t* next = cells + first;
+        const bool scanned =
+            ScanPiecesInOrder<kLeads, kFollows>(span.begin, span.last, span.sharedEnd, [&](size_t offset) {
+                const size_t at = from + offset;
+                if (at < *next)
+                    return false;
+                next = std::upper_bound(next, end, at);
+                visit(static_cast<uint32_t>(next - 1 - cells), line + next[-1]);
+                return next == end;  // the rest lies in the last cell
+            });
+        if (!scanned)
+            VisitRow(row, first, visit);
+    }
+
     // Unchecked read for hot loops that have already tested the shape.
     CellView At(uint32_t row, uint32_t column) const {
         const char* text = Text(row, column);

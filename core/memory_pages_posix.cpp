@@ -24,6 +24,7 @@ namespace {
 constexpr size_t kWorthPreparing = size_t{4} << 20;
 constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
 constexpr uintptr_t kTrial = 2 * kHugePage;
+constexpr uintptr_t kSmallTrial = uintptr_t{256} << 10;  // small pages enough to time, outside the huge ones
 constexpr uintptr_t kPiece = 4 * kHugePage;
 
 double Seconds() {
@@ -80,9 +81,20 @@ void PageFaulter::Prepare(void* data, size_t bytes) {
     const uintptr_t end = (pages.address + bytes) & ~(kHugePage - 1);
     if (begin >= end)
         return;
-    if (m_smallCost == 0 && end - begin >= 2 * kTrial) {
-        m_smallCost = FaultIn(pages, begin, begin + kTrial, false);
-        begin += kTrial;
+    if (m_smallCost == 0) {
+        // The block's head before its first huge page and its tail after the last are small pages
+        // whatever the advice, so the trial of small pages is taken there when one is long enough: it
+        // costs only the faults that the first writes would take anyway.
+        const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+        const uintptr_t wholeEnd = (pages.address + bytes) & ~(page - 1);
+        if (begin - pages.address >= kSmallTrial) {
+            m_smallCost = FaultIn(pages, begin - kSmallTrial, begin, false);
+        } else if (wholeEnd - end >= kSmallTrial) {
+            m_smallCost = FaultIn(pages, end, end + kSmallTrial, false);
+        } else if (end - begin >= 2 * kTrial) {
+            m_smallCost = FaultIn(pages, begin, begin + kTrial, false);
+            begin += kTrial;
+        }
     }
     while (begin < end) {
         const bool huge = m_smallPieces == 0;

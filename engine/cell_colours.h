@@ -20,6 +20,9 @@ struct Rgb {
 inline constexpr Rgb kShortColour{0xFF, 0xA8, 0x98};
 // Breaks: a neutral grey.
 inline constexpr Rgb kBreakColour{0xD4, 0xD4, 0xD4};
+// The chart's hours outside a worker's shift: a quiet grey between the idle white and the break grey,
+// drawn without hatching, so that a shift's bounds show and its breaks stand out.
+inline constexpr Rgb kOutsideHoursColour{0xEC, 0xEC, 0xEC};
 
 // A pale background of its own for each task index, light enough for black text on it.
 Rgb TaskColour(int32_t task);

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Takes screenshots of Kolvane on the sample tables: the main window, the three editors, the About box,
-# the completion message, the result window, its breakdown and the day chart, as PNGs in
+# the completion message, the result window, its breakdown and the day chart, and the whole screen as
+# the program lays its windows out at start and after the output (layout-*.png), as PNGs in
 # build/screenshots/, prints the chart and the result as PDFs there, and renders kolvane-plan's chart
 # page (chart-page.png). Then the same set on the store day of samples/store/ (40 workers on shifts),
 # in build/screenshots/store/. Runs in Wine's virtual
@@ -48,8 +49,14 @@ photograph() {
         echo "$out/$name.png ($geometry)"
     }
 
-    shot arrange
+    # The whole screen, as the program laid its windows out.
+    whole() {
+        /usr/bin/import -window root "$out/$1.png"
+        echo "$out/$1.png (whole desktop)"
+    }
+
     capture main "$(shot front 'Kolvane ver1.0')"
+    whole layout-start
     capture aptitude "$(shot front '技能表')"
     capture timeline "$(shot front '作業タイムライン')"
     capture break "$(shot front '休憩時間及び予約時間')"
@@ -57,15 +64,14 @@ photograph() {
     shot close-about
     capture "done" "$(shot output)"
     shot dismiss
-    # Both days leave slots short: the result window and the breakdown beside it, where the program put them.
+    whole layout-output
+    # Both days leave slots short: the result window and the breakdown below it, where the program put them.
     capture shortage "$(shot pair '出力結果' '人数不足の内訳')"
     capture breakdown "$(shot front '人数不足の内訳')"
     capture staffing "$(shot front '人数不足の配置案')"
-    shot arrange
     capture result "$(shot front '出力結果')"
     capture chart "$(shot chart)"
-    /usr/bin/import -window root "$out/screen.png"
-    echo "$out/screen.png (whole desktop)"
+    whole screen
     shot close
     wait "$desktop"
 

@@ -9,10 +9,12 @@
 #include "chart/grid_layout.h"
 
 // Sizes of the chart's parts in the device context's logical units: the cells and the frame of names
-// on the left, figures on the right and the time axis on top, with the legend above the axis.
+// on the left, figures on the right and the time axis on top, with the legend above the axis and the
+// 欠員 row below the workers (none when no slot has open positions).
 struct ChartLook {
     GridFrame frame;
     int legendHeight = 0;
+    int openHeight = 0;
 
     int CellTop() const { return legendHeight + frame.headingHeight; }
 };
@@ -27,14 +29,16 @@ class ChartPainter {
     ChartLook Measure(HDC dc) const;
 
     // Draws into `area` the legend, the axis of `slots`, the names and figures of `workers` and their
-    // cells. `shift` scrolls the cells and the axis by that much within the first cell shown. The
-    // figures stand after the last cell, or at the area's right edge when the cells go beyond it.
+    // cells, and the 欠員 row. `shift` scrolls the cells and the axis by that much within the first cell
+    // shown. The figures stand after the last cell, or at the area's right edge when the cells go beyond
+    // it; the 欠員 row under the last worker shown, or at the area's bottom when the rows go beyond it.
     void Paint(HDC dc, const ChartLook& look, const RECT& area, CellSpan workers, CellSpan slots, POINT shift) const;
 
   private:
     void PaintLegend(HDC dc, const ChartLook& look, const RECT& area) const;
     void PaintAxis(HDC dc, const ChartLook& look, const RECT& area, CellSpan slots, int left) const;
     void PaintRow(HDC dc, const ChartLook& look, uint32_t worker, int top, CellSpan slots, int left) const;
+    void PaintOpenRow(HDC dc, const ChartLook& look, int top, CellSpan slots, int left) const;
 
     const DayChart& m_chart;
     const std::vector<std::string>& m_totals;

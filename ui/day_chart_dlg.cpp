@@ -17,13 +17,6 @@ constexpr int kGap = 4;
 constexpr int kBarHeight = 24;
 constexpr int kButtonWidth = 120;
 
-std::vector<std::string> TotalsTexts(const DayChart& chart) {
-    std::vector<std::string> texts;
-    for (const WorkerTotals& totals : TotalWorkers(chart))
-        texts.push_back(TotalsText(totals, chart.tasks));
-    return texts;
-}
-
 }  // namespace
 
 // The view's window class must exist before the template that names it is made into a window.
@@ -50,6 +43,8 @@ BOOL CDayChartDlg::OnInitDialog() {
 const MessageMap& CDayChartDlg::GetThisMessageMap() {
     static constexpr MessageEntry kEntries[] = {
         MessageEntry::Message<&CDayChartDlg::OnSize>(WM_SIZE),
+        MessageEntry::Message<&CDayChartDlg::OnWindowPosChanged>(WM_WINDOWPOSCHANGED),
+        MessageEntry::Message<&CDayChartDlg::OnWindowPosChanged>(WM_EXITSIZEMOVE),
         MessageEntry::Command<&CDayChartDlg::OnPrint>(IDC_PRINT, BN_CLICKED),
         MessageEntry::Command<&CDayChartDlg::OnIdOk>(IDOK, BN_CLICKED),
     };
@@ -75,13 +70,11 @@ void CDayChartDlg::FitToContent() {
     const int64_t extraWidth = (frame.right - frame.left) - client.right + ::GetSystemMetrics(SM_CXVSCROLL) + 4;
     const int64_t extraHeight =
         (frame.bottom - frame.top) - client.bottom + ::GetSystemMetrics(SM_CYHSCROLL) + 4 + kBottomHeight;
-    MONITORINFO monitor = {};
-    monitor.cbSize = sizeof(monitor);
-    ::GetMonitorInfoA(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
+    const RECT work = WorkAreaOf(m_hWnd);
     const int64_t width = std::min<int64_t>(work.right - work.left,
                                             look.frame.labelWidth + cellsWidth + look.frame.rightWidth + extraWidth);
-    const int64_t height = std::min<int64_t>(work.bottom - work.top, look.CellTop() + cellsHeight + extraHeight);
+    const int64_t height =
+        std::min<int64_t>(work.bottom - work.top, look.CellTop() + cellsHeight + look.openHeight + extraHeight);
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, static_cast<int>(std::max<int64_t>(width, 400)),
                    static_cast<int>(std::max<int64_t>(height, 240)), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -93,8 +86,14 @@ void CDayChartDlg::OnSize(UINT, int, int) {
     RECT client;
     GetClientRect(&client);
     const int barTop = client.bottom - kBottomHeight + kGap;
-    ::SetWindowPos(m_view.m_hWnd, nullptr, 0, 0, client.right, client.bottom - kBottomHeight, SWP_NOZORDER);
-    ::SetWindowPos(GetDlgItem(IDC_PRINT), nullptr, 0, barTop, kButtonWidth, kBarHeight, SWP_NOZORDER);
+    ::SetWindowPos(m_view.m_hWnd, nullptr, 0, 0, client.right, client.bottom - kBottomHeight, kMoveControl);
+    ::SetWindowPos(GetDlgItem(IDC_PRINT), nullptr, 0, barTop, kButtonWidth, kBarHeight, kMoveControl);
+}
+
+void CDayChartDlg::OnWindowPosChanged() {
+    RequestDefaultProcessing();
+    if (m_place)
+        m_place->Changed(m_hWnd);
 }
 
 // Cancelling the dialog prints nothing and says nothing.

@@ -1,7 +1,12 @@
 #include "ui/day_chart_view.h"
 
 #include <algorithm>
+#include <utility>
 
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include "chart/chart_cells.h"
 #include "ui/framework/paint_dc.h"
 #include "ui/painting.h"
 
@@ -24,6 +29,7 @@ void CDayChartView::Show(const DayChart& chart, const std::vector<std::string>& 
     }
     ::ReleaseDC(m_hWnd, dc);
     m_x = m_y = 0;
+    CreateTip();
     UpdateScrollBars();
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
@@ -32,7 +38,7 @@ SIZE CDayChartView::CellArea() const {
     RECT client = {};
     ::GetClientRect(m_hWnd, &client);
     return {std::max<LONG>(0, client.right - m_look.frame.labelWidth - m_look.frame.rightWidth),
-            std::max<LONG>(0, client.bottom - m_look.CellTop())};
+            std::max<LONG>(0, client.bottom - m_look.CellTop() - m_look.openHeight)};
 }
 
 CellSpan CDayChartView::VisibleWorkers() const {
@@ -84,6 +90,7 @@ const MessageMap& CDayChartView::GetThisMessageMap() {
         MessageEntry::Message<&CDayChartView::OnHScroll>(WM_HSCROLL),
         MessageEntry::Message<&CDayChartView::OnVScroll>(WM_VSCROLL),
         MessageEntry::Message<&CDayChartView::OnMouseWheel>(WM_MOUSEWHEEL),
+        MessageEntry::Message<&CDayChartView::OnMouseMove>(WM_MOUSEMOVE),
     };
     static const MessageMap map{nullptr, kEntries};
     return map;
@@ -174,4 +181,60 @@ void CDayChartView::Draw(HDC target) const {
                          static_cast<LONG>(m_y - int64_t{workers.first} * m_look.frame.cellHeight)};
     ChartPainter(*m_chart, *m_totals).Paint(memory.get(), m_look, client, workers, slots, shift);
     ::BitBlt(target, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
+}
+
+// One tool over the whole view, whose text changes with the cell under the mouse; the tooltip relays the
+// view's mouse messages to itself (TTF_SUBCLASS).
+void CDayChartView::CreateTip() {
+    if (m_tipWindow)
+        return;
+    m_tipWindow = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr,
+                                    ::GetModuleHandleA(nullptr), nullptr);
+    if (!m_tipWindow)
+        return;
+    TOOLINFOA tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = m_hWnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(m_hWnd);
+    tool.lpszText = const_cast<char*>("");
+    ::SendMessageA(m_tipWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    // Long break texts and several open tasks stay on one line up to this width.
+    ::SendMessageA(m_tipWindow, TTM_SETMAXTIPWIDTH, 0, 600);
+}
+
+std::string CDayChartView::TipAt(POINT point) const {
+    if (!m_chart)
+        return {};
+    const SIZE area = CellArea();
+    const int cellsLeft = m_look.frame.labelWidth;
+    const int cellsTop = m_look.CellTop();
+    if (point.x < cellsLeft || point.x >= cellsLeft + area.cx || point.y < cellsTop)
+        return {};
+    const int64_t slot = (m_x + point.x - cellsLeft) / m_look.frame.cellWidth;
+    if (slot >= m_chart->Slots())
+        return {};
+    const int64_t rowsEnd = std::min<int64_t>(area.cy, int64_t{m_chart->Workers()} * m_look.frame.cellHeight - m_y);
+    if (point.y < cellsTop + rowsEnd)
+        return CellTip(*m_chart, static_cast<uint32_t>((m_y + point.y - cellsTop) / m_look.frame.cellHeight),
+                       static_cast<uint32_t>(slot));
+    if (point.y < cellsTop + rowsEnd + m_look.openHeight)
+        return OpenTip(*m_chart, static_cast<uint32_t>(slot));
+    return {};
+}
+
+// A new text pops the tip first, so that it shows again beside the mouse rather than over the last cell.
+void CDayChartView::OnMouseMove(UINT, LPARAM point) {
+    std::string tip = TipAt({GET_X_LPARAM(point), GET_Y_LPARAM(point)});
+    if (!m_tipWindow || tip == m_tip)
+        return;
+    m_tip = std::move(tip);
+    ::SendMessageA(m_tipWindow, TTM_POP, 0, 0);
+    TOOLINFOA tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = m_hWnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(m_hWnd);
+    tool.lpszText = m_tip.data();
+    ::SendMessageA(m_tipWindow, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
 }

@@ -30,6 +30,11 @@ class CDayChartView : public CCustomControl {
     CellSpan VisibleSlots() const;
     // Draws what the view shows into `target`, a device context of the client's size.
     void Draw(HDC target) const;
+    // What the tip says at `point` of the client: the cell's (CellTip) or the 欠員 row's (OpenTip);
+    // empty elsewhere.
+    std::string TipAt(POINT point) const;
+    // The tip window, which follows the mouse over the cells; its text is that of the last point.
+    HWND TipWindow() const { return m_tipWindow; }
 
   protected:
     const MessageMap& GetMessageMap() const override;
@@ -42,8 +47,10 @@ class CDayChartView : public CCustomControl {
     void OnHScroll(UINT request, LPARAM);
     void OnVScroll(UINT request, LPARAM);
     void OnMouseWheel(UINT keysAndDelta, LPARAM);
+    void OnMouseMove(UINT, LPARAM point);
     void OnScroll(int bar, int request);
     void UpdateScrollBars();
+    void CreateTip();
     SIZE CellArea() const;
 
     const DayChart* m_chart = nullptr;
@@ -52,4 +59,7 @@ class CDayChartView : public CCustomControl {
     ChartLook m_look;
     int64_t m_x = 0;
     int64_t m_y = 0;
+    // Owned by the view's window, which destroys it with itself.
+    HWND m_tipWindow = nullptr;
+    std::string m_tip;
 };

@@ -66,6 +66,8 @@ const CRuntimeClass* CDlgCSVEditor::GetRuntimeClass() const {
 const MessageMap& CDlgCSVEditor::GetThisMessageMap() {
     static constexpr MessageEntry kEntries[] = {
         MessageEntry::Message<&CDlgCSVEditor::OnSize>(WM_SIZE),
+        MessageEntry::Message<&CDlgCSVEditor::OnWindowPosChanged>(WM_WINDOWPOSCHANGED),
+        MessageEntry::Message<&CDlgCSVEditor::OnWindowPosChanged>(WM_EXITSIZEMOVE),
         MessageEntry::Message<&CDlgCSVEditor::OnClose>(WM_CLOSE),
         MessageEntry::Message<&CDlgCSVEditor::OnContextMenu>(WM_CONTEXTMENU),
         MessageEntry::Command<&CDlgCSVEditor::OnExportCsv>(IDC_EXPORT_CSV, BN_CLICKED),
@@ -310,10 +312,8 @@ void CDlgCSVEditor::FitColumnsToContent(int limit) {
     GetClientRect(&client);
     const int extra = ::GetSystemMetrics(SM_CXVSCROLL) + 8 + kGap + kSideWidth + (frame.right - frame.left) -
                       (client.right - client.left);
-    MONITORINFO monitor = {};
-    monitor.cbSize = sizeof(monitor);
-    ::GetMonitorInfoA(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
-    const int room = monitor.rcWork.right - monitor.rcWork.left;
+    const RECT work = WorkAreaOf(m_hWnd);
+    const int room = work.right - work.left;
     std::vector<int> widths = natural;
     int total = 0;
     for (const int width : natural)
@@ -435,14 +435,20 @@ void CDlgCSVEditor::OnSize(UINT, int, int) {
     const int listHeight = height - kBottomHeight;
     const int barTop = height - kBottomHeight + kGap;
     const int sideLeft = width - kSideWidth;
-    ::SetWindowPos(GetDlgItem(IDC_GRID), nullptr, 0, 0, sideLeft - kGap, listHeight, SWP_NOZORDER);
-    ::SetWindowPos(GetDlgItem(IDC_FIELD_LIST), nullptr, sideLeft, 0, kSideWidth, listHeight, SWP_NOZORDER);
-    ::SetWindowPos(GetDlgItem(IDC_VALUE_EDIT), nullptr, sideLeft, barTop, kSideWidth, kBarHeight, SWP_NOZORDER);
-    ::SetWindowPos(GetDlgItem(IDC_EXPORT_CSV), nullptr, 0, barTop, kButtonWidth, kBarHeight, SWP_NOZORDER);
+    ::SetWindowPos(GetDlgItem(IDC_GRID), nullptr, 0, 0, sideLeft - kGap, listHeight, kMoveControl);
+    ::SetWindowPos(GetDlgItem(IDC_FIELD_LIST), nullptr, sideLeft, 0, kSideWidth, listHeight, kMoveControl);
+    ::SetWindowPos(GetDlgItem(IDC_VALUE_EDIT), nullptr, sideLeft, barTop, kSideWidth, kBarHeight, kMoveControl);
+    ::SetWindowPos(GetDlgItem(IDC_EXPORT_CSV), nullptr, 0, barTop, kButtonWidth, kBarHeight, kMoveControl);
     for (size_t i = 0; i < m_commandButtons.size(); ++i) {
         const int left = static_cast<int>(i + 1) * (kButtonWidth + kGap);
-        ::SetWindowPos(GetDlgItem(m_commandButtons[i]), nullptr, left, barTop, kButtonWidth, kBarHeight, SWP_NOZORDER);
+        ::SetWindowPos(GetDlgItem(m_commandButtons[i]), nullptr, left, barTop, kButtonWidth, kBarHeight, kMoveControl);
     }
+}
+
+void CDlgCSVEditor::OnWindowPosChanged() {
+    RequestDefaultProcessing();
+    if (m_place)
+        m_place->Changed(m_hWnd);
 }
 
 // A table that would read back changed is reported before the user picks a file for it. Should the
@@ -453,6 +459,7 @@ void CDlgCSVEditor::OnExportCsv() {
         return;
     }
     CFileDialog dialog(FALSE, "*.csv", nullptr, OFN_OVERWRITEPROMPT, {{kCsvFilterName, "*.csv"}});
+    dialog.SetFolder(m_folder);
     if (dialog.DoModal() != IDOK)
         return;
     MessageBox(SaveCsv(dialog.GetPathName().c_str()) ? kSaved : kSaveFailed);

@@ -9,6 +9,7 @@
 #include "core/tsv.h"
 #include "ui/framework/dialog.h"
 #include "ui/framework/list_ctrl.h"
+#include "ui/window_placement.h"
 
 // A modeless window over one table: a grid with a check box per row, a field list for the current row,
 // an edit box that changes the current cell, and a CSV export button. The grid also copies rows to the
@@ -56,6 +57,10 @@ class CDlgCSVEditor : public CDialogEx {
     CListCtrl m_fieldList;
     // The form the table's file came in, which CSV export writes again.
     TextForm m_form = TextForm::kCp932;
+    // Where CSV export's dialog opens; empty: where the system chooses.
+    std::string m_folder;
+    // Told of every move and resize, to keep the planner's place for the window; may be null.
+    KeptPlace* m_place = nullptr;
 
   protected:
     const MessageMap& GetMessageMap() const override;
@@ -83,6 +88,7 @@ class CDlgCSVEditor : public CDialogEx {
     void ShowSelectedField();
     void OnEditChange();
     void OnSize(UINT type, int cx, int cy);
+    void OnWindowPosChanged();
     void OnExportCsv();
     void OnClose();
     void OnIdOk();

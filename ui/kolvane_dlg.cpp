@@ -20,12 +20,13 @@ using namespace ui_texts;
 
 const char kSettingsSection[] = "Settings";
 const char kContinuityEntry[] = "Continuity";
+const char kPlaceEntry[] = "Place ";
 
 namespace {
 
 constexpr UINT kSystemCommandMask = 0xFFF0;
-// Narrower than this, a breakdown beside the result would show too little of its table to be worth it.
-constexpr LONG kNarrowestBeside = 300;
+constexpr UINT kSystemCommandStep = 0x10;
+static_assert(IDM_SHOW_TABLE + kDayInputCount * kSystemCommandStep <= IDM_SHOW_RESULT);
 // Wider than this, one column of the breakdown would crowd out the others.
 constexpr int kWidestBreakdownColumn = 560;
 // A day rarely has more short slots than this; more scroll.
@@ -37,6 +38,26 @@ std::vector<char> ResultTicks(const Plan& plan) {
     for (const uint32_t row : plan.shortRows)
         ticks[row] = 0;
     return ticks;
+}
+
+std::string PlaceEntry(const char* window) {
+    return std::string(kPlaceEntry) + window;
+}
+
+std::vector<KeptPlace> InputPlaces() {
+    std::vector<KeptPlace> places;
+    for (const DayInput& input : kDayInputs)
+        places.emplace_back(kSettingsSection, PlaceEntry(input.fileName));
+    return places;
+}
+
+// The position of the item with command `id` in `menu`; -1 when it has none.
+int MenuPosition(HMENU menu, UINT id) {
+    for (int i = ::GetMenuItemCount(menu) - 1; i >= 0; --i) {
+        if (::GetMenuItemID(menu, i) == id)
+            return i;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -66,32 +87,14 @@ POINT IconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeigh
     return {(clientWidth - iconWidth + 1) / 2, (clientHeight - iconHeight + 1) / 2};
 }
 
-// Below the anchor, else as low as the work area allows, covering the anchor's lower part; never
-// narrower than asked unless the work area is.
-RECT PlaceBelow(const RECT& anchor, SIZE size, const RECT& work) {
-    const LONG width = std::min(size.cx, work.right - work.left);
-    const LONG height = std::min(size.cy, work.bottom - work.top);
-    const LONG left = std::max(work.left, std::min(anchor.left, work.right - width));
-    const LONG top = anchor.bottom + height <= work.bottom ? anchor.bottom : work.bottom - height;
-    return {left, top, left + width, top + height};
-}
-
-// To the right of the anchor, else below it, else to its right narrowed to the room that is left; only
-// when there is no such room does it cover part of the anchor, as far right as the work area allows.
-RECT PlaceBeside(const RECT& anchor, SIZE size, const RECT& work) {
-    const auto at = [&size](LONG x, LONG y, LONG width) { return RECT{x, y, x + width, y + size.cy}; };
-    const LONG level = std::max(work.top, std::min(anchor.top, work.bottom - size.cy));
-    if (anchor.right + size.cx <= work.right)
-        return at(anchor.right, level, size.cx);
-    if (anchor.bottom + size.cy <= work.bottom)
-        return at(std::max(work.left, std::min(anchor.left, work.right - size.cx)), anchor.bottom, size.cx);
-    if (work.right - anchor.right >= kNarrowestBeside)
-        return at(anchor.right, level, work.right - anchor.right);
-    return at(std::max(work.left, work.right - size.cx), level, size.cx);
-}
-
 CKolvaneDlg::CKolvaneDlg(CWnd* parent)
     : CDialogEx(IDD_KOLVANE_DIALOG, parent),
+      m_mainPlace(kSettingsSection, PlaceEntry("main")),
+      m_inputPlaces(InputPlaces()),
+      m_resultPlace(kSettingsSection, PlaceEntry("result")),
+      m_shortagePlace(kSettingsSection, PlaceEntry("shortages")),
+      m_staffingPlace(kSettingsSection, PlaceEntry("staffing")),
+      m_chartPlace(kSettingsSection, PlaceEntry("chart")),
       m_hIcon(::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))) {}
 
 // The icon is shared and never destroyed.
@@ -109,6 +112,8 @@ const MessageMap& CKolvaneDlg::GetThisMessageMap() {
         MessageEntry::Message<&CKolvaneDlg::OnPaint>(WM_PAINT),
         MessageEntry::Message<&CKolvaneDlg::OnQueryDragIcon>(WM_QUERYDRAGICON),
         MessageEntry::Message<&CKolvaneDlg::OnDestroy>(WM_DESTROY),
+        MessageEntry::Message<&CKolvaneDlg::OnWindowPosChanged>(WM_WINDOWPOSCHANGED),
+        MessageEntry::Message<&CKolvaneDlg::OnWindowPosChanged>(WM_EXITSIZEMOVE),
         MessageEntry::Command<&CKolvaneDlg::OnOutput>(IDOK, BN_CLICKED),
         MessageEntry::Command<&CKolvaneDlg::OnShowChart>(IDC_SHOW_CHART, BN_CLICKED),
         MessageEntry::Command<&CKolvaneDlg::OnPrintResult>(IDC_PRINT_RESULT, BN_CLICKED),
@@ -125,7 +130,7 @@ const MessageMap& CKolvaneDlg::GetMessageMap() const {
 BOOL CKolvaneDlg::OnInitDialog() {
     const CWaitCursor wait;
     CDialogEx::OnInitDialog();
-    AddAboutCommand();
+    AddSystemCommands();
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
     char path[MAX_PATH] = {};
@@ -134,12 +139,26 @@ BOOL CKolvaneDlg::OnInitDialog() {
     SetDlgItemText(IDC_INSTRUCTIONS, InstructionText().c_str());
     const bool continuity = GetApp()->GetProfileInt(kSettingsSection, kContinuityEntry, 0) != 0;
     ::CheckDlgButton(m_hWnd, IDC_CONTINUITY, continuity ? BST_CHECKED : BST_UNCHECKED);
+    const RECT work = WorkAreaOf(m_hWnd);
+    const SIZE size = SizeOf(ScreenRect(m_hWnd));
+    MoveWindowTo(m_hWnd, m_mainPlace.Wanted().value_or(
+                             BroughtInside({work.left, work.top, work.left + size.cx, work.top + size.cy}, work)));
+    m_mainPlace.Follow(m_hWnd);
     for (size_t i = 0; i < kDayInputCount; ++i)
         OpenEditor(kDayInputs[i], m_inputEditors[i]);
+    std::vector<Placing> editors;
+    for (size_t i = 0; i < kDayInputCount; ++i)
+        editors.push_back({m_inputEditors[i]->m_hWnd, &m_inputPlaces[i]});
+    const RECT main = ScreenRect(m_hWnd);
+    PlaceAround(editors, {m_hWnd}, {main.left, main.top});
+    for (const std::unique_ptr<CDlgCSVEditor>& editor : m_inputEditors)
+        editor->ShowWindow(SW_SHOWNORMAL);
     return TRUE;
 }
 
-void CKolvaneDlg::AddAboutCommand() {
+// The About command, and above it one command per input table's window that shows it again once Escape
+// has hidden it; the result window's command joins them with the first result (AddShowResultCommand).
+void CKolvaneDlg::AddSystemCommands() {
     const HMENU menu = GetSystemMenu(FALSE);
     if (!menu)
         return;
@@ -147,20 +166,77 @@ void CKolvaneDlg::AddAboutCommand() {
     if (text.empty())
         return;
     ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    for (size_t i = 0; i < kDayInputCount; ++i)
+        ::AppendMenuA(menu, MF_STRING, IDM_SHOW_TABLE + i * kSystemCommandStep,
+                      (std::string(kDayInputs[i].title) + kShowWindow).c_str());
+    ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuA(menu, MF_STRING, IDM_ABOUTBOX, text.c_str());
 }
 
+// After the input tables' commands, before the separator above About.
+void CKolvaneDlg::AddShowResultCommand() {
+    const HMENU menu = GetSystemMenu(FALSE);
+    const int about = menu ? MenuPosition(menu, IDM_ABOUTBOX) : -1;
+    if (about < 1 || MenuPosition(menu, IDM_SHOW_RESULT) >= 0)
+        return;
+    ::InsertMenuA(menu, static_cast<UINT>(about - 1), MF_BYPOSITION | MF_STRING, IDM_SHOW_RESULT,
+                  (std::string(kResultTitle) + kShowWindow).c_str());
+}
+
+// The table window that a system command shows; null for any other command, or while it has no window.
+CDialog* CKolvaneDlg::WindowOfCommand(UINT command) const {
+    if (command == IDM_SHOW_RESULT)
+        return m_pResultEditor.get();
+    for (size_t i = 0; i < kDayInputCount; ++i) {
+        if (command == IDM_SHOW_TABLE + i * kSystemCommandStep)
+            return m_inputEditors[i].get();
+    }
+    return nullptr;
+}
+
+// Each window at its kept place; the others tiled beside the first of `anchors` that leaves room, else
+// cascaded from `origin`.
+void CKolvaneDlg::PlaceAround(const std::vector<Placing>& windows, const std::vector<HWND>& anchors, POINT origin) {
+    std::vector<const Placing*> unplaced;
+    std::vector<SIZE> sizes;
+    for (const Placing& placing : windows) {
+        if (const std::optional<RECT> kept = placing.place->Wanted()) {
+            MoveWindowTo(placing.window, *kept);
+        } else {
+            unplaced.push_back(&placing);
+            sizes.push_back(SizeOf(ScreenRect(placing.window)));
+        }
+    }
+    const RECT work = WorkAreaOf(m_hWnd);
+    std::vector<RECT> rects;
+    for (size_t i = 0; i < anchors.size() && rects.empty(); ++i)
+        rects = Tiled(ScreenRect(anchors[i]), sizes, work);
+    if (rects.empty())
+        rects = Cascaded(origin, sizes, work, CascadeStep());
+    for (size_t i = 0; i < unplaced.size(); ++i)
+        MoveWindowTo(unplaced[i]->window, rects[i]);
+    for (const Placing& placing : windows)
+        placing.place->Follow(placing.window);
+}
+
+void CKolvaneDlg::OnWindowPosChanged() {
+    RequestDefaultProcessing();
+    m_mainPlace.Changed(m_hWnd);
+}
+
 // The editor is stored before anything can fail, so that the window owns it whatever follows. Loading
-// and the ticks come first: the editor builds its lists from the table when its window is created.
+// and the ticks come first: the editor builds its lists from the table when its window is created. It
+// is shown once every editor stands where it should.
 void CKolvaneDlg::OpenEditor(const DayInput& input, std::unique_ptr<CDlgCSVEditor>& editor) {
     editor = std::make_unique<CDlgCSVEditor>(this);
+    editor->m_folder = m_folder;
+    editor->m_place = &m_inputPlaces[InputIndex(input.table)];
     if (!LoadEditor(*editor, (m_folder + "\\" + input.fileName).c_str()))
         MessageBox(LoadFailedMessage(input).c_str());
     editor->m_ticks.assign(editor->m_cells.Rows(), input.ticks ? 1 : 0);
     // The tables whose columns after the first the plan reads as numbers.
     editor->m_marksZeroReadings = input.table == &Day::aptitude || input.table == &Day::timeline;
     editor->Create(IDD_CSV_EDITOR, this);
-    editor->ShowWindow(SW_SHOWNORMAL);
     editor->SetWindowText(input.title);
     editor->m_canClose = FALSE;
 }
@@ -180,9 +256,13 @@ bool CKolvaneDlg::LoadEditor(CDlgCSVEditor& editor, const char* path) {
 
 // The low four bits of a system command are the system's own, so ids 16 to 31 all open the About box.
 void CKolvaneDlg::OnSysCommand(UINT nID, LPARAM) {
-    if ((nID & kSystemCommandMask) == IDM_ABOUTBOX) {
+    const UINT command = nID & kSystemCommandMask;
+    if (command == IDM_ABOUTBOX) {
         CAboutDlg about;
         about.DoModal();
+    } else if (CDialog* const window = WindowOfCommand(command)) {
+        window->ShowWindow(window->IsIconic() ? SW_RESTORE : SW_SHOW);
+        ::SetForegroundWindow(window->m_hWnd);
     } else {
         RequestDefaultProcessing();
     }
@@ -244,6 +324,12 @@ void CKolvaneDlg::OnOutput() {
     ShowResult(plan, mode);
     ShowShortages(plan);
     ShowStaffing(plan);
+    PlaceOutputWindows();
+    m_pResultEditor->ShowWindow(SW_SHOWNORMAL);
+    for (CDlgCSVEditor* const editor : {m_pShortageEditor.get(), m_pStaffingEditor.get()}) {
+        if (editor)
+            editor->ShowWindow(SW_SHOWNORMAL);
+    }
     MessageBox(kOutputDone);
 }
 
@@ -251,6 +337,7 @@ void CKolvaneDlg::OnOutput() {
 // so the table goes in first. Shown by the caller, once it stands where it should.
 std::unique_ptr<CDlgCSVEditor> CKolvaneDlg::CreateTableWindow(Table table, std::vector<char> ticks, IntMatrix codes) {
     auto editor = std::make_unique<CDlgCSVEditor>(this);
+    editor->m_folder = m_folder;
     editor->m_header = std::move(table.header);
     editor->m_cells = std::move(table.cells);
     editor->m_ticks = std::move(ticks);
@@ -273,7 +360,8 @@ void CKolvaneDlg::ShowResult(const Plan& plan, PlanMode mode) {
         m_pResultEditor.reset();
     }
     m_pResultEditor = CreateTableWindow(ResultTable(plan), ResultTicks(plan), ResultColourCodes(plan));
-    m_pResultEditor->ShowWindow(SW_SHOWNORMAL);
+    m_pResultEditor->m_place = &m_resultPlace;
+    AddShowResultCommand();
     m_pResultEditor->SetWindowText(mode == PlanMode::kContinuity ? kResultTitleContinuity : kResultTitle);
     m_pResultEditor->AddCommandButton(IDC_SHOW_CHART, chart_texts::kChartTitle);
     m_pResultEditor->AddCommandButton(IDC_PRINT_RESULT, kPrintButton);
@@ -287,9 +375,8 @@ void CKolvaneDlg::ShowShortages(const Plan& plan) {
     if (table.cells.Rows() == 0)
         return;
     m_pShortageEditor = CreateTableWindow(std::move(table), {}, ShortageColourCodes(plan));
+    m_pShortageEditor->m_place = &m_shortagePlace;
     m_pShortageEditor->FitColumnsToContent(kWidestBreakdownColumn);
-    PlaceNextToResult(*m_pShortageEditor, PlaceBeside);
-    m_pShortageEditor->ShowWindow(SW_SHOWNORMAL);
     m_pShortageEditor->SetWindowText(kShortageTitle);
 }
 
@@ -300,23 +387,24 @@ void CKolvaneDlg::ShowStaffing(const Plan& plan) {
     if (table.cells.Rows() == 0)
         return;
     m_pStaffingEditor = CreateTableWindow(std::move(table), {}, StaffingColourCodes(plan));
+    m_pStaffingEditor->m_place = &m_staffingPlace;
     m_pStaffingEditor->FitColumnsToContent(kWidestBreakdownColumn);
     m_pStaffingEditor->FitRowsToContent(kMostStaffingRows);
-    PlaceNextToResult(*m_pStaffingEditor, PlaceBelow);
-    m_pStaffingEditor->ShowWindow(SW_SHOWNORMAL);
     m_pStaffingEditor->SetWindowText(kStaffingTitle);
 }
 
-void CKolvaneDlg::PlaceNextToResult(CDlgCSVEditor& editor, RECT (*place)(const RECT&, SIZE, const RECT&)) {
-    RECT result = {}, own = {};
-    ::GetWindowRect(m_pResultEditor->m_hWnd, &result);
-    ::GetWindowRect(editor.m_hWnd, &own);
-    MONITORINFO monitor = {};
-    monitor.cbSize = sizeof(monitor);
-    ::GetMonitorInfoA(::MonitorFromWindow(m_pResultEditor->m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT at = place(result, {own.right - own.left, own.bottom - own.top}, monitor.rcWork);
-    ::SetWindowPos(editor.m_hWnd, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+// The result, its breakdown and the staffing beside the main window, else over the rest of it beside
+// its output button, so that none covers another or the button; cascaded after the input editors where
+// the screen is too small even for that.
+void CKolvaneDlg::PlaceOutputWindows() {
+    std::vector<Placing> windows = {{m_pResultEditor->m_hWnd, &m_resultPlace}};
+    if (m_pShortageEditor)
+        windows.push_back({m_pShortageEditor->m_hWnd, &m_shortagePlace});
+    if (m_pStaffingEditor)
+        windows.push_back({m_pStaffingEditor->m_hWnd, &m_staffingPlace});
+    const RECT main = ScreenRect(m_hWnd);
+    const LONG editors = static_cast<LONG>(kDayInputCount) * CascadeStep();
+    PlaceAround(windows, {m_hWnd, GetDlgItem(IDOK)}, {main.left + editors, main.top + editors});
 }
 
 // Opened from the last run's day, and only shown again while that day stands.
@@ -324,7 +412,14 @@ void CKolvaneDlg::OnShowChart() {
     if (!m_pChartWindow) {
         const CWaitCursor wait;
         m_pChartWindow = std::make_unique<CDayChartDlg>(this, DayChart(m_dayChart), NameOf(m_folder.c_str()));
+        m_pChartWindow->m_place = &m_chartPlace;
         m_pChartWindow->Create(IDD_DAY_CHART, this);
+        const HWND chart = m_pChartWindow->m_hWnd;
+        const RECT beside = ScreenRect(m_pResultEditor ? m_pResultEditor->m_hWnd : m_hWnd);
+        const RECT work = WorkAreaNear(beside);
+        MoveWindowTo(chart, m_chartPlace.Wanted().value_or(
+                                BroughtInside(PlaceBeside(beside, SizeOf(ScreenRect(chart)), work), work)));
+        m_chartPlace.Follow(chart);
     }
     m_pChartWindow->ShowWindow(SW_SHOWNORMAL);
     ::SetForegroundWindow(m_pChartWindow->m_hWnd);

@@ -18,10 +18,13 @@
 #include "ui/dlg_csv_editor.h"
 #include "ui/framework/dialog.h"
 #include "ui/texts.h"
+#include "ui/window_placement.h"
 
-// Where the main window keeps the state of its continuity check box among the user's settings.
+// Where the main window keeps the state of its continuity check box among the user's settings, and
+// beside it the place of each window that the planner moved (entries that begin with kPlaceEntry).
 extern const char kSettingsSection[];
 extern const char kContinuityEntry[];
+extern const char kPlaceEntry[];
 
 // The main window's instructions (code page 932): where the input files go, what each holds and how
 // their axes fit together.
@@ -29,12 +32,6 @@ std::string InstructionText();
 
 // Where an icon of the given size stands centred in a client area (halves rounded toward zero).
 POINT IconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight);
-
-// Where a window of `size` goes next to `anchor` without covering it, inside the work area `work`.
-RECT PlaceBeside(const RECT& anchor, SIZE size, const RECT& work);
-
-// Where a window of `size` goes below `anchor`, whole in width, inside the work area `work`.
-RECT PlaceBelow(const RECT& anchor, SIZE size, const RECT& work);
 
 // The main window: instruction text, output and cancel buttons, the input editors it opens and the
 // result editor, shortage breakdown, staffing and chart windows that the output command leaves. It owns
@@ -53,6 +50,13 @@ class CKolvaneDlg : public CDialogEx {
     IntMatrix m_aptitude;
     IntMatrix m_required;
     std::string m_folder;
+    // Where the planner put each window, declared before the windows that report to them.
+    KeptPlace m_mainPlace;
+    std::vector<KeptPlace> m_inputPlaces;  // indexed as kDayInputs
+    KeptPlace m_resultPlace;
+    KeptPlace m_shortagePlace;
+    KeptPlace m_staffingPlace;
+    KeptPlace m_chartPlace;
     // The input tables' editors, indexed as kDayInputs.
     std::array<std::unique_ptr<CDlgCSVEditor>, kDayInputCount> m_inputEditors;
     std::unique_ptr<CDlgCSVEditor> m_pResultEditor;
@@ -76,9 +80,19 @@ class CKolvaneDlg : public CDialogEx {
     void OnPrintResult();
     void OnContinuity();
     void OnDestroy();
+    void OnWindowPosChanged();
 
   private:
-    void AddAboutCommand();
+    // A window that the main window places, and the record of where the planner put it.
+    struct Placing {
+        HWND window;
+        KeptPlace* place;
+    };
+
+    void AddSystemCommands();
+    void AddShowResultCommand();
+    CDialog* WindowOfCommand(UINT command) const;
+    void PlaceAround(const std::vector<Placing>& windows, const std::vector<HWND>& anchors, POINT origin);
     bool LoadEditor(CDlgCSVEditor& editor, const char* path);
     void OpenEditor(const DayInput& input, std::unique_ptr<CDlgCSVEditor>& editor);
     Day DayOfEditors() const;
@@ -86,5 +100,5 @@ class CKolvaneDlg : public CDialogEx {
     void ShowResult(const Plan& plan, PlanMode mode);
     void ShowShortages(const Plan& plan);
     void ShowStaffing(const Plan& plan);
-    void PlaceNextToResult(CDlgCSVEditor& editor, RECT (*place)(const RECT&, SIZE, const RECT&));
+    void PlaceOutputWindows();
 };

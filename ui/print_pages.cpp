@@ -14,6 +14,9 @@ namespace {
 constexpr int kFontHeight = 11;
 // On paper a slot may be narrower than on screen, down to where its time label still shows.
 constexpr int kNarrowestSlot = 30;
+// The figures may be cut down to this, so that a whole day fits across the sheet: its hours at work and
+// worked stay legible.
+constexpr int kLeastFigures = 160;
 
 }  // namespace
 
@@ -32,10 +35,11 @@ bool PrintDayChart(HDC printer,
     const ChartPainter painter(chart, totals);
     ChartLook look = painter.Measure(printer);
     const SIZE body = document.Body();
+    look.frame.rightWidth = FitRightWidth(look.frame, body.cx, chart.Slots(), kNarrowestSlot, kLeastFigures);
     look.frame.cellWidth = FitCellSize(body.cx - look.frame.labelWidth - look.frame.rightWidth, chart.Slots(),
                                        kNarrowestSlot, look.frame.cellWidth);
     const std::vector<GridPage> pages =
-        PageGrid(look.frame, chart.Workers(), chart.Slots(), body.cx, body.cy - look.legendHeight);
+        PageGrid(look.frame, chart.Workers(), chart.Slots(), body.cx, body.cy - look.legendHeight - look.openHeight);
     return document.Print(pages.size(), [&](HDC dc, const RECT& area, size_t page) {
         const SelectedObject pageFont(dc, font.get());
         painter.Paint(dc, look, area, pages[page].rows, pages[page].columns, {0, 0});

@@ -10,8 +10,12 @@
 #define IDS_ABOUTBOX 101
 #define IDR_MAINFRAME 128
 
-// System menu command of the About box.
+// System menu commands: the About box, and showing a table window again. The low four bits of a system
+// command are the system's own; the input tables' windows take IDM_SHOW_TABLE and every 16th id after it,
+// in the order of kDayInputs.
 #define IDM_ABOUTBOX 0x0010
+#define IDM_SHOW_TABLE 0x0020
+#define IDM_SHOW_RESULT 0x0100
 
 // Commands of the table editor's grid (its context menu and keys).
 #define IDM_GRID_UNDO 0x8001

@@ -30,6 +30,8 @@ inline constexpr char kResultTitle[] = "出力結果";
 inline constexpr char kResultTitleContinuity[] = "出力結果（作業の継続を優先）";
 inline constexpr char kShortageTitle[] = "人数不足の内訳";
 inline constexpr char kStaffingTitle[] = "人数不足の配置案";
+// After a table window's title, the system menu's command that shows it.
+inline constexpr char kShowWindow[] = "を表示";
 
 // The print buttons, and what printing says when the printer refuses a document.
 inline constexpr char kPrintButton[] = "印刷";

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "engine/cell_codes.h"
 #include "engine/cell_colours.h"
+#include "engine/day.h"
+#include "engine/plan.h"
+#include "engine/shift.h"
 #include "test_support/text_tables.h"
 
 namespace {
@@ -21,6 +25,43 @@ DayChart SmallDay() {
     chart.codes = IntMatrixOf({{0, CELL_BREAK}, {0, CELL_FREE}, {1, CELL_SHORT}, {1, CELL_SHORT}});
     chart.shortSlots = {0, 0, 1, 1};
     return chart;
+}
+
+// One worker over four slots: outside the hours (遅番), at work, on a break (休) for two slots with its
+// text in a cell that is wide enough, outside again (早退).
+DayChart ShiftDay() {
+    DayChart chart;
+    chart.workers = {"w0"};
+    chart.slots = {"9:00", "9:30", "10:00", "10:30", "11:00", "11:30"};
+    chart.tasks = {"t0"};
+    chart.codes = IntMatrixOf({{CELL_BREAK}, {0}, {CELL_BREAK}, {CELL_BREAK}, {0}, {CELL_BREAK}});
+    chart.shortSlots.assign(6, 0);
+    chart.shifts = WorkerShifts(chart.codes);
+    chart.breakTexts = {"", "遅番", "<休>", "早退"};
+    chart.breakText = IntMatrixOf({{1}, {0}, {2}, {2}, {0}, {3}});
+    return chart;
+}
+
+std::string Hex(const Rgb& colour) {
+    char hex[8];
+    std::snprintf(hex, sizeof(hex), "#%02X%02X%02X", colour.red, colour.green, colour.blue);
+    return hex;
+}
+
+// The class of each slot's cell in the row of `worker`, the stretches spread out over their slots.
+std::vector<std::string> RowClasses(const std::string& page, const std::string& worker, size_t slots) {
+    const std::string start = "<tr><th class=\"name\">" + worker + "</th>";
+    const size_t from = page.find(start);
+    if (from == std::string::npos)
+        return {};
+    const std::string row = page.substr(from, page.find("</tr>", from) - from);
+    static const std::regex cell("<td class=\"slot ([a-z0-9]+)\"(?: colspan=\"([0-9]+)\")?");
+    std::vector<std::string> classes;
+    for (auto it = std::sregex_iterator(row.begin(), row.end(), cell); it != std::sregex_iterator(); ++it) {
+        const size_t span = (*it)[2].matched ? std::stoul((*it)[2].str()) : 1;
+        classes.insert(classes.end(), span, (*it)[1].str());
+    }
+    return classes.size() == slots ? classes : std::vector<std::string>{};
 }
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -46,9 +87,90 @@ TEST(ChartPage, StretchesOfATaskAreOneCellInItsColour) {
     EXPECT_EQ(Count(page, "<th class=\"short\">"), 2u);
     EXPECT_NE(page.find("<th>9:00</th><th>9:30</th><th class=\"short\">10:00</th>"), std::string::npos);
     // The same colours as the windows and the paper.
-    const Rgb colour = TaskColour(1);
-    char hex[8];
-    std::snprintf(hex, sizeof(hex), "#%02X%02X%02X", colour.red, colour.green, colour.blue);
-    EXPECT_NE(page.find(std::string(".t1{background:") + hex + "}"), std::string::npos);
+    EXPECT_NE(page.find(".t1{background:" + Hex(TaskColour(1)) + "}"), std::string::npos);
     EXPECT_NE(page.find("@page{size:A4 landscape"), std::string::npos);
+}
+
+TEST(ChartPage, HoursOutsideTheShiftArePlainAndBreaksHatchedWithTheirText) {
+    const std::string page = ChartPageHtml(ShiftDay(), {"f0"}, "配置図");
+    // Outside: plain grey, no text, the break table's text only as the cell's tip.
+    EXPECT_NE(page.find("<th class=\"name\">w0</th><td class=\"slot outside\" title=\"遅番\"></td><td "
+                        "class=\"slot t0\">t0</td><td class=\"slot break\" colspan=\"2\" title=\"&lt;休&gt;\">"
+                        "<span><b>&lt;休&gt;</b></span></td><td class=\"slot t0\">t0</td><td class=\"slot outside\" "
+                        "title=\"早退\"></td>"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("td.outside,i.outside{background:" + Hex(kOutsideHoursColour) + "}"), std::string::npos);
+    EXPECT_EQ(page.find("td.outside,i.outside{background:repeating"), std::string::npos);
+    EXPECT_NE(page.find("td.break,i.break{background:repeating-linear-gradient"), std::string::npos);
+    // The legend names both, the break first.
+    const size_t onBreak = page.find("<i class=\"break\"></i>休憩</span>");
+    const size_t outside = page.find("<i class=\"outside\"></i>勤務外</span>");
+    ASSERT_NE(onBreak, std::string::npos);
+    ASSERT_NE(outside, std::string::npos);
+    EXPECT_LT(onBreak, outside);
+    // Without open positions there is no 欠員 row.
+    EXPECT_EQ(page.find("<tfoot>"), std::string::npos);
+}
+
+TEST(ChartPage, AShortSlotShowsItsStaffingAndItsOpenPositionsBelowTheWorkers) {
+    DayChart chart = SmallDay();
+    // Slot 2 staffed: w0 on t1, w1 free, one position of t0 and two of t1 open; slot 3: one of t1.
+    chart.codes = IntMatrixOf({{0, CELL_BREAK}, {0, CELL_FREE}, {1, CELL_FREE}, {1, 1}});
+    chart.open = {{}, {}, {1, 2}, {0, 1}};
+    const std::string page = ChartPageHtml(chart, {"f0", "f1"}, "配置図");
+    EXPECT_NE(page.find("<tfoot><tr><th class=\"name\">欠員</th><td class=\"slot\" colspan=\"2\"></td>"
+                        "<td class=\"slot open\" title=\"欠員　10:00　t0 1・t1 2\"><div class=\"t0\">t0 1</div>"
+                        "<div class=\"t1\">t1 2</div></td><td class=\"slot open\" title=\"欠員　10:30　t1 1\">"
+                        "<div class=\"t1\">t1 1</div></td><td class=\"figures\"></td></tr></tfoot>"),
+              std::string::npos)
+        << page;
+    EXPECT_LT(page.find("</tbody>"), page.find("<tfoot>"));
+    // The axis still marks both slots short, and the cells hold the staffing.
+    EXPECT_EQ(Count(page, "<th class=\"short\">"), 2u);
+    EXPECT_EQ(RowClasses(page, "a&lt;b&amp;c", 4), (std::vector<std::string>{"break", "free", "free", "t1"}));
+    EXPECT_EQ(Count(page, "class=\"slot short\""), 0u);
+}
+
+// The samples' run: every short slot's cells are its staffing and its 欠員 cell lists the staffing's
+// open positions, both read back from the page.
+TEST(ChartPage, TheSamplesShortSlotsShowTheBreakdownsStaffing) {
+    Day day;
+    ASSERT_TRUE(LoadDay(KOLVANE_SAMPLES, day).Loaded());
+    const Plan plan = PlanDay(day);
+    const DayChart chart = MakeDayChart(plan);
+    const std::string page = ChartPageHtml(chart, {}, "配置図");
+    const std::vector<WorkerShift> shifts = WorkerShifts(plan.availability);
+    ASSERT_FALSE(plan.Shortages().empty());
+    std::vector<std::vector<std::string>> rows;
+    for (uint32_t w = 0; w < plan.Workers(); ++w) {
+        rows.push_back(RowClasses(page, std::string(plan.WorkerName(w)), plan.Slots()));
+        ASSERT_EQ(rows.back().size(), plan.Slots()) << plan.WorkerName(w);
+    }
+    const size_t footer = page.find("<tfoot>");
+    ASSERT_NE(footer, std::string::npos);
+    size_t openLines = 0;
+    for (const SlotShortage& shortage : plan.Shortages()) {
+        std::vector<std::string> expected(plan.Workers(), "free");
+        for (uint32_t w = 0; w < plan.Workers(); ++w) {
+            if (plan.availability.At(shortage.row, w) == CELL_BREAK)
+                expected[w] = shifts[w].Covers(shortage.row) ? "break" : "outside";
+        }
+        for (const TaskStaffing& entry : shortage.staffing) {
+            for (const int32_t w : entry.workers)
+                expected[static_cast<size_t>(w)] = "t" + std::to_string(entry.task);
+            if (entry.open > 0) {
+                ++openLines;
+                EXPECT_NE(
+                    page.find("<div class=\"t" + std::to_string(entry.task) + "\">" +
+                                  std::string(plan.TaskName(entry.task)) + " " + std::to_string(entry.open) + "</div>",
+                              footer),
+                    std::string::npos)
+                    << plan.SlotLabel(shortage.row) << " " << plan.TaskName(entry.task);
+            }
+        }
+        for (uint32_t w = 0; w < plan.Workers(); ++w)
+            EXPECT_EQ(rows[w][shortage.row], expected[w]) << plan.SlotLabel(shortage.row) << " " << plan.WorkerName(w);
+    }
+    EXPECT_EQ(Count(page.substr(footer), "<div class=\"t"), openLines);
 }

@@ -77,22 +77,90 @@ TEST(WorkerTotals, CountEachKindOfCellApart) {
     const std::vector<WorkerTotals> totals = TotalWorkers(chart);
     ASSERT_EQ(totals.size(), 3u);
     const struct {
-        uint32_t worked, idle, onBreak, unplanned;
+        uint32_t atWork, worked, idle, onBreak, unplanned;
         std::vector<uint32_t> perTask;
         const char* text;
     } expected[] = {
-        {3, 0, 0, 1, {2, 1}, "稼働 3 / 空き 0 / t0 2・t1 1"},
-        {1, 2, 0, 1, {0, 1}, "稼働 1 / 空き 2 / t1 1"},
-        {0, 1, 3, 0, {0, 0}, "稼働 0 / 空き 1"},
+        {4, 3, 0, 0, 1, {2, 1}, "勤務 4 / 稼働 3 / 空き 0 / 休憩 0 / t0 2・t1 1"},
+        {4, 1, 2, 0, 1, {0, 1}, "勤務 4 / 稼働 1 / 空き 2 / 休憩 0 / t1 1"},
+        {1, 0, 1, 3, 0, {0, 0}, "勤務 1 / 稼働 0 / 空き 1 / 休憩 3"},
     };
+    // The labels are no clock times, so the figures are slots.
+    EXPECT_EQ(SlotMinutes(chart.slots), 0u);
+    const std::vector<std::string> texts = TotalsTexts(chart);
     for (size_t w = 0; w < totals.size(); ++w) {
         SCOPED_TRACE(w);
+        EXPECT_EQ(totals[w].atWork, expected[w].atWork);
         EXPECT_EQ(totals[w].worked, expected[w].worked);
         EXPECT_EQ(totals[w].idle, expected[w].idle);
         EXPECT_EQ(totals[w].onBreak, expected[w].onBreak);
         EXPECT_EQ(totals[w].unplanned, expected[w].unplanned);
         EXPECT_EQ(totals[w].perTask, expected[w].perTask);
-        EXPECT_EQ(TotalsText(totals[w], chart.tasks), expected[w].text);
+        EXPECT_EQ(TotalsText(totals[w], chart.tasks, 0), expected[w].text);
+        EXPECT_EQ(texts[w], expected[w].text);
+    }
+}
+
+// Half-hour slots from 9:00 give hours and minutes; the slots before the first at work and after the
+// last count as no break.
+TEST(WorkerTotals, HoursAndMinutesWhenTheLabelsAreClockTimes) {
+    DayChart chart = ChartOf(2, {{0, CELL_BREAK, CELL_BREAK},
+                                 {0, CELL_BREAK, 1},
+                                 {1, 1, CELL_BREAK},
+                                 {CELL_FREE, CELL_BREAK, 0},
+                                 {1, CELL_BREAK, CELL_BREAK}});
+    chart.slots = {"9:00", "9:30", "10:00", "10:30", "11:00"};
+    chart.shifts = WorkerShifts(chart.codes);
+    EXPECT_EQ(TotalsTexts(chart), (Names{"勤務 2:30 / 稼働 2:00 / 空き 0:30 / 休憩 0:00 / t0 1:00・t1 1:00",
+                                         "勤務 0:30 / 稼働 0:30 / 空き 0:00 / 休憩 0:00 / t1 0:30",
+                                         "勤務 1:00 / 稼働 1:00 / 空き 0:00 / 休憩 0:30 / t0 0:30・t1 0:30"}));
+    // A long day in slots of 25 minutes: the hours pass 9 and the minutes carry.
+    WorkerTotals day;
+    day.atWork = 23;
+    day.worked = 22;
+    day.idle = 1;
+    day.onBreak = 3;
+    day.perTask = {22, 0};
+    EXPECT_EQ(TotalsText(day, {"t0", "t1"}, 25), "勤務 9:35 / 稼働 9:10 / 空き 0:25 / 休憩 1:15 / t0 9:10");
+}
+
+TEST(SlotMinutes, ClockTimesOneFixedStepApart) {
+    const struct {
+        Names labels;
+        uint32_t minutes;
+    } cases[] = {
+        {{"9:00", "9:30", "10:00", "21:30"}, 0},
+        {{"9:00", "9:30", "10:00", "10:30"}, 30},
+        {{"09:00", "09:15", "09:30"}, 15},
+        {{"8:00", "9:00"}, 60},
+        {{"23:30", "0:00", "0:30"}, 30},
+        {{"23:00", "24:00", "25:00"}, 60},
+        {{"47:00", "47:30"}, 30},
+        {{"9:00"}, 0},
+        {{}, 0},
+        {{"9:00", "9:30", "10:30"}, 0},
+        {{"9:00", "9:00"}, 0},
+        {{"10:00", "9:00"}, 0},
+        {{"9:00", "9:30", "9:00"}, 0},
+        {{"9:00", "21:00"}, 720},
+        {{"9:00", "21:01"}, 0},
+        {{"朝", "昼"}, 0},
+        {{"9:00", "9:30", "A"}, 0},
+        {{"9:0", "9:30"}, 0},
+        {{"9:60", "10:30"}, 0},
+        {{"48:00", "48:30"}, 0},
+        {{"9:00 ", "9:30"}, 0},
+        {{"9.00", "9.30"}, 0},
+        {{"900", "930"}, 0},
+        {{"１０:００", "１０:３０"}, 0},
+        {{"123:00", "123:30"}, 0},
+        {{":00", ":30"}, 0},
+    };
+    for (const auto& c : cases) {
+        std::string what;
+        for (const std::string& label : c.labels)
+            what += "[" + label + "]";
+        EXPECT_EQ(SlotMinutes(c.labels), c.minutes) << what;
     }
 }
 
@@ -118,7 +186,11 @@ TEST(WorkerTotals, TheSampleDay) {
         ASSERT_LT(static_cast<size_t>(at), chart.workers.size()) << at;
         EXPECT_EQ(totals[static_cast<size_t>(at)].worked, e.worked) << at;
         const WorkerTotals& t = totals[static_cast<size_t>(at)];
-        EXPECT_EQ(t.worked + t.idle + t.onBreak + t.unplanned, 18u) << at;
+        EXPECT_EQ(t.worked + t.idle + t.unplanned, t.atWork) << at;
+        uint32_t outside = 0;
+        for (uint32_t j = 0; j < chart.Slots(); ++j)
+            outside += chart.PresenceAt(static_cast<uint32_t>(at), j) == Presence::kOutsideHours ? 1 : 0;
+        EXPECT_EQ(t.atWork + t.onBreak + outside, 18u) << at;
     }
 }
 

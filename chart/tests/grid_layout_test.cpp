@@ -31,6 +31,24 @@ TEST(FitCellSize, WidestThatFitsBetweenTheBounds) {
     EXPECT_EQ(FitCellSize(900, 0, 20, 80), 80);
 }
 
+TEST(FitRightWidth, TheFiguresGiveWayDownToTheLeastForTheColumnsToFitAcross) {
+    // Labels 100 wide, figures 400 wide, on a page 1000 wide.
+    const GridFrame frame{100, 30, 400, 40, 20};
+    const struct {
+        uint32_t count;
+        int least, expected;
+    } cases[] = {
+        {10, 150, 400},  // 10 x 30 beside both: the figures keep their width
+        {20, 150, 300},  // 20 x 30 leave 300
+        {26, 150, 150},  // 26 x 30 would leave 120: never below the least
+        {40, 150, 150},  // the columns take several pages anyway
+        {26, 500, 400},  // a least above the figures' own width gives them their own
+        {0, 150, 400},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitRightWidth(frame, 1000, c.count, 30, c.least), c.expected) << c.count << " " << c.least;
+}
+
 TEST(PageGrid, PagesGoAcrossThenDownEachWithWholeCells) {
     const GridFrame frame{100, 30, 50, 20, 10};
     // 250 - 100 - 50 leaves 100: five columns across; 130 - 30 leaves 100: ten rows down.

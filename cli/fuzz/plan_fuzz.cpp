@@ -198,6 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         arguments.insert(arguments.end(), {"--skip-slot-row", std::to_string(1 + value / 4 % 4)});
     if (value & 16)
         arguments.emplace_back("--continuity");
+    if (value & 32)
+        arguments.insert(arguments.end(), {"--staffing", value & 64 ? "-" : "staffing.csv"});
     if (!pieces[4].empty()) {
         for (const std::string& extra : Split(pieces[4], '\xFE')) {
             if (StaysInside(extra))

@@ -1,7 +1,8 @@
 // Runs Kolvane.exe and kolvane-plan.exe on the same tables: the window program's CSV export, driven
 // from outside through its result window and file dialog, must equal the plan program's CSV byte for
 // byte, on standard output and in a saved file; so must the shortage breakdown window's export and the
-// plan program's breakdown CSV; and the exit status must say whether a row is short.
+// plan program's breakdown CSV, and the staffing window's export and the plan program's staffing CSV;
+// and the exit status must say whether a row is short.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ std::string g_samplesFolder;
 constexpr char kMainTitle[] = "Kolvane ver1.0";
 constexpr char kResultTitle[] = "出力結果";
 constexpr char kShortageTitle[] = "人数不足の内訳";
+constexpr char kStaffingTitle[] = "人数不足の配置案";
 constexpr char kSavedText[] = "ファイルに保存しました";
 
 // The first visible edit box among the dialog's descendants: the file name field.
@@ -90,10 +92,11 @@ bool ExportTableWindow(const ChildProcess& process, const char* title, const std
 
 // Starts Kolvane.exe beside the tables, presses 出力, then CSV出力 in the result window, and saves the
 // export as `exportPath`; when a slot is short (a result row left unticked), the breakdown window's
-// export too, as `shortagesPath`.
+// export too, as `shortagesPath`, and the staffing window's, as `staffingPath`.
 bool ExportWithWindowProgram(const Files& files,
                              const std::string& exportPath,
                              const std::string& shortagesPath,
+                             const std::string& staffingPath,
                              bool& someShort) {
     e2e::Installation installation;
     if (!installation.Install(g_kolvaneExe, "Kolvane.exe", files))
@@ -121,7 +124,8 @@ bool ExportWithWindowProgram(const Files& files,
         someShort = someShort || !ticked;
 
     if (!ExportTableWindow(process, kResultTitle, exportPath) ||
-        (someShort && !ExportTableWindow(process, kShortageTitle, shortagesPath)))
+        (someShort && (!ExportTableWindow(process, kShortageTitle, shortagesPath) ||
+                       !ExportTableWindow(process, kStaffingTitle, staffingPath))))
         return false;
     e2e::PressButton(mainWindow, IDCANCEL);
     return process.WaitForExit(e2e::kWaitLimitMs);
@@ -132,6 +136,7 @@ struct PlanRun {
     std::string output;
     std::string saved;
     std::string shortages;  // the breakdown CSV saved beside the result file
+    std::string staffing;   // and the staffing CSV
 };
 
 UniqueFileHandle InheritableFile(const std::string& path) {
@@ -148,13 +153,16 @@ bool RunPlanProgram(const Files& files, PlanRun& run) {
     const std::string outputPath = folder.Path("stdout.bin");
     const std::string savedPath = folder.Path("saved.csv");
     const std::string shortagesPath = folder.Path("shortages.csv");
+    const std::string staffingPath = folder.Path("staffing.csv");
     for (const bool toFile : {false, true}) {
         UniqueFileHandle output = InheritableFile(outputPath);
         const UniqueFileHandle errors = InheritableFile(folder.Path("stderr.txt"));
         if (!output || !errors)
             return false;
-        std::string commandLine =
-            "\"" + g_planExe + "\"" + (toFile ? " -o \"" + savedPath + "\" --shortages \"" + shortagesPath + "\"" : "");
+        std::string commandLine = "\"" + g_planExe + "\"" +
+                                  (toFile ? " -o \"" + savedPath + "\" --shortages \"" + shortagesPath +
+                                                "\" --staffing \"" + staffingPath + "\""
+                                          : "");
         STARTUPINFOA startup = {};
         startup.cb = sizeof(startup);
         startup.dwFlags = STARTF_USESTDHANDLES;
@@ -178,6 +186,7 @@ bool RunPlanProgram(const Files& files, PlanRun& run) {
             EXPECT_EQ(ReadBytes(outputPath), "");
             run.saved = ReadBytes(savedPath);
             run.shortages = ReadBytes(shortagesPath);
+            run.staffing = ReadBytes(staffingPath);
         } else {
             run.status = status;
             run.output = ReadBytes(outputPath);
@@ -191,8 +200,9 @@ void ExpectSameExport(const Files& files, std::string* exportedOut = nullptr) {
     const TempFolder exports;
     const std::string exportPath = exports.Path("export.csv");
     const std::string shortagesPath = exports.Path("shortages.csv");
+    const std::string staffingPath = exports.Path("staffing.csv");
     bool someShort = false;
-    ASSERT_TRUE(ExportWithWindowProgram(files, exportPath, shortagesPath, someShort));
+    ASSERT_TRUE(ExportWithWindowProgram(files, exportPath, shortagesPath, staffingPath, someShort));
     const std::string exported = ReadBytes(exportPath);
     ASSERT_FALSE(exported.empty());
     if (exportedOut)
@@ -207,6 +217,9 @@ void ExpectSameExport(const Files& files, std::string* exportedOut = nullptr) {
     const std::string shortages = ReadBytes(shortagesPath);
     ASSERT_FALSE(shortages.empty());
     EXPECT_EQ(plan.shortages, shortages);
+    const std::string staffing = ReadBytes(staffingPath);
+    ASSERT_FALSE(staffing.empty());
+    EXPECT_EQ(plan.staffing, staffing);
 }
 
 TEST(ExportMatch, WholeRunExample) {

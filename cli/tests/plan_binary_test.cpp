@@ -228,7 +228,7 @@ TEST(PlanBinary, SamplesBreakdownAsCsvAndJson) {
                     "\"staffing\":[{\"task\":\"レジ\",\"workers\":[\"渡辺由美\",\"加藤恵\"],\"open\":0},{\"task\":"
                     "\"品出し\",\"workers\":[\"吉田拓也\"],\"open\":0},{\"task\":\"調理\",\"workers\":[\"山本大輔\","
                     "\"小林誠\"],\"open\":0},{\"task\":\"接客\",\"workers\":[\"中村愛\",\"能登さくら\"],\"open\":0},"
-                    "{\"task\":\"発注\",\"workers\":[],\"open\":1}]}}],\"warnings\":[]}\n"));
+                    "{\"task\":\"発注\",\"workers\":[],\"open\":1}]}}],\"warnings\":[],\"warningCount\":0}\n"));
 }
 
 // With continuity, 9:00's 清掃 goes to 能登さくら, who is free, so that 伊藤翔太 does 品出し at 9:00 as at

@@ -35,6 +35,8 @@ using example_day::kTimeline;
 constexpr char kShortageHeader[] = "時間帯,作業,必要人数,対応可能な空き,不足,休憩中で対応可能,技能1で空き,配置案\r\n";
 // p2 is unavailable in the day's last slot: gone home, not on a break.
 constexpr char kShortageRows[] = "10:00,A,2,1人（p1）,1,,p3,A：p1・A：欠員\r\n";
+constexpr char kStaffingHeader[] = "時間帯,p1,p2,p3,欠員\r\n";
+constexpr char kStaffingRows[] = "10:00,A,休憩,,A 1\r\n";
 
 inline Files WholeRun() {
     return {{"tekisei.csv", kAptitude}, {"timeline.csv", kTimeline}, {"break.csv", kBreak}};
@@ -85,6 +87,66 @@ inline std::string Typed(const char* cp932) {
     return Cp932ToUtf8(cp932);
 }
 
+// A day whose every number cell reads as 0 but holds a digit ("x1"): `workers` x `tasks` of them in the
+// aptitude table, `slots` x `tasks` in the timeline. Each table's warning lines stop after 20, and one
+// more line then gives the number of the rest; nobody is needed, so every slot is staffed.
+struct ZeroReadingDay {
+    Files files;
+    std::string result;
+    std::string errors;
+};
+
+inline std::string ZeroReadingLines(const char* path, uint32_t rows, uint32_t tasks) {
+    std::string lines;
+    uint32_t told = 0;
+    for (uint32_t r = 1; r <= rows; ++r) {
+        for (uint32_t c = 2; c <= tasks + 1 && told < 20; ++c, ++told) {
+            const std::string row = std::to_string(r), column = std::to_string(c);
+            lines += "警告: " + std::string(path) + "の" + row + "行目の" + column +
+                     "列目の値「x1」は0として読まれます。 (warning: row " + row + ", column " + column +
+                     " reads as 0 but holds a digit)\n";
+        }
+    }
+    if (rows * tasks > 20) {
+        const std::string more = std::to_string(rows * tasks - 20);
+        lines += "警告: " + std::string(path) + "では、ほかに" + more +
+                 "個の値も0として読まれます。 (warning: " + more + " more cells read as 0 but hold a digit)\n";
+    }
+    return lines;
+}
+
+inline ZeroReadingDay MakeZeroReadingDay(uint32_t workers, uint32_t slots, uint32_t tasks) {
+    std::string aptitude = "name", timeline = "time", breaks = "time", result;
+    for (uint32_t t = 0; t < tasks; ++t) {
+        aptitude += ",t" + std::to_string(t);
+        timeline += ",t" + std::to_string(t);
+    }
+    aptitude += "\r\n";
+    timeline += "\r\n";
+    for (uint32_t w = 0; w < workers; ++w) {
+        breaks += ",p" + std::to_string(w);
+        result += ",p" + std::to_string(w);
+        aptitude += "p" + std::to_string(w);
+        for (uint32_t t = 0; t < tasks; ++t)
+            aptitude += ",x1";
+        aptitude += "\r\n";
+    }
+    breaks += "\r\n";
+    result += "\r\n";
+    for (uint32_t s = 0; s < slots; ++s) {
+        const std::string label = std::to_string(9 + s) + ":00";
+        timeline += label;
+        for (uint32_t t = 0; t < tasks; ++t)
+            timeline += ",x1";
+        timeline += "\r\n";
+        breaks += label + std::string(workers, ',') + "\r\n";
+        result += label + std::string(workers, ',') + "\r\n";
+    }
+    return {{{"tekisei.csv", aptitude}, {"timeline.csv", timeline}, {"break.csv", breaks}},
+            result,
+            ZeroReadingLines("./tekisei.csv", workers, tasks) + ZeroReadingLines("./timeline.csv", slots, tasks)};
+}
+
 inline std::vector<PlanCase> Cases() {
     const Files whole = WholeRun();
     const std::string notInTable = "表にない名前です: ";
@@ -93,6 +155,8 @@ inline std::vector<PlanCase> Cases() {
     const std::string sharedOutput =
         "人数不足の内訳は、ほかの出力と一緒に標準出力には書けません。 (the shortage breakdown cannot share standard "
         "output with another output)\n";
+    // 24 cells in the aptitude table, 20 in the timeline.
+    const ZeroReadingDay zeros = MakeZeroReadingDay(6, 5, 4);
     return {
         {"FolderArgument", whole, {"{dir}"}, 1, kResult, ""},
         {"CurrentFolderByDefault", whole, {}, 1, kResult, ""},
@@ -123,7 +187,7 @@ inline std::vector<PlanCase> Cases() {
          "\xE6\x95\xB0\xE4\xB8\x8D\xE8\xB6\xB3\"]],\"short\":[{\"resultRow\":1,\"timelineRow\":2,\"slot\":\"10:00\","
          "\"breakdown\":{\"positions\":2,\"fillable\":1,\"unfilled\":1,\"groups\":[{\"tasks\":[\"A\"],\"positions\":2,"
          "\"freeAble\":[\"p1\"],\"missing\":1,\"onBreakAble\":[],\"unskilledFree\":[\"p3\"]}],"
-         "\"staffing\":[{\"task\":\"A\",\"workers\":[\"p1\"],\"open\":1}]}}],\"warnings\":[]}\n",
+         "\"staffing\":[{\"task\":\"A\",\"workers\":[\"p1\"],\"open\":1}]}}],\"warnings\":[],\"warningCount\":0}\n",
          ""},
         {"JsonFileBesideCsv",
          whole,
@@ -133,7 +197,8 @@ inline std::vector<PlanCase> Cases() {
          "",
          {"plan.json",
           "{\"columns\":[\"\",\"p1\",\"p2\",\"p3\"],\"rows\":[[\"9:00\",\"A\",\"B\",\"\"]],\"short\":[],\"warnings\":[]"
-          "}\n"}},
+          ","
+          "\"warningCount\":0}\n"}},
         {"Help", whole, {"--help"}, 0, "Usage: kolvane-plan", "", {}, true},
         {"NameNotInTable", whole, {"--skip-worker", "p9"}, 2, "", notInTable + "p9 (not in the table)\n"},
         {"SlotNotInTable", whole, {"--skip-slot", "9:30"}, 2, "", notInTable + "9:30 (not in the table)\n"},
@@ -362,6 +427,25 @@ inline std::vector<PlanCase> Cases() {
          "警告: ./tekisei.csvの2行目の3列目の値「４」は0として読まれます。 (warning: row 2, column 3 reads as 0 but "
          "holds a digit)\n警告: ./timeline.csvの1行目の3列目の値「　1」は0として読まれます。 (warning: row 1, column "
          "3 reads as 0 but holds a digit)\n"},
+        // The staffing as the window shows it, claiming standard output as the breakdown does.
+        {"StaffingFile",
+         whole,
+         {"--staffing", "staffing.csv"},
+         1,
+         kResult,
+         "",
+         {"staffing.csv", std::string(kStaffingHeader) + kStaffingRows}},
+        {"StaffingToStandardOutput", whole, {"--staffing", "-"}, 1, std::string(kStaffingHeader) + kStaffingRows, ""},
+        {"StaffingWithoutShortSlots", whole, {"--staffing", "-", "--skip-slot", "10:00"}, 0, kStaffingHeader, ""},
+        {"StaffingBesideTheResultOnStandardOutput",
+         whole,
+         {"--staffing", "-", "-o", "-"},
+         2,
+         "",
+         "人数不足の配置案は、ほかの出力と一緒に標準出力には書けません。 (the suggested staffing cannot share standard "
+         "output with another output)\n"},
+        {"WarningLinesStopAtTwentyATableAndCountTheRest", zeros.files, {}, 0, zeros.result, zeros.errors},
+        {"JsonCountsEveryWarning", zeros.files, {"--json", "-"}, 0, "],\"warningCount\":44}\n", zeros.errors, {}, true},
     };
 }
 

@@ -136,6 +136,9 @@ TEST(PlanOptions, UsageIsInJapaneseAndEnglish) {
     EXPECT_NE(usage.find("row 1 is the first row under the column names"), std::string::npos);
     EXPECT_NE(usage.find(Cp932ToUtf8("--shortages ファイル       人数不足の内訳")), std::string::npos);
     EXPECT_NE(usage.find("--shortages FILE           save the shortage breakdown"), std::string::npos);
+    EXPECT_NE(usage.find(Cp932ToUtf8("--staffing ファイル        人数不足の配置案")), std::string::npos);
+    EXPECT_NE(usage.find("--staffing FILE            save the suggested staffing of the short slots"),
+              std::string::npos);
     EXPECT_NE(usage.find("--sites FILE               also plan the folder on each line"), std::string::npos);
     EXPECT_NE(usage.find(Cp932ToUtf8("-j, --jobs 数              同時に計画するサイトの数")), std::string::npos);
 }

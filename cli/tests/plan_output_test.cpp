@@ -123,10 +123,11 @@ TEST(PlanOutput, JsonHoldsColumnsRowsAndShortSlots) {
     const HandPlan hand({"A"}, {"p1", "p2"}, {{1, "9:00"}, {3, "10:00"}}, {{0, CELL_FREE}, {CELL_SHORT, CELL_BREAK}},
                         {1});
     const std::string json = PlanJson(hand.plan, {});
-    EXPECT_EQ(json,
-              "{\"columns\":[\"\",\"p1\",\"p2\"],\"rows\":[[\"9:00\",\"A\",\"\"],\n"
-              "[\"10:00\",\"\xE4\xBA\xBA\xE6\x95\xB0\xE4\xB8\x8D\xE8\xB6\xB3\",\"\xE4\xBC\x91\xE6\x86\xA9\"]],"
-              "\"short\":[{\"resultRow\":1,\"timelineRow\":4,\"slot\":\"10:00\"}],\"warnings\":[]}\n");
+    EXPECT_EQ(
+        json,
+        "{\"columns\":[\"\",\"p1\",\"p2\"],\"rows\":[[\"9:00\",\"A\",\"\"],\n"
+        "[\"10:00\",\"\xE4\xBA\xBA\xE6\x95\xB0\xE4\xB8\x8D\xE8\xB6\xB3\",\"\xE4\xBC\x91\xE6\x86\xA9\"]],"
+        "\"short\":[{\"resultRow\":1,\"timelineRow\":4,\"slot\":\"10:00\"}],\"warnings\":[],\"warningCount\":0}\n");
 }
 
 // Names come from the result's header for workers and from the task names for tasks; every list keeps
@@ -161,23 +162,63 @@ TEST(PlanOutput, JsonHoldsTheBreakdownOfEachShortSlot) {
         "[\"p1\"],\"open\":0}]}},{\"resultRow\":2,\"timelineRow\":3,\"slot\":\"10:00\",\"breakdown\":{\"positions\":1,"
         "\"fillable\":0,\"unfilled\":1,\"groups\":[{\"tasks\":[\"B\"],\"positions\":1,\"freeAble\":[],\"missing\":1,"
         "\"onBreakAble\":[],\"unskilledFree\":[]}],\"staffing\":[{\"task\":\"B\",\"workers\":[],\"open\":1}]}}],"
-        "\"warnings\":[]}\n");
+        "\"warnings\":[],\"warningCount\":0}\n");
 }
 
 TEST(PlanOutput, JsonOfAPlanWithoutRows) {
     const HandPlan hand({}, {"p1"}, {}, {}, {});
-    EXPECT_EQ(PlanJson(hand.plan, {}), "{\"columns\":[\"\",\"p1\"],\"rows\":[],\"short\":[],\"warnings\":[]}\n");
+    EXPECT_EQ(PlanJson(hand.plan, {}),
+              "{\"columns\":[\"\",\"p1\"],\"rows\":[],\"short\":[],\"warnings\":[],\"warningCount\":0}\n");
 }
 
 // The warnings list each cell with its table, row and column; the cell's text is UTF-8 as every text.
 TEST(PlanOutput, JsonListsTheWarnings) {
     const HandPlan hand({}, {"p1"}, {}, {}, {});
-    const std::vector<CellWarning> warnings = {{"tekisei.csv", 2, 3, "３"}, {"timeline.csv", 1, 2, "人3"}};
+    const std::vector<TableWarnings> warnings = {{{{"tekisei.csv", 2, 3, "３"}}, 1},
+                                                 {{{"timeline.csv", 1, 2, "人3"}}, 1}};
     EXPECT_EQ(PlanJson(hand.plan, warnings),
               "{\"columns\":[\"\",\"p1\"],\"rows\":[],\"short\":[],\"warnings\":[{\"table\":\"tekisei.csv\",\"row\":2,"
               "\"column\":3,\"text\":\"\xEF\xBC\x93\"},{\"table\":\"timeline.csv\",\"row\":1,\"column\":2,\"text\":"
               "\"\xE4\xBA\xBA"
-              "3\"}]}\n");
+              "3\"}],\"warningCount\":2}\n");
+}
+
+// The list stops at 1,000 entries, the tables' in turn, while warningCount counts every warning.
+TEST(PlanOutput, JsonListsTheFirstThousandWarningsAndCountsAll) {
+    const HandPlan hand({}, {"p1"}, {}, {}, {});
+    const auto table = [](const char* name, uint32_t kept, uint64_t count) {
+        TableWarnings warnings;
+        for (uint32_t i = 0; i < kept; ++i)
+            warnings.first.push_back({name, i + 1, 2, "x"});
+        warnings.count = count;
+        return warnings;
+    };
+    struct Case {
+        std::vector<TableWarnings> tables;
+        size_t listedFromAptitude;
+        size_t listedFromTimeline;
+        uint64_t count;
+    };
+    const Case cases[] = {
+        {{table("tekisei.csv", 1000, 5000), table("timeline.csv", 2, 2)}, 1000, 0, 5002},
+        {{table("tekisei.csv", 999, 999), table("timeline.csv", 3, 3)}, 999, 1, 1002},
+        {{table("tekisei.csv", 0, 0), table("timeline.csv", 1000, 1001)}, 0, 1000, 1001},
+        {{table("tekisei.csv", 0, 0), table("timeline.csv", 0, 0)}, 0, 0, 0},
+    };
+    const auto occurrences = [](const std::string& text, const std::string& part) {
+        size_t found = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++found;
+        return found;
+    };
+    for (const Case& c : cases) {
+        const std::string json = PlanJson(hand.plan, c.tables);
+        EXPECT_EQ(occurrences(json, "{\"table\":\"tekisei.csv\""), c.listedFromAptitude);
+        EXPECT_EQ(occurrences(json, "{\"table\":\"timeline.csv\""), c.listedFromTimeline);
+        EXPECT_TRUE(json.ends_with("}],\"warningCount\":" + std::to_string(c.count) + "}\n") ||
+                    json.ends_with("[],\"warningCount\":" + std::to_string(c.count) + "}\n"))
+            << json.substr(json.size() - std::min<size_t>(json.size(), 80));
+    }
 }
 
 TEST(PlanOutput, JsonSavedThroughTheSafeSaveReplacesTheFileAndFailsOnAMissingFolder) {

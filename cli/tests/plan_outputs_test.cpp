@@ -98,6 +98,7 @@ TEST(PlanOutputs, StandardOutputGoesToOneOutputAsTheOptionsSay) {
     };
     const plan_texts::Bilingual* const csvAndJson = &plan_texts::kCsvAndJsonOnOutput;
     const plan_texts::Bilingual* const shortages = &plan_texts::kShortagesShareOutput;
+    const plan_texts::Bilingual* const staffing = &plan_texts::kStaffingShareOutput;
     const Case cases[] = {
         {{}, {{"--output", "-"}}, nullptr},
         {{"-o", "-"}, {{"--output", "-"}}, nullptr},
@@ -114,6 +115,11 @@ TEST(PlanOutputs, StandardOutputGoesToOneOutputAsTheOptionsSay) {
         {{"--shortages", "-", "--json", "-", "-o", "-"},
          {{"--output", "-"}, {"--shortages", "-"}, {"--json", "-"}},
          csvAndJson},
+        {{"--staffing", "-"}, {{"--staffing", "-"}}, nullptr},
+        {{"--staffing", "-", "--chart", "-"}, {{"--chart", "-"}, {"--staffing", "-"}}, nullptr},
+        {{"--staffing", "-", "-o", "-"}, {{"--output", "-"}, {"--staffing", "-"}}, staffing},
+        {{"--staffing", "-", "--shortages", "-"}, {{"--shortages", "-"}, {"--staffing", "-"}}, staffing},
+        {{"--staffing", "s", "--shortages", "-"}, {{"--shortages", "-"}, {"--staffing", "s"}}, nullptr},
     };
     for (const Case& c : cases) {
         const PlanOptions options = Parsed(c.arguments);

@@ -76,7 +76,7 @@ TEST(PlanRun, ChartWritesTheDayAsAPageInUtf8) {
     EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
     std::string cp932;
     EXPECT_TRUE(Utf8ToCp932Strict(page, cp932));
-    for (const char* text : {"配置図", "休憩", "人数不足", "稼働 1 / 空き 0 / B 1"})
+    for (const char* text : {"配置図", "休憩", "人数不足", "勤務 1:00 / 稼働 1:00 / 空き 0:00 / 休憩 0:00 / B 1:00"})
         EXPECT_NE(page.find(Cp932ToUtf8(text)), std::string::npos) << Cp932ToUtf8(text);
     EXPECT_NE(page.find("<th class=\"short\">10:00</th>"), std::string::npos);
     EXPECT_NE(ReadBytes(folder.Path("plan.csv")).find("10:00"), std::string::npos);

@@ -46,10 +46,11 @@ const Reading kReadings[] = {
 };
 
 std::vector<std::string> Warned(const TextMatrix& cells, const std::vector<char>& ticks) {
-    std::vector<CellWarning> warnings;
-    FindZeroReadings("tekisei.csv", cells, ticks, warnings);
+    TableWarnings warnings;
+    FindZeroReadings("tekisei.csv", cells, ticks, kListedWarnings, warnings);
+    EXPECT_EQ(warnings.count, warnings.first.size());
     std::vector<std::string> found;
-    for (const CellWarning& w : warnings)
+    for (const CellWarning& w : warnings.first)
         found.push_back(std::to_string(w.row) + ":" + std::to_string(w.column) + ":" + w.text);
     return found;
 }
@@ -100,4 +101,33 @@ TEST(ZeroReadings, WarnOnlyForTickedCellsThatReadAsZeroButHoldADigit) {
     // Rows past the ticks count as unticked.
     const std::vector<char> fewer(ticks.begin(), ticks.begin() + 3);
     EXPECT_EQ(Warned(table.cells, fewer), Expected(fewer));
+}
+
+// However many cells read as 0, only the first `keep` become entries, in row order, and all are counted.
+TEST(ZeroReadings, KeepTheFirstAndCountTheRest) {
+    struct Case {
+        uint32_t rows;
+        size_t keep;
+    };
+    const Case cases[] = {{1, 0}, {3, 5}, {3, 6}, {3, 7}, {700, 1000}, {1000, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows, " + std::to_string(c.keep) + " kept");
+        std::string bytes = "name,a,b\r\n";
+        for (uint32_t r = 0; r < c.rows; ++r)
+            bytes += "p,\"1,2\",x7\r\n";
+        CCsvReader reader;
+        ASSERT_TRUE(reader.LoadBytes(bytes));
+        Table table;
+        FillTableTaking(reader, table);
+        TableWarnings found;
+        FindZeroReadings("tekisei.csv", table.cells, std::vector<char>(c.rows, 1), c.keep, found);
+        const uint64_t all = uint64_t{c.rows} * 2;
+        EXPECT_EQ(found.count, all);
+        ASSERT_EQ(found.first.size(), std::min<uint64_t>(all, c.keep));
+        for (size_t i = 0; i < found.first.size(); ++i) {
+            EXPECT_EQ(found.first[i].row, i / 2 + 1);
+            EXPECT_EQ(found.first[i].column, i % 2 + 2);
+            EXPECT_EQ(found.first[i].text, i % 2 == 0 ? "\"1,2\"" : "x7");
+        }
+    }
 }

@@ -557,3 +557,58 @@ TEST(TextMatrix, ScanOfARowFindsEveryCellWithALeadAndAFollowerAfterIt) {
     FillTableTaking(reader, distant);
     EXPECT_TRUE((distant.cells.MayHoldInOrder<kLeads, kFollows>(0, 1)));
 }
+
+// The visit of a row's cells that may hold a lead byte with a follower after it: in a row as loaded,
+// exactly those cells, each once and in column order, however their bytes fall in the 64-byte
+// windows; in any other form, every cell. The first column is left out, and always holds the pair.
+TEST(TextMatrix, VisitOfARowGivesEachCellWithALeadAndAFollowerAfterItOnce) {
+    constexpr ByteSet kLeads = BytesIn({'a', 1});
+    constexpr ByteSet kFollows = BytesIn({'b', 2}, {'7', 1});
+    const std::string far(70, 'x');
+    const std::vector<std::vector<std::string>> rows = {
+        {"x", "y", "z", ""},
+        {"ab", "", "acab", "x"},
+        {"a", "b", "ba", "xaxxc"},
+        {"a" + far + "c", "", "a7", "a"},
+        {std::string(63, 'x') + "a", "c", "abbb" + far + "b", "a"},
+        {"", "", "", "ab"},
+        {"ab"},  // a short line: its missing cells are empty
+    };
+    const auto holds = [](const std::string& text) {
+        const size_t lead = text.find('a');
+        return lead != std::string::npos && text.find_first_of("bc7", lead) != std::string::npos;
+    };
+    std::string bytes = "label,c1,c2,c3,c4\r\n";
+    for (const std::vector<std::string>& row : rows) {
+        bytes += "ab";
+        for (const std::string& cell : row)
+            bytes += "," + cell;
+        bytes += "\r\n";
+    }
+    bytes += "ab," + far + "," + far + "\r\n";  // so that no window of the rows above reads past the text
+    CCsvReader reader;
+    ASSERT_TRUE(reader.LoadBytes(bytes));
+    Table table;
+    FillTableTaking(reader, table);
+    ASSERT_EQ(table.cells.Rows(), rows.size() + 1);
+    const auto visited = [](const TextMatrix& cells, uint32_t row) {
+        std::vector<std::string> found;
+        cells.VisitMayHoldInOrder<kLeads, kFollows>(
+            row, 1, [&](uint32_t column, const char* text) { found.push_back(std::to_string(column) + ":" + text); });
+        return found;
+    };
+    for (uint32_t r = 0; r < rows.size(); ++r) {
+        SCOPED_TRACE("row " + std::to_string(r));
+        std::vector<std::string> holding, every;
+        for (uint32_t c = 1; c < table.cells.Columns(); ++c) {
+            const std::string text = c <= rows[r].size() ? rows[r][c - 1] : "";
+            every.push_back(std::to_string(c) + ":" + text);
+            if (holds(text))
+                holding.push_back(every.back());
+        }
+        EXPECT_EQ(visited(table.cells, r), holding);
+        TextMatrix edited(table.cells);
+        ASSERT_TRUE(edited.SetAt(r, 0, "from elsewhere"));
+        EXPECT_EQ(visited(edited, r), every);
+    }
+}

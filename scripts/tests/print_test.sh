@@ -1,8 +1,9 @@
 #!/bin/bash
 # Prints the samples' day chart and result table from Kolvane under Wine on a print server of this
 # test's own (CUPS with a PDF printer) and checks the PDFs: A4 landscape, one page each for the samples,
-# the title with the folder's name and today's date, every worker name, the task names and, in the
-# result, every slot label. Runs inside the Wine environment of test.sh (ctest of the Windows build).
+# the title with the folder's name and today's date, every worker name, the task names; in the chart,
+# the breaks' own texts but not those of the hours outside a shift, and the 欠員 row; in the result,
+# every slot label. Runs inside the Wine environment of test.sh (ctest of the Windows build).
 #   usage: scripts/tests/print_test.sh <kolvane_e2e_print.exe> <Kolvane.exe> <samples folder>
 # With KOLVANE_PRINT_OUT set to a folder, the two PDFs are kept there as print-chart.pdf and
 # print-result.pdf (screenshots.sh uses that), also when a check fails.
@@ -39,6 +40,23 @@ workers="$(names tekisei.csv "2,\$p" | cut -d, -f1)"
 tasks="$(names tekisei.csv '1p' | cut -d, -f2- | tr ',' '\n')"
 slots="$(names timeline.csv "2,\$p" | cut -d, -f1)"
 today="$(date +%Y-%m-%d)"
+# The texts of the break table's cells between a worker's first and last free slot (inside), or before
+# or after them (outside), each once, sorted.
+break_texts() {
+    names break.csv "2,\$p" | awk -F, -v want="$1" '
+        { for (c = 2; c <= NF; ++c) cell[NR, c] = $c; if (NF > columns) columns = NF }
+        END {
+            for (c = 2; c <= columns; ++c) {
+                first = 0; last = 0
+                for (r = 1; r <= NR; ++r) if (cell[r, c] == "") { if (!first) first = r; last = r }
+                for (r = 1; r <= NR; ++r) {
+                    if (cell[r, c] == "") continue
+                    inside = first && r > first && r < last
+                    if ((want == "inside") == inside) print cell[r, c]
+                }
+            }
+        }' | sort -u
+}
 
 check_pdf() {
     local pdf="$1" what="$2" text info
@@ -61,6 +79,17 @@ check_pdf() {
     while read -r name; do
         grep -qF "$name" <<<"$text" || fail "$what: no task $name"
     done <<<"$tasks"
+    if [ "$what" = 配置図 ]; then
+        # The legend names breaks and the hours outside a shift, and the short slots' open positions
+        # stand in the 欠員 row. A break's own text is written on it; a text only ever found outside a
+        # worker's hours is not written at all (unless it is one of the legend's words).
+        for name in 休憩 勤務外 欠員 $(break_texts inside); do
+            grep -qF "$name" <<<"$text" || fail "$what: no $name"
+        done
+        while read -r name; do
+            [ -z "$name" ] || ! grep -qF "$name" <<<"$text" || fail "$what: $name written outside the hours"
+        done < <(comm -23 <(break_texts outside) <(break_texts inside) | grep -vxF -e 休憩 -e 勤務外)
+    fi
     if [ "$what" = 出力結果 ]; then
         while read -r name; do
             grep -qE "(^| )$name( |$)" <<<"$text" || fail "$what: no slot $name"
@@ -71,7 +100,8 @@ check_pdf() {
 for what in 配置図 出力結果; do
     pdf=""
     for candidate in "$work"/cups/pdf/*.pdf; do
-        pdftotext -l 1 "$candidate" - | sed -n 1,3p | grep -qF "$what" && pdf="$candidate"
+        # Read whole: a pipe that head or grep -q cuts short fails under pipefail once the text is long.
+        grep -qF "$what" <<<"$(pdftotext -l 1 "$candidate" - | sed -n 1,3p)" && pdf="$candidate"
     done
     if [ -z "$pdf" ]; then
         fail "no PDF titled $what"

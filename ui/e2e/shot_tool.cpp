@@ -2,7 +2,7 @@
 // prints its geometry for cropping, and presses the output button. Run under Wine next to the program.
 //
 // Usage: kolvane_shot [--desktop <name>] arrange | front <title> | pair <title> <title> | output | dismiss |
-//        about | close-about | chart | close
+//        about | close-about | chart | resize <title> <width>x<height>|maximize|restore | close
 // A program started in Wine's virtual desktop lives on a desktop of that name, and only a thread on the
 // same desktop finds its windows.
 
@@ -130,9 +130,31 @@ int Chart(HWND mainWindow) {
         std::fprintf(stderr, "kolvane_shot: no chart window\n");
         return 1;
     }
-    SetWindowPos(chart, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
+    SetWindowPos(chart, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     Sleep(500);
     PrintGeometry(chart);
+    return 0;
+}
+
+// Sizes a window as a drag on its frame would, or maximises or restores it as its caption buttons do,
+// and prints its geometry once it has painted.
+int Resize(HWND mainWindow, const std::string& title, const std::string& how) {
+    const HWND window = e2e::WaitForProcessWindow(ProcessOf(mainWindow), title);
+    if (window == nullptr) {
+        std::fprintf(stderr, "kolvane_shot: no window %s\n", title.c_str());
+        return 1;
+    }
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (how == "maximize" || how == "restore") {
+        PostMessageA(window, WM_SYSCOMMAND, how == "maximize" ? SC_MAXIMIZE : SC_RESTORE, 0);
+    } else {
+        int width = 0, height = 0;
+        if (std::sscanf(how.c_str(), "%dx%d", &width, &height) != 2)
+            return 2;
+        SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    }
+    Sleep(500);
+    PrintGeometry(window);
     return 0;
 }
 
@@ -182,10 +204,12 @@ int main(int argc, char** argv) {
         return CloseAbout(mainWindow);
     if (command == "chart")
         return Chart(mainWindow);
+    if (command == "resize" && argc == 4)
+        return Resize(mainWindow, argv[2], argv[3]);
     if (command == "close")
         return Close(mainWindow);
     std::fprintf(stderr,
                  "usage: kolvane_shot [--desktop <name>] arrange | front <title> | pair <title> <title> | output | "
-                 "dismiss | about | close-about | close\n");
+                 "dismiss | about | close-about | chart | resize <title> <size>|maximize|restore | close\n");
     return 2;
 }

@@ -102,16 +102,44 @@ UINT CWinApp::GetProfileInt(const char* section, const char* entry, int fallback
     return value;
 }
 
-bool CWinApp::WriteProfileInt(const char* section, const char* entry, int value) const {
+// Creates the keys it needs; null when that fails or no key is named.
+UniqueRegKey CWinApp::SectionKey(const char* section) const {
     HKEY created = nullptr;
     if (m_registryKey.empty() ||
         ::RegCreateKeyExA(HKEY_CURRENT_USER, (ProfileKey() + "\\" + section).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
                           nullptr, &created, nullptr) != ERROR_SUCCESS)
-        return false;
-    const UniqueRegKey key(created);
+        return UniqueRegKey();
+    return UniqueRegKey(created);
+}
+
+bool CWinApp::WriteProfileInt(const char* section, const char* entry, int value) const {
+    const UniqueRegKey key = SectionKey(section);
     const DWORD data = static_cast<DWORD>(value);
-    return ::RegSetValueExA(key.get(), entry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof(data)) ==
-           ERROR_SUCCESS;
+    return key && ::RegSetValueExA(key.get(), entry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
+                                   sizeof(data)) == ERROR_SUCCESS;
+}
+
+std::string CWinApp::GetProfileString(const char* section, const char* entry) const {
+    if (m_registryKey.empty())
+        return {};
+    const std::string key = ProfileKey() + "\\" + section;
+    DWORD size = 0;
+    if (::RegGetValueA(HKEY_CURRENT_USER, key.c_str(), entry, RRF_RT_REG_SZ, nullptr, nullptr, &size) !=
+            ERROR_SUCCESS ||
+        size == 0)
+        return {};
+    std::string value(size, '\0');
+    if (::RegGetValueA(HKEY_CURRENT_USER, key.c_str(), entry, RRF_RT_REG_SZ, nullptr, value.data(), &size) !=
+        ERROR_SUCCESS)
+        return {};
+    value.resize(value.find('\0'));
+    return value;
+}
+
+bool CWinApp::WriteProfileString(const char* section, const char* entry, const std::string& value) const {
+    const UniqueRegKey key = SectionKey(section);
+    return key && ::RegSetValueExA(key.get(), entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                   static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
 }
 
 const CRuntimeClass* CMFCVisualManager::GetThisClass() {

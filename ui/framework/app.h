@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ui/framework/handles.h"
 #include "ui/framework/runtime_class.h"
 #include "ui/framework/wnd.h"
 
@@ -45,8 +46,14 @@ class CWinApp {
     // or no key is named. Writing creates the keys it needs and is false when that fails.
     UINT GetProfileInt(const char* section, const char* entry, int fallback) const;
     bool WriteProfileInt(const char* section, const char* entry, int value) const;
+    // The same for a text; empty when it was never written or no key is named.
+    std::string GetProfileString(const char* section, const char* entry) const;
+    bool WriteProfileString(const char* section, const char* entry, const std::string& value) const;
     // The settings' key below HKEY_CURRENT_USER; empty before SetRegistryKey.
     std::string ProfileKey() const;
+
+  private:
+    UniqueRegKey SectionKey(const char* section) const;
 };
 
 // The start-up calls that do little here, kept together:

@@ -63,6 +63,10 @@ std::optional<std::optional<std::string>> RunModernDialog(const FileDialogSettin
         dialog->SetDefaultExtension(Widen(settings.defaultExtension).c_str());
     if (!settings.fileName.empty())
         dialog->SetFileName(Widen(settings.fileName).c_str());
+    ComPtr<IShellItem> folder;
+    if (!settings.folder.empty() &&
+        SUCCEEDED(::SHCreateItemFromParsingName(Widen(settings.folder).c_str(), nullptr, IID_PPV_ARGS(folder.Put()))))
+        dialog->SetFolder(folder.Get());
     FILEOPENDIALOGOPTIONS options = 0;
     dialog->GetOptions(&options);
     // Without OFN_FILEMUSTEXIST or OFN_PATHMUSTEXIST a name of a file that does not exist yet is fine.
@@ -101,6 +105,7 @@ std::optional<std::string> RunClassicDialog(const FileDialogSettings& settings) 
     info.lpstrFile = path.data();
     info.nMaxFile = MAX_PATH;
     info.lpstrDefExt = settings.defaultExtension.empty() ? nullptr : settings.defaultExtension.c_str();
+    info.lpstrInitialDir = settings.folder.empty() ? nullptr : settings.folder.c_str();
     info.Flags = settings.flags | OFN_EXPLORER;
     // Not imported: where these dialogs are not among the system's known DLLs (Wine), loading them at
     // start-up would take their own comctl32 from beside the program.
@@ -159,4 +164,8 @@ INT_PTR CFileDialog::DoModal() {
 
 std::string CFileDialog::GetPathName() const {
     return m_pathName;
+}
+
+void CFileDialog::SetFolder(const std::string& folder) {
+    m_settings.folder = folder;
 }

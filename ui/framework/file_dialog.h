@@ -17,6 +17,7 @@ struct FileDialogSettings {
     bool openDialog = true;
     std::string defaultExtension;
     std::string fileName;
+    std::string folder;  // where the dialog opens; empty: where the system chooses
     DWORD flags = 0;
     FileFilters filters;
     HWND owner = nullptr;
@@ -43,6 +44,7 @@ class CFileDialog {
 
     INT_PTR DoModal();
     std::string GetPathName() const;
+    void SetFolder(const std::string& folder);
 
   private:
     FileDialogSettings m_settings;

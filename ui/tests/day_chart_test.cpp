@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -45,6 +48,30 @@ POINT InCell(const CDayChartView& view, int worker, int slot) {
             look.CellTop() + worker * look.frame.cellHeight + 3};
 }
 
+// A point inside the 欠員 row's first line at `slot`, below `workers` rows.
+POINT InOpenRow(const CDayChartView& view, int workers, int slot) {
+    const ChartLook& look = view.Look();
+    return {look.frame.labelWidth + slot * look.frame.cellWidth + 3,
+            look.CellTop() + workers * look.frame.cellHeight + 4};
+}
+
+bool IsHatched(COLORREF colour) {
+    return colour == ColourOf(kBreakColour) || colour == RGB(0x90, 0x90, 0x90);
+}
+
+// The tip that the view's tooltip holds after the mouse moved to `point`.
+std::string TipAfterMouseAt(CDayChartView& view, POINT point) {
+    ::SendMessageA(view.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+    char text[256] = {};
+    TOOLINFOA tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = view.m_hWnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(view.m_hWnd);
+    tool.lpszText = text;
+    ::SendMessageA(view.TipWindow(), TTM_GETTEXTA, sizeof(text), reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
 POINT OnAxis(const CDayChartView& view, int slot) {
     const ChartLook& look = view.Look();
     return {look.frame.labelWidth + slot * look.frame.cellWidth + 3, look.legendHeight + 3};
@@ -56,6 +83,15 @@ class DayChartTest : public MainWindowTest {
         ASSERT_NE(dialog->m_pResultEditor.get(), nullptr);
         ::SendMessageA(::GetDlgItem(dialog->m_pResultEditor->m_hWnd, IDC_SHOW_CHART), BM_CLICK, 0, 0);
         ASSERT_NE(dialog->m_pChartWindow.get(), nullptr);
+    }
+    // The chart of a run of the three tables, in a window of `width` x `height`.
+    CDayChartView& ChartOf(const char* aptitude, const char* timeline, const char* breaks, int width, int height) {
+        WriteInputs(aptitude, timeline, breaks);
+        Open();
+        Output();
+        OpenChart();
+        ::SetWindowPos(dialog->m_pChartWindow->m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+        return dialog->m_pChartWindow->m_view;
     }
 };
 
@@ -103,8 +139,9 @@ TEST_F(DayChartTest, TheResultWindowOpensTheChartOfTheRunOnce) {
     EXPECT_EQ(chart->m_view.VisibleWorkers(), (CellSpan{0, 3}));
     EXPECT_EQ(chart->m_view.VisibleSlots(), (CellSpan{0, 2}));
     EXPECT_EQ(chart->m_chart.workers, (std::vector<std::string>{"p1", "p2", "p3"}));
-    EXPECT_EQ(chart->m_totals,
-              (std::vector<std::string>{"稼働 2 / 空き 0 / A 2", "稼働 1 / 空き 0 / B 1", "稼働 0 / 空き 2"}));
+    EXPECT_EQ(chart->m_totals, (std::vector<std::string>{"勤務 2:00 / 稼働 2:00 / 空き 0:00 / 休憩 0:00 / A 2:00",
+                                                         "勤務 1:00 / 稼働 1:00 / 空き 0:00 / 休憩 0:00 / B 1:00",
+                                                         "勤務 2:00 / 稼働 0:00 / 空き 2:00 / 休憩 0:00"}));
     // A second press shows the same window; nothing on the result window changed.
     OpenChart();
     EXPECT_EQ(dialog->m_pChartWindow.get(), chart);
@@ -130,9 +167,8 @@ TEST_F(DayChartTest, CellsShowTaskColoursBreaksIdleAndTheShortSlot) {
     // The short slot shows its staffing: p1 on A, p3 left free.
     EXPECT_EQ(at(InCell(view, 0, 1)), ColourOf(TaskColour(0)));
     EXPECT_EQ(at(InCell(view, 2, 1)), RGB(0xFF, 0xFF, 0xFF));
-    // A break is hatched: grey ground with darker lines, so the point is one of the two.
-    const COLORREF onBreak = at(InCell(view, 1, 1));
-    EXPECT_TRUE(onBreak == ColourOf(kBreakColour) || onBreak == RGB(0x90, 0x90, 0x90)) << std::hex << onBreak;
+    // p2 is not there in the day's last slot: outside its hours, in the plain quiet grey.
+    EXPECT_EQ(at(InCell(view, 1, 1)), ColourOf(kOutsideHoursColour));
     // The time axis marks the short slot, 10:00, and only that one.
     EXPECT_EQ(at(OnAxis(view, 1)), ColourOf(kShortColour));
     EXPECT_EQ(at(OnAxis(view, 0)), RGB(0xFF, 0xFF, 0xFF));
@@ -188,6 +224,77 @@ TEST_F(DayChartTest, ALargeDayScrollsAndFollowsTheWindowsSize) {
         EXPECT_EQ(at(w, 0), at(w, 5)) << w;
     }
     EXPECT_EQ(busy, 2);
+}
+
+// p1 takes a break (休) between two slots at work; p2 starts late (遅番) and leaves early (早退).
+TEST_F(DayChartTest, BreaksAreHatchedAndTheHoursOutsideAShiftPlain) {
+    CDayChartView& view = ChartOf("name,A\r\np1,3\r\np2,3\r\n", "time,A\r\n9:00,1\r\n10:00,1\r\n11:00,1\r\n12:00,1\r\n",
+                                  "time,p1,p2\r\n9:00,,遅番\r\n10:00,休,\r\n11:00,,\r\n12:00,,早退\r\n", 800, 400);
+    const ViewPicture picture(view);
+    const auto at = [&](int worker, int slot) {
+        const POINT point = InCell(view, worker, slot);
+        return picture.At(point.x, point.y);
+    };
+    EXPECT_TRUE(IsHatched(at(0, 1))) << std::hex << at(0, 1);
+    EXPECT_EQ(at(1, 0), ColourOf(kOutsideHoursColour));
+    EXPECT_EQ(at(1, 3), ColourOf(kOutsideHoursColour));
+    EXPECT_EQ(at(0, 0), ColourOf(TaskColour(0)));
+    // The hatching runs through the break's whole cell; the hours outside have no line in them.
+    const ChartLook& look = view.Look();
+    const POINT breakCell = InCell(view, 0, 1);
+    const POINT outsideCell = InCell(view, 1, 0);
+    int hatchLines = 0, outsideOther = 0;
+    for (int dx = 2; dx < look.frame.cellWidth - 6; ++dx) {
+        for (int dy = 0; dy < look.frame.cellHeight - 6; ++dy) {
+            hatchLines += picture.At(breakCell.x + dx, breakCell.y + dy) == RGB(0x90, 0x90, 0x90);
+            outsideOther += picture.At(outsideCell.x + dx, outsideCell.y + dy) != ColourOf(kOutsideHoursColour);
+        }
+    }
+    EXPECT_GT(hatchLines, 0);
+    EXPECT_EQ(outsideOther, 0);
+    // The tip tells the break table's own text, and the task where the worker is at work.
+    EXPECT_EQ(view.TipAt(InCell(view, 0, 1)), "p1　10:00　休憩（休）");
+    EXPECT_EQ(TipAfterMouseAt(view, InCell(view, 0, 1)), "p1　10:00　休憩（休）");
+    EXPECT_EQ(TipAfterMouseAt(view, InCell(view, 1, 0)), "p2　9:00　勤務外（遅番）");
+    EXPECT_EQ(TipAfterMouseAt(view, InCell(view, 0, 0)), "p1　9:00　A");
+    // Over the names and below the rows there is nothing to tell.
+    EXPECT_EQ(TipAfterMouseAt(view, {3, InCell(view, 0, 0).y}), "");
+    EXPECT_EQ(view.TipAt(InCell(view, 2, 0)), "");
+}
+
+// The example's 10:00 is short: p1 on A, p3 free, one position of A open.
+TEST_F(DayChartTest, AShortSlotShowsItsStaffingAndItsOpenPositionsBelowTheWorkers) {
+    CDayChartView& view = ChartOf(kAptitude, kTimeline, kBreak, 800, 400);
+    EXPECT_EQ(view.Look().openHeight, view.Look().frame.cellHeight);
+    const ViewPicture picture(view);
+    const auto at = [&](POINT point) { return picture.At(point.x, point.y); };
+    EXPECT_EQ(at(InOpenRow(view, 3, 1)), ColourOf(TaskColour(0)));
+    EXPECT_EQ(at(InOpenRow(view, 3, 0)), RGB(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(at(OnAxis(view, 1)), ColourOf(kShortColour));
+    EXPECT_EQ(TipAfterMouseAt(view, InOpenRow(view, 3, 1)), "欠員　10:00　A 1");
+    EXPECT_EQ(view.TipAt(InOpenRow(view, 3, 0)), "");
+    EXPECT_EQ(TipAfterMouseAt(view, InCell(view, 0, 1)), "p1　10:00　A");
+}
+
+// With more workers than the window shows, the 欠員 row stays in view at the bottom while they scroll.
+TEST_F(DayChartTest, TheOpenPositionsStayInViewWhileTheWorkersScroll) {
+    constexpr int kWorkers = 60;
+    const std::string aptitude = WideAptitude(kWorkers), breaks = WideBreaks(kWorkers, 3);
+    CDayChartView& view = ChartOf(aptitude.c_str(), "time,A\r\ns0,2\r\ns1,70\r\ns2,2\r\n", breaks.c_str(), 600, 400);
+    ASSERT_LT(view.VisibleWorkers().end, static_cast<uint32_t>(kWorkers));
+    RECT client = {};
+    ::GetClientRect(view.m_hWnd, &client);
+    const ChartLook& look = view.Look();
+    const POINT open = {look.frame.labelWidth + look.frame.cellWidth + 3, client.bottom - look.openHeight + 4};
+    for (const int request : {SB_LEFT, SB_PAGERIGHT, SB_RIGHT}) {
+        ::SendMessageA(view.m_hWnd, WM_VSCROLL, request, 0);
+        const ViewPicture picture(view);
+        EXPECT_EQ(picture.At(open.x, open.y), ColourOf(TaskColour(0))) << request;
+        EXPECT_EQ(view.TipAt(open), "欠員　s1　A 10") << request;
+    }
+    // At the end the last worker's row stands whole above the 欠員 row.
+    EXPECT_EQ(view.VisibleWorkers().end, static_cast<uint32_t>(kWorkers));
+    EXPECT_EQ(view.TipAt({open.x, open.y - look.frame.cellHeight}), "w59　s1　A");
 }
 
 namespace {

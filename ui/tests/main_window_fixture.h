@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,9 +92,21 @@ inline void ExpectPlacements(RECT (*place)(const RECT&, SIZE, const RECT&), cons
     }
 }
 
+// One file of samples/, whole.
+inline std::string SampleFile(const char* name) {
+    std::ifstream file(std::string(KOLVANE_SAMPLES) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 // The main window, opened modeless over input files written next to the test executable.
 class MainWindowTest : public ::testing::Test {
   protected:
+    // The sample tables of samples/ as the input files.
+    void WriteSampleInputs() {
+        WriteInputs(SampleFile("tekisei.csv").c_str(), SampleFile("timeline.csv").c_str(),
+                    SampleFile("break.csv").c_str());
+    }
+
     void WriteInputs(const char* aptitude, const char* timeline, const char* breaks) {
         if (aptitude)
             files.push_back(std::make_unique<ScopedFile>(InputPath("tekisei.csv"), aptitude));

@@ -651,6 +651,7 @@ class ContinuityBoxTest : public MainWindowTest {
     void TearDown() override {
         MainWindowTest::TearDown();
         ::RegDeleteTreeA(HKEY_CURRENT_USER, settings.c_str());
+        GetApp()->m_registryKey.clear();
     }
 
     // The stored value as the registry holds it, or -1 when there is none.

@@ -17,11 +17,6 @@ using example_day::kTimeline;
 
 constexpr char kStaffingTitle[] = "人数不足の配置案";
 
-std::string SampleFile(const char* name) {
-    std::ifstream file(std::string(KOLVANE_SAMPLES) + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 int ColumnsWidth(HWND grid) {
     int total = 0;
     for (int c = 0; c < ColumnCount(grid); ++c)
@@ -61,9 +56,7 @@ TEST_F(MainWindowTest, AShortSlotsStaffingReadsLikeAResultRow) {
 
 // The samples' 11:30 on a 1280 x 720 screen: every column shows without scrolling sideways.
 TEST_F(MainWindowTest, TheSamplesStaffingShowsWholeOnASmallScreen) {
-    const std::string aptitude = SampleFile("tekisei.csv"), timeline = SampleFile("timeline.csv"),
-                      breaks = SampleFile("break.csv");
-    WriteInputs(aptitude.c_str(), timeline.c_str(), breaks.c_str());
+    WriteSampleInputs();
     Open();
     Output();
     const CDlgCSVEditor* const staffing = dialog->m_pStaffingEditor.get();
