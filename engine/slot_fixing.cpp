@@ -20,6 +20,24 @@ constexpr uint32_t kNone = NodeMembers::kNone;
 // Node graphs up to this size have their components found in machine words.
 constexpr uint32_t kWordNodes = 64;
 
+// Lists the workers tight for one task into `out`, each written and kept only when tight, which spares
+// a branch that ties make random; the count. Nothing else is written meanwhile, so that each step costs
+// only the test and one store.
+uint32_t ListTightWorkers(const int32_t* levels,
+                          const int64_t* workerPotential,
+                          int64_t potential,
+                          size_t workerCount,
+                          uint32_t* out) {
+    uint32_t size = 0;
+    for (size_t j = 0; j < workerCount; ++j) {
+        const int32_t level = levels[j];
+        const bool isTight = (level >= kAbleLevel) & (potential + workerPotential[j] == level);
+        out[size] = static_cast<uint32_t>(j);
+        size += isTight ? 1 : 0;
+    }
+    return size;
+}
+
 }  // namespace
 
 void TightPairs::Build(const MatchingProblem& problem, const LevelMatching& matching) {
@@ -29,33 +47,32 @@ void TightPairs::Build(const MatchingProblem& problem, const LevelMatching& matc
     // Only grows, so that no slot pays for clearing it.
     if (m_taskTight.size() < size_t{taskCount} * workerCount)
         m_taskTight.resize(size_t{taskCount} * workerCount);
-    m_workerStart.assign(workerCount + 1, 0);
-    // Every pair is written and kept only when tight, which spares a branch that ties make random.
-    uint32_t* const tight = m_taskTight.data();
-    uint32_t* const degree = m_workerStart.data() + 1;
     const int64_t* const workerPotential = matching.WorkerPotentials().data();
     uint32_t size = 0;
     for (uint32_t c = 0; c < taskCount; ++c) {
         m_taskStart[c] = size;
-        const int32_t* const levels = problem.LevelsOf(c);
-        const int64_t potential = matching.TaskPotential(c);
-        for (size_t j = 0; j < workerCount; ++j) {
-            const bool isTight = (levels[j] >= kAbleLevel) & (potential + workerPotential[j] == levels[j]);
-            tight[size] = static_cast<uint32_t>(j);
-            size += isTight ? 1 : 0;
-            degree[j] += isTight ? 1 : 0;
-        }
+        size += ListTightWorkers(problem.LevelsOf(c), workerPotential, matching.TaskPotential(c), workerCount,
+                                 m_taskTight.data() + size);
     }
     m_taskStart[taskCount] = size;
+    // The workers' list lengths from the tasks' lists, which are shorter than the levels they come from.
+    m_workerStart.assign(workerCount + 1, 0);
+    uint32_t* const degree = m_workerStart.data() + 1;
+    for (uint32_t e = 0; e < size; ++e)
+        ++degree[m_taskTight[e]];
     // Each worker's entry after its own holds where its list starts, and moves on as the list fills, so
     // that it ends where the next list starts.
     uint32_t start = 0;
     for (size_t j = 0; j < workerCount; ++j)
         start += std::exchange(m_workerStart[j + 1], start);
     m_workerTight.resize(size);
+    const uint32_t* const taskTight = m_taskTight.data();
+    uint32_t* const workerTight = m_workerTight.data();
+    uint32_t* const fill = m_workerStart.data() + 1;
     for (uint32_t c = 0; c < taskCount; ++c) {
-        for (uint32_t e = m_taskStart[c]; e < m_taskStart[c + 1]; ++e)
-            m_workerTight[m_workerStart[m_taskTight[e] + 1]++] = c;
+        const uint32_t end = m_taskStart[c + 1];
+        for (uint32_t e = m_taskStart[c]; e < end; ++e)
+            workerTight[fill[taskTight[e]]++] = c;
     }
     m_freeable.resize(workerCount);
     for (size_t j = 0; j < workerCount; ++j)
@@ -277,6 +294,10 @@ bool OrderedFixing::TakeBestInOrder(const CompactSlot& slot,
     const size_t workerCount = problem.workerCount;
     m_fixed.assign(workerCount, 0);
     assignment.assign(slots.size(), -1);
+    // Held in locals: the marks are chars, whose stores would make the compiler read anything again.
+    char* const fixed = m_fixed.data();
+    const int32_t* const workers = slot.Workers().data();
+    int32_t* const chosen = assignment.data();
     size_t position = slots.size();
     for (uint32_t c = problem.TaskCount(); c-- > 0;) {
         const int32_t best = problem.taskBest[c];
@@ -285,9 +306,9 @@ bool OrderedFixing::TakeBestInOrder(const CompactSlot& slot,
         const int32_t* const levels = problem.LevelsOf(c);
         uint32_t missing = problem.demand[c];
         for (size_t j = 0; j < workerCount && missing > 0; ++j) {
-            if (levels[j] == best && !m_fixed[j]) {
-                m_fixed[j] = 1;
-                assignment[--position] = slot.Workers()[j];
+            if (levels[j] == best && !fixed[j]) {
+                fixed[j] = 1;
+                chosen[--position] = workers[j];
                 --missing;
             }
         }
