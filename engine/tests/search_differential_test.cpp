@@ -140,6 +140,7 @@ TEST(SearchDifferential, MatchesTheEarlierSearchOnLargeRandomSlots) {
 }
 
 TEST(SearchDifferential, OneCallMatchesTheReusedSolver) {
+    // The one-slot entry keeps a solver of its own between calls, so a new solver is asked as well.
     CaseRandom random(Seed() + 1);
     SlotSolver solver;
     SlotOutcome reused;
@@ -147,10 +148,15 @@ TEST(SearchDifferential, OneCallMatchesTheReusedSolver) {
         const Day day = RandomDay(random);
         for (uint32_t row = 0; row < day.required.Rows(); ++row) {
             solver.Solve({day.aptitude, day.required, day.availability}, row, reused);
-            const SlotOutcome fresh = SolveTimeSlot({day.aptitude, day.required, day.availability}, row);
-            ASSERT_EQ(fresh.verdict, reused.verdict) << "day " << i << ", row " << row;
-            ASSERT_EQ(fresh.slots, reused.slots) << "day " << i << ", row " << row;
-            ASSERT_EQ(fresh.assignment, reused.assignment) << "day " << i << ", row " << row;
+            SlotSolver newSolver;
+            SlotOutcome fresh;
+            newSolver.Solve({day.aptitude, day.required, day.availability}, row, fresh);
+            const SlotOutcome once = SolveTimeSlot({day.aptitude, day.required, day.availability}, row);
+            for (const SlotOutcome* other : std::vector<const SlotOutcome*>{&fresh, &once}) {
+                ASSERT_EQ(other->verdict, reused.verdict) << "day " << i << ", row " << row;
+                ASSERT_EQ(other->slots, reused.slots) << "day " << i << ", row " << row;
+                ASSERT_EQ(other->assignment, reused.assignment) << "day " << i << ", row " << row;
+            }
         }
     }
 }
