@@ -68,29 +68,120 @@ std::string BreakdownJson(const Plan& plan, const SlotShortage& shortage, const 
 
 }  // namespace
 
-std::string JsonString(std::string_view cp932) {
-    return JsonUtf8String(Cp932ToUtf8(cp932));
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+void AppendUnicodeEscape(std::string& json, unsigned code) {
+    json += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        json += kHexDigits[(code >> shift) & 0x0F];
 }
 
-std::string JsonUtf8String(std::string_view utf8) {
-    constexpr char kDigits[] = "0123456789abcdef";
-    std::string json = "\"";
-    for (const char c : utf8) {
+// A byte that is no part of valid UTF-8 becomes the lone surrogate U+DC00 + byte (U+DC80 to U+DCFF), which
+// no valid text holds, so a reader gets the bytes back exactly (Python: encode("utf-8",
+// "surrogateescape")). Control characters, C1 ones too, are escaped so that a line shows as one line.
+void AppendJsonEscaped(std::string& json, std::string_view utf8) {
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const char c = utf8[i];
         const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            json += '\\';
+        if (byte >= 0x20 && byte < 0x7F) {
+            if (c == '"' || c == '\\')
+                json += '\\';
             json += c;
-        } else if (byte < 0x20) {
-            json += "\\u00";
-            json += kDigits[byte >> 4];
-            json += kDigits[byte & 0x0F];
+            ++i;
+            continue;
+        }
+        const size_t length = Utf8CharacterLength(utf8.substr(i));
+        if (length == 0) {
+            AppendUnicodeEscape(json, 0xDC00u + byte);
+            ++i;
+        } else if (length == 1 || (byte == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) < 0xA0)) {
+            AppendUnicodeEscape(json, length == 1 ? byte : static_cast<unsigned char>(utf8[i + 1]));
+            i += length;
         } else {
-            json += c;
+            json.append(utf8, i, length);
+            i += length;
         }
     }
+}
+
+}  // namespace
+
+// A table byte that does not decode is escaped as a byte that is not UTF-8 would be: its text converts
+// back to the table's bytes.
+std::string JsonString(std::string_view cp932) {
+    std::string utf8;
+    if (Cp932ToUtf8Strict(cp932, utf8))
+        return JsonUtf8String(utf8);
+    std::string json = "\"";
+    WalkCp932(
+        cp932, [&json](std::string_view piece) { AppendJsonEscaped(json, piece); },
+        [&json](unsigned char byte) { AppendUnicodeEscape(json, 0xDC00u + byte); });
     json += '"';
     return json;
 }
+
+std::string JsonUtf8String(std::string_view utf8) {
+    std::string json = "\"";
+    AppendJsonEscaped(json, utf8);
+    json += '"';
+    return json;
+}
+
+namespace {
+
+const char* FaultKey(PinFault fault) {
+    switch (fault) {
+        case PinFault::kNoSuchTask:
+            return "noSuchTask";
+        case PinFault::kWorkerUnticked:
+            return "workerUnticked";
+        case PinFault::kSlotUnticked:
+            return "slotUnticked";
+        case PinFault::kOnBreak:
+            return "onBreak";
+    }
+    return "";
+}
+
+// The pins table as the run took it: whether it was read (it is not in another shape than the break
+// table's), the pins applied by result row and worker position, and those that could not hold. Each pin
+// names its rows from 1 in the tables, its slot's label, its worker and its cell's text.
+std::string PinsJson(const Plan& plan) {
+    const Day& day = *plan.day;
+    const TableView pins(day.pins);
+    const TableView aptitude(day.aptitude);
+    std::string json = plan.pinsState == PinsState::kRead ? "{\"read\":true" : "{\"read\":false";
+    json += ",\"applied\":[";
+    for (size_t i = 0; i < plan.pins.size(); ++i) {
+        const HeldPin& pin = plan.pins[i];
+        const auto slotRow = static_cast<uint32_t>(plan.slotRows[pin.row]);
+        const auto workerRow = static_cast<uint32_t>(plan.workerRows[pin.worker]);
+        json += i > 0 ? ",{" : "{";
+        json += "\"resultRow\":" + std::to_string(pin.row) + ",\"timelineRow\":" + std::to_string(slotRow + 1);
+        json += ",\"slot\":" + JsonString(plan.SlotLabel(pin.row));
+        json += ",\"workerRow\":" + std::to_string(workerRow + 1) +
+                ",\"worker\":" + JsonString(plan.WorkerName(pin.worker));
+        json += ",\"text\":" + JsonString(pins.Cell(slotRow, workerRow + 1));
+        json += pin.code >= 0 ? ",\"task\":" + std::to_string(pin.code) + "}" : std::string(",\"task\":null}");
+    }
+    json += "],\"notHeld\":[";
+    for (size_t i = 0; i < plan.unheldPins.size(); ++i) {
+        const UnheldPin& pin = plan.unheldPins[i];
+        json += i > 0 ? ",{" : "{";
+        json += "\"timelineRow\":" + std::to_string(pin.slotRow + 1);
+        json += ",\"slot\":" + JsonString(TableView(day.timeline).Cell(pin.slotRow, 0));
+        json += ",\"workerRow\":" + std::to_string(pin.workerRow + 1) +
+                ",\"worker\":" + JsonString(aptitude.Cell(pin.workerRow, 0));
+        json += ",\"text\":" + JsonString(pins.Cell(pin.slotRow, pin.workerRow + 1));
+        json += ",\"reason\":\"" + std::string(FaultKey(pin.fault)) + "\"}";
+    }
+    return json + "]}";
+}
+
+}  // namespace
 
 // Arrays of rows rather than objects keyed by name: names may repeat and may be empty. Each short
 // slot finds its breakdown through an index by result row, so the document takes time in proportion
@@ -151,6 +242,9 @@ std::string PlanJson(const Plan& plan, const std::vector<TableWarnings>& warning
                     ",\"column\":" + std::to_string(warning.column) + ",\"text\":" + JsonString(warning.text) + "}";
         }
     }
-    json += "],\"warningCount\":" + std::to_string(count) + "}\n";
+    json += "],\"warningCount\":" + std::to_string(count);
+    if (plan.pinsState != PinsState::kNone)
+        json += ",\"pins\":" + PinsJson(plan);
+    json += "}\n";
     return json;
 }

@@ -65,7 +65,9 @@ bool ReportedUnusablePath(std::string& messages, const std::string& typedPath) {
 }
 
 // The window's two messages: the not-found text for a missing file, then the load failure; an
-// unreadable file is named as typed, with the system's reason, before the window's message.
+// unreadable file is named as typed, with the system's reason, before the window's message. A path
+// that the existence test could not examine (a folder on the way that may not be searched, a loop of
+// links, a file named as a folder) is no missing file: the system's reason says what is wrong.
 bool LoadInput(const InputTable& input, Day& day, std::FILE* stream, std::string& messages, int& status) {
     LoadStatus loaded = LoadStatus::kUnreadable;
     LoadDetails details;
@@ -84,7 +86,7 @@ bool LoadInput(const InputTable& input, Day& day, std::FILE* stream, std::string
     if (loaded == LoadStatus::kLoaded)
         return true;
     const int reason = FileCalls().lastError();
-    if (loaded == LoadStatus::kMissing)
+    if (loaded == LoadStatus::kMissing && (reason == 0 || NotFoundError(reason)))
         AppendMessage(messages, input.typed + Cp932ToUtf8(core_texts::kNotFound));
     else if (loaded == LoadStatus::kUnconvertible)
         AppendMessage(messages, input.typed + Cp932ToUtf8(DescribeUnconvertibleField("", details)));
@@ -96,14 +98,63 @@ bool LoadInput(const InputTable& input, Day& day, std::FILE* stream, std::string
     return false;
 }
 
-// Each table's path as given, else its file in the folder.
 std::vector<InputTable> InputTables(const PlanOptions& options) {
     std::vector<InputTable> inputs;
-    for (size_t i = 0; i < kDayInputCount; ++i) {
-        const std::string& given = options.inputPaths[i];
-        inputs.push_back({kDayInputs[i], given.empty() ? JoinPath(options.folder, kDayInputs[i].fileName) : given});
-    }
+    const std::vector<std::string> paths = InputPaths(options);
+    for (size_t i = 0; i < kDayInputCount; ++i)
+        inputs.push_back({kDayInputs[i], paths[i]});
     return inputs;
+}
+
+// The pins table's path as --fixed gives it, else the folder's fixed.csv; none with --no-fixed.
+std::optional<InputTable> PinsTable(const PlanOptions& options) {
+    if (options.noPins)
+        return std::nullopt;
+    const bool given = !options.pinsPath.empty();
+    return InputTable{kPinsInput, given ? options.pinsPath : JoinPath(options.folder, kPinsInput.fileName)};
+}
+
+// The pins table is optional: the folder's fixed.csv that is not there is no pins, and nothing is said.
+// A file that --fixed names must be there, and one that cannot be read fails the run as a table does.
+bool LoadPins(const PlanOptions& options,
+              const InputTable& pins,
+              Day& day,
+              std::FILE* stream,
+              std::string& messages,
+              int& status) {
+    if (options.pinsPath.empty()) {
+        std::string path;
+        if (Utf8ToPath(pins.typed, path) && !FileCalls().pathExists(path.c_str()))
+            return true;
+    }
+    if (!LoadInput(pins, day, stream, messages, status))
+        return false;
+    day.pinsGiven = true;
+    return true;
+}
+
+// One line per pin that could not hold, naming the table as typed, the slot and the worker; one line for
+// a table of another shape than the break table's, which was not read.
+void ReportPins(const Plan& plan, const std::string& pinsTyped, const std::string& breaksTyped, std::string& messages) {
+    using namespace engine_texts;
+    if (plan.pinsState == PinsState::kShapeMismatch) {
+        const Day& day = *plan.day;
+        const auto shape = [](const std::string& typed, const Table& table) {
+            return typed + " " + std::to_string(table.cells.Rows()) + Cp932ToUtf8(kPinsRows) +
+                   std::to_string(table.cells.Columns()) + Cp932ToUtf8(kPinsColumns);
+        };
+        AppendMessage(messages, pinsTyped + Cp932ToUtf8(kPinsShapeIs) + breaksTyped + Cp932ToUtf8(kPinsShapeDiffers) +
+                                    shape(pinsTyped, day.pins) + Cp932ToUtf8(kPinsShapeSeparator) +
+                                    shape(breaksTyped, day.breaks) + Cp932ToUtf8(kPinsShapeEnd) +
+                                    plan_texts::kPinsShapeEnglish);
+        return;
+    }
+    for (const UnheldPin& pin : plan.unheldPins) {
+        AppendMessage(messages, pinsTyped + ": " + Cp932ToUtf8(DescribeUnheldPin(*plan.day, pin)) +
+                                    plan_texts::kPinRowEnglish + std::to_string(pin.slotRow + 1) +
+                                    plan_texts::kPinColumnEnglish + std::to_string(pin.workerRow + 2) + ", " +
+                                    plan_texts::PinFaultEnglish(pin.fault) + ")");
+    }
 }
 
 // A path and the file it names, for comparing paths however they are spelled.
@@ -111,15 +162,6 @@ struct NamedFile {
     std::string typed;
     std::optional<FileIdentity> identity;
 };
-
-std::optional<FileIdentity> IdentityOfTyped(const std::string& typed, std::FILE* output) {
-    if (typed == "-")
-        return IdentifyStream(output);
-    std::string path;
-    if (!Utf8ToPath(typed, path))
-        return std::nullopt;
-    return IdentifyFile(path.c_str());
-}
 
 bool SameFile(const NamedFile& a, const NamedFile& b) {
     return a.identity && b.identity && !a.identity->device && *a.identity == *b.identity;
@@ -134,10 +176,10 @@ bool OutputsAreDistinct(const std::vector<InputTable>& inputs,
     std::vector<NamedFile> read, written;
     for (const InputTable& input : inputs) {
         if (input.typed != "-")
-            read.push_back({input.typed, IdentityOfTyped(input.typed, output)});
+            read.push_back({input.typed, IdentifyTyped(input.typed, output)});
     }
     for (const OutputFile& file : outputs)
-        written.push_back({file.typed, IdentityOfTyped(file.typed, output)});
+        written.push_back({file.typed, IdentifyTyped(file.typed, output)});
     for (size_t i = 0; i < written.size(); ++i) {
         for (const NamedFile& table : read) {
             if (SameFile(written[i], table)) {
@@ -202,6 +244,25 @@ bool WriteOutputs(const std::vector<OutputFile>& outputs, std::FILE* output, std
 
 }  // namespace
 
+// Each table's path as given, else its file in the folder.
+std::vector<std::string> InputPaths(const PlanOptions& options) {
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < kDayInputCount; ++i) {
+        const std::string& given = options.inputPaths[i];
+        paths.push_back(given.empty() ? JoinPath(options.folder, kDayInputs[i].fileName) : given);
+    }
+    return paths;
+}
+
+std::optional<FileIdentity> IdentifyTyped(const std::string& typed, std::FILE* output) {
+    if (typed == "-")
+        return output ? IdentifyStream(output) : std::nullopt;
+    std::string path;
+    if (!Utf8ToPath(typed, path))
+        return std::nullopt;
+    return IdentifyFile(path.c_str());
+}
+
 // The plan of one site: its three tables, the leave-out choices, the engine's checks, then the outputs,
 // each a view of the one plan. Every table failure is reported; nothing is written unless the plan
 // exists, and no output is refused after another was written.
@@ -212,8 +273,12 @@ int PlanSite(const PlanOptions& options,
              std::string& csvBuffer) {
     Day day;
     const std::vector<InputTable> inputs = InputTables(options);
+    const std::optional<InputTable> pins = PinsTable(options);
+    std::vector<InputTable> read = inputs;
+    if (pins)
+        read.push_back(*pins);
     int fromStandardInput = 0;
-    for (const InputTable& input : inputs)
+    for (const InputTable& input : read)
         fromStandardInput += input.typed == "-" ? 1 : 0;
     if (fromStandardInput > 1) {
         AppendMessage(messages, TerminalMessage(plan_texts::kOneTableFromInput));
@@ -226,13 +291,15 @@ int PlanSite(const PlanOptions& options,
     outputs.reserve(named.size());
     for (const NamedOutput& output : named)
         outputs.push_back({output.typed, nullptr});
-    if (!OutputsAreDistinct(inputs, outputs, streams.output, messages))
+    if (!OutputsAreDistinct(read, outputs, streams.output, messages))
         return kPlanUnusable;
 
     int status = kPlanAllStaffed;
     bool loaded = true;
     for (const InputTable& input : inputs)
         loaded &= LoadInput(input, day, streams.input, messages, status);
+    if (pins)
+        loaded &= LoadPins(options, *pins, day, streams.input, messages, status);
     if (!loaded)
         return status;
 
@@ -261,6 +328,8 @@ int PlanSite(const PlanOptions& options,
         AppendMessage(messages, Cp932ToUtf8(plan.message));
         return kPlanUnusable;
     }
+    if (pins)
+        ReportPins(plan, pins->typed, inputs[InputIndex(&Day::breaks)].typed, messages);
     // Only a text that the file cannot hold needs the result as a table, whose message names its cell.
     if (!CodedRowsReadBack(ResultRows(plan)) && !Storable(ResultTable(plan), messages))
         return kPlanFileFailed;
@@ -274,10 +343,12 @@ int PlanSite(const PlanOptions& options,
     return plan.shortRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
 }
 
-// Every message starts with the program's name, so that a log of several programs says whose it is.
+// Every message starts with the program's name, so that a log of several programs says whose it is. A
+// message names files and quotes cells, which may hold control characters: shown escaped, they cannot
+// reach the terminal as escape sequences or split the line.
 void AppendMessage(std::string& messages, const std::string& utf8) {
     messages += kMessagePrefix;
-    messages += utf8;
+    messages += DisplayText(utf8);
     messages += '\n';
 }
 

@@ -7,7 +7,10 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
+#include <unordered_map>
+#include <utility>
 
 #include "cli/plan_output.h"
 #include "cli/plan_outputs.h"
@@ -15,6 +18,8 @@
 #include "cli/terminal.h"
 #include "cli/text_encoding.h"
 #include "cli/texts.h"
+#include "core/csv_reader.h"
+#include "core/memory_limits.h"
 #include "core/path.h"
 #include "core/stdio_file.h"
 
@@ -41,6 +46,7 @@ void Report(std::FILE* errors, const std::string& utf8) {
 // table from standard input.
 bool CheckSiteOutputs(const PlanOptions& options, std::FILE* errors) {
     bool standard = std::find(options.inputPaths.begin(), options.inputPaths.end(), "-") != options.inputPaths.end();
+    standard |= options.pinsPath == "-";
     for (const PlanOutput& output : PlanOutputs())
         standard |= output.perSite && options.*output.path == "-";
     if (standard)
@@ -48,27 +54,22 @@ bool CheckSiteOutputs(const PlanOptions& options, std::FILE* errors) {
     return !standard;
 }
 
-bool ReadAll(std::FILE* stream, std::string& text) {
-    char block[1 << 14];
-    size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, stream)) > 0)
-        text.append(block, got);
-    return std::ferror(stream) == 0;
-}
-
-bool ReadSiteList(const std::string& typedPath, std::string& text) {
+ListRead ReadSiteListFile(const std::string& typedPath, std::string& text) {
     if (typedPath == "-")
-        return ReadAll(stdin, text);
+        return ReadSiteListStream(stdin, kMaxTextLength, text);
     std::string path;
     if (!Utf8ToPath(typedPath, path))
-        return false;
+        return ListRead::kFailed;
     const StdioFile file(std::fopen(path.c_str(), "rb"));
-    return file && ReadAll(file.get(), text);
+    return file ? ReadSiteListStream(file.get(), kMaxTextLength, text) : ListRead::kFailed;
 }
 
 // Every message line of the site names its folder after the program's name, so that a log of many
 // sites says whose it is.
 std::string FolderMessages(const std::string& folder, const std::string& messages) {
+    if (messages.empty())
+        return {};
+    const std::string shown = DisplayText(folder);
     std::string lines;
     size_t start = 0;
     while (start < messages.size()) {
@@ -78,7 +79,7 @@ std::string FolderMessages(const std::string& folder, const std::string& message
         if (line.starts_with(kMessagePrefix))
             line.remove_prefix(kMessagePrefix.size());
         lines += kMessagePrefix;
-        lines += folder;
+        lines += shown;
         lines += ": ";
         lines += line;
         if (end == std::string::npos)
@@ -92,8 +93,10 @@ std::string ShortSlots(const SiteResult& site) {
     return site.shortSlots ? std::to_string(*site.shortSlots) : "-";
 }
 
+// A folder's name may hold anything but a zero byte; shown, it can neither break its line nor forge a
+// field or another site's line.
 std::string SiteLine(const std::string& folder, const SiteResult& site) {
-    return folder + "\t" + std::to_string(site.status) + "\t" + ShortSlots(site) + "\n";
+    return DisplayText(folder) + "\t" + std::to_string(site.status) + "\t" + ShortSlots(site) + "\n";
 }
 
 std::string SiteJsonLine(const std::string& folder, const SiteResult& site) {
@@ -115,6 +118,104 @@ std::string SiteJsonLine(const std::string& folder, const SiteResult& site) {
         start = end + 1;
     }
     return json + "]}\n";
+}
+
+// The files that one site reads and writes, as typed and as the files they name; standard input and
+// output are no files here, as no site may use them.
+struct SiteFiles {
+    std::vector<std::string> read;
+    std::vector<std::string> written;
+    std::vector<std::optional<FileIdentity>> readIdentities;
+    std::vector<std::optional<FileIdentity>> writtenIdentities;
+};
+
+SiteFiles FilesOfSite(const PlanOptions& site) {
+    SiteFiles files;
+    for (std::string& path : InputPaths(site)) {
+        if (path != "-")
+            files.read.push_back(std::move(path));
+    }
+    for (NamedOutput& output : NamedOutputs(site)) {
+        if (output.typed != "-")
+            files.written.push_back(std::move(output.typed));
+    }
+    for (const std::string& path : files.read)
+        files.readIdentities.push_back(IdentifyTyped(path, nullptr));
+    for (const std::string& path : files.written)
+        files.writtenIdentities.push_back(IdentifyTyped(path, nullptr));
+    return files;
+}
+
+struct IdentityHash {
+    size_t operator()(const FileIdentity& identity) const {
+        const size_t numbers = std::hash<uint64_t>()(identity.volume * 0x9E3779B97F4A7C15u ^ identity.index);
+        return numbers ^ std::hash<std::string>()(identity.name);
+    }
+};
+
+// Runs `work(index)` for every index below `count` on up to `workers` threads, the calling one among
+// them; a thread that cannot be made leaves its share to the others.
+template <typename Work>
+void ForEachIndex(size_t count, uint32_t workers, const Work& work) {
+    std::atomic<size_t> next{0};
+    const auto loop = [&] {
+        for (size_t index = next.fetch_add(1); index < count; index = next.fetch_add(1))
+            work(index);
+    };
+    std::vector<std::thread> threads;
+    for (uint32_t k = 1; k < workers && SiteThreadStart()(threads, loop); ++k) {
+    }
+    loop();
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+// Sites run at the same time, so one site's output over another site's table, or two sites' outputs in
+// one file, would leave a table destroyed or a plan lost whatever the order. Every output is compared
+// with every other site's files before any site starts; both sites of a clash are refused, each with one
+// message that names both paths. A clash inside one site is that site's own run's to report.
+std::vector<std::string> CrossSiteRefusals(const PlanOptions& options,
+                                           const std::vector<std::string>& folders,
+                                           uint32_t workers) {
+    std::vector<SiteFiles> files(folders.size());
+    ForEachIndex(folders.size(), workers,
+                 [&](size_t index) { files[index] = FilesOfSite(SiteOptions(options, folders[index])); });
+
+    struct Written {
+        size_t site;
+        const std::string* typed;
+    };
+    std::unordered_map<FileIdentity, Written, IdentityHash> written;
+    std::vector<std::string> refusals(folders.size());
+    const auto refuse = [&](size_t site, size_t other, const plan_texts::Bilingual& text, const std::string& subject) {
+        for (const size_t refused : {site, other}) {
+            if (refusals[refused].empty())
+                AppendMessage(refusals[refused], TerminalMessage(text, subject));
+        }
+    };
+    for (size_t site = 0; site < files.size(); ++site) {
+        for (size_t k = 0; k < files[site].written.size(); ++k) {
+            const std::optional<FileIdentity>& identity = files[site].writtenIdentities[k];
+            if (!identity || identity->device)
+                continue;
+            const auto [at, added] = written.try_emplace(*identity, Written{site, &files[site].written[k]});
+            if (!added && at->second.site != site) {
+                refuse(at->second.site, site, plan_texts::kSitesShareAnOutput,
+                       *at->second.typed + " = " + files[site].written[k]);
+            }
+        }
+    }
+    for (size_t site = 0; site < files.size(); ++site) {
+        for (size_t k = 0; k < files[site].read.size(); ++k) {
+            const std::optional<FileIdentity>& identity = files[site].readIdentities[k];
+            const auto at = identity ? written.find(*identity) : written.end();
+            if (at != written.end() && at->second.site != site) {
+                refuse(at->second.site, site, plan_texts::kOutputOverOtherSitesInput,
+                       *at->second.typed + " = " + files[site].read[k]);
+            }
+        }
+    }
+    return refusals;
 }
 
 // A site that ran out of memory fails alone; its plan may hold a part of its day, which the next site's
@@ -155,13 +256,29 @@ struct Tally {
 // whichever worker finishes the next site in order writes every finished line after it.
 class SiteRun {
   public:
-    SiteRun(const PlanOptions& options, const std::vector<std::string>& folders, std::FILE* output, std::FILE* errors)
-        : m_options(options), m_folders(folders), m_results(folders.size()), m_output(output), m_errors(errors) {}
+    SiteRun(const PlanOptions& options,
+            const std::vector<std::string>& folders,
+            std::vector<std::string>&& refusals,
+            std::FILE* output,
+            std::FILE* errors)
+        : m_options(options),
+          m_folders(folders),
+          m_refusals(std::move(refusals)),
+          m_results(folders.size()),
+          m_output(output),
+          m_errors(errors) {}
 
+    // A thread that cannot be made leaves its sites to the threads already working, the calling one
+    // at least, so the run goes on more slowly rather than not at all.
     int Run(uint32_t workers) {
         std::vector<std::thread> threads;
-        for (uint32_t k = 1; k < workers; ++k)
-            threads.emplace_back([this] { Work(); });
+        for (uint32_t k = 1; k < workers; ++k) {
+            if (!SiteThreadStart()(threads, [this] { Work(); })) {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                Report(m_errors, TerminalMessage(plan_texts::kFewerThreads, std::to_string(threads.size() + 1)));
+                break;
+            }
+        }
         Work();
         for (std::thread& thread : threads)
             thread.join();
@@ -184,6 +301,12 @@ class SiteRun {
             if (index >= m_folders.size())
                 return;
             SiteResult result;
+            if (!m_refusals[index].empty()) {
+                result.status = kPlanUnusable;
+                result.messages = std::move(m_refusals[index]);
+                Finish(index, std::move(result));
+                continue;
+            }
             // No site reads or writes a standard stream: CheckSiteOutputs has refused "-".
             const PlanStreams streams{nullptr, nullptr, nullptr};
             try {
@@ -232,6 +355,7 @@ class SiteRun {
 
     const PlanOptions& m_options;
     const std::vector<std::string>& m_folders;
+    std::vector<std::string> m_refusals;  // per site: why it is not planned, or empty
     std::vector<SiteResult> m_results;
     std::FILE* m_output;
     std::FILE* m_errors;
@@ -246,6 +370,28 @@ class SiteRun {
 
 }  // namespace
 
+bool StartSystemThread(std::vector<std::thread>& threads, std::function<void()> work) {
+    try {
+        threads.emplace_back(std::move(work));
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+StartThread& SiteThreadStart() {
+    static StartThread start = StartSystemThread;
+    return start;
+}
+
+uint32_t SiteWorkers(uint32_t jobs, uint32_t cores, size_t sites) {
+    const uint32_t most = std::max(1u, cores);
+    const uint32_t wanted = jobs != 0 ? std::min(jobs, most) : most;
+    return static_cast<uint32_t>(std::max<size_t>(1, std::min<size_t>(wanted, sites)));
+}
+
 bool IsSitesRun(const PlanOptions& options) {
     return options.folders.size() > 1 || !options.sitesPath.empty() || options.jsonLines;
 }
@@ -259,6 +405,8 @@ PlanOptions SiteOptions(const PlanOptions& options, const std::string& folder) {
         if (!path.empty())
             path = JoinPath(folder, path);
     }
+    if (!site.pinsPath.empty())
+        site.pinsPath = JoinPath(folder, site.pinsPath);
     for (const PlanOutput& output : PlanOutputs()) {
         std::string& path = site.*output.path;
         if (!output.perSite)
@@ -267,6 +415,32 @@ PlanOptions SiteOptions(const PlanOptions& options, const std::string& folder) {
             path = JoinPath(folder, path.empty() ? output.siteFile : path);
     }
     return site;
+}
+
+// Read in blocks that double, as a table from a stream is; each growth past the first blocks is asked of
+// the memory the process may still have, so that an endless device ends in a message, not a kill.
+ListRead ReadSiteListStream(std::FILE* stream, uint64_t limit, std::string& text) {
+    constexpr size_t kFirstBlock = size_t{1} << 14;
+    constexpr size_t kLargestBlock = size_t{1} << 26;
+    constexpr uint64_t kWorthAsking = uint64_t{1} << 20;
+    size_t block = kFirstBlock;
+    for (;;) {
+        const size_t used = text.size();
+        if (used > limit)
+            return ListRead::kTooLarge;
+        const uint64_t grown = static_cast<uint64_t>(used) + block;
+        if (grown >= kWorthAsking && grown > MemoryCalls().availableMemory())
+            throw std::bad_alloc();
+        text.resize(used + block);
+        const size_t got = std::fread(text.data() + used, 1, block, stream);
+        text.resize(used + got);
+        if (got < block)
+            break;
+        block = std::min(block * 2, kLargestBlock);
+    }
+    if (text.size() > limit)
+        return ListRead::kTooLarge;
+    return std::ferror(stream) == 0 ? ListRead::kRead : ListRead::kFailed;
 }
 
 std::vector<std::string> ParseSiteList(std::string_view text) {
@@ -292,8 +466,11 @@ int RunSites(const PlanOptions& options, std::FILE* output, std::FILE* errors) {
     std::vector<std::string> folders = options.folders;
     if (!options.sitesPath.empty()) {
         std::string list;
-        if (!ReadSiteList(options.sitesPath, list)) {
-            Report(errors, TerminalMessage(plan_texts::kSiteListUnreadable, options.sitesPath));
+        const ListRead read = ReadSiteListFile(options.sitesPath, list);
+        if (read != ListRead::kRead) {
+            Report(errors, TerminalMessage(read == ListRead::kTooLarge ? plan_texts::kSiteListTooLarge
+                                                                       : plan_texts::kSiteListUnreadable,
+                                           options.sitesPath));
             return kPlanFileFailed;
         }
         const std::vector<std::string> listed = ParseSiteList(list);
@@ -301,9 +478,7 @@ int RunSites(const PlanOptions& options, std::FILE* output, std::FILE* errors) {
     } else if (folders.empty()) {
         folders.push_back(options.folder);  // --json-lines alone: the current folder, as a single call
     }
-    const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t wanted = options.jobs != 0 ? options.jobs : cores;
-    const uint32_t workers = static_cast<uint32_t>(std::max<size_t>(1, std::min(wanted, folders.size())));
-    SiteRun run(options, folders, output, errors);
+    const uint32_t workers = SiteWorkers(options.jobs, std::thread::hardware_concurrency(), folders.size());
+    SiteRun run(options, folders, CrossSiteRefusals(options, folders, workers), output, errors);
     return run.Run(workers);
 }
