@@ -64,6 +64,7 @@ class LevelMatching {
     }
     bool Freeable(uint32_t worker) const { return m_workerPotential[worker] == 0; }
     int64_t TaskPotential(uint32_t task) const { return m_taskPotential[task]; }
+    const std::vector<int64_t>& TaskPotentials() const { return m_taskPotential; }
     const std::vector<int64_t>& WorkerPotentials() const { return m_workerPotential; }
 
   private:

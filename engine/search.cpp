@@ -78,7 +78,7 @@ bool SlotSolver::Search(const IntMatrix& levels,
     assignment.clear();
     if (!m_matching.Match(m_slot.Problem()))
         return false;
-    m_fixing.FixInOrder(m_slot, m_matching, slots, assignment);
+    m_fixing.FixInOrder(levels, m_slot, m_matching, slots, assignment);
     return true;
 }
 

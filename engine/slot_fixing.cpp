@@ -40,7 +40,8 @@ uint32_t ListTightWorkers(const int32_t* levels,
 
 }  // namespace
 
-void TightPairs::Build(const MatchingProblem& problem, const LevelMatching& matching) {
+void TightPairs::Build(const IntMatrix& levels, const CompactSlot& slot, const LevelMatching& matching) {
+    const MatchingProblem& problem = slot.Problem();
     const uint32_t taskCount = problem.TaskCount();
     const size_t workerCount = problem.workerCount;
     m_taskStart.resize(taskCount + 1);
@@ -55,28 +56,62 @@ void TightPairs::Build(const MatchingProblem& problem, const LevelMatching& matc
                                  m_taskTight.data() + size);
     }
     m_taskStart[taskCount] = size;
-    // The workers' list lengths from the tasks' lists, which are shorter than the levels they come from.
-    m_workerStart.assign(workerCount + 1, 0);
-    uint32_t* const degree = m_workerStart.data() + 1;
-    for (uint32_t e = 0; e < size; ++e)
-        ++degree[m_taskTight[e]];
-    // Each worker's entry after its own holds where its list starts, and moves on as the list fills, so
-    // that it ends where the next list starts.
-    uint32_t start = 0;
-    for (size_t j = 0; j < workerCount; ++j)
-        start += std::exchange(m_workerStart[j + 1], start);
-    m_workerTight.resize(size);
-    const uint32_t* const taskTight = m_taskTight.data();
-    uint32_t* const workerTight = m_workerTight.data();
-    uint32_t* const fill = m_workerStart.data() + 1;
-    for (uint32_t c = 0; c < taskCount; ++c) {
-        const uint32_t end = m_taskStart[c + 1];
-        for (uint32_t e = m_taskStart[c]; e < end; ++e)
-            workerTight[fill[taskTight[e]]++] = c;
+    m_levels = &levels;
+    m_slot = &slot;
+    m_matching = &matching;
+    m_workerStart.assign(workerCount, kUnlisted);
+    m_workerLength.assign(workerCount, 0);
+    // One entry beyond the pairs, for the last worker's last write.
+    if (m_workerTight.size() < size_t{size} + 1)
+        m_workerTight.resize(size_t{size} + 1);
+    m_everyWorkerListed = size_t{size} * 2 < size_t{taskCount} * workerCount;
+    m_workerFill = m_everyWorkerListed ? size : 0;
+    // Where the pairs are few, every worker's list is filled at once from the tasks' lists, which costs
+    // a scattered write per pair; where they are many, a worker's row is read only if it is asked for.
+    if (m_everyWorkerListed) {
+        const uint32_t* const taskTight = m_taskTight.data();
+        for (uint32_t e = 0; e < size; ++e)
+            ++m_workerLength[taskTight[e]];
+        uint32_t start = 0;
+        for (size_t j = 0; j < workerCount; ++j) {
+            m_workerStart[j] = start;
+            start += m_workerLength[j];
+        }
+        // The starts move on as the lists fill, and are set back after.
+        uint32_t* const fill = m_workerStart.data();
+        uint32_t* const workerTight = m_workerTight.data();
+        for (uint32_t c = 0; c < taskCount; ++c) {
+            const uint32_t end = m_taskStart[c + 1];
+            for (uint32_t e = m_taskStart[c]; e < end; ++e)
+                workerTight[fill[taskTight[e]]++] = c;
+        }
+        for (size_t j = 0; j < workerCount; ++j)
+            m_workerStart[j] -= m_workerLength[j];
     }
     m_freeable.resize(workerCount);
     for (size_t j = 0; j < workerCount; ++j)
         m_freeable[j] = matching.Freeable(static_cast<uint32_t>(j));
+}
+
+// From the worker's row of the levels, where its levels lie in task order: reads and writes both run
+// straight on, where filling every worker's list from the tasks' lists would scatter over all of them.
+void TightPairs::ListTasksOf(uint32_t worker) const {
+    const uint32_t taskCount = m_slot->Problem().TaskCount();
+    const int32_t* const row = m_levels->Row(static_cast<uint32_t>(m_slot->Workers()[worker]));
+    const int32_t* const tasks = m_slot->Tasks().data();
+    const int64_t* const taskPotential = m_matching->TaskPotentials().data();
+    const int64_t potential = m_matching->WorkerPotentials()[worker];
+    uint32_t* const out = m_workerTight.data() + m_workerFill;
+    uint32_t length = 0;
+    for (uint32_t c = 0; c < taskCount; ++c) {
+        const int32_t level = row[tasks[c]];
+        const bool isTight = (level >= kAbleLevel) & (taskPotential[c] + potential == level);
+        out[length] = c;
+        length += isTight ? 1 : 0;
+    }
+    m_workerStart[worker] = m_workerFill;
+    m_workerLength[worker] = length;
+    m_workerFill += length;
 }
 
 // Counting pays off once the tight pairs outnumber the node pairs, as where many workers tie for few
@@ -166,10 +201,30 @@ void NodeComponents::Split(const std::vector<uint32_t>& nodes, const NodeMembers
     }
 }
 
-// The edges of each node, from its unfixed workers' moves.
+// The edges of each node from its unfixed workers' moves where every worker's list is at hand.
+// Otherwise the edges reversed, which the tasks' lists give: into each task from the nodes of its unfixed
+// tight workers, into the free node from those of the unfixed freeable ones. A graph and its reverse have
+// the same components.
 void NodeComponents::ListEdges(const NodeMembers& members, const TightPairs& tight, const std::vector<char>& fixed) {
     const uint32_t freeNode = members.FreeNode();
     m_edgeStart.assign(m_nodeCount + 1, 0);
+    m_edges.clear();
+    if (!tight.EveryWorkerListed()) {
+        for (uint32_t task = 0; task < freeNode; ++task) {
+            m_edgeStart[task] = static_cast<uint32_t>(m_edges.size());
+            for (const uint32_t x : tight.WorkersOf(task)) {
+                if (!fixed[x])
+                    m_edges.push_back(members.PlaceOf(x));
+            }
+        }
+        m_edgeStart[freeNode] = static_cast<uint32_t>(m_edges.size());
+        for (uint32_t j = 0; j < fixed.size(); ++j) {
+            if (!fixed[j] && tight.Freeable(j))
+                m_edges.push_back(members.PlaceOf(j));
+        }
+        m_edgeStart[m_nodeCount] = static_cast<uint32_t>(m_edges.size());
+        return;
+    }
     for (uint32_t j = 0; j < fixed.size(); ++j) {
         if (!fixed[j])
             m_edgeStart[members.PlaceOf(j) + 1] +=
@@ -318,7 +373,8 @@ bool OrderedFixing::TakeBestInOrder(const CompactSlot& slot,
     return true;
 }
 
-void OrderedFixing::FixInOrder(const CompactSlot& slot,
+void OrderedFixing::FixInOrder(const IntMatrix& levels,
+                               const CompactSlot& slot,
                                const LevelMatching& matching,
                                const std::vector<int32_t>& slots,
                                std::vector<int32_t>& assignment) {
@@ -326,7 +382,7 @@ void OrderedFixing::FixInOrder(const CompactSlot& slot,
     const uint32_t taskCount = problem.TaskCount();
     m_matching = &matching;
     m_freeNode = taskCount;
-    m_tight.Build(problem, matching);
+    m_tight.Build(levels, slot, matching);
     m_members.Build(matching.Places(), taskCount, m_tight);
     m_cursor.assign(taskCount, 0);
     m_fixed.assign(problem.workerCount, 0);
