@@ -17,6 +17,7 @@
 #include "core/coded_csv.h"
 #include "core/file_access.h"
 #include "core/file_identity.h"
+#include "core/memory_claim.h"
 #include "core/path.h"
 #include "core/safe_save.h"
 #include "core/table_check.h"
@@ -210,6 +211,8 @@ int PlanSite(const PlanOptions& options,
              std::string& messages,
              Plan& plan,
              std::string& csvBuffer) {
+    // Declared before the day, whose tables it covers, so that it is given back after they are freed.
+    const MemoryClaim claim;
     Day day;
     const std::vector<InputTable> inputs = InputTables(options);
     int fromStandardInput = 0;

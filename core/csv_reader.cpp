@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/file_access.h"
+#include "core/memory_claim.h"
 #include "core/memory_pages.h"
 #include "core/stdio_file.h"
 
@@ -22,6 +23,7 @@ constexpr size_t kLargestChunk = size_t{1} << 26;
 
 std::unique_ptr<char[]> AllocateText(size_t length, PageFaulter& pages) {
     try {
+        ClaimMemory(length + 1);
         auto text = std::make_unique_for_overwrite<char[]>(length + 1);
         pages.Prepare(text.get(), length + 1);
         return text;
@@ -76,6 +78,7 @@ bool CCsvReader::LoadStream(std::FILE* stream) {
             errno = EFBIG;
             return false;
         }
+        ClaimMemory(chunk);
         bytes.resize(used + chunk);
         const size_t got = FileCalls().readStream(bytes.data() + used, chunk, stream);
         bytes.resize(used + got);

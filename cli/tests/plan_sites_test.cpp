@@ -330,6 +330,38 @@ TEST(PlanSites, SiteListIsBoundedAsATableIs) {
 #endif
 }
 
+// A site whose table does not fit in the memory the process may have fails alone, with its message,
+// before the table's text is allocated; the sites beside it are planned.
+TEST(PlanSites, ASiteThatDoesNotFitInMemoryFailsAlone) {
+    const std::vector<Site> all = MixedSites();
+    const TempFolder root;
+    std::vector<std::string> arguments = {"-j", "4"};
+    std::string expected;
+    for (const char* name : {"a", "big", "b"}) {
+        Site site = all[1];
+        site.name = name;
+        if (std::string(name) == "big")
+            site.files =
+                With(site.files, "tekisei.csv", std::string(plan_cases::kAptitude) + std::string(8 << 20, ' '));
+        WriteSites(root.Folder(), {site});
+        arguments.push_back(JoinPath(root.Folder(), name));
+        expected += arguments.back() + (std::string(name) == "big" ? "\t3\t-\n" : site.line);
+    }
+    expected += "# 3 sites: 0 staffed, 2 short, 0 unusable, 1 failed; 2 short slots\n";
+    static uint64_t available;
+    available = uint64_t{4} << 20;
+    ScopedMemoryCalls calls;
+    calls.Calls().availableMemory = [] { return available; };
+    const Call run = RunWith(arguments);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.output, expected);
+    const std::string big = JoinPath(root.Folder(), "big");
+    EXPECT_NE(run.errors.find("kolvane-plan: " + big + ": " + JoinPath(big, "tekisei.csv") + ": "), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.errors.find(JoinPath(root.Folder(), "a")), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(JoinPath(big, "plan.csv")));
+}
+
 TEST(PlanSites, AllStaffedSitesEndWithStatusZero) {
     const std::vector<Site> all = MixedSites();
     const TempFolder root;
