@@ -29,6 +29,7 @@ constexpr OptionName kValueOptions[] = {
     {"--skip-slot", nullptr, nullptr, &PlanOptions::skippedSlots, false},
     {"--skip-slot-row", nullptr, nullptr, &PlanOptions::skippedSlots, true},
     {"--sites", nullptr, &PlanOptions::sitesPath, nullptr, false},
+    {kPinsInput.option, nullptr, &PlanOptions::pinsPath, nullptr, false},
     {"--jobs", "-j", nullptr, nullptr, false, &PlanOptions::jobs},
 };
 
@@ -46,6 +47,7 @@ constexpr FlagName kFlags[] = {
     {"--version", &PlanOptions::version},
     {"--continuity", &PlanOptions::continuity},
     {"--json-lines", &PlanOptions::jsonLines},
+    {"--no-fixed", &PlanOptions::noPins},
 };
 
 bool PlanOptions::*FindFlag(std::string_view name) {
@@ -276,10 +278,15 @@ std::string InputFileList(bool english) {
     return list;
 }
 
+constexpr char kNoPinsJapanese[] = "  --no-fixed                 固定のファイルを読まない\n";
+constexpr char kNoPinsEnglish[] = "  --no-fixed                 read no pins table\n";
+
 std::string InputOptionsUsage(bool english) {
     std::string usage;
     for (const DayInput& input : kDayInputs)
         usage += OptionUsage(nullptr, input.option, english ? input.usageEnglish : input.usage, english);
+    usage += OptionUsage(nullptr, kPinsInput.option, english ? kPinsInput.usageEnglish : kPinsInput.usage, english);
+    usage += english ? kNoPinsEnglish : Cp932ToUtf8(kNoPinsJapanese);
     return usage;
 }
 

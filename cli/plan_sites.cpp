@@ -45,6 +45,7 @@ void Report(std::FILE* errors, const std::string& utf8) {
 // table from standard input.
 bool CheckSiteOutputs(const PlanOptions& options, std::FILE* errors) {
     bool standard = std::find(options.inputPaths.begin(), options.inputPaths.end(), "-") != options.inputPaths.end();
+    standard |= options.pinsPath == "-";
     for (const PlanOutput& output : PlanOutputs())
         standard |= output.perSite && options.*output.path == "-";
     if (standard)
@@ -284,6 +285,8 @@ PlanOptions SiteOptions(const PlanOptions& options, const std::string& folder) {
         if (!path.empty())
             path = JoinPath(folder, path);
     }
+    if (!site.pinsPath.empty())
+        site.pinsPath = JoinPath(folder, site.pinsPath);
     for (const PlanOutput& output : PlanOutputs()) {
         std::string& path = site.*output.path;
         if (!output.perSite)
