@@ -129,7 +129,11 @@ std::string OpenRow(const DayChart& chart) {
 }  // namespace
 
 // One table cell per stretch (chart_cells.h): a task's name or a break's text is written once over it.
-std::string ChartPageHtml(const DayChart& chart, const std::vector<std::string>& totals, std::string_view title) {
+bool WriteChartPage(const DayChart& chart,
+                    const std::vector<std::string>& totals,
+                    std::string_view title,
+                    const std::function<bool(std::string_view cp932)>& write) {
+    constexpr size_t kPiece = 64 << 10;
     std::string page = "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\"><title>" + Escaped(title) +
                        "</title><style>" + Styles(chart) + "</style></head><body>\n<h1>" + Escaped(title) +
                        "</h1>\n<div class=\"legend\">";
@@ -153,10 +157,24 @@ std::string ChartPageHtml(const DayChart& chart, const std::vector<std::string>&
             j = stretch.end;
         }
         page += "<td class=\"figures\">" + (w < totals.size() ? Escaped(totals[w]) : std::string()) + "</td></tr>\n";
+        if (page.size() >= kPiece) {
+            if (!write(page))
+                return false;
+            page.clear();
+        }
     }
     page += "</tbody>\n";
     if (OpenLines(chart) > 0)
         page += OpenRow(chart);
     page += "</table>\n</body></html>\n";
+    return write(page);
+}
+
+std::string ChartPageHtml(const DayChart& chart, const std::vector<std::string>& totals, std::string_view title) {
+    std::string page;
+    WriteChartPage(chart, totals, title, [&page](std::string_view piece) {
+        page += piece;
+        return true;
+    });
     return page;
 }

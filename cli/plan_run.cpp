@@ -316,6 +316,12 @@ int PlanSite(const PlanOptions& options,
             AppendMessage(messages, DescribeMoreWarnings(found.count - kWarningLines, table->typed));
     }
 
+    // The plan's matrices: slots by workers (codes, availability and what pins leave), workers by tasks
+    // and slots by tasks, as wide as the tables at most.
+    const uint64_t slots = day.timeline.cells.Rows();
+    const uint64_t workers = day.aptitude.cells.Rows();
+    const uint64_t tasks = day.aptitude.cells.Columns();
+    ClaimMemory(sizeof(int32_t) * (3 * slots * workers + workers * tasks + 2 * slots * tasks));
     PlanDay(day, options.continuity ? PlanMode::kContinuity : PlanMode::kSlotBySlot, plan);
     if (plan.message) {
         AppendMessage(messages, Cp932ToUtf8(plan.message));

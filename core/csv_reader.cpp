@@ -21,9 +21,11 @@ constexpr uint64_t kMaxLength = kMaxTextLength;
 constexpr size_t kFirstChunk = size_t{1} << 16;
 constexpr size_t kLargestChunk = size_t{1} << 26;
 
+// A text that the run's claim refuses is its out-of-memory failure (std::bad_alloc), as a table's cells
+// are; an allocation that fails makes the file unreadable with the system's reason.
 std::unique_ptr<char[]> AllocateText(size_t length, PageFaulter& pages) {
+    ClaimMemory(length + 1);
     try {
-        ClaimMemory(length + 1);
         auto text = std::make_unique_for_overwrite<char[]>(length + 1);
         pages.Prepare(text.get(), length + 1);
         return text;

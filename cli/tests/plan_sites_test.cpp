@@ -18,6 +18,7 @@
 #include "cli/plan_output.h"
 #include "cli/plan_run.h"
 #include "cli/tests/plan_cases.h"
+#include "cli/text_encoding.h"
 #include "core/csv_reader.h"
 #include "core/stdio_file.h"
 #include "core/tests/memory_calls.h"
@@ -356,8 +357,7 @@ TEST(PlanSites, ASiteThatDoesNotFitInMemoryFailsAlone) {
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.output, expected);
     const std::string big = JoinPath(root.Folder(), "big");
-    EXPECT_NE(run.errors.find("kolvane-plan: " + big + ": " + JoinPath(big, "tekisei.csv") + ": "), std::string::npos)
-        << run.errors;
+    EXPECT_EQ(run.errors, "kolvane-plan: " + big + ": " + Cp932ToUtf8("メモリが足りません。") + " (out of memory)\n");
     EXPECT_EQ(run.errors.find(JoinPath(root.Folder(), "a")), std::string::npos) << run.errors;
     EXPECT_FALSE(std::filesystem::exists(JoinPath(big, "plan.csv")));
 }

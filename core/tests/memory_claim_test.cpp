@@ -170,7 +170,8 @@ TEST(MemoryClaim, ALoadClaimsWhatItHolds) {
     }
 }
 
-// A load whose claim does not fit is refused with its reason before the text is allocated.
+// A load whose claim does not fit is refused, as the cells that would not fit are, before the text is
+// allocated.
 TEST(MemoryClaim, ALoadThatDoesNotFitIsRefused) {
     const TempFolder folder;
     const std::string path = folder.Write("table.csv", std::string(4 * kMiB, 'x') + "\r\n1\r\n");
@@ -178,7 +179,7 @@ TEST(MemoryClaim, ALoadThatDoesNotFitIsRefused) {
     const uint64_t before = BytesInUse();
     MemoryClaim claim;
     Table table;
-    EXPECT_EQ(LoadTable(path.c_str(), table), LoadStatus::kUnreadable);
+    EXPECT_THROW(LoadTable(path.c_str(), table), std::bad_alloc);
     EXPECT_LT(BytesInUse() - before, kMiB);
     EXPECT_TRUE(table.header.empty());
 }
