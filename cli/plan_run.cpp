@@ -200,6 +200,23 @@ bool OutputsAreDistinct(const std::vector<InputTable>& inputs,
     return true;
 }
 
+// What a site will hold, from its tables' sizes, reserved before anything is read so that a site waits
+// for the others before it holds any memory: a table's text, its field lists and its cells come to
+// about six times its file when its cells are one digit each, as an aptitude table's are, and the plan's
+// matrices and the outputs to about one more. A table from a pipe has no size; its claims decide.
+uint64_t ExpectedMemory(const std::vector<InputTable>& inputs) {
+    constexpr uint64_t kBytesPerFileByte = 7;
+    uint64_t bytes = 0;
+    for (const InputTable& input : inputs) {
+        std::string path;
+        uint64_t size = 0;
+        if (input.typed != "-" && Utf8ToPath(input.typed, path) && FileCalls().queryFileSize(path.c_str(), size) &&
+            size != kUnknownSize)
+            bytes += size;
+    }
+    return bytes > UINT64_MAX / kBytesPerFileByte ? UINT64_MAX : bytes * kBytesPerFileByte;
+}
+
 // Every file is written beside its target first; only when all of them are complete are they put in
 // place, in order, so that a failure leaves every target as it was. Standard output, devices and pipes
 // cannot be staged and are written in their turn.
@@ -273,7 +290,7 @@ int PlanSite(const PlanOptions& options,
              Plan& plan,
              std::string& csvBuffer) {
     // Declared before the day, whose tables it covers, so that it is given back after they are freed.
-    const MemoryClaim claim;
+    MemoryClaim claim;
     Day day;
     const std::vector<InputTable> inputs = InputTables(options);
     const std::optional<InputTable> pins = PinsTable(options);
@@ -297,6 +314,7 @@ int PlanSite(const PlanOptions& options,
     if (!OutputsAreDistinct(read, outputs, streams.output, messages))
         return kPlanUnusable;
 
+    claim.Reserve(ExpectedMemory(read));
     int status = kPlanAllStaffed;
     bool loaded = true;
     for (const InputTable& input : inputs)

@@ -357,7 +357,8 @@ TEST(PlanSites, ASiteThatDoesNotFitInMemoryFailsAlone) {
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.output, expected);
     const std::string big = JoinPath(root.Folder(), "big");
-    EXPECT_EQ(run.errors, "kolvane-plan: " + big + ": " + Cp932ToUtf8("メモリが足りません。") + " (out of memory)\n");
+    EXPECT_EQ(run.errors, plan_cases::TerminalBytes("kolvane-plan: " + big + ": " +
+                                                    Cp932ToUtf8("メモリが足りません。") + " (out of memory)\n"));
     EXPECT_EQ(run.errors.find(JoinPath(root.Folder(), "a")), std::string::npos) << run.errors;
     EXPECT_FALSE(std::filesystem::exists(JoinPath(big, "plan.csv")));
 }

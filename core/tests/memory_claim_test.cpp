@@ -27,13 +27,18 @@ constexpr uint64_t kMiB = uint64_t{1} << 20;
 // The fake system's memory: what the process may have in all, less what the test says is allocated.
 uint64_t g_available = 0;
 std::atomic<uint64_t> g_allocated{0};
+std::atomic<int> g_asked{0};  // how often the system was asked
 
 class FixedMemory {
   public:
     explicit FixedMemory(uint64_t bytes) {
         g_available = bytes;
         g_allocated = 0;
-        m_calls.Calls().availableMemory = [] { return g_available - std::min<uint64_t>(g_available, g_allocated); };
+        g_asked = 0;
+        m_calls.Calls().availableMemory = [] {
+            ++g_asked;
+            return g_available - std::min<uint64_t>(g_available, g_allocated);
+        };
     }
 
   private:
@@ -68,35 +73,73 @@ TEST(MemoryClaim, ClaimsCountBesideOneAnotherAndAreGivenBack) {
     EXPECT_EQ(ClaimedMemory(), 0u);
 }
 
+// A site's reserve, claimed before it loads anything, is what its claims use up first: they ask the
+// system nothing until it is used up, then only for what it lacks. Alone, a reserve larger than what
+// is left takes what is left and refuses nothing; the claims beyond it then decide.
+TEST(MemoryClaim, ClaimsUseTheReserveFirst) {
+    const FixedMemory memory(100 * kMiB);
+    {
+        MemoryClaim claim;
+        claim.Reserve(60 * kMiB);
+        EXPECT_EQ(claim.Bytes(), 60 * kMiB);
+        const int asked = g_asked;
+        ClaimAndAllocate(30 * kMiB);
+        ClaimAndAllocate(30 * kMiB);
+        EXPECT_EQ(g_asked, asked);
+        EXPECT_EQ(claim.Used(), 60 * kMiB);
+        ClaimAndAllocate(10 * kMiB);
+        EXPECT_GT(g_asked, asked);
+        EXPECT_EQ(claim.Bytes(), 70 * kMiB);
+        EXPECT_EQ(ClaimedMemory(), 70 * kMiB);
+        g_allocated = 0;
+    }
+    {
+        MemoryClaim claim;
+        EXPECT_NO_THROW(claim.Reserve(150 * kMiB));
+        EXPECT_EQ(claim.Bytes(), 100 * kMiB);
+        ClaimAndAllocate(100 * kMiB);
+        EXPECT_THROW(ClaimMemory(kMiB), std::bad_alloc);
+        EXPECT_EQ(claim.Used(), 100 * kMiB);
+        g_allocated = 0;
+    }
+    EXPECT_EQ(ClaimedMemory(), 0u);
+}
+
 // The second site's claim does not fit beside the first's, which is not allocated yet: it waits, and
 // goes on once the first site has finished and given its memory back.
 TEST(MemoryClaim, AClaimThatDoesNotFitWaitsForAnotherToFinish) {
-    const FixedMemory memory(100 * kMiB);
-    std::atomic<int> step{0};
-    std::atomic<bool> secondClaimed{false};
-    std::thread first([&] {
-        MemoryClaim claim;
-        ClaimMemory(70 * kMiB);
-        step = 1;
-        while (step < 2)
-            std::this_thread::yield();
-        for (int i = 0; i < 100; ++i)
-            std::this_thread::yield();
-        EXPECT_FALSE(secondClaimed.load());
-    });
-    std::thread second([&] {
-        while (step < 1)
-            std::this_thread::yield();
-        MemoryClaim claim;
-        step = 2;
-        ClaimMemory(50 * kMiB);
-        secondClaimed = true;
-        EXPECT_EQ(ClaimedMemory(), 50 * kMiB);
-    });
-    first.join();
-    second.join();
-    EXPECT_TRUE(secondClaimed.load());
-    EXPECT_EQ(ClaimedMemory(), 0u);
+    for (const bool reserve : {false, true}) {
+        SCOPED_TRACE(reserve ? "a reserve" : "a claim");
+        const FixedMemory memory(100 * kMiB);
+        std::atomic<int> step{0};
+        std::atomic<bool> secondClaimed{false};
+        std::thread first([&] {
+            MemoryClaim claim;
+            ClaimMemory(70 * kMiB);
+            step = 1;
+            while (step < 2)
+                std::this_thread::yield();
+            for (int i = 0; i < 100; ++i)
+                std::this_thread::yield();
+            EXPECT_FALSE(secondClaimed.load());
+        });
+        std::thread second([&] {
+            while (step < 1)
+                std::this_thread::yield();
+            MemoryClaim claim;
+            step = 2;
+            if (reserve)
+                claim.Reserve(50 * kMiB);
+            else
+                ClaimMemory(50 * kMiB);
+            secondClaimed = true;
+            EXPECT_EQ(ClaimedMemory(), 50 * kMiB);
+        });
+        first.join();
+        second.join();
+        EXPECT_TRUE(secondClaimed.load());
+        EXPECT_EQ(ClaimedMemory(), 0u);
+    }
 }
 
 // Two sites that each wait for the other would wait for ever: the last one to find no claim at work
