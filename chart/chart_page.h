@@ -16,8 +16,8 @@
 // caller's conversion, and declares UTF-8, which the caller writes.
 std::string ChartPageHtml(const DayChart& chart, const std::vector<std::string>& totals, std::string_view title);
 
-// The same page handed to `write` in pieces of whole lines (some kilobytes each, one worker's row at
-// most a few), so that a large chart's page is never held whole; false as soon as `write` is.
+// The same page handed to `write` a sheet at a time (the head and the end apart), so that a large
+// chart's page is never held whole; false as soon as `write` is.
 bool WriteChartPage(const DayChart& chart,
                     const std::vector<std::string>& totals,
                     std::string_view title,

@@ -349,7 +349,8 @@ int PlanSite(const PlanOptions& options,
     const uint64_t slots = day.timeline.cells.Rows();
     const uint64_t workers = day.aptitude.cells.Rows();
     const uint64_t tasks = day.aptitude.cells.Columns();
-    ClaimMemory(sizeof(int32_t) * (3 * slots * workers + workers * tasks + 2 * slots * tasks));
+    const uint64_t cells = 3 * slots * workers + workers * tasks + 2 * slots * tasks;  // each below 2^62
+    ClaimMemory(cells > UINT64_MAX / sizeof(int32_t) ? UINT64_MAX : cells * sizeof(int32_t));
     PlanDay(day, options.continuity ? PlanMode::kContinuity : PlanMode::kSlotBySlot, plan);
     if (plan.message) {
         AppendMessage(messages, Cp932ToUtf8(plan.message));
