@@ -345,9 +345,10 @@ int PlanSite(const PlanOptions& options,
     }
 
     // The plan's matrices: slots by workers (codes, availability and what pins leave), workers by tasks
-    // and slots by tasks, as wide as the tables at most.
-    const uint64_t slots = day.timeline.cells.Rows();
-    const uint64_t workers = day.aptitude.cells.Rows();
+    // and slots by tasks, as wide as the tables at most. The break table is already slots by workers
+    // where the tables fit together; where they do not, the plan's check says so before it allocates.
+    const uint64_t slots = day.breaks.cells.Rows();
+    const uint64_t workers = day.breaks.cells.Columns() > 0 ? day.breaks.cells.Columns() - 1 : 0;
     const uint64_t tasks = day.aptitude.cells.Columns();
     const uint64_t cells = 3 * slots * workers + workers * tasks + 2 * slots * tasks;  // each below 2^62
     ClaimMemory(cells > UINT64_MAX / sizeof(int32_t) ? UINT64_MAX : cells * sizeof(int32_t));

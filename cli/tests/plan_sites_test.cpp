@@ -363,6 +363,31 @@ TEST(PlanSites, ASiteThatDoesNotFitInMemoryFailsAlone) {
     EXPECT_FALSE(std::filesystem::exists(JoinPath(big, "plan.csv")));
 }
 
+// The plan's matrices are claimed as large as the break table says: tables that do not fit together
+// get the plan's check message (status 2), however large the plan of the other two would be.
+TEST(PlanSites, TablesThatDoNotFitTogetherAreNoOutOfMemory) {
+    std::string aptitude = "name,A\r\n";
+    std::string timeline = "time,A\r\n";
+    for (int row = 0; row < 3000; ++row) {
+        aptitude += "w" + std::to_string(row) + ",2\r\n";
+        timeline += "s" + std::to_string(row) + ",1\r\n";
+    }
+    const TempFolder folder;
+    for (const auto& [name, bytes] :
+         With(With(plan_cases::WholeRun(), "tekisei.csv", aptitude), "timeline.csv", timeline))
+        folder.Write(name, bytes);
+    static uint64_t available;
+    available = uint64_t{2} << 20;  // a tenth of what slots by workers of the two tables would take
+    ScopedMemoryCalls calls;
+    calls.Calls().availableMemory = [] { return available; };
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{folder.Folder()}, std::vector<std::string>{"--json-lines", folder.Folder()}}) {
+        const Call run = RunWith(arguments);
+        EXPECT_EQ(run.status, 2) << run.errors;
+        EXPECT_EQ(run.errors.find("out of memory"), std::string::npos) << run.errors;
+    }
+}
+
 TEST(PlanSites, AllStaffedSitesEndWithStatusZero) {
     const std::vector<Site> all = MixedSites();
     const TempFolder root;
