@@ -66,7 +66,8 @@ void BreakLabel(HDC dc, const RECT& bar, std::string_view text) {
 ChartPainter::ChartPainter(const DayChart& chart, const std::vector<std::string>& totals)
     : m_chart(chart), m_totals(totals) {}
 
-ChartLook ChartPainter::Measure(HDC dc) const {
+ChartLook ChartPainter::Measure(HDC dc, int dpi) const {
+    const auto scaled = [dpi](int pixels) { return ScaledToDpi(pixels, dpi); };
     ChartLook look;
     int names = std::max(TextWidth(dc, chart_texts::kWorkerHeading), TextWidth(dc, engine_texts::kVacancy));
     for (const std::string& name : m_chart.workers)
@@ -77,13 +78,13 @@ ChartLook ChartPainter::Measure(HDC dc) const {
     int labels = 0;
     for (const std::string& slot : m_chart.slots)
         labels = std::max(labels, TextWidth(dc, slot));
-    look.frame.labelWidth = std::min(kWidestLabel, names + 2 * kPadding);
-    look.frame.rightWidth = std::min(kWidestFigures, figures + 2 * kPadding);
-    look.frame.headingHeight = kAxisHeight;
-    look.frame.cellWidth = std::max(kCellWidth, labels + kPadding);
-    look.frame.cellHeight = kRowHeight;
-    look.legendHeight = kLegendHeight;
-    look.openHeight = static_cast<int>(OpenLines(m_chart)) * kRowHeight;
+    look.frame.labelWidth = std::min(scaled(kWidestLabel), names + 2 * scaled(kPadding));
+    look.frame.rightWidth = std::min(scaled(kWidestFigures), figures + 2 * scaled(kPadding));
+    look.frame.headingHeight = scaled(kAxisHeight);
+    look.frame.cellWidth = std::max(scaled(kCellWidth), labels + scaled(kPadding));
+    look.frame.cellHeight = scaled(kRowHeight);
+    look.legendHeight = scaled(kLegendHeight);
+    look.openHeight = static_cast<int>(OpenLines(m_chart)) * scaled(kRowHeight);
     return look;
 }
 
