@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
 // Sizes that the windows set themselves are written for a screen of 96 dots per inch; these scale
 // them to the monitor's dots per inch and size columns from the widths of their texts.
 
@@ -16,6 +20,7 @@ int Rescaled(int pixels, int from, int to);
 // a text need more.
 int ColumnWidthForText(int given, int widestText, int room);
 
-// The last column of a list `listWidth` wide whose other columns take `othersWidth`: the rest of the
-// list, yet never narrower than its widest text and room need.
-int LastColumnWidth(int listWidth, int othersWidth, int widestText, int room);
+// Which of a column's texts to measure for its widest: each distinct non-empty text once, and of a
+// column with more than `most` of them, the `most` longest in bytes, as measuring each text of a very
+// long table would hold up the window that shows it.
+std::vector<std::string_view> TextsToMeasure(std::vector<std::string_view> texts, size_t most);

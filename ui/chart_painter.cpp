@@ -84,6 +84,8 @@ ChartLook ChartPainter::Measure(HDC dc, int dpi) const {
     look.frame.cellWidth = std::max(scaled(kCellWidth), labels + scaled(kPadding));
     look.frame.cellHeight = scaled(kRowHeight);
     look.legendHeight = scaled(kLegendHeight);
+    look.swatch = scaled(kSwatch);
+    look.legendPadding = scaled(kPadding);
     look.openHeight = static_cast<int>(OpenLines(m_chart)) * scaled(kRowHeight);
     return look;
 }
@@ -158,16 +160,16 @@ void ChartPainter::Paint(HDC dc, const ChartLook& look, const RECT& area, CellSp
 
 // Each task's swatch and name, then the cues; what does not fit on the line is left out.
 void ChartPainter::PaintLegend(HDC dc, const ChartLook& look, const RECT& area) const {
-    int x = area.left + kPadding;
-    const int top = area.top + (look.legendHeight - kSwatch) / 2;
+    int x = area.left + look.legendPadding;
+    const int top = area.top + (look.legendHeight - look.swatch) / 2;
     const auto item = [&](const std::string& name, auto paint) {
-        const int width = kSwatch + kPadding / 2 + TextWidth(dc, name) + 2 * kPadding;
+        const int width = look.swatch + look.legendPadding / 2 + TextWidth(dc, name) + 2 * look.legendPadding;
         if (x + width > area.right)
             return;
-        const RECT swatch = {x, top, x + kSwatch, top + kSwatch};
+        const RECT swatch = {x, top, x + look.swatch, top + look.swatch};
         paint(swatch);
         Frame(dc, swatch, kHatch);
-        const RECT text = {swatch.right + kPadding / 2, area.top, x + width, area.top + look.legendHeight};
+        const RECT text = {swatch.right + look.legendPadding / 2, area.top, x + width, area.top + look.legendHeight};
         Label(dc, text, name, false);
         x += width;
     };

@@ -16,6 +16,9 @@ struct ChartLook {
     GridFrame frame;
     int legendHeight = 0;
     int openHeight = 0;
+    // The legend's colour squares and the room beside its texts.
+    int swatch = 0;
+    int legendPadding = 0;
 
     int CellTop() const { return legendHeight + frame.headingHeight; }
 };

@@ -26,6 +26,8 @@ class CDayChartView : public CCustomControl {
     void ScrollTo(int64_t x, int64_t y);
     POINT ScrollPosition() const { return {static_cast<LONG>(m_x), static_cast<LONG>(m_y)}; }
     const ChartLook& Look() const { return m_look; }
+    // The font the view draws in, at its monitor's dpi.
+    HFONT Font() const { return static_cast<HFONT>(m_font.get()); }
     // The workers and slots the view shows, partly shown ones included.
     CellSpan VisibleWorkers() const;
     CellSpan VisibleSlots() const;

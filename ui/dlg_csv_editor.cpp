@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "core/table_check.h"
 #include "core/table_load.h"
@@ -38,6 +39,8 @@ constexpr int kFieldNameWidth = 100;
 constexpr int kFieldValueWidth = 40;
 // What a list cell keeps free around its text.
 constexpr int kCellPadding = 12;
+// The most texts of one column that are measured to widen it (display_scale.h, TextsToMeasure).
+constexpr size_t kMostTextsMeasured = 4096;
 // What a custom-draw stage asks for to colour each item and cell.
 constexpr LRESULT kEveryCell = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYSUBITEMDRAW | CDRF_NEWFONT;
 
@@ -513,17 +516,14 @@ int CDlgCSVEditor::TextRoom(int column) const {
 // The first column holds the rows' labels (the time slots, the workers), which always show whole. The
 // other columns keep the widths given for 96 dpi, scaled, where a cut text shows in its tip; at any
 // other dpi, as fonts do not scale exactly as the widths do, they widen to their widest text as well.
-// Each distinct text of a column is measured once.
 void CDlgCSVEditor::WidenColumnsToTexts() {
     const int columns = std::min(m_grid.GetColumnCount(), static_cast<int>(m_cells.Columns()));
+    std::vector<std::string_view> texts;
     for (int c = 0; c < columns && (c == 0 || m_dpi != kBaseDpi); ++c) {
-        std::unordered_set<std::string_view> measured;
-        int widest = 0;
-        for (uint32_t r = 0; r < m_cells.Rows(); ++r) {
-            const std::string_view text = m_cells.At(r, static_cast<uint32_t>(c));
-            if (!text.empty() && measured.insert(text).second)
-                widest = std::max(widest, m_grid.TextWidth(text.data(), text.size()));
-        }
+        texts.clear();
+        for (uint32_t r = 0; r < m_cells.Rows(); ++r)
+            texts.emplace_back(m_cells.At(r, static_cast<uint32_t>(c)));
+        const int widest = m_grid.WidestText(TextsToMeasure(std::move(texts), kMostTextsMeasured));
         const int given = m_grid.GetColumnWidth(c);
         const int width = ColumnWidthForText(given, widest, TextRoom(c));
         if (width != given)
@@ -534,13 +534,12 @@ void CDlgCSVEditor::WidenColumnsToTexts() {
 // The value column shows the current row's values whole: as wide as the widest of them needs, never
 // narrower than its first width.
 void CDlgCSVEditor::FitValueColumn() {
-    int widest = 0;
+    std::vector<std::string_view> values;
     if (m_curRow >= 0 && static_cast<uint32_t>(m_curRow) < m_cells.Rows()) {
-        for (uint32_t c = 0; c < m_cells.Columns(); ++c) {
-            const std::string_view text = m_cells.At(static_cast<uint32_t>(m_curRow), c);
-            widest = std::max(widest, m_fieldList.TextWidth(text.data(), text.size()));
-        }
+        for (uint32_t c = 0; c < m_cells.Columns(); ++c)
+            values.emplace_back(m_cells.At(static_cast<uint32_t>(m_curRow), c));
     }
+    const int widest = m_fieldList.WidestText(TextsToMeasure(std::move(values), kMostTextsMeasured));
     const int width = ColumnWidthForText(Scaled(kFieldValueWidth), widest, Scaled(kCellPadding));
     if (width != m_fieldList.GetColumnWidth(1))
         m_fieldList.SetColumnWidth(1, width);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 struct ScaleCase {
@@ -53,11 +57,51 @@ TEST(ColumnWidthForText, KeepsTheGivenWidthWhereTheTextFits) {
     EXPECT_EQ(ColumnWidthForText(0, 0, 12), 12);
 }
 
-TEST(LastColumnWidth, TakesTheRestOfTheListUnlessItsTextNeedsMore) {
-    EXPECT_EQ(LastColumnWidth(160, 100, 20, 12), 60);
-    EXPECT_EQ(LastColumnWidth(160, 100, 90, 12), 102);
-    // A list narrower than its other columns still shows the text.
-    EXPECT_EQ(LastColumnWidth(80, 100, 10, 12), 22);
+std::vector<std::string> Sorted(const std::vector<std::string_view>& texts) {
+    std::vector<std::string> sorted(texts.begin(), texts.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+TEST(TextsToMeasure, TakesEachTextOnceAndNoEmptyOne) {
+    EXPECT_EQ(TextsToMeasure({"9:00", "", "9:30", "9:00", "", "10:00"}, 100),
+              (std::vector<std::string_view>{"9:00", "9:30", "10:00"}));
+    EXPECT_TRUE(TextsToMeasure({"", ""}, 100).empty());
+    EXPECT_TRUE(TextsToMeasure({}, 100).empty());
+}
+
+TEST(TextsToMeasure, OfTooManyTakesTheLongest) {
+    struct Case {
+        std::vector<std::string_view> texts;
+        size_t most;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{"a", "bbb", "cc", "dddd", "e"}, 2, {"bbb", "dddd"}},
+        {{"a", "bbb", "cc", "dddd", "e"}, 4, {"a", "bbb", "cc", "dddd"}},
+        // Repeats count once, so a shorter text still finds room.
+        {{"dddd", "dddd", "dddd", "a", "cc"}, 2, {"cc", "dddd"}},
+        {{"人数不足", "休憩", "x", "人数不足"}, 1, {"人数不足"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Sorted(TextsToMeasure(c.texts, c.most)), c.expected) << c.most;
+}
+
+// A long table of labels of one length keeps its one longer label, wherever it stands.
+TEST(TextsToMeasure, KeepsTheLongestAmongManyOfOneLength) {
+    std::vector<std::string> labels;
+    for (int h = 10; h < 100; ++h)
+        for (int m = 10; m < 60; ++m)
+            labels.push_back(std::to_string(h) + ":" + std::to_string(m));
+    for (const size_t at : {size_t{0}, labels.size() / 2, labels.size()}) {
+        std::vector<std::string_view> texts(labels.begin(), labels.end());
+        texts.insert(texts.begin() + static_cast<std::ptrdiff_t>(at), "100:00");
+        const std::vector<std::string_view> measured = TextsToMeasure(texts, 8);
+        EXPECT_EQ(measured.size(), 8U);
+        EXPECT_NE(std::find(measured.begin(), measured.end(), "100:00"), measured.end()) << at;
+        for (const std::string_view text : measured)
+            EXPECT_GE(text.size(), 5U) << text;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // prefixes of 120, 144 and 192 dpi, with KOLVANE_TEST_DPI naming the dpi that each must see.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "core/display_scale.h"
+#include "ui/day_chart_dlg.h"
 #include "ui/framework/dpi.h"
+#include "ui/painting.h"
 #include "ui/tests/main_window_fixture.h"
 
 namespace {
@@ -101,28 +104,33 @@ void ExpectValuesWhole(const CDlgCSVEditor* editor, int row) {
             << "value " << ItemText(fields, f, 1) << " of row " << row << " cut " << Describe(editor->m_hWnd);
 }
 
-// The main window's text wraps at its box: no line is wider than the box's text area.
+// The main window's text wraps at its box: no line is wider than the box's text area. The edit control
+// counts its lines' starts and lengths in characters, so the lines are read and measured as such.
 void ExpectTextWrapped(HWND dialog) {
     const HWND box = ::GetDlgItem(dialog, IDC_INSTRUCTIONS);
     RECT area = {};
     ::SendMessageA(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
-    const std::string text = WindowText(box);
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(box)) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
     const HDC dc = ::GetDC(box);
     const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(box, WM_GETFONT, 0, 0)));
     const auto lines = static_cast<int>(::SendMessageA(box, EM_GETLINECOUNT, 0, 0));
     EXPECT_GT(lines, 1);
     for (int line = 0; line < lines; ++line) {
-        const auto start = static_cast<int>(::SendMessageA(box, EM_LINEINDEX, line, 0));
-        const auto length = static_cast<int>(::SendMessageA(box, EM_LINELENGTH, start, 0));
+        const auto start = static_cast<size_t>(::SendMessageA(box, EM_LINEINDEX, line, 0));
+        const auto length = static_cast<size_t>(::SendMessageA(box, EM_LINELENGTH, start, 0));
+        ASSERT_LE(start + length, text.size());
         SIZE size = {};
-        ::GetTextExtentPoint32A(dc, text.data() + start, length, &size);
+        ::GetTextExtentPoint32W(dc, text.data() + start, static_cast<int>(length), &size);
         EXPECT_LE(size.cx, area.right - area.left)
-            << "line " << line << " " << text.substr(static_cast<size_t>(start), static_cast<size_t>(length)) << " "
-            << Describe(dialog);
+            << "line " << line << " of " << length << " characters " << Describe(dialog);
     }
     ::SelectObject(dc, old);
     ::ReleaseDC(box, dc);
 }
+
+// The windows at the dpi of the run; DpiTest without the samples.
+class DpiTest : public MainWindowTest {};
 
 class ScaleTest : public MainWindowTest, public testing::WithParamInterface<const char*> {
   protected:
@@ -155,7 +163,7 @@ class ScaleTest : public MainWindowTest, public testing::WithParamInterface<cons
 }  // namespace
 
 // A run asked for at another dpi must see it, or its checks would only repeat those at 96 dpi.
-TEST_F(MainWindowTest, TheWindowsRunAtTheDpiOfTheirScreen) {
+TEST_F(DpiTest, TheWindowsRunAtTheDpiOfTheirScreen) {
     WriteInputs("", "", "");
     catcher.boxes.clear();
     Open();
@@ -217,13 +225,43 @@ TEST_P(ScaleTest, TheMainWindowsTextWrapsAtItsBox) {
     ExpectTextWrapped(dialog->m_hWnd);
 }
 
+// The chart's sizes grow with the dpi, and its cells, names and figures hold their texts whole in the
+// view's font: every time label on the axis, each name and each worker's figures, up to the widest that
+// the frame allows them.
+TEST_P(ScaleTest, TheChartsCellsHoldTheirTexts) {
+    OpenDay(GetParam());
+    const CDayChartView& view = dialog->m_pChartWindow->m_view;
+    const int dpi = WindowDpi(view.m_hWnd);
+    const ChartLook& look = view.Look();
+    EXPECT_EQ(look.frame.cellHeight, ScaledToDpi(20, dpi));
+    EXPECT_GE(look.frame.cellWidth, ScaledToDpi(44, dpi));
+    const DayChart& chart = dialog->m_pChartWindow->m_chart;
+    const HDC dc = ::GetDC(view.m_hWnd);
+    const HGDIOBJ old = ::SelectObject(dc, view.Font());
+    TEXTMETRICA metrics = {};
+    ::GetTextMetricsA(dc, &metrics);
+    EXPECT_GE(metrics.tmHeight, ScaledToDpi(12, dpi) - 1) << Describe(view.m_hWnd);
+    for (const std::string& slot : chart.slots)
+        EXPECT_LE(TextWidth(dc, slot) + kPadding, look.frame.cellWidth) << slot << " " << Describe(view.m_hWnd);
+    for (const std::string& name : chart.workers)
+        EXPECT_LE(std::min(TextWidth(dc, name), ScaledToDpi(200, dpi) - 2 * kPadding) + 2 * kPadding,
+                  look.frame.labelWidth)
+            << name;
+    for (const std::string& figures : dialog->m_pChartWindow->m_totals)
+        EXPECT_LE(std::min(TextWidth(dc, figures), ScaledToDpi(420, dpi) - 2 * kPadding) + 2 * kPadding,
+                  look.frame.rightWidth)
+            << figures;
+    ::SelectObject(dc, old);
+    ::ReleaseDC(view.m_hWnd, dc);
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, ScaleTest, testing::Values("", "/store"), [](const auto& info) {
     return std::string(info.param[0] ? "Store" : "Small");
 });
 
 // Moved to a monitor of twice the dpi, an editor takes the rectangle the system suggests and doubles
 // its own sizes: the strip on the right and the columns as they stood.
-TEST_F(MainWindowTest, AnEditorMovedToAnotherDpiScalesItsOwnSizes) {
+TEST_F(DpiTest, AnEditorMovedToAnotherDpiScalesItsOwnSizes) {
     WriteInputs("name,A\r\nx,1\r\n", "", "");
     catcher.boxes.clear();
     Open();
