@@ -189,6 +189,28 @@ TEST_P(ScaleTest, EveryRowLabelShowsWhole) {
     }
 }
 
+// Above 100 % no column of any table is narrower than its widest text: the fonts do not grow exactly as
+// the scale does, so each column takes the width its texts need. At 100 % the columns keep the widths
+// given by their names, and a cut text shows in its tip. The breakdown's and the staffing's columns
+// stop at their widest, 560 pixels at 100 %, at every scale.
+TEST_P(ScaleTest, AboveOneHundredPercentEveryCellShowsWhole) {
+    OpenDay(GetParam());
+    const int dpi = WindowDpi(dialog->m_hWnd);
+    if (dpi == kBaseDpi)
+        GTEST_SKIP() << "the widths at 96 dpi are those that the names give";
+    for (const CDlgCSVEditor* table : Tables()) {
+        const bool capped = table == dialog->m_pShortageEditor.get() || table == dialog->m_pStaffingEditor.get();
+        const HWND grid = GridOf(table);
+        for (int c = 0; c < ColumnCount(grid); ++c) {
+            if (capped && ColumnWidth(grid, c) >= ScaledToDpi(560, dpi))
+                continue;
+            for (int r = 0; r < ItemCount(grid); ++r)
+                EXPECT_TRUE(ShowsWhole(grid, r, c)) << "row " << r << ", " << ColumnHeading(grid, c) << ": "
+                                                    << ItemText(grid, r, c) << " " << Describe(table->m_hWnd);
+        }
+    }
+}
+
 // Every 人数不足 of the result shows whole: on the small samples at every dpi; on the store's day, whose
 // short names give columns too narrow for it at 96 dpi (its tip shows it there), at any other dpi.
 TEST_P(ScaleTest, EveryShortCellOfTheResultShowsWhole) {
