@@ -41,6 +41,8 @@ constexpr int kFieldValueWidth = 40;
 constexpr int kCellPadding = 12;
 // The most texts of one column that are measured to widen it (display_scale.h, TextsToMeasure).
 constexpr size_t kMostTextsMeasured = 4096;
+// The rows whose texts widen a column other than the first, above 96 dpi.
+constexpr uint32_t kMostRowsMeasured = 20'000;
 // What a custom-draw stage asks for to colour each item and cell.
 constexpr LRESULT kEveryCell = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYSUBITEMDRAW | CDRF_NEWFONT;
 
@@ -515,13 +517,15 @@ int CDlgCSVEditor::TextRoom(int column) const {
 
 // The first column holds the rows' labels (the time slots, the workers), which always show whole. The
 // other columns keep the widths given for 96 dpi, scaled, where a cut text shows in its tip; at any
-// other dpi, as fonts do not scale exactly as the widths do, they widen to their widest text as well.
+// other dpi, as fonts do not scale exactly as the widths do, they widen to their widest text as well,
+// that of their first rows in a very long table, which would otherwise open seconds later.
 void CDlgCSVEditor::WidenColumnsToTexts() {
     const int columns = std::min(m_grid.GetColumnCount(), static_cast<int>(m_cells.Columns()));
     std::vector<std::string_view> texts;
     for (int c = 0; c < columns && (c == 0 || m_dpi != kBaseDpi); ++c) {
         texts.clear();
-        for (uint32_t r = 0; r < m_cells.Rows(); ++r)
+        const uint32_t rows = c == 0 ? m_cells.Rows() : std::min(m_cells.Rows(), kMostRowsMeasured);
+        for (uint32_t r = 0; r < rows; ++r)
             texts.emplace_back(m_cells.At(r, static_cast<uint32_t>(c)));
         const int widest = m_grid.WidestText(TextsToMeasure(std::move(texts), kMostTextsMeasured));
         const int given = m_grid.GetColumnWidth(c);
