@@ -55,7 +55,8 @@ std::string CellTip(const DayChart& chart, uint32_t worker, uint32_t slot) {
         return {};
     std::string tip = chart.workers[worker] + chart_texts::kTitleApart + chart.slots[slot] + chart_texts::kTitleApart;
     const std::string& text = chart.BreakText(worker, slot);
-    switch (LookAt(chart, worker, slot)) {
+    const CellLook look = LookAt(chart, worker, slot);
+    switch (look) {
         case CellLook::kTask:
             tip += TaskName(chart, chart.Code(worker, slot));
             break;
@@ -67,8 +68,7 @@ std::string CellTip(const DayChart& chart, uint32_t worker, uint32_t slot) {
             break;
         case CellLook::kOnBreak:
         case CellLook::kOutsideHours:
-            tip +=
-                LookAt(chart, worker, slot) == CellLook::kOnBreak ? engine_texts::kOnBreak : chart_texts::kOutsideHours;
+            tip += look == CellLook::kOnBreak ? engine_texts::kOnBreak : chart_texts::kOutsideHours;
             if (!text.empty())
                 tip += chart_texts::kCellTextOpen + text + chart_texts::kCellTextClose;
             break;

@@ -29,6 +29,7 @@ constexpr OptionName kValueOptions[] = {
     {"--skip-slot", nullptr, nullptr, &PlanOptions::skippedSlots, false},
     {"--skip-slot-row", nullptr, nullptr, &PlanOptions::skippedSlots, true},
     {"--sites", nullptr, &PlanOptions::sitesPath, nullptr, false},
+    {kPinsInput.option, nullptr, &PlanOptions::pinsPath, nullptr, false},
     {"--jobs", "-j", nullptr, nullptr, false, &PlanOptions::jobs},
 };
 
@@ -46,6 +47,7 @@ constexpr FlagName kFlags[] = {
     {"--version", &PlanOptions::version},
     {"--continuity", &PlanOptions::continuity},
     {"--json-lines", &PlanOptions::jsonLines},
+    {"--no-fixed", &PlanOptions::noPins},
 };
 
 bool PlanOptions::*FindFlag(std::string_view name) {
@@ -196,7 +198,7 @@ constexpr char kUsageSkips[] =
 
 constexpr char kUsageBetween[] =
     "  --sites ファイル           このファイルの各行のフォルダーも計画する (- は標準入力)\n"
-    "  -j, --jobs 数              同時に計画するサイトの数 (既定はコア数)\n"
+    "  -j, --jobs 数              同時に計画するサイトの数 (既定・最大はコア数)\n"
     "  --json-lines               サイトごとの行をJSONで書く\n"
     "  -h, --help                 この説明\n"
     "  --version                  名前と版を表示する\n"
@@ -240,7 +242,7 @@ std::string EnglishSkipsUsage() {
 
 constexpr char kUsageTail[] =
     "  --sites FILE               also plan the folder on each line of FILE (- is standard input)\n"
-    "  -j, --jobs N               plan N sites at once (default: the number of cores)\n"
+    "  -j, --jobs N               plan N sites at once (default and most: the number of cores)\n"
     "  --json-lines               write each site's line as a JSON object\n"
     "  -h, --help                 this text\n"
     "  --version                  print the name and version\n"
@@ -276,10 +278,15 @@ std::string InputFileList(bool english) {
     return list;
 }
 
+constexpr char kNoPinsJapanese[] = "  --no-fixed                 固定のファイルを読まない\n";
+constexpr char kNoPinsEnglish[] = "  --no-fixed                 read no pins table\n";
+
 std::string InputOptionsUsage(bool english) {
     std::string usage;
     for (const DayInput& input : kDayInputs)
         usage += OptionUsage(nullptr, input.option, english ? input.usageEnglish : input.usage, english);
+    usage += OptionUsage(nullptr, kPinsInput.option, english ? kPinsInput.usageEnglish : kPinsInput.usage, english);
+    usage += english ? kNoPinsEnglish : Cp932ToUtf8(kNoPinsJapanese);
     return usage;
 }
 

@@ -26,6 +26,10 @@ struct PlanOptions {
     bool jsonLines = false;            // one JSON object per site instead of a text line
     // The input tables' files, indexed as kDayInputs; "-" reads one of them from standard input.
     std::array<std::string, kDayInputCount> inputPaths;
+    // The pins table: the file --fixed names ("-" for standard input), else the folder's fixed.csv when
+    // there is one; none with --no-fixed.
+    std::string pinsPath;
+    bool noPins = false;
     std::vector<RowChoice> skippedWorkers;
     std::vector<RowChoice> skippedSlots;
     std::string outputPath;     // the result CSV; standard output when empty or "-"

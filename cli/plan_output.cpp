@@ -92,6 +92,59 @@ std::string JsonUtf8String(std::string_view utf8) {
     return json;
 }
 
+namespace {
+
+const char* FaultKey(PinFault fault) {
+    switch (fault) {
+        case PinFault::kNoSuchTask:
+            return "noSuchTask";
+        case PinFault::kWorkerUnticked:
+            return "workerUnticked";
+        case PinFault::kSlotUnticked:
+            return "slotUnticked";
+        case PinFault::kOnBreak:
+            return "onBreak";
+    }
+    return "";
+}
+
+// The pins table as the run took it: whether it was read (it is not in another shape than the break
+// table's), the pins applied by result row and worker position, and those that could not hold. Each pin
+// names its rows from 1 in the tables, its slot's label, its worker and its cell's text.
+std::string PinsJson(const Plan& plan) {
+    const Day& day = *plan.day;
+    const TableView pins(day.pins);
+    const TableView aptitude(day.aptitude);
+    std::string json = plan.pinsState == PinsState::kRead ? "{\"read\":true" : "{\"read\":false";
+    json += ",\"applied\":[";
+    for (size_t i = 0; i < plan.pins.size(); ++i) {
+        const HeldPin& pin = plan.pins[i];
+        const auto slotRow = static_cast<uint32_t>(plan.slotRows[pin.row]);
+        const auto workerRow = static_cast<uint32_t>(plan.workerRows[pin.worker]);
+        json += i > 0 ? ",{" : "{";
+        json += "\"resultRow\":" + std::to_string(pin.row) + ",\"timelineRow\":" + std::to_string(slotRow + 1);
+        json += ",\"slot\":" + JsonString(plan.SlotLabel(pin.row));
+        json += ",\"workerRow\":" + std::to_string(workerRow + 1) +
+                ",\"worker\":" + JsonString(plan.WorkerName(pin.worker));
+        json += ",\"text\":" + JsonString(pins.Cell(slotRow, workerRow + 1));
+        json += pin.code >= 0 ? ",\"task\":" + std::to_string(pin.code) + "}" : std::string(",\"task\":null}");
+    }
+    json += "],\"notHeld\":[";
+    for (size_t i = 0; i < plan.unheldPins.size(); ++i) {
+        const UnheldPin& pin = plan.unheldPins[i];
+        json += i > 0 ? ",{" : "{";
+        json += "\"timelineRow\":" + std::to_string(pin.slotRow + 1);
+        json += ",\"slot\":" + JsonString(TableView(day.timeline).Cell(pin.slotRow, 0));
+        json += ",\"workerRow\":" + std::to_string(pin.workerRow + 1) +
+                ",\"worker\":" + JsonString(aptitude.Cell(pin.workerRow, 0));
+        json += ",\"text\":" + JsonString(pins.Cell(pin.slotRow, pin.workerRow + 1));
+        json += ",\"reason\":\"" + std::string(FaultKey(pin.fault)) + "\"}";
+    }
+    return json + "]}";
+}
+
+}  // namespace
+
 // Arrays of rows rather than objects keyed by name: names may repeat and may be empty. Each short
 // slot finds its breakdown through an index by result row, so the document takes time in proportion
 // to its size however many slots are short.
@@ -151,6 +204,9 @@ std::string PlanJson(const Plan& plan, const std::vector<TableWarnings>& warning
                     ",\"column\":" + std::to_string(warning.column) + ",\"text\":" + JsonString(warning.text) + "}";
         }
     }
-    json += "],\"warningCount\":" + std::to_string(count) + "}\n";
+    json += "],\"warningCount\":" + std::to_string(count);
+    if (plan.pinsState != PinsState::kNone)
+        json += ",\"pins\":" + PinsJson(plan);
+    json += "}\n";
     return json;
 }

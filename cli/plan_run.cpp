@@ -106,6 +106,57 @@ std::vector<InputTable> InputTables(const PlanOptions& options) {
     return inputs;
 }
 
+// The pins table's path as --fixed gives it, else the folder's fixed.csv; none with --no-fixed.
+std::optional<InputTable> PinsTable(const PlanOptions& options) {
+    if (options.noPins)
+        return std::nullopt;
+    const bool given = !options.pinsPath.empty();
+    return InputTable{kPinsInput, given ? options.pinsPath : JoinPath(options.folder, kPinsInput.fileName)};
+}
+
+// The pins table is optional: the folder's fixed.csv that is not there is no pins, and nothing is said.
+// A file that --fixed names must be there, and one that cannot be read fails the run as a table does.
+bool LoadPins(const PlanOptions& options,
+              const InputTable& pins,
+              Day& day,
+              std::FILE* stream,
+              std::string& messages,
+              int& status) {
+    if (options.pinsPath.empty()) {
+        std::string path;
+        if (Utf8ToPath(pins.typed, path) && !FileCalls().pathExists(path.c_str()))
+            return true;
+    }
+    if (!LoadInput(pins, day, stream, messages, status))
+        return false;
+    day.pinsGiven = true;
+    return true;
+}
+
+// One line per pin that could not hold, naming the table as typed, the slot and the worker; one line for
+// a table of another shape than the break table's, which was not read.
+void ReportPins(const Plan& plan, const std::string& pinsTyped, const std::string& breaksTyped, std::string& messages) {
+    using namespace engine_texts;
+    if (plan.pinsState == PinsState::kShapeMismatch) {
+        const Day& day = *plan.day;
+        const auto shape = [](const std::string& typed, const Table& table) {
+            return typed + " " + std::to_string(table.cells.Rows()) + Cp932ToUtf8(kPinsRows) +
+                   std::to_string(table.cells.Columns()) + Cp932ToUtf8(kPinsColumns);
+        };
+        AppendMessage(messages, pinsTyped + Cp932ToUtf8(kPinsShapeIs) + breaksTyped + Cp932ToUtf8(kPinsShapeDiffers) +
+                                    shape(pinsTyped, day.pins) + Cp932ToUtf8(kPinsShapeSeparator) +
+                                    shape(breaksTyped, day.breaks) + Cp932ToUtf8(kPinsShapeEnd) +
+                                    plan_texts::kPinsShapeEnglish);
+        return;
+    }
+    for (const UnheldPin& pin : plan.unheldPins) {
+        AppendMessage(messages, pinsTyped + ": " + Cp932ToUtf8(DescribeUnheldPin(*plan.day, pin)) +
+                                    plan_texts::kPinRowEnglish + std::to_string(pin.slotRow + 1) +
+                                    plan_texts::kPinColumnEnglish + std::to_string(pin.workerRow + 2) + ", " +
+                                    plan_texts::PinFaultEnglish(pin.fault) + ")");
+    }
+}
+
 // A path and the file it names, for comparing paths however they are spelled.
 struct NamedFile {
     std::string typed;
@@ -212,8 +263,12 @@ int PlanSite(const PlanOptions& options,
              std::string& csvBuffer) {
     Day day;
     const std::vector<InputTable> inputs = InputTables(options);
+    const std::optional<InputTable> pins = PinsTable(options);
+    std::vector<InputTable> read = inputs;
+    if (pins)
+        read.push_back(*pins);
     int fromStandardInput = 0;
-    for (const InputTable& input : inputs)
+    for (const InputTable& input : read)
         fromStandardInput += input.typed == "-" ? 1 : 0;
     if (fromStandardInput > 1) {
         AppendMessage(messages, TerminalMessage(plan_texts::kOneTableFromInput));
@@ -226,13 +281,15 @@ int PlanSite(const PlanOptions& options,
     outputs.reserve(named.size());
     for (const NamedOutput& output : named)
         outputs.push_back({output.typed, nullptr});
-    if (!OutputsAreDistinct(inputs, outputs, streams.output, messages))
+    if (!OutputsAreDistinct(read, outputs, streams.output, messages))
         return kPlanUnusable;
 
     int status = kPlanAllStaffed;
     bool loaded = true;
     for (const InputTable& input : inputs)
         loaded &= LoadInput(input, day, streams.input, messages, status);
+    if (pins)
+        loaded &= LoadPins(options, *pins, day, streams.input, messages, status);
     if (!loaded)
         return status;
 
@@ -261,6 +318,8 @@ int PlanSite(const PlanOptions& options,
         AppendMessage(messages, Cp932ToUtf8(plan.message));
         return kPlanUnusable;
     }
+    if (pins)
+        ReportPins(plan, pins->typed, inputs[InputIndex(&Day::breaks)].typed, messages);
     // Only a text that the file cannot hold needs the result as a table, whose message names its cell.
     if (!CodedRowsReadBack(ResultRows(plan)) && !Storable(ResultTable(plan), messages))
         return kPlanFileFailed;

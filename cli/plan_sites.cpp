@@ -7,7 +7,9 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 #include "cli/plan_output.h"
 #include "cli/plan_outputs.h"
@@ -15,6 +17,8 @@
 #include "cli/terminal.h"
 #include "cli/text_encoding.h"
 #include "cli/texts.h"
+#include "core/csv_reader.h"
+#include "core/memory_limits.h"
 #include "core/path.h"
 #include "core/stdio_file.h"
 
@@ -41,6 +45,7 @@ void Report(std::FILE* errors, const std::string& utf8) {
 // table from standard input.
 bool CheckSiteOutputs(const PlanOptions& options, std::FILE* errors) {
     bool standard = std::find(options.inputPaths.begin(), options.inputPaths.end(), "-") != options.inputPaths.end();
+    standard |= options.pinsPath == "-";
     for (const PlanOutput& output : PlanOutputs())
         standard |= output.perSite && options.*output.path == "-";
     if (standard)
@@ -48,22 +53,14 @@ bool CheckSiteOutputs(const PlanOptions& options, std::FILE* errors) {
     return !standard;
 }
 
-bool ReadAll(std::FILE* stream, std::string& text) {
-    char block[1 << 14];
-    size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, stream)) > 0)
-        text.append(block, got);
-    return std::ferror(stream) == 0;
-}
-
-bool ReadSiteList(const std::string& typedPath, std::string& text) {
+ListRead ReadSiteListFile(const std::string& typedPath, std::string& text) {
     if (typedPath == "-")
-        return ReadAll(stdin, text);
+        return ReadSiteListStream(stdin, kMaxTextLength, text);
     std::string path;
     if (!Utf8ToPath(typedPath, path))
-        return false;
+        return ListRead::kFailed;
     const StdioFile file(std::fopen(path.c_str(), "rb"));
-    return file && ReadAll(file.get(), text);
+    return file ? ReadSiteListStream(file.get(), kMaxTextLength, text) : ListRead::kFailed;
 }
 
 // Every message line of the site names its folder after the program's name, so that a log of many
@@ -158,10 +155,17 @@ class SiteRun {
     SiteRun(const PlanOptions& options, const std::vector<std::string>& folders, std::FILE* output, std::FILE* errors)
         : m_options(options), m_folders(folders), m_results(folders.size()), m_output(output), m_errors(errors) {}
 
+    // A thread that cannot be made leaves its sites to the threads already working, the calling one
+    // at least, so the run goes on more slowly rather than not at all.
     int Run(uint32_t workers) {
         std::vector<std::thread> threads;
-        for (uint32_t k = 1; k < workers; ++k)
-            threads.emplace_back([this] { Work(); });
+        for (uint32_t k = 1; k < workers; ++k) {
+            if (!SiteThreadStart()(threads, [this] { Work(); })) {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                Report(m_errors, TerminalMessage(plan_texts::kFewerThreads, std::to_string(threads.size() + 1)));
+                break;
+            }
+        }
         Work();
         for (std::thread& thread : threads)
             thread.join();
@@ -246,6 +250,28 @@ class SiteRun {
 
 }  // namespace
 
+bool StartSystemThread(std::vector<std::thread>& threads, std::function<void()> work) {
+    try {
+        threads.emplace_back(std::move(work));
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+StartThread& SiteThreadStart() {
+    static StartThread start = StartSystemThread;
+    return start;
+}
+
+uint32_t SiteWorkers(uint32_t jobs, uint32_t cores, size_t sites) {
+    const uint32_t most = std::max(1u, cores);
+    const uint32_t wanted = jobs != 0 ? std::min(jobs, most) : most;
+    return static_cast<uint32_t>(std::max<size_t>(1, std::min<size_t>(wanted, sites)));
+}
+
 bool IsSitesRun(const PlanOptions& options) {
     return options.folders.size() > 1 || !options.sitesPath.empty() || options.jsonLines;
 }
@@ -259,6 +285,8 @@ PlanOptions SiteOptions(const PlanOptions& options, const std::string& folder) {
         if (!path.empty())
             path = JoinPath(folder, path);
     }
+    if (!site.pinsPath.empty())
+        site.pinsPath = JoinPath(folder, site.pinsPath);
     for (const PlanOutput& output : PlanOutputs()) {
         std::string& path = site.*output.path;
         if (!output.perSite)
@@ -267,6 +295,32 @@ PlanOptions SiteOptions(const PlanOptions& options, const std::string& folder) {
             path = JoinPath(folder, path.empty() ? output.siteFile : path);
     }
     return site;
+}
+
+// Read in blocks that double, as a table from a stream is; each growth past the first blocks is asked of
+// the memory the process may still have, so that an endless device ends in a message, not a kill.
+ListRead ReadSiteListStream(std::FILE* stream, uint64_t limit, std::string& text) {
+    constexpr size_t kFirstBlock = size_t{1} << 14;
+    constexpr size_t kLargestBlock = size_t{1} << 26;
+    constexpr uint64_t kWorthAsking = uint64_t{1} << 20;
+    size_t block = kFirstBlock;
+    for (;;) {
+        const size_t used = text.size();
+        if (used > limit)
+            return ListRead::kTooLarge;
+        const uint64_t grown = static_cast<uint64_t>(used) + block;
+        if (grown >= kWorthAsking && grown > MemoryCalls().availableMemory())
+            throw std::bad_alloc();
+        text.resize(used + block);
+        const size_t got = std::fread(text.data() + used, 1, block, stream);
+        text.resize(used + got);
+        if (got < block)
+            break;
+        block = std::min(block * 2, kLargestBlock);
+    }
+    if (text.size() > limit)
+        return ListRead::kTooLarge;
+    return std::ferror(stream) == 0 ? ListRead::kRead : ListRead::kFailed;
 }
 
 std::vector<std::string> ParseSiteList(std::string_view text) {
@@ -292,8 +346,11 @@ int RunSites(const PlanOptions& options, std::FILE* output, std::FILE* errors) {
     std::vector<std::string> folders = options.folders;
     if (!options.sitesPath.empty()) {
         std::string list;
-        if (!ReadSiteList(options.sitesPath, list)) {
-            Report(errors, TerminalMessage(plan_texts::kSiteListUnreadable, options.sitesPath));
+        const ListRead read = ReadSiteListFile(options.sitesPath, list);
+        if (read != ListRead::kRead) {
+            Report(errors, TerminalMessage(read == ListRead::kTooLarge ? plan_texts::kSiteListTooLarge
+                                                                       : plan_texts::kSiteListUnreadable,
+                                           options.sitesPath));
             return kPlanFileFailed;
         }
         const std::vector<std::string> listed = ParseSiteList(list);
@@ -301,9 +358,6 @@ int RunSites(const PlanOptions& options, std::FILE* output, std::FILE* errors) {
     } else if (folders.empty()) {
         folders.push_back(options.folder);  // --json-lines alone: the current folder, as a single call
     }
-    const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t wanted = options.jobs != 0 ? options.jobs : cores;
-    const uint32_t workers = static_cast<uint32_t>(std::max<size_t>(1, std::min(wanted, folders.size())));
     SiteRun run(options, folders, output, errors);
-    return run.Run(workers);
+    return run.Run(SiteWorkers(options.jobs, std::thread::hardware_concurrency(), folders.size()));
 }

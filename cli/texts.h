@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/pins.h"
 #include "engine/texts.h"
 
 // Every message that kolvane-plan gives a person: the Japanese text in code page 932, then the English
@@ -62,6 +63,31 @@ inline constexpr Bilingual kOutOfMemory = {"メモリが足りません。", "ou
 inline constexpr Bilingual kSitesOwnOutput = {"複数のサイトでは、標準出力には各サイトの行だけが出ます: ",
                                               "with several sites, standard output holds one line per site"};
 inline constexpr Bilingual kSiteListUnreadable = {"サイトの一覧を読めません: ", "the list of sites cannot be read"};
+inline constexpr Bilingual kSiteListTooLarge = {"サイトの一覧が大きすぎます: ",
+                                                "the list of sites is larger than a table may be"};
+// Followed by the number of sites that are planned at once instead.
+inline constexpr Bilingual kFewerThreads = {"スレッドを作れないため、同時に計画するサイトの数を減らしました: ",
+                                            "no more threads could be started; sites planned at once"};
+
+// The pins table: after a pin that cannot hold (engine_texts' words), its row and column from 1 and
+// why; after a table of another shape than the break table's.
+inline constexpr char kPinRowEnglish[] = " (pin not held: row ";
+inline constexpr char kPinColumnEnglish[] = ", column ";
+inline constexpr char kPinsShapeEnglish[] =
+    " (the pins table does not have the break table's rows and columns; no pin was used)";
+constexpr const char* PinFaultEnglish(PinFault fault) {
+    switch (fault) {
+        case PinFault::kNoSuchTask:
+            return "no task of the aptitude table has this name";
+        case PinFault::kWorkerUnticked:
+            return "the worker is left out";
+        case PinFault::kSlotUnticked:
+            return "the time slot is left out";
+        case PinFault::kOnBreak:
+            return "the break table marks the worker unavailable";
+    }
+    return "";
+}
 
 // A number cell that reads as 0: "警告: <path>の<row>行目の<column>列目の値「<text>」は0として読まれます。"
 // (the "の", "行目" and "列目" are core's), then the English text with the row and the column.

@@ -16,8 +16,7 @@ namespace {
 
 constexpr size_t kReservedEntries = 4096;
 
-// Lengths and positions are signed 32-bit, so the largest text is one byte under 2 GiB.
-constexpr uint64_t kMaxLength = 0x7FFFFFFF;
+constexpr uint64_t kMaxLength = kMaxTextLength;
 constexpr size_t kFirstChunk = size_t{1} << 16;
 constexpr size_t kLargestChunk = size_t{1} << 26;
 

@@ -9,6 +9,10 @@
 #include "core/csv_split.h"
 #include "core/memory_pages.h"
 
+// The largest file a table is read from: lengths and positions are signed 32-bit, so one byte under
+// 2 GiB. Other lists that kolvane reads whole (a list of sites) keep to the same bound.
+inline constexpr uint64_t kMaxTextLength = 0x7FFFFFFF;
+
 // Reads a whole CSV file into one buffer and splits it in place: separators become zero bytes, and
 // fields are zero-terminated texts inside the buffer. Quotes protect commas and line breaks but stay
 // in the text. Field texts are valid until the next Load, LoadBytes, Adopt or Clear, or for as long as

@@ -6,6 +6,7 @@
 
 #include "core/code_page.h"
 #include "core/file_access_platform.h"
+#include "core/staged_files.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ StdioFile CreateTemporaryBeside(const std::string& target, std::string& temporar
     for (int attempt = 0; attempt < kTemporaryNames; ++attempt) {
         for (const bool shortName : {false, true}) {
             temporary = TemporaryName(target, shortName);
-            StdioFile file(FileCalls().createNewStream(temporary.c_str()));
+            StdioFile file(staged_files::CreateRecorded(temporary.c_str()));
             if (file)
                 return file;
             error = FileCalls().lastError();
@@ -86,14 +87,14 @@ StagedSave::StagedSave(std::string path, WriteContent write) : m_path(std::move(
 
 StagedSave::~StagedSave() {
     if (!m_temporary.empty())
-        FileCalls().removeFile(m_temporary.c_str());
+        staged_files::RemoveRecorded(m_temporary);
 }
 
 // The error code is taken before the clean-up, whose calls would overwrite it.
 SaveError StagedSave::Failed(SaveStep step) {
     const SaveError error{step, FileCalls().lastError()};
     if (!m_temporary.empty())
-        FileCalls().removeFile(m_temporary.c_str());
+        staged_files::RemoveRecorded(m_temporary);
     m_temporary.clear();
     return error;
 }
@@ -137,7 +138,7 @@ SaveError StagedSave::Stage() {
 SaveError StagedSave::Commit() {
     if (m_target.kind == TargetKind::kDevice)
         return WriteStraight();
-    if (!FileCalls().replaceFile(m_temporary.c_str(), m_target.path.c_str()))
+    if (!staged_files::ReplaceRecorded(m_temporary, m_target.path.c_str()))
         return Failed(SaveStep::kReplace);
     m_temporary.clear();
     return {};

@@ -105,9 +105,21 @@ void WritePlanRow(const SlotOutcome& outcome, uint32_t row, uint32_t workers, st
         tasks[outcome.assignment[k]] = outcome.slots[k];
 }
 
+// A pinned worker's task stands in its slot's row of `plan` as the search's own choices do.
+void WritePinnedRow(std::span<const HeldPin> pins, uint32_t row, uint32_t workers, std::vector<int32_t>& plan) {
+    const auto first =
+        std::lower_bound(pins.begin(), pins.end(), row, [](const HeldPin& pin, uint32_t r) { return pin.row < r; });
+    int32_t* const tasks = &plan[size_t{row} * workers];
+    for (auto pin = first; pin != pins.end() && pin->row == row; ++pin)
+        tasks[pin->worker] = pin->code >= 0 ? pin->code : -1;
+}
+
 }  // namespace
 
-void PlanWithContinuity(const SlotInput& input, IntMatrix& grid, std::vector<uint32_t>& failedRows) {
+void PlanWithContinuity(const SlotInput& input,
+                        IntMatrix& grid,
+                        std::vector<uint32_t>& failedRows,
+                        std::span<const HeldPin> pins) {
     const uint32_t rows = input.required.Rows();
     const uint32_t workers = input.levels.Rows();
     std::vector<int32_t> backward(size_t{rows} * workers, -1);
@@ -120,6 +132,7 @@ void PlanWithContinuity(const SlotInput& input, IntMatrix& grid, std::vector<uin
     for (uint32_t j = rows; j-- > 0;) {
         solver.Solve(input, j, j + 1 < rows ? rowOf(backward, j + 1) : nullptr, nullptr, outcome);
         WritePlanRow(outcome, j, workers, backward);
+        WritePinnedRow(pins, j, workers, backward);
     }
     grid.Resize(rows, workers);
     failedRows.clear();
@@ -127,6 +140,8 @@ void PlanWithContinuity(const SlotInput& input, IntMatrix& grid, std::vector<uin
         solver.Solve(input, j, j > 0 ? rowOf(forward, j - 1) : nullptr, j + 1 < rows ? rowOf(backward, j + 1) : nullptr,
                      outcome);
         WritePlanRow(outcome, j, workers, forward);
+        WritePinnedRow(pins, j, workers, forward);
+
         const bool shortOfStaff = outcome.verdict == SlotVerdict::kShortOfStaff;
         if (shortOfStaff)
             failedRows.push_back(j);

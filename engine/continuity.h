@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/matrix.h"
 #include "engine/matching.h"
+#include "engine/pins.h"
 #include "engine/search.h"
 #include "engine/slot_input.h"
 
@@ -32,8 +34,12 @@ class ContinuitySolver {
 
 // The whole day planned for continuity into `grid` (time slots x workers, result cell codes with
 // break marks), and the rows short of staff into `failedRows`, ascending. Every time slot keeps the
-// greatest total level and the verdict that it has on its own.
-void PlanWithContinuity(const SlotInput& input, IntMatrix& grid, std::vector<uint32_t>& failedRows);
+// greatest total level and the verdict that it has on its own. `pins` (by row, then worker) are the
+// day's fixed points: the input leaves their workers out, and the neighbouring slots see their tasks.
+void PlanWithContinuity(const SlotInput& input,
+                        IntMatrix& grid,
+                        std::vector<uint32_t>& failedRows,
+                        std::span<const HeldPin> pins = {});
 
 // Task switches in a grid of result cell codes: a worker who has a task in two consecutive rows,
 // different ones.

@@ -18,6 +18,9 @@ struct Day {
     Table timeline;
     std::vector<char> timelineTicks;
     Table breaks;
+    // The pins table (fixed.csv, engine/pins.h), in the break table's layout; read only when given.
+    Table pins;
+    bool pinsGiven = false;
 };
 
 // One of the day's input tables, as both programs name, open and report it.
@@ -44,6 +47,17 @@ inline constexpr DayInput kDayInputs[] = {
      engine_texts::kBreakContents, &Day::breaks, nullptr},
 };
 inline constexpr size_t kDayInputCount = std::size(kDayInputs);
+
+// The pins table (engine/pins.h): optional, in the break table's layout, and no editor's; the window
+// program writes it as pins change. Not among kDayInputs, whose every entry is needed and edited.
+inline constexpr DayInput kPinsInput = {"fixed.csv",
+                                        "--fixed",
+                                        engine_texts::kPinsTitle,
+                                        engine_texts::kPinsUsage,
+                                        engine_texts::kPinsUsageEnglish,
+                                        engine_texts::kPinsContents,
+                                        &Day::pins,
+                                        nullptr};
 
 // The position in kDayInputs of the input that fills `table`.
 constexpr size_t InputIndex(Table Day::*table) {

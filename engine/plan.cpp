@@ -62,6 +62,57 @@ void WriteOutcome(const SlotOutcome& outcome, const IntMatrix& availability, uin
     }
 }
 
+// The pins of the day's pins table that hold, and those that cannot, with why. The table is read only in
+// break.csv's shape, as it shares its axes.
+void CollectPins(const Day& day, Plan& plan) {
+    plan.pins.clear();
+    plan.unheldPins.clear();
+    plan.pinsState = PinsState::kNone;
+    if (!day.pinsGiven)
+        return;
+    const TextMatrix& cells = day.pins.cells;
+    const TextMatrix& breaks = day.breaks.cells;
+    if (cells.Rows() != breaks.Rows() || cells.Columns() != breaks.Columns()) {
+        plan.pinsState = PinsState::kShapeMismatch;
+        return;
+    }
+    plan.pinsState = PinsState::kRead;
+    std::vector<int32_t> positionOf(day.aptitude.cells.Rows(), -1);
+    for (size_t w = 0; w < plan.workerRows.size(); ++w)
+        positionOf[static_cast<size_t>(plan.workerRows[w])] = static_cast<int32_t>(w);
+    std::vector<int32_t> resultRowOf(cells.Rows(), -1);
+    for (size_t j = 0; j < plan.slotRows.size(); ++j)
+        resultRowOf[static_cast<size_t>(plan.slotRows[j])] = static_cast<int32_t>(j);
+    for (uint32_t r = 0; r < cells.Rows(); ++r) {
+        for (uint32_t c = 1; c < cells.Columns(); ++c) {
+            if (cells.IsEmpty(r, c))
+                continue;
+            const uint32_t workerRow = c - 1;
+            const int32_t code = PinCode(day.aptitude.header, cells.At(r, c));
+            const int32_t worker = positionOf[workerRow];
+            const int32_t row = resultRowOf[r];
+            PinFault fault = PinFault::kNoSuchTask;
+            if (code != kNoTask) {
+                fault = worker < 0              ? PinFault::kWorkerUnticked
+                        : row < 0               ? PinFault::kSlotUnticked
+                        : !breaks.IsEmpty(r, c) ? PinFault::kOnBreak
+                                                : fault;
+                if (worker >= 0 && row >= 0 && breaks.IsEmpty(r, c)) {
+                    plan.pins.push_back({static_cast<uint32_t>(row), static_cast<uint32_t>(worker), code});
+                    continue;
+                }
+            }
+            plan.unheldPins.push_back({r, workerRow, fault});
+        }
+    }
+}
+
+// A pinned cell shows its pin, in a short slot too.
+void WritePins(Plan& plan) {
+    for (const HeldPin& pin : plan.pins)
+        plan.codes.SetAt(pin.row, pin.worker, pin.code);
+}
+
 std::string_view FirstColumn(const TextMatrix& cells, int32_t row) {
     return cells.Columns() > 0 ? std::string_view(cells.At(static_cast<uint32_t>(row), 0)) : std::string_view();
 }
@@ -115,14 +166,19 @@ void PlanDay(const Day& day, PlanMode mode, Plan& plan) {
     RowNumbers(timelineCells, plan.slotRows, plan.required);
     plan.requiredBuilt = true;
     Availability(breakCells, plan, plan.availability);
+    CollectPins(day, plan);
+    if (!plan.pins.empty())
+        LeaveToSearch(plan.pins, plan.availability, plan.required, plan.leftAvailability, plan.leftRequired);
+    const SlotInput input = plan.SearchInput();
 
     const uint32_t workerCount = plan.Workers();
     const uint32_t slotCount = plan.Slots();
     plan.codes.ResizeForOverwrite(slotCount, workerCount);
     // A time slot with the same free workers and head counts as an earlier one has its outcome.
-    plan.firstEqual = FirstEqualRows({plan.levels, plan.required, plan.availability});
+    plan.firstEqual = FirstEqualRows(input);
     if (mode == PlanMode::kContinuity) {
-        PlanWithContinuity({plan.levels, plan.required, plan.availability}, plan.codes, plan.shortRows);
+        PlanWithContinuity(input, plan.codes, plan.shortRows, plan.pins);
+        WritePins(plan);
         return;
     }
     for (uint32_t j = 0; j < slotCount; ++j) {
@@ -133,11 +189,18 @@ void PlanDay(const Day& day, PlanMode mode, Plan& plan) {
                 plan.shortRows.push_back(j);
             continue;
         }
-        plan.solver.Solve({plan.levels, plan.required, plan.availability}, j, plan.outcome);
+        plan.solver.Solve(input, j, plan.outcome);
         WriteOutcome(plan.outcome, plan.availability, j, plan.codes);
         if (plan.outcome.verdict == SlotVerdict::kShortOfStaff)
             plan.shortRows.push_back(j);
     }
+    WritePins(plan);
+}
+
+SlotInput Plan::SearchInput() const {
+    if (pins.empty())
+        return {levels, required, availability};
+    return {levels, leftRequired, leftAvailability};
 }
 
 const std::vector<SlotShortage>& Plan::Shortages() const {
@@ -147,7 +210,7 @@ const std::vector<SlotShortage>& Plan::Shortages() const {
     for (const uint32_t j : shortRows) {
         const uint32_t earlier = firstEqual[j];
         if (earlier == j) {
-            shortages.push_back(ExplainShortage({levels, required, availability}, j));
+            shortages.push_back(ExplainShortage(SearchInput(), j));
             continue;
         }
         // The earlier row was short too, so its breakdown is already listed; only the row differs.

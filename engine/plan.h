@@ -7,6 +7,7 @@
 #include "core/coded_csv.h"
 #include "core/matrix.h"
 #include "engine/day.h"
+#include "engine/pins.h"
 #include "engine/search.h"
 #include "engine/shortage.h"
 
@@ -36,6 +37,21 @@ struct Plan {
     IntMatrix required;
     IntMatrix availability;            // result rows x worker positions: 0 free, CELL_BREAK
     std::vector<uint32_t> firstEqual;  // per result row, the first row with the same slot
+
+    // The day's pins: how the table was taken, the pins that hold (by result row, then worker
+    // position; their cells in `codes` hold their codes, short rows too) and those that could not (by
+    // slot row, then worker row). When any pin holds, the search solved what the pins leave:
+    // `leftAvailability` marks the pinned workers kPinnedMark and `leftRequired` has each pinned task's
+    // head count lowered by one, never below zero.
+    PinsState pinsState = PinsState::kNone;
+    std::vector<HeldPin> pins;
+    std::vector<UnheldPin> unheldPins;
+    IntMatrix leftAvailability;
+    IntMatrix leftRequired;
+    // The input that the search solved every slot from.
+    SlotInput SearchInput() const;
+    // The pin of a result cell: its task or CELL_FREE, kNoPin when none holds there.
+    int32_t PinAt(uint32_t row, uint32_t worker) const { return FindPin(pins, row, worker); }
 
     // Why each short row is short, in the order of shortRows. Worked out when first asked for, so a run
     // that writes the result alone never pays for it; a plan is used by one thread at a time.

@@ -36,7 +36,11 @@ class ShortageAnalysis {
         for (uint32_t w = 0; w < m_aptitude.Rows(); ++w) {
             int32_t mark = CELL_BREAK;
             input.availability.GetAt(row, w, mark);
-            (mark == 0 ? m_free : m_unavailable).push_back(static_cast<int32_t>(w));
+            // A pinned worker is taken: neither free for the rest of the slot nor away.
+            if (mark == 0)
+                m_free.push_back(static_cast<int32_t>(w));
+            else if (mark == CELL_BREAK)
+                m_unavailable.push_back(static_cast<int32_t>(w));
         }
         m_ableTasks.resize(m_free.size());
         m_ableWorkers.resize(m_counts.size());

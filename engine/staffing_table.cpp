@@ -78,6 +78,11 @@ std::vector<int32_t> StaffingCodes(const Plan& plan, const SlotShortage& shortag
                 codes[static_cast<size_t>(w)] = entry.task;
         }
     }
+    for (uint32_t w = 0; w < workers; ++w) {
+        const int32_t pin = plan.PinAt(shortage.row, w);
+        if (pin != kNoPin)
+            codes[w] = pin;
+    }
     return codes;
 }
 

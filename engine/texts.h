@@ -22,6 +22,11 @@ inline constexpr char kTimelineContents[] = "横軸作業名、縦軸時間の�
 inline constexpr char kBreakUsage[] = "休憩表のファイル";
 inline constexpr char kBreakUsageEnglish[] = "the break table";
 inline constexpr char kBreakContents[] = "横軸作業者名、縦軸時間の休憩時間の表";
+// The pins table, which is no editor's: kolvane-plan's usage words and what it holds.
+inline constexpr char kPinsTitle[] = "固定";
+inline constexpr char kPinsUsage[] = "固定のファイル (省略可)";
+inline constexpr char kPinsUsageEnglish[] = "the pins table (optional)";
+inline constexpr char kPinsContents[] = "休憩表と同じ形で、セルに固定する作業名または空き";
 inline constexpr char kLoadFailed[] = "の読み込みに失敗しました。";  // after an input's file name
 
 inline constexpr char kWorkersMismatch[] = "技能表の名簿行数と、休憩表の名簿列数が一致しません。";
@@ -35,6 +40,26 @@ inline constexpr char kNoSlotTicked[] = "タイムラインにチェックが付
 inline constexpr char kReadsAsZero[] = "」は0として読まれます。";
 
 inline constexpr char kShortOfStaff[] = "人数不足";
+// A pins table's cell that keeps its worker free in its slot.
+inline constexpr char kKeptFree[] = "空き";
+// A pin that cannot hold: "<label>（<row>行目）の<worker>（<column>列目）の「<text>」は固定できません: <why>"
+// (the ordinals are core's), and why.
+inline constexpr char kPinOpen[] = "（";
+inline constexpr char kPinClose[] = "）";
+inline constexpr char kPinTextOpen[] = "の「";
+inline constexpr char kPinCannotHold[] = "」は固定できません: ";
+inline constexpr char kPinNoSuchTask[] = "技能表にない作業名です";
+inline constexpr char kPinWorkerUnticked[] = "作業者にチェックが付いていません";
+inline constexpr char kPinSlotUnticked[] = "時間帯にチェックが付いていません";
+inline constexpr char kPinOnBreak[] = "休憩表でふさがっています";
+// A pins table of another shape than the break table's: "<pins>は<breaks>と行数か列数が違うため、固定を
+// 使いません（<pins> 12行・5列、<breaks> 13行・5列）。"
+inline constexpr char kPinsShapeIs[] = "は";
+inline constexpr char kPinsShapeDiffers[] = "と行数か列数が違うため、固定を使いません（";
+inline constexpr char kPinsRows[] = "行・";
+inline constexpr char kPinsColumns[] = "列";
+inline constexpr char kPinsShapeSeparator[] = "、";
+inline constexpr char kPinsShapeEnd[] = "）。";
 inline constexpr char kOnBreak[] = "休憩";
 
 // The first column of the breakdown and of the staffing. The breakdown's other headings stand in its

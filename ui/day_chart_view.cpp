@@ -7,6 +7,7 @@
 #include <windowsx.h>
 
 #include "chart/chart_cells.h"
+#include "chart/texts.h"
 #include "core/display_scale.h"
 #include "ui/framework/dpi.h"
 #include "ui/framework/paint_dc.h"
@@ -215,17 +216,20 @@ std::string CDayChartView::TipAt(POINT point) const {
     const SIZE area = CellArea();
     const int cellsLeft = m_look.frame.labelWidth;
     const int cellsTop = m_look.CellTop();
-    if (point.x < cellsLeft || point.x >= cellsLeft + area.cx || point.y < cellsTop)
+    const int64_t cellsRight =
+        std::min<int64_t>(cellsLeft + area.cx, cellsLeft + int64_t{m_chart->Slots()} * m_look.frame.cellWidth - m_x);
+    const int64_t rowsEnd = std::min<int64_t>(area.cy, int64_t{m_chart->Workers()} * m_look.frame.cellHeight - m_y);
+    if (point.x < cellsLeft || point.y < cellsTop || point.y >= cellsTop + rowsEnd + m_look.openHeight)
         return {};
     const int64_t slot = (m_x + point.x - cellsLeft) / m_look.frame.cellWidth;
-    if (slot >= m_chart->Slots())
-        return {};
-    const int64_t rowsEnd = std::min<int64_t>(area.cy, int64_t{m_chart->Workers()} * m_look.frame.cellHeight - m_y);
-    if (point.y < cellsTop + rowsEnd)
-        return CellTip(*m_chart, static_cast<uint32_t>((m_y + point.y - cellsTop) / m_look.frame.cellHeight),
-                       static_cast<uint32_t>(slot));
-    if (point.y < cellsTop + rowsEnd + m_look.openHeight)
-        return OpenTip(*m_chart, static_cast<uint32_t>(slot));
+    const auto worker = static_cast<uint32_t>((m_y + point.y - cellsTop) / m_look.frame.cellHeight);
+    if (point.y >= cellsTop + rowsEnd)
+        return point.x < cellsRight ? OpenTip(*m_chart, static_cast<uint32_t>(slot)) : std::string();
+    if (point.x < cellsRight)
+        return CellTip(*m_chart, worker, static_cast<uint32_t>(slot));
+    // The figures, which their column may cut.
+    if (point.x < cellsRight + m_look.frame.rightWidth && worker < m_totals->size())
+        return m_chart->workers[worker] + chart_texts::kTitleApart + (*m_totals)[worker];
     return {};
 }
 

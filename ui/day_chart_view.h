@@ -33,8 +33,8 @@ class CDayChartView : public CCustomControl {
     CellSpan VisibleSlots() const;
     // Draws what the view shows into `target`, a device context of the client's size.
     void Draw(HDC target) const;
-    // What the tip says at `point` of the client: the cell's (CellTip) or the 欠員 row's (OpenTip);
-    // empty elsewhere.
+    // What the tip says at `point` of the client: the cell's (CellTip), the 欠員 row's (OpenTip) or the
+    // worker's figures whole; empty elsewhere.
     std::string TipAt(POINT point) const;
     // The tip window, which follows the mouse over the cells; its text is that of the last point.
     HWND TipWindow() const { return m_tipWindow; }

@@ -2,7 +2,9 @@
 // standard output and standard error as a shell sees them, and no crash.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -273,6 +275,46 @@ TEST(PlanBinary, SitesListedOnStandardInput) {
     EXPECT_EQ(ReadBytes(root.Path("a/plan.csv")), plan_cases::kResult);
     EXPECT_EQ(ReadBytes(root.Path("c/plan.csv")), plan_cases::kResult);
     EXPECT_FALSE(std::filesystem::exists(root.Path("b/plan.csv")));
+}
+
+// A run ended by a signal while its outputs wait to be put in place: the result goes first to a FIFO
+// that nobody reads, so the run waits there with the JSON and the chart staged beside their targets.
+// The process ends as the signal ends it, and neither staged file is left.
+TEST(PlanBinary, SignalWhileOutputsAreStagedLeavesNoStagedFile) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const TempFolder folder;
+        for (const auto& [name, bytes] : plan_cases::WholeRun())
+            folder.Write(name, bytes);
+        ASSERT_EQ(mkfifo(folder.Path("plan.fifo").c_str(), 0600), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int null = open("/dev/null", O_RDWR);
+            if (chdir(folder.Folder().c_str()) != 0 || null < 0 || dup2(null, 0) < 0 || dup2(null, 1) < 0)
+                _exit(127);
+            execl(KOLVANE_PLAN_EXE, KOLVANE_PLAN_EXE, "-o", "plan.fifo", "--json", "p.json", "--chart", "c.html",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const auto staged = [&] {
+            size_t count = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(folder.Folder()))
+                count += entry.path().extension() == ".tmp" ? 1 : 0;
+            return count;
+        };
+        for (int wait = 0; wait < 1000 && staged() < 2; ++wait)
+            usleep(10000);
+        EXPECT_EQ(staged(), 2u);
+        ASSERT_EQ(kill(child, signal), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, signal);
+        EXPECT_EQ(staged(), 0u);
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("p.json")));
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("c.html")));
+    }
 }
 
 }  // namespace

@@ -8,13 +8,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <new>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "cli/plan_output.h"
 #include "cli/plan_run.h"
 #include "cli/tests/plan_cases.h"
+#include "core/csv_reader.h"
 #include "core/stdio_file.h"
+#include "core/tests/memory_calls.h"
 #include "test_support/temp_folder.h"
 
 namespace {
@@ -211,6 +217,117 @@ TEST(PlanSites, LinesFollowTheListAndEndWithTheSummary) {
     const Call run = RunWith(arguments);
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.output, expected);
+}
+
+// However few threads the system lets the run have, every site is planned and its line leaves in
+// order; the run says once how many sites it plans at once instead. Only threads that were started
+// count: the calling thread plans when none can be made.
+TEST(PlanSites, ThreadsThatCannotBeMadeLeaveTheSitesToTheOthers) {
+    struct Case {
+        const char* name;
+        int threadsMade;     // by the seam before it fails
+        const char* atOnce;  // the number the message gives
+    };
+    const Case cases[] = {
+        {"no thread at all", 0, "1"},
+        {"two threads", 2, "3"},
+    };
+    static int allowed;
+    const StartThread saved = SiteThreadStart();
+    SiteThreadStart() = [](std::vector<std::thread>& threads, std::function<void()> work) {
+        return static_cast<int>(threads.size()) < allowed && StartSystemThread(threads, std::move(work));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        allowed = c.threadsMade;
+        const std::vector<Site> sites = MixedSites();
+        const TempFolder root;
+        std::vector<std::string> arguments = {"-j", "8"};
+        std::string expected;
+        for (int round = 0; round < 4; ++round) {
+            const std::string folder = JoinPath(root.Folder(), std::to_string(round));
+            WriteSites(folder, sites);
+            for (const Site& site : sites) {
+                arguments.push_back(JoinPath(folder, site.name));
+                expected += arguments.back() + site.line;
+            }
+        }
+        expected += "# 24 sites: 4 staffed, 8 short, 4 unusable, 8 failed; 8 short slots\n";
+        const Call run = RunWith(arguments);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.output, expected);
+        const std::string message = std::string("no more threads could be started; sites planned at once");
+        const size_t at = run.errors.find(message);
+        ASSERT_NE(at, std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find(message, at + 1), std::string::npos);
+        const size_t lineStart = run.errors.rfind('\n', at) + 1;
+        const std::string line = run.errors.substr(lineStart, run.errors.find('\n', at) - lineStart);
+        EXPECT_EQ(line.rfind("kolvane-plan: ", 0), 0u) << line;
+        EXPECT_NE(line.find(std::string(": ") + c.atOnce + " ("), std::string::npos) << line;
+    }
+    SiteThreadStart() = saved;
+}
+
+TEST(PlanSites, SitesAtOnceNeverExceedTheCoresNorTheSites) {
+    struct Case {
+        uint32_t jobs;
+        uint32_t cores;
+        size_t sites;
+        uint32_t workers;
+    };
+    const Case cases[] = {
+        {0, 8, 100, 8}, {0, 8, 3, 3},   {4, 8, 100, 4}, {100000, 8, 40000, 8}, {100000, 8, 2, 2},
+        {1, 8, 100, 1}, {0, 0, 100, 1}, {5, 0, 100, 1}, {3, 8, 0, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SiteWorkers(c.jobs, c.cores, c.sites), c.workers)
+            << "-j " << c.jobs << ", " << c.cores << " cores, " << c.sites << " sites";
+    }
+}
+
+// The list is bounded as a table's file is: past the bound it is refused, and it never grows beyond
+// the memory the process may have, which an endless device would otherwise fill.
+TEST(PlanSites, SiteListIsBoundedAsATableIs) {
+    const TempFolder folder;
+    const std::string path = folder.Write("sites.txt", std::string(100000, 'a') + "\n");
+    struct Case {
+        uint64_t limit;
+        ListRead read;
+    };
+    for (const Case& c :
+         {Case{100001, ListRead::kRead}, Case{100000, ListRead::kTooLarge}, Case{10, ListRead::kTooLarge}}) {
+        SCOPED_TRACE(c.limit);
+        StdioFile file(std::fopen(path.c_str(), "rb"));
+        ASSERT_TRUE(file);
+        std::string text;
+        EXPECT_EQ(ReadSiteListStream(file.get(), c.limit, text), c.read);
+        if (c.read == ListRead::kRead) {
+            EXPECT_EQ(text.size(), 100001u);
+        }
+    }
+    static uint64_t available;
+    ScopedMemoryCalls calls;
+    calls.Calls().availableMemory = [] { return available; };
+    available = uint64_t{4} << 20;
+    StdioFile file(std::fopen(path.c_str(), "rb"));
+    ASSERT_TRUE(file);
+    std::string text;
+    EXPECT_EQ(ReadSiteListStream(file.get(), kMaxTextLength, text), ListRead::kRead);
+#ifndef _WIN32
+    StdioFile zeros(std::fopen("/dev/zero", "rb"));
+    ASSERT_TRUE(zeros);
+    text.clear();
+    EXPECT_EQ(ReadSiteListStream(zeros.get(), uint64_t{1} << 20, text), ListRead::kTooLarge);
+    text.clear();
+    EXPECT_THROW(ReadSiteListStream(zeros.get(), kMaxTextLength, text), std::bad_alloc);
+    EXPECT_LE(text.size(), available);
+    // The whole run: the list that does not fit is the run's out-of-memory failure, and nothing is
+    // planned.
+    const Call run = RunWith({"--sites", "/dev/zero"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.output, "");
+    EXPECT_NE(run.errors.find("out of memory"), std::string::npos) << run.errors;
+#endif
 }
 
 TEST(PlanSites, AllStaffedSitesEndWithStatusZero) {

@@ -7,7 +7,7 @@ Day DayOf(const Table& aptitude,
           const Table& timeline,
           const std::vector<char>& timelineTicks,
           const Table& breaks) {
-    return Day{aptitude, aptitudeTicks, timeline, timelineTicks, breaks};
+    return Day{aptitude, aptitudeTicks, timeline, timelineTicks, breaks, Table(), false};
 }
 
 TablesRun::TablesRun(Day planned, PlanMode mode)

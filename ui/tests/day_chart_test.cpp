@@ -257,6 +257,9 @@ TEST_F(DayChartTest, BreaksAreHatchedAndTheHoursOutsideAShiftPlain) {
     EXPECT_EQ(TipAfterMouseAt(view, InCell(view, 0, 1)), "p1　10:00　休憩（休）");
     EXPECT_EQ(TipAfterMouseAt(view, InCell(view, 1, 0)), "p2　9:00　勤務外（遅番）");
     EXPECT_EQ(TipAfterMouseAt(view, InCell(view, 0, 0)), "p1　9:00　A");
+    // Over the figures, a worker's figures whole, which their column may cut.
+    const POINT figures = {look.frame.labelWidth + 4 * look.frame.cellWidth + 5, InCell(view, 1, 0).y};
+    EXPECT_EQ(TipAfterMouseAt(view, figures), "p2　" + dialog->m_pChartWindow->m_totals[1]);
     // Over the names and below the rows there is nothing to tell.
     EXPECT_EQ(TipAfterMouseAt(view, {3, InCell(view, 0, 0).y}), "");
     EXPECT_EQ(view.TipAt(InCell(view, 2, 0)), "");
