@@ -101,6 +101,11 @@ bool ParseRowNumber(std::string_view text, uint32_t& row) {
 }
 
 bool Store(const OptionName& option, const std::string& value, PlanOptions& options, std::string& error) {
+    // A second list would silently replace the first, and its sites would go unplanned.
+    if (option.path == &PlanOptions::sitesPath && !options.sitesPath.empty()) {
+        error = TerminalMessage(plan_texts::kSitesListTwice, value);
+        return false;
+    }
     if (option.path) {
         options.*option.path = value;
         return true;

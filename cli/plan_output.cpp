@@ -68,26 +68,64 @@ std::string BreakdownJson(const Plan& plan, const SlotShortage& shortage, const 
 
 }  // namespace
 
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+void AppendUnicodeEscape(std::string& json, unsigned code) {
+    json += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        json += kHexDigits[(code >> shift) & 0x0F];
+}
+
+// A byte that is no part of valid UTF-8 becomes the lone surrogate U+DC00 + byte (U+DC80 to U+DCFF), which
+// no valid text holds, so a reader gets the bytes back exactly (Python: encode("utf-8",
+// "surrogateescape")). Control characters, C1 ones too, are escaped so that a line shows as one line.
+void AppendJsonEscaped(std::string& json, std::string_view utf8) {
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const char c = utf8[i];
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            if (c == '"' || c == '\\')
+                json += '\\';
+            json += c;
+            ++i;
+            continue;
+        }
+        const size_t length = Utf8CharacterLength(utf8.substr(i));
+        if (length == 0) {
+            AppendUnicodeEscape(json, 0xDC00u + byte);
+            ++i;
+        } else if (length == 1 || (byte == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) < 0xA0)) {
+            AppendUnicodeEscape(json, length == 1 ? byte : static_cast<unsigned char>(utf8[i + 1]));
+            i += length;
+        } else {
+            json.append(utf8, i, length);
+            i += length;
+        }
+    }
+}
+
+}  // namespace
+
+// A table byte that does not decode is escaped as a byte that is not UTF-8 would be: its text converts
+// back to the table's bytes.
 std::string JsonString(std::string_view cp932) {
-    return JsonUtf8String(Cp932ToUtf8(cp932));
+    std::string utf8;
+    if (Cp932ToUtf8Strict(cp932, utf8))
+        return JsonUtf8String(utf8);
+    std::string json = "\"";
+    WalkCp932(
+        cp932, [&json](std::string_view piece) { AppendJsonEscaped(json, piece); },
+        [&json](unsigned char byte) { AppendUnicodeEscape(json, 0xDC00u + byte); });
+    json += '"';
+    return json;
 }
 
 std::string JsonUtf8String(std::string_view utf8) {
-    constexpr char kDigits[] = "0123456789abcdef";
     std::string json = "\"";
-    for (const char c : utf8) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (byte < 0x20) {
-            json += "\\u00";
-            json += kDigits[byte >> 4];
-            json += kDigits[byte & 0x0F];
-        } else {
-            json += c;
-        }
-    }
+    AppendJsonEscaped(json, utf8);
     json += '"';
     return json;
 }

@@ -65,7 +65,9 @@ bool ReportedUnusablePath(std::string& messages, const std::string& typedPath) {
 }
 
 // The window's two messages: the not-found text for a missing file, then the load failure; an
-// unreadable file is named as typed, with the system's reason, before the window's message.
+// unreadable file is named as typed, with the system's reason, before the window's message. A path
+// that the existence test could not examine (a folder on the way that may not be searched, a loop of
+// links, a file named as a folder) is no missing file: the system's reason says what is wrong.
 bool LoadInput(const InputTable& input, Day& day, std::FILE* stream, std::string& messages, int& status) {
     LoadStatus loaded = LoadStatus::kUnreadable;
     LoadDetails details;
@@ -84,7 +86,7 @@ bool LoadInput(const InputTable& input, Day& day, std::FILE* stream, std::string
     if (loaded == LoadStatus::kLoaded)
         return true;
     const int reason = FileCalls().lastError();
-    if (loaded == LoadStatus::kMissing)
+    if (loaded == LoadStatus::kMissing && (reason == 0 || NotFoundError(reason)))
         AppendMessage(messages, input.typed + Cp932ToUtf8(core_texts::kNotFound));
     else if (loaded == LoadStatus::kUnconvertible)
         AppendMessage(messages, input.typed + Cp932ToUtf8(DescribeUnconvertibleField("", details)));
@@ -96,13 +98,11 @@ bool LoadInput(const InputTable& input, Day& day, std::FILE* stream, std::string
     return false;
 }
 
-// Each table's path as given, else its file in the folder.
 std::vector<InputTable> InputTables(const PlanOptions& options) {
     std::vector<InputTable> inputs;
-    for (size_t i = 0; i < kDayInputCount; ++i) {
-        const std::string& given = options.inputPaths[i];
-        inputs.push_back({kDayInputs[i], given.empty() ? JoinPath(options.folder, kDayInputs[i].fileName) : given});
-    }
+    const std::vector<std::string> paths = InputPaths(options);
+    for (size_t i = 0; i < kDayInputCount; ++i)
+        inputs.push_back({kDayInputs[i], paths[i]});
     return inputs;
 }
 
@@ -163,15 +163,6 @@ struct NamedFile {
     std::optional<FileIdentity> identity;
 };
 
-std::optional<FileIdentity> IdentityOfTyped(const std::string& typed, std::FILE* output) {
-    if (typed == "-")
-        return IdentifyStream(output);
-    std::string path;
-    if (!Utf8ToPath(typed, path))
-        return std::nullopt;
-    return IdentifyFile(path.c_str());
-}
-
 bool SameFile(const NamedFile& a, const NamedFile& b) {
     return a.identity && b.identity && !a.identity->device && *a.identity == *b.identity;
 }
@@ -185,10 +176,10 @@ bool OutputsAreDistinct(const std::vector<InputTable>& inputs,
     std::vector<NamedFile> read, written;
     for (const InputTable& input : inputs) {
         if (input.typed != "-")
-            read.push_back({input.typed, IdentityOfTyped(input.typed, output)});
+            read.push_back({input.typed, IdentifyTyped(input.typed, output)});
     }
     for (const OutputFile& file : outputs)
-        written.push_back({file.typed, IdentityOfTyped(file.typed, output)});
+        written.push_back({file.typed, IdentifyTyped(file.typed, output)});
     for (size_t i = 0; i < written.size(); ++i) {
         for (const NamedFile& table : read) {
             if (SameFile(written[i], table)) {
@@ -252,6 +243,25 @@ bool WriteOutputs(const std::vector<OutputFile>& outputs, std::FILE* output, std
 }
 
 }  // namespace
+
+// Each table's path as given, else its file in the folder.
+std::vector<std::string> InputPaths(const PlanOptions& options) {
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < kDayInputCount; ++i) {
+        const std::string& given = options.inputPaths[i];
+        paths.push_back(given.empty() ? JoinPath(options.folder, kDayInputs[i].fileName) : given);
+    }
+    return paths;
+}
+
+std::optional<FileIdentity> IdentifyTyped(const std::string& typed, std::FILE* output) {
+    if (typed == "-")
+        return output ? IdentifyStream(output) : std::nullopt;
+    std::string path;
+    if (!Utf8ToPath(typed, path))
+        return std::nullopt;
+    return IdentifyFile(path.c_str());
+}
 
 // The plan of one site: its three tables, the leave-out choices, the engine's checks, then the outputs,
 // each a view of the one plan. Every table failure is reported; nothing is written unless the plan
@@ -333,10 +343,12 @@ int PlanSite(const PlanOptions& options,
     return plan.shortRows.empty() ? kPlanAllStaffed : kPlanSomeShort;
 }
 
-// Every message starts with the program's name, so that a log of several programs says whose it is.
+// Every message starts with the program's name, so that a log of several programs says whose it is. A
+// message names files and quotes cells, which may hold control characters: shown escaped, they cannot
+// reach the terminal as escape sequences or split the line.
 void AppendMessage(std::string& messages, const std::string& utf8) {
     messages += kMessagePrefix;
-    messages += utf8;
+    messages += DisplayText(utf8);
     messages += '\n';
 }
 

@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/file_identity.h"
 #include "engine/plan.h"
 
 struct PlanOptions;
@@ -38,6 +40,13 @@ struct PlanStreams {
 // The whole program short of reading its command line: `arguments` are UTF-8 and exclude the program
 // name.
 int RunPlan(const std::vector<std::string>& arguments, const PlanStreams& streams);
+
+// The paths of a run's input tables as typed, indexed as kDayInputs: each as given, else its file in the
+// folder; "-" for standard input.
+std::vector<std::string> InputPaths(const PlanOptions& options);
+
+// The file a typed path (UTF-8) names; "-" is the stream `output`, nothing when it is null.
+std::optional<FileIdentity> IdentifyTyped(const std::string& typed, std::FILE* output);
 
 // One folder's run with options that have been checked: loads, plans into `plan` and writes the
 // outputs that `options` name, the result's CSV made in `csvBuffer`. Whoever plans many sites keeps

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 
 #include "cli/plan_output.h"
@@ -66,6 +67,9 @@ ListRead ReadSiteListFile(const std::string& typedPath, std::string& text) {
 // Every message line of the site names its folder after the program's name, so that a log of many
 // sites says whose it is.
 std::string FolderMessages(const std::string& folder, const std::string& messages) {
+    if (messages.empty())
+        return {};
+    const std::string shown = DisplayText(folder);
     std::string lines;
     size_t start = 0;
     while (start < messages.size()) {
@@ -75,7 +79,7 @@ std::string FolderMessages(const std::string& folder, const std::string& message
         if (line.starts_with(kMessagePrefix))
             line.remove_prefix(kMessagePrefix.size());
         lines += kMessagePrefix;
-        lines += folder;
+        lines += shown;
         lines += ": ";
         lines += line;
         if (end == std::string::npos)
@@ -89,8 +93,10 @@ std::string ShortSlots(const SiteResult& site) {
     return site.shortSlots ? std::to_string(*site.shortSlots) : "-";
 }
 
+// A folder's name may hold anything but a zero byte; shown, it can neither break its line nor forge a
+// field or another site's line.
 std::string SiteLine(const std::string& folder, const SiteResult& site) {
-    return folder + "\t" + std::to_string(site.status) + "\t" + ShortSlots(site) + "\n";
+    return DisplayText(folder) + "\t" + std::to_string(site.status) + "\t" + ShortSlots(site) + "\n";
 }
 
 std::string SiteJsonLine(const std::string& folder, const SiteResult& site) {
@@ -112,6 +118,104 @@ std::string SiteJsonLine(const std::string& folder, const SiteResult& site) {
         start = end + 1;
     }
     return json + "]}\n";
+}
+
+// The files that one site reads and writes, as typed and as the files they name; standard input and
+// output are no files here, as no site may use them.
+struct SiteFiles {
+    std::vector<std::string> read;
+    std::vector<std::string> written;
+    std::vector<std::optional<FileIdentity>> readIdentities;
+    std::vector<std::optional<FileIdentity>> writtenIdentities;
+};
+
+SiteFiles FilesOfSite(const PlanOptions& site) {
+    SiteFiles files;
+    for (std::string& path : InputPaths(site)) {
+        if (path != "-")
+            files.read.push_back(std::move(path));
+    }
+    for (NamedOutput& output : NamedOutputs(site)) {
+        if (output.typed != "-")
+            files.written.push_back(std::move(output.typed));
+    }
+    for (const std::string& path : files.read)
+        files.readIdentities.push_back(IdentifyTyped(path, nullptr));
+    for (const std::string& path : files.written)
+        files.writtenIdentities.push_back(IdentifyTyped(path, nullptr));
+    return files;
+}
+
+struct IdentityHash {
+    size_t operator()(const FileIdentity& identity) const {
+        const size_t numbers = std::hash<uint64_t>()(identity.volume * 0x9E3779B97F4A7C15u ^ identity.index);
+        return numbers ^ std::hash<std::string>()(identity.name);
+    }
+};
+
+// Runs `work(index)` for every index below `count` on up to `workers` threads, the calling one among
+// them; a thread that cannot be made leaves its share to the others.
+template <typename Work>
+void ForEachIndex(size_t count, uint32_t workers, const Work& work) {
+    std::atomic<size_t> next{0};
+    const auto loop = [&] {
+        for (size_t index = next.fetch_add(1); index < count; index = next.fetch_add(1))
+            work(index);
+    };
+    std::vector<std::thread> threads;
+    for (uint32_t k = 1; k < workers && SiteThreadStart()(threads, loop); ++k) {
+    }
+    loop();
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+// Sites run at the same time, so one site's output over another site's table, or two sites' outputs in
+// one file, would leave a table destroyed or a plan lost whatever the order. Every output is compared
+// with every other site's files before any site starts; both sites of a clash are refused, each with one
+// message that names both paths. A clash inside one site is that site's own run's to report.
+std::vector<std::string> CrossSiteRefusals(const PlanOptions& options,
+                                           const std::vector<std::string>& folders,
+                                           uint32_t workers) {
+    std::vector<SiteFiles> files(folders.size());
+    ForEachIndex(folders.size(), workers,
+                 [&](size_t index) { files[index] = FilesOfSite(SiteOptions(options, folders[index])); });
+
+    struct Written {
+        size_t site;
+        const std::string* typed;
+    };
+    std::unordered_map<FileIdentity, Written, IdentityHash> written;
+    std::vector<std::string> refusals(folders.size());
+    const auto refuse = [&](size_t site, size_t other, const plan_texts::Bilingual& text, const std::string& subject) {
+        for (const size_t refused : {site, other}) {
+            if (refusals[refused].empty())
+                AppendMessage(refusals[refused], TerminalMessage(text, subject));
+        }
+    };
+    for (size_t site = 0; site < files.size(); ++site) {
+        for (size_t k = 0; k < files[site].written.size(); ++k) {
+            const std::optional<FileIdentity>& identity = files[site].writtenIdentities[k];
+            if (!identity || identity->device)
+                continue;
+            const auto [at, added] = written.try_emplace(*identity, Written{site, &files[site].written[k]});
+            if (!added && at->second.site != site) {
+                refuse(at->second.site, site, plan_texts::kSitesShareAnOutput,
+                       *at->second.typed + " = " + files[site].written[k]);
+            }
+        }
+    }
+    for (size_t site = 0; site < files.size(); ++site) {
+        for (size_t k = 0; k < files[site].read.size(); ++k) {
+            const std::optional<FileIdentity>& identity = files[site].readIdentities[k];
+            const auto at = identity ? written.find(*identity) : written.end();
+            if (at != written.end() && at->second.site != site) {
+                refuse(at->second.site, site, plan_texts::kOutputOverOtherSitesInput,
+                       *at->second.typed + " = " + files[site].read[k]);
+            }
+        }
+    }
+    return refusals;
 }
 
 // A site that ran out of memory fails alone; its plan may hold a part of its day, which the next site's
@@ -152,8 +256,17 @@ struct Tally {
 // whichever worker finishes the next site in order writes every finished line after it.
 class SiteRun {
   public:
-    SiteRun(const PlanOptions& options, const std::vector<std::string>& folders, std::FILE* output, std::FILE* errors)
-        : m_options(options), m_folders(folders), m_results(folders.size()), m_output(output), m_errors(errors) {}
+    SiteRun(const PlanOptions& options,
+            const std::vector<std::string>& folders,
+            std::vector<std::string>&& refusals,
+            std::FILE* output,
+            std::FILE* errors)
+        : m_options(options),
+          m_folders(folders),
+          m_refusals(std::move(refusals)),
+          m_results(folders.size()),
+          m_output(output),
+          m_errors(errors) {}
 
     // A thread that cannot be made leaves its sites to the threads already working, the calling one
     // at least, so the run goes on more slowly rather than not at all.
@@ -188,6 +301,12 @@ class SiteRun {
             if (index >= m_folders.size())
                 return;
             SiteResult result;
+            if (!m_refusals[index].empty()) {
+                result.status = kPlanUnusable;
+                result.messages = std::move(m_refusals[index]);
+                Finish(index, std::move(result));
+                continue;
+            }
             // No site reads or writes a standard stream: CheckSiteOutputs has refused "-".
             const PlanStreams streams{nullptr, nullptr, nullptr};
             try {
@@ -236,6 +355,7 @@ class SiteRun {
 
     const PlanOptions& m_options;
     const std::vector<std::string>& m_folders;
+    std::vector<std::string> m_refusals;  // per site: why it is not planned, or empty
     std::vector<SiteResult> m_results;
     std::FILE* m_output;
     std::FILE* m_errors;
@@ -358,6 +478,7 @@ int RunSites(const PlanOptions& options, std::FILE* output, std::FILE* errors) {
     } else if (folders.empty()) {
         folders.push_back(options.folder);  // --json-lines alone: the current folder, as a single call
     }
-    SiteRun run(options, folders, output, errors);
-    return run.Run(SiteWorkers(options.jobs, std::thread::hardware_concurrency(), folders.size()));
+    const uint32_t workers = SiteWorkers(options.jobs, std::thread::hardware_concurrency(), folders.size());
+    SiteRun run(options, folders, CrossSiteRefusals(options, folders, workers), output, errors);
+    return run.Run(workers);
 }

@@ -62,6 +62,13 @@ inline constexpr Bilingual kOutOfMemory = {"メモリが足りません。", "ou
 // Many sites.
 inline constexpr Bilingual kSitesOwnOutput = {"複数のサイトでは、標準出力には各サイトの行だけが出ます: ",
                                               "with several sites, standard output holds one line per site"};
+inline constexpr Bilingual kOutputOverOtherSitesInput = {
+    "出力先がほかのサイトの入力の表と同じファイルです: ",
+    "an output would replace another site's input table; neither site was planned"};
+inline constexpr Bilingual kSitesShareAnOutput = {"2つのサイトの出力先が同じファイルです: ",
+                                                  "two sites' outputs name the same file; neither site was planned"};
+inline constexpr Bilingual kSitesListTwice = {"--sites は1回だけ指定できます: ",
+                                              "--sites takes one list; put every folder in it"};
 inline constexpr Bilingual kSiteListUnreadable = {"サイトの一覧を読めません: ", "the list of sites cannot be read"};
 inline constexpr Bilingual kSiteListTooLarge = {"サイトの一覧が大きすぎます: ",
                                                 "the list of sites is larger than a table may be"};

@@ -60,6 +60,11 @@ struct FileAccess {
 
 const FileAccess& PlatformFileAccess();
 
+// Whether the system's code for a failed call (FileAccess::lastError) means that nothing is at the path:
+// ENOENT, or ERROR_FILE_NOT_FOUND and ERROR_PATH_NOT_FOUND on Windows. A path that cannot be examined
+// (no permission, a loop of links, a file named as a folder) gives another code.
+bool NotFoundError(int code);
+
 // The calls in use: the platform's, unless a test has replaced some of them.
 inline FileAccess& FileCalls() {
     static FileAccess calls = PlatformFileAccess();

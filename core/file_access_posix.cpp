@@ -163,6 +163,10 @@ bool NameTooLong(int error) {
 
 }  // namespace platform_files
 
+bool NotFoundError(int code) {
+    return code == ENOENT;
+}
+
 std::optional<FileIdentity> IdentifyFile(const char* path) {
     struct stat info;
     if (stat(path, &info) == 0)

@@ -183,6 +183,10 @@ bool NameTooLong(int error) {
 
 }  // namespace platform_files
 
+bool NotFoundError(int code) {
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+}
+
 std::optional<FileIdentity> IdentifyFile(const char* path) {
     const UniqueFileHandle file = OpenToExamine(path);
     if (file)

@@ -40,9 +40,12 @@ std::string TempFolder::Path(std::string_view name) const {
     return Folder() + static_cast<char>(std::filesystem::path::preferred_separator) + std::string(name);
 }
 
-// Writes through the C runtime so that names in the ANSI code page reach the file system unchanged.
+// Writes through the C runtime so that names in the ANSI code page reach the file system unchanged. A name
+// with a slash ("site/tekisei.csv") gets its folders first.
 std::string TempFolder::Write(std::string_view name, std::string_view bytes) const {
     const std::string path = Path(name);
+    if (const size_t slash = name.rfind('/'); slash != std::string_view::npos)
+        std::filesystem::create_directories(Path(name.substr(0, slash)));
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file) {
         std::fwrite(bytes.data(), 1, bytes.size(), file);

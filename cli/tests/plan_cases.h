@@ -64,7 +64,7 @@ struct PlanCase {
     // "{dir}" stands for the case's folder, in arguments and in expected texts; the run starts there.
     std::vector<std::string> arguments;
     int status;
-    std::string output;  // standard output, byte for byte (code page 932 for CSV, UTF-8 for JSON)
+    std::string output;  // standard output, byte for byte (code page 932 for CSV, UTF-8 for JSON), expanded
     std::string errors;  // standard error as code page 932 text, one message a line
     std::pair<std::string, std::string> savedFile = {};  // a file the run must have written or kept, if named
     bool outputContainsOnly = false;                     // `output` need only be part of standard output
@@ -234,6 +234,58 @@ inline std::vector<PlanCase> Cases() {
          "",
          "複数のサイトでは、標準出力には各サイトの行だけが出ます: - (with several sites, standard output holds one "
          "line per site)\n"},
+        // Sites run at once, so a clash between two sites' files refuses both before either is planned.
+        {"OneSitesOutputOverAnotherSitesTable",
+         {{"p/tekisei.csv", kAptitude},
+          {"p/timeline.csv", kTimeline},
+          {"p/break.csv", kBreak},
+          {"p/a/tekisei.csv", kAptitude},
+          {"p/a/timeline.csv", kTimeline},
+          {"p/a/break.csv", kBreak},
+          {"r/tekisei.csv", kAptitude},
+          {"r/timeline.csv", kTimeline},
+          {"r/break.csv", kBreak}},
+         {"-j", "1", "-o", "a/tekisei.csv", "p", "p/a", "r"},
+         3,
+         "p\t2\t-\np/a\t2\t-\nr\t3\t-\n# 3 sites: 0 staffed, 0 short, 2 unusable, 1 failed; 0 short slots\n",
+         "p: 出力先がほかのサイトの入力の表と同じファイルです: p/a/tekisei.csv = p/a/tekisei.csv (an output would "
+         "replace another site's input table; neither site was planned)\n"
+         "p/a: 出力先がほかのサイトの入力の表と同じファイルです: p/a/tekisei.csv = p/a/tekisei.csv (an output would "
+         "replace another site's input table; neither site was planned)\n"
+         "r: 保存に失敗しました: r/a/tekisei.csv: {no such folder} (could not save)\n",
+         {"p/a/tekisei.csv", kAptitude}},
+        {"TwoSitesOutputsInOneFile",
+         {{"q/a/tekisei.csv", kAptitude},
+          {"q/a/timeline.csv", kTimeline},
+          {"q/a/break.csv", kBreak},
+          {"q/b/tekisei.csv", kAptitude},
+          {"q/b/timeline.csv", kTimeline},
+          {"q/b/break.csv", kBreak}},
+         {"-o", "../plan.csv", "q/a", "q/b"},
+         2,
+         "q/a\t2\t-\nq/b\t2\t-\n# 2 sites: 0 staffed, 0 short, 2 unusable, 0 failed; 0 short slots\n",
+         "q/a: 2つのサイトの出力先が同じファイルです: q/a/../plan.csv = q/b/../plan.csv (two sites' outputs name the "
+         "same file; neither site was planned)\n"
+         "q/b: 2つのサイトの出力先が同じファイルです: q/a/../plan.csv = q/b/../plan.csv (two sites' outputs name the "
+         "same file; neither site was planned)\n",
+         {},
+         false,
+         "",
+         {"q/plan.csv"}},
+        // One folder twice is two sites writing one plan.
+        {"OneFolderListedTwice",
+         whole,
+         {".", "{dir}"},
+         2,
+         ".\t2\t-\n{dir}\t2\t-\n# 2 sites: 0 staffed, 0 short, 2 unusable, 0 failed; 0 short slots\n",
+         ".: 2つのサイトの出力先が同じファイルです: ./plan.csv = {dir}/plan.csv (two sites' outputs name the same "
+         "file; neither site was planned)\n"
+         "{dir}: 2つのサイトの出力先が同じファイルです: ./plan.csv = {dir}/plan.csv (two sites' outputs name the "
+         "same file; neither site was planned)\n",
+         {},
+         false,
+         "",
+         {"plan.csv"}},
         {"OneSiteAsAJsonLine",
          whole,
          {"--json-lines", "-j", "1"},
@@ -507,6 +559,16 @@ inline std::vector<PlanCase> Cases() {
          "警告: ./tekisei.csvの2行目の3列目の値「４」は0として読まれます。 (warning: row 2, column 3 reads as 0 but "
          "holds a digit)\n警告: ./timeline.csvの1行目の3列目の値「　1」は0として読まれます。 (warning: row 1, column "
          "3 reads as 0 but holds a digit)\n"},
+        // A cell is quoted in a message with its control characters escaped: no escape sequence reaches
+        // the terminal.
+        {"ControlCharactersOfACellAreShownEscaped",
+         With(whole, "tekisei.csv", "name,A,B\r\np1,3,0\r\np2,2,\x1B[2J\x1B]0;4\x07\r\np3,1,2\r\n"),
+         {},
+         1,
+         ",p1,p2,p3\r\n9:00,A,,B\r\n10:00,人数不足,休憩,人数不足\r\n",
+         "警告: ./tekisei.csvの2行目の3列目の値「\\x1B[2J\\x1B]0;4\\x07」は0として読まれます。 (warning: row 2, column "
+         "3 "
+         "reads as 0 but holds a digit)\n"},
         // The staffing as the window shows it, claiming standard output as the breakdown does.
         {"StaffingFile",
          whole,
@@ -613,7 +675,7 @@ inline void ExpectEveryCase(const Runner& run, const std::function<std::string(c
         if (c.outputContainsOnly) {
             EXPECT_NE(finished.output.find(c.output), std::string::npos);
         } else {
-            EXPECT_EQ(finished.output, c.output);
+            EXPECT_EQ(finished.output, Expand(c.output, folder.Folder()));
         }
         EXPECT_EQ(finished.errors, terminal(ExpectedErrors(c.errors, folder.Folder())));
         if (!c.savedFile.first.empty()) {

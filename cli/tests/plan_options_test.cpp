@@ -120,6 +120,8 @@ TEST(PlanOptions, UnusableArgumentsAreRefusedWithTheirReason) {
         {{"--skip-slot-row", "-1"}, "whole number from 1"},
         {{"--skip-slot-row", "99999999999"}, "whole number from 1"},
         {{"--skip-worker-row="}, "whole number from 1"},
+        {{"--sites", "a.txt", "--sites", "b.txt"}, "b.txt (--sites takes one list"},
+        {{"--sites=-", "x", "--sites=a.txt"}, "--sites takes one list"},
     };
     for (const Case& c : cases) {
         PlanOptions options;

@@ -112,11 +112,41 @@ TEST(PlanOutput, JsonStringsAreUtf8WithEscapes) {
         {"休憩", "\"\xE4\xBC\x91\xE6\x86\xA9\""},
         {"a\"b\\c", "\"a\\\"b\\\\c\""},
         {"x\r\ny\t", "\"x\\u000d\\u000ay\\u0009\""},
-        {"\xFF", "\"\\\\xFF\""},  // an undecodable byte stays readable
+        {"\xFF", "\"\\udcff\""},  // an undecodable byte as the lone surrogate of its value
+        {"a\x81", "\"a\\udc81\""},
+        {"\x81\x20表", "\"\\udc81 \xE8\xA1\xA8\""},  // a lead byte before no trail byte; the rest still reads
         {"表", "\"\xE8\xA1\xA8\""},
+        {"\x1B[2J\x7F", "\"\\u001b[2J\\u007f\""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(JsonString(c.cp932), c.json);
+}
+
+// Names from the command line or a list of sites are bytes: what is not UTF-8 is escaped so that the
+// bytes come back from the JSON, and what is UTF-8 stays as it is.
+TEST(PlanOutput, JsonOfBytesThatAreNotUtf8) {
+    struct Case {
+        std::string utf8;
+        std::string json;
+    };
+    const Case cases[] = {
+        {"store-9", "\"store-9\""},
+        {"\xE4\xBC\x91", "\"\xE4\xBC\x91\""},                          // 休
+        {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},                  // beyond the BMP
+        {"x\n/srv/store-9/\t0", "\"x\\u000a/srv/store-9/\\u00090\""},  // a forged line stays in its string
+        {"\xFF\xFE", "\"\\udcff\\udcfe\""},
+        {"\xE4\xBC", "\"\\udce4\\udcbc\""},                        // cut off
+        {"\xC0\xAF", "\"\\udcc0\\udcaf\""},                        // overlong slash
+        {"\xED\xA0\x80", "\"\\udced\\udca0\\udc80\""},             // an encoded surrogate
+        {"\xF4\x90\x80\x80", "\"\\udcf4\\udc90\\udc80\\udc80\""},  // beyond U+10FFFF
+        {"\xC2\x9B", "\"\\u009b\""},                               // C1 control
+        {"\xC2\xA0", "\"\xC2\xA0\""},
+        {"\x80"
+         "a",
+         "\"\\udc80a\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JsonUtf8String(c.utf8), c.json) << c.json;
 }
 
 TEST(PlanOutput, JsonHoldsColumnsRowsAndShortSlots) {

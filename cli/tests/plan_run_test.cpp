@@ -4,14 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/tests/plan_cases.h"
 #include "cli/text_encoding.h"
 #include "core/stdio_file.h"
+#include "core/tests/file_calls.h"
 #include "test_support/temp_folder.h"
 
 namespace {
@@ -87,3 +96,78 @@ TEST(PlanRun, AChartThatCannotBeWrittenIsAFileFailure) {
     EXPECT_EQ(RunOnWholeRun(folder, {"--chart", folder.Path("missing/day.html"), "-o", folder.Path("plan.csv")}), 3);
     EXPECT_NE(ReadBytes(folder.Path("err")).find("day.html"), std::string::npos);
 }
+
+#ifndef _WIN32
+namespace {
+
+// A path that the existence test could not examine is no missing file: the message gives the system's
+// reason, as for a table that exists and cannot be read.
+TEST(PlanRun, ATableThatCannotBeReachedGivesTheSystemsReason) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempFolder&)> make;
+        const char* table;  // --tekisei, inside the folder
+        int reason;
+        bool asAnotherUser = false;  // root may search any folder
+    };
+    const Case cases[] = {
+        {"LoopOfLinks", [](const TempFolder& f) { std::filesystem::create_directory_symlink("loop", f.Path("loop")); },
+         "loop/tekisei.csv", ELOOP},
+        {"LinkToItself", [](const TempFolder& f) { std::filesystem::create_symlink("self.csv", f.Path("self.csv")); },
+         "self.csv", ELOOP},
+        {"FileNamedAsAFolder", [](const TempFolder& f) { f.Write("staff", "name,A,B\r\n"); }, "staff/tekisei.csv",
+         ENOTDIR},
+        {"FolderThatMayNotBeSearched",
+         [](const TempFolder& f) {
+             f.Write("closed/tekisei.csv", plan_cases::kAptitude);
+             std::filesystem::permissions(f.Path("closed"), std::filesystem::perms::none);
+         },
+         "closed/tekisei.csv", EACCES, true},
+        {"NothingThere", [](const TempFolder&) {}, "none.csv", ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asAnotherUser && geteuid() == 0)
+            continue;
+        const TempFolder folder;
+        c.make(folder);
+        const std::string table = folder.Path(c.table);
+        EXPECT_EQ(RunOnWholeRun(folder, {"--tekisei", table}), 3);
+        const std::string subject =
+            c.reason == ENOENT ? table + Cp932ToUtf8("が見つかりません。") : table + ": " + std::strerror(c.reason);
+        EXPECT_EQ(ReadBytes(folder.Path("err")), "kolvane-plan: " + subject + "\nkolvane-plan: " +
+                                                     Cp932ToUtf8("tekisei.csvの読み込みに失敗しました。") + "\n");
+        std::filesystem::permissions(folder.Folder(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+        if (std::filesystem::exists(folder.Path("closed")))
+            std::filesystem::permissions(folder.Path("closed"), std::filesystem::perms::owner_all);
+    }
+}
+
+// The same for a denied search as root meets it nowhere: the calls fail as they would for another user.
+TEST(PlanRun, ADeniedSearchIsNoMissingFile) {
+    const TempFolder folder;
+    ScopedFileCalls calls;
+    calls.Calls().queryFileSize = [](const char* path, uint64_t& size) {
+        if (std::string_view(path).ends_with("closed/tekisei.csv")) {
+            errno = EACCES;
+            return false;
+        }
+        return PlatformFileAccess().queryFileSize(path, size);
+    };
+    calls.Calls().pathExists = [](const char* path) {
+        if (std::string_view(path).ends_with("closed/tekisei.csv")) {
+            errno = EACCES;
+            return false;
+        }
+        return PlatformFileAccess().pathExists(path);
+    };
+    const std::string table = folder.Path("closed/tekisei.csv");
+    EXPECT_EQ(RunOnWholeRun(folder, {"--tekisei", table}), 3);
+    EXPECT_EQ(ReadBytes(folder.Path("err")),
+              "kolvane-plan: " + table + ": " + std::strerror(EACCES) +
+                  "\nkolvane-plan: " + Cp932ToUtf8("tekisei.csvの読み込みに失敗しました。") + "\n");
+}
+
+}  // namespace
+#endif

@@ -47,6 +47,57 @@ TEST(TextEncoding, BytesThatDoNotDecodeStayVisible) {
         EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8) << c.utf8;
 }
 
+// A line for a person shows every control character and every byte that is not UTF-8 as \xNN.
+TEST(TextEncoding, DisplayTextEscapesWhatWouldNotShow) {
+    struct Case {
+        std::string utf8;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain/folder", "plain/folder"},
+        {kShortUtf8, kShortUtf8},
+        {"x\n/srv/store-9/\t0\t0", "x\\x0A/srv/store-9/\\x090\\x090"},
+        {"a\x1B[2J\x1B]0;title\x07", "a\\x1B[2J\\x1B]0;title\\x07"},
+        {"\r\x7F", "\\x0D\\x7F"},
+        {"\xC2\x9B"
+         "2J",
+         "\\xC2\\x9B"
+         "2J"},  // C1 control sequence introducer
+        {"\xFF"
+         "a\xE4\xBC",
+         "\\xFF"
+         "a\\xE4\\xBC"},
+        {"\xC2\xA0", "\xC2\xA0"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DisplayText(c.utf8), c.shown) << c.shown;
+}
+
+TEST(TextEncoding, Utf8CharacterLengths) {
+    struct Case {
+        std::string text;
+        size_t length;
+    };
+    const Case cases[] = {
+        {"a", 1},
+        {"\xC3\xA9", 2},
+        {"\xC3", 0},
+        {"\xC1\xBF", 0},
+        {"\xE4\xBC\x91", 3},
+        {"\xE0\x80\x80", 0},
+        {"\xED\xBF\xBF", 0},
+        {"\xEF\xBF\xBF", 3},
+        {"\xF0\x9F\x98\x80", 4},
+        {"\xF4\x8F\xBF\xBF", 4},
+        {"\xF5\x80\x80\x80", 0},
+        {"\x80", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf8CharacterLength(c.text), c.length) << DisplayText(c.text);
+}
+
 TEST(TextEncoding, StrictConversionsRefuseWhatHasNoCounterpart) {
     std::string out;
     EXPECT_FALSE(Cp932ToUtf8Strict("\xFF", out));
