@@ -52,6 +52,17 @@ inline constexpr char kPinNoSuchTask[] = "技能表にない作業名です";
 inline constexpr char kPinWorkerUnticked[] = "作業者にチェックが付いていません";
 inline constexpr char kPinSlotUnticked[] = "時間帯にチェックが付いていません";
 inline constexpr char kPinOnBreak[] = "休憩表でふさがっています";
+// The result window's menu on a worker's cell: each choice with what it does to the slot's total,
+// "レジ（±0）", "品出し（合計 −1）", "発注（人数不足になります）".
+inline constexpr char kChangeOpen[] = "（";
+inline constexpr char kChangeClose[] = "）";
+inline constexpr char kNoChange[] = "±0";
+inline constexpr char kTotal[] = "合計 ";
+inline constexpr char kPlus[] = "+";
+inline constexpr char kMinus[] = "−";
+inline constexpr char kBecomesShort[] = "人数不足になります";
+inline constexpr char kStaysShort[] = "人数不足のまま";
+inline constexpr char kNoLongerShort[] = "人数不足が解消・合計 ";
 // A pins table of another shape than the break table's: "<pins>は<breaks>と行数か列数が違うため、固定を
 // 使いません（<pins> 12行・5列、<breaks> 13行・5列）。"
 inline constexpr char kPinsShapeIs[] = "は";

@@ -45,6 +45,8 @@ constexpr size_t kMostTextsMeasured = 4096;
 constexpr uint32_t kMostRowsMeasured = 20'000;
 // What a custom-draw stage asks for to colour each item and cell.
 constexpr LRESULT kEveryCell = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYSUBITEMDRAW | CDRF_NEWFONT;
+// The owner's entries that a cell's menu takes at most; the ids after IDM_CELL_FIRST are theirs.
+constexpr size_t kMostCellEntries = 256;
 
 // Whether `text` shows whole in cell (item, subItem) as the list stands now, with `padding` beside it.
 bool FitsInCell(const CListCtrl& list, int item, int subItem, const std::string& text, int padding) {
@@ -197,9 +199,49 @@ LRESULT CDlgCSVEditor::OnGridCustomDraw(NMHDR& notification) {
     auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(notification);
     if (m_cellCodes.Rows() == 0)
         return m_marksZeroReadings ? DrawZeroReadings(draw) : CDRF_DODEFAULT;
-    if (draw.nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM))
-        draw.clrTextBk = CellBackground(static_cast<int>(draw.nmcd.dwItemSpec), draw.iSubItem);
+    const int row = static_cast<int>(draw.nmcd.dwItemSpec);
+    if (draw.nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) {
+        draw.clrTextBk = CellBackground(row, draw.iSubItem);
+        if (Marked(row, draw.iSubItem))
+            return kEveryCell | CDRF_NOTIFYPOSTPAINT;
+    }
+    if (draw.nmcd.dwDrawStage == (CDDS_ITEMPOSTPAINT | CDDS_SUBITEM)) {
+        DrawMark(draw);
+        return CDRF_DODEFAULT;
+    }
     return kEveryCell;
+}
+
+bool CDlgCSVEditor::Marked(int row, int column) const {
+    int32_t mark = 0;
+    return row >= 0 && column >= 0 &&
+           m_cellMarks.GetAt(static_cast<uint32_t>(row), static_cast<uint32_t>(column), mark) && mark != 0;
+}
+
+// Over the cell the list has just drawn, where the list says it stands.
+void CDlgCSVEditor::DrawMark(const NMLVCUSTOMDRAW& draw) const {
+    RECT cell = {};
+    cell.top = draw.iSubItem;
+    cell.left = LVIR_BOUNDS;
+    if (!::SendMessageA(m_grid.m_hWnd, LVM_GETSUBITEMRECT, draw.nmcd.dwItemSpec, reinterpret_cast<LPARAM>(&cell)))
+        return;
+    PinMark(draw.nmcd.hdc, cell, std::max<int>(4, (cell.bottom - cell.top) / 2));
+}
+
+void CDlgCSVEditor::ReplaceContents(TextMatrix cells, std::vector<char> ticks, IntMatrix codes, IntMatrix marks) {
+    const uint32_t rows = cells.Rows();
+    m_cells = std::move(cells);
+    ticks.resize(rows, 0);
+    m_ticks = std::move(ticks);
+    m_cellCodes = std::move(codes);
+    m_cellMarks = std::move(marks);
+    m_history = EditHistory();
+    if (m_grid.GetItemCount() != static_cast<int>(rows))
+        m_grid.SetItemCountEx(static_cast<int>(rows), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+    // New texts widen their columns as the first ones did; none narrows under the planner's eyes.
+    WidenColumnsToTexts();
+    ::InvalidateRect(m_grid.m_hWnd, nullptr, FALSE);
+    OnGridItemChanged();
 }
 
 // Marks are looked for in the shown rows only, as they are drawn, so that loading, typing and pasting
@@ -649,6 +691,21 @@ void CDlgCSVEditor::OnGridContextMenu(LPARAM at) {
     const UniqueMenu menu(::CreatePopupMenu());
     if (!menu)
         return;
+    // The owner's entries on the cell come first, the grid's own after them.
+    const GridCell cell = at == -1 ? GridCell{m_grid.GetNextItem(-1, LVNI_FOCUSED), m_curField} : CellAt(point);
+    std::vector<CellMenuEntry> entries;
+    if (m_cellMenu && cell.row >= 0 && cell.column >= 0)
+        entries = m_cellMenu->CellMenu(static_cast<uint32_t>(cell.row), static_cast<uint32_t>(cell.column));
+    for (size_t i = 0; i < entries.size() && i < kMostCellEntries; ++i) {
+        const CellMenuEntry& entry = entries[i];
+        if (entry.text.empty())
+            ::AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
+        else
+            ::AppendMenuA(menu.get(), MF_STRING | (entry.enabled ? MF_ENABLED : MF_GRAYED),
+                          IDM_CELL_FIRST + static_cast<UINT>(i), entry.text.c_str());
+    }
+    if (!entries.empty())
+        ::AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
     const auto item = [&](int command, const char* text, bool enabled) {
         ::AppendMenuA(menu.get(), MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), command, text);
     };
@@ -663,8 +720,23 @@ void CDlgCSVEditor::OnGridContextMenu(LPARAM at) {
     item(IDM_GRID_SELECT_ALL, ui_texts::kMenuSelectAll, m_cells.Rows() > 0);
     const int command = static_cast<int>(
         ::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr));
+    if (m_cellMenu && command >= IDM_CELL_FIRST && command < IDM_CELL_FIRST + static_cast<int>(kMostCellEntries)) {
+        m_cellMenu->OnCellMenuChoice(static_cast<uint32_t>(cell.row), static_cast<uint32_t>(cell.column),
+                                     static_cast<size_t>(command - IDM_CELL_FIRST));
+        return;
+    }
     if (command != 0)
         SendMessage(WM_COMMAND, static_cast<WPARAM>(command), 0);
+}
+
+CDlgCSVEditor::GridCell CDlgCSVEditor::CellAt(POINT screen) const {
+    LVHITTESTINFO hit = {};
+    hit.pt = screen;
+    ::ScreenToClient(m_grid.m_hWnd, &hit.pt);
+    if (::SendMessageA(m_grid.m_hWnd, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)) < 0 || hit.iItem < 0 ||
+        hit.iSubItem < 0)
+        return {-1, -1};
+    return {hit.iItem, hit.iSubItem};
 }
 
 void CDlgCSVEditor::OnUndo() {

@@ -12,6 +12,27 @@
 #include "ui/framework/list_ctrl.h"
 #include "ui/window_placement.h"
 
+// One entry that the owner of a table window adds to the grid's menu on a cell: a command, or a line
+// between commands when its text is empty; a disabled entry shows but cannot be chosen.
+struct CellMenuEntry {
+    std::string text;
+    bool enabled = true;
+};
+
+// What the owner of a table window offers on one of its cells. The window asks for the entries as the
+// menu opens on the cell (row and column of the table) and reports the one chosen by its index.
+class CellMenuSource {
+  public:
+    virtual std::vector<CellMenuEntry> CellMenu(uint32_t row, uint32_t column) = 0;
+    virtual void OnCellMenuChoice(uint32_t row, uint32_t column, size_t entry) = 0;
+
+  protected:
+    CellMenuSource() = default;
+    CellMenuSource(const CellMenuSource&) = default;
+    CellMenuSource& operator=(const CellMenuSource&) = default;
+    ~CellMenuSource() = default;
+};
+
 // A modeless window over one table: a grid with a check box per row, a field list for the current row,
 // an edit box that changes the current cell, and a CSV export button. The grid also copies rows to the
 // clipboard, pastes tab-separated text, and undoes and redoes edits (keys and a context menu).
@@ -39,6 +60,12 @@ class CDlgCSVEditor : public CDialogEx {
     COLORREF CellBackground(int row, int column) const;
     // Whether cell (row, column) is a number cell that reads as 0 although it holds a digit.
     bool ReadsAsZero(int row, int column) const;
+    // Whether cell (row, column) carries m_cellMarks' mark.
+    bool Marked(int row, int column) const;
+    // New cells, ticks, colours and marks for a window already open, its columns the same: the rows
+    // that the grid shows, its scroll position and its selection stay where they are, and the edit
+    // history starts again.
+    void ReplaceContents(TextMatrix cells, std::vector<char> ticks, IntMatrix codes, IntMatrix marks);
 
     std::vector<std::string> m_header;
     TextMatrix m_cells;
@@ -47,6 +74,10 @@ class CDlgCSVEditor : public CDialogEx {
     BOOL m_canClose = TRUE;
     // The result cell code that colours each grid cell, as wide and high as m_cells; empty: no colour.
     IntMatrix m_cellCodes;
+    // A non-zero cell marks its grid cell in the corner, on screen and on paper; empty: no marks.
+    IntMatrix m_cellMarks;
+    // Adds its entries to the grid's menu on a cell; may be null.
+    CellMenuSource* m_cellMenu = nullptr;
     // Set for a table whose columns after the first hold numbers (set before the window is created):
     // cells there that read as 0 although they hold a digit are marked, and their tip says so.
     bool m_marksZeroReadings = false;
@@ -77,6 +108,13 @@ class CDlgCSVEditor : public CDialogEx {
     LRESULT OnGridCustomDraw(NMHDR& notification);
     LRESULT OnFieldListCustomDraw(NMHDR& notification);
     LRESULT DrawZeroReadings(NMLVCUSTOMDRAW& draw) const;
+    void DrawMark(const NMLVCUSTOMDRAW& draw) const;
+    // The table cell under a point of the screen; -1 and -1 for none.
+    struct GridCell {
+        int row;
+        int column;
+    };
+    GridCell CellAt(POINT screen) const;
     bool RowReadsAsZero(int row) const;
     bool ShownRowReadsAsZero() const;
     void OnGridGetInfoTip(NMHDR& notification);

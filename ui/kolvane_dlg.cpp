@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "chart/texts.h"
+#include "engine/cell_codes.h"
 #include "engine/cell_colours.h"
+#include "engine/pins.h"
 #include "engine/staffing_table.h"
 #include "ui/about_dlg.h"
 #include "ui/framework/app.h"
@@ -38,6 +42,18 @@ std::vector<char> ResultTicks(const Plan& plan) {
     for (const uint32_t row : plan.shortRows)
         ticks[row] = 0;
     return ticks;
+}
+
+// The pins that could not hold, one a line, the first of them only when they are many.
+std::string UnheldPinsMessage(const Plan& plan) {
+    constexpr size_t kMostLines = 20;
+    std::string text = kPinsNotHeld;
+    const std::vector<UnheldPin>& unheld = plan.unheldPins;
+    for (size_t i = 0; i < unheld.size() && i < kMostLines; ++i)
+        text += DescribeUnheldPin(*plan.day, unheld[i]) + "\r\n";
+    if (unheld.size() > kMostLines)
+        text += kPinsMoreBefore + std::to_string(unheld.size() - kMostLines) + kPinsMoreAfter;
+    return text;
 }
 
 std::string PlaceEntry(const char* window) {
@@ -300,8 +316,9 @@ Day CKolvaneDlg::DayOfEditors() const {
     return day;
 }
 
-// Reads the three tables as they stand, with every edit and tick, and either reports the engine's
-// message or replaces the result window. The window keeps the levels and head counts of the run.
+// Reads the three tables as they stand, with every edit and tick, and the pins that fixed.csv holds now,
+// and either reports the engine's message or replaces the result window. The window keeps the levels and
+// head counts of the run, and its day and plan for the pins that the result window's menu changes.
 void CKolvaneDlg::OnOutput() {
     const CWaitCursor wait;
     // Only a start-up cut short by lack of memory leaves an input editor missing.
@@ -309,28 +326,44 @@ void CKolvaneDlg::OnOutput() {
         return;
     const PlanMode mode =
         ::IsDlgButtonChecked(m_hWnd, IDC_CONTINUITY) == BST_CHECKED ? PlanMode::kContinuity : PlanMode::kSlotBySlot;
-    const Day day = DayOfEditors();
-    const Plan plan = PlanDay(day, mode);
-    if (plan.levelsBuilt)
-        m_aptitude = IntMatrix(plan.levels);
-    if (plan.requiredBuilt)
-        m_required = IntMatrix(plan.required);
-    if (plan.message) {
-        MessageBox(plan.message);
+    auto day = std::make_unique<Day>(DayOfEditors());
+    PinsStore pins = ReadPinsStore(PinsPath());
+    GivePins(pins, *day);
+    auto plan = std::make_unique<Plan>();
+    PlanDay(*day, mode, *plan);
+    if (plan->levelsBuilt)
+        m_aptitude = IntMatrix(plan->levels);
+    if (plan->requiredBuilt)
+        m_required = IntMatrix(plan->required);
+    if (plan->message) {
+        MessageBox(plan->message);
         return;
     }
+    NotePinsShape(*plan, pins);
+    m_day = std::move(day);
+    m_plan = std::move(plan);
+    m_pins = std::move(pins);
+    m_mode = mode;
     m_pChartWindow.reset();
-    m_dayChart = MakeDayChart(plan);
-    ShowResult(plan, mode);
-    ShowShortages(plan);
-    ShowStaffing(plan);
+    m_dayChart = MakeDayChart(*m_plan);
+    ShowResult(*m_plan, mode);
+    ShowShortages(*m_plan);
+    ShowStaffing(*m_plan);
     PlaceOutputWindows();
     m_pResultEditor->ShowWindow(SW_SHOWNORMAL);
     for (CDlgCSVEditor* const editor : {m_pShortageEditor.get(), m_pStaffingEditor.get()}) {
         if (editor)
             editor->ShowWindow(SW_SHOWNORMAL);
     }
+    if (!m_pins.Usable())
+        MessageBox((m_pins.problem + kPinsOff).c_str());
+    else if (!m_plan->unheldPins.empty())
+        MessageBox(UnheldPinsMessage(*m_plan).c_str());
     MessageBox(kOutputDone);
+}
+
+std::string CKolvaneDlg::PinsPath() const {
+    return m_folder + "\\" + kPinsInput.fileName;
 }
 
 // A window of the run's output: the editor builds its lists from the table as its window is created,
@@ -361,6 +394,8 @@ void CKolvaneDlg::ShowResult(const Plan& plan, PlanMode mode) {
     }
     m_pResultEditor = CreateTableWindow(ResultTable(plan), ResultTicks(plan), ResultColourCodes(plan));
     m_pResultEditor->m_place = &m_resultPlace;
+    m_pResultEditor->m_cellMarks = PinMarks(plan);
+    m_pResultEditor->m_cellMenu = this;
     AddShowResultCommand();
     m_pResultEditor->SetWindowText(mode == PlanMode::kContinuity ? kResultTitleContinuity : kResultTitle);
     m_pResultEditor->AddCommandButton(IDC_SHOW_CHART, chart_texts::kChartTitle);
@@ -435,7 +470,7 @@ void CKolvaneDlg::OnPrintResult() {
     const CWaitCursor wait;
     const TableView table(m_pResultEditor->m_header, m_pResultEditor->m_cells);
     if (!PrintResultTable(printer.get(), table, m_pResultEditor->m_cellCodes,
-                          PrintTitle(kResultTitle, NameOf(m_folder.c_str()))))
+                          PrintTitle(kResultTitle, NameOf(m_folder.c_str())), &m_pResultEditor->m_cellMarks))
         m_pResultEditor->MessageBox(kPrintFailed);
 }
 
@@ -454,4 +489,117 @@ void CKolvaneDlg::OnDestroy() {
     for (std::unique_ptr<CDlgCSVEditor>& editor : m_inputEditors)
         editor.reset();
     m_pChartWindow.reset();
+}
+
+// The menu on a worker's cell of the result: each task the worker can take there with what it does to
+// the slot's total, the pins' own commands, then the slot's free workers ranked for the cell's task.
+std::vector<CellMenuEntry> CKolvaneDlg::CellMenu(uint32_t row, uint32_t column) {
+    m_menuActions.clear();
+    std::vector<CellMenuEntry> entries;
+    if (!m_plan || column == 0 || row >= m_plan->Slots() || column > m_plan->Workers())
+        return entries;
+    const Plan& plan = *m_plan;
+    const uint32_t worker = column - 1;
+    const auto add = [&](std::string text, bool enabled, PinAction action = {}) {
+        entries.push_back({std::move(text), enabled && m_pins.Usable()});
+        m_menuActions.push_back(action);
+    };
+    const auto line = [&]() { add(std::string(), true); };
+    if (!m_pins.Usable())
+        add(kMenuPinsUnusable, false);
+    if (plan.availability.At(row, worker) != 0) {
+        add(engine_texts::kPinOnBreak, false);
+        return entries;
+    }
+    const CellPinOptions options = m_pinFinder.Find(plan, row, worker);
+    const int32_t own = plan.PinAt(row, worker);
+    for (const PinOutcome& choice : options.tasks) {
+        add(std::string(plan.TaskName(choice.code)) + ChangeText(options, choice), own != choice.code,
+            {PinAction::Kind::kPin, worker, choice.code, -1});
+    }
+    line();
+    add(kMenuKeepFree, own != CELL_FREE, {PinAction::Kind::kPin, worker, CELL_FREE, -1});
+    add(kMenuUnpin, own != kNoPin, {PinAction::Kind::kPin, worker, kNoPin, -1});
+    add(kMenuUnpinAll, !plan.pins.empty() || !plan.unheldPins.empty(), {PinAction::Kind::kClearAll});
+    if (options.cellTask >= 0 && !options.candidates.empty()) {
+        line();
+        add(kMenuCandidates + std::string(plan.TaskName(options.cellTask)), false);
+        constexpr size_t kMostCandidates = 15;
+        for (size_t i = 0; i < options.candidates.size() && i < kMostCandidates; ++i) {
+            const PinOutcome& candidate = options.candidates[i];
+            const auto other = static_cast<uint32_t>(candidate.code);
+            const int32_t released = other != worker && own == options.cellTask ? static_cast<int32_t>(worker) : -1;
+            add(std::string(plan.WorkerName(other)) + ChangeText(options, candidate), true,
+                {PinAction::Kind::kPin, other, options.cellTask, released});
+        }
+    }
+    return entries;
+}
+
+// The pins change in the store and go to fixed.csv at once; the day is planned again with them, in the
+// windows that stand.
+void CKolvaneDlg::OnCellMenuChoice(uint32_t row, uint32_t column, size_t entry) {
+    static_cast<void>(column);
+    if (!m_plan || entry >= m_menuActions.size() || row >= m_plan->Slots() || !m_pins.Usable())
+        return;
+    const PinAction action = m_menuActions[entry];
+    const Plan& plan = *m_plan;
+    const auto slotRow = static_cast<uint32_t>(plan.slotRows[row]);
+    const auto rowOf = [&](uint32_t worker) { return static_cast<uint32_t>(plan.workerRows[worker]); };
+    const std::vector<std::string>& tasks = m_day->aptitude.header;
+    bool changed = false;
+    if (action.kind == PinAction::Kind::kClearAll) {
+        changed = ClearPinTexts(m_pins);
+    } else if (action.kind == PinAction::Kind::kPin) {
+        const std::string text = action.code == kNoPin ? std::string() : PinText(tasks, action.code);
+        changed = SetPinText(m_pins, m_day->breaks, slotRow, rowOf(action.worker), text);
+        if (changed && action.released >= 0)
+            SetPinText(m_pins, m_day->breaks, slotRow, rowOf(static_cast<uint32_t>(action.released)), "");
+    }
+    if (!changed)
+        return;
+    const CWaitCursor wait;
+    ReplanPins();
+    if (!SavePinsStore(PinsPath(), m_pins))
+        MessageBox(kPinsNotSaved);
+}
+
+// The result window keeps its rows, scroll and selection; the breakdown and the staffing stand where
+// they stood, one that a slot now calls for opens beside the result; an open chart shows the new day.
+void CKolvaneDlg::ReplanPins() {
+    GivePins(m_pins, *m_day);
+    PlanDay(*m_day, m_mode, *m_plan);
+    const Plan& plan = *m_plan;
+    m_dayChart = MakeDayChart(plan);
+    if (m_pResultEditor)
+        m_pResultEditor->ReplaceContents(std::move(ResultTable(plan).cells), ResultTicks(plan), ResultColourCodes(plan),
+                                         PinMarks(plan));
+    RefreshTableWindow(m_pShortageEditor, &CKolvaneDlg::ShowShortages);
+    RefreshTableWindow(m_pStaffingEditor, &CKolvaneDlg::ShowStaffing);
+    if (m_pChartWindow) {
+        const bool shown = ::IsWindowVisible(m_pChartWindow->m_hWnd) != FALSE;
+        m_pChartWindow.reset();
+        if (shown)
+            OnShowChart();
+    }
+}
+
+// Made again from the plan: where it stood, or beside the result when it is new.
+void CKolvaneDlg::RefreshTableWindow(std::unique_ptr<CDlgCSVEditor>& editor, void (CKolvaneDlg::*show)(const Plan&)) {
+    std::optional<RECT> stood;
+    if (editor && ::IsWindowVisible(editor->m_hWnd))
+        stood = ScreenRect(editor->m_hWnd);
+    (this->*show)(*m_plan);
+    if (!editor)
+        return;
+    const HWND window = editor->m_hWnd;
+    if (!stood) {
+        const RECT beside = ScreenRect(m_pResultEditor ? m_pResultEditor->m_hWnd : m_hWnd);
+        const RECT work = WorkAreaNear(beside);
+        stood = BroughtInside(PlaceBeside(beside, SizeOf(ScreenRect(window)), work), work);
+    }
+    MoveWindowTo(window, *stood);
+    if (editor->m_place)
+        editor->m_place->Follow(window);
+    editor->ShowWindow(SW_SHOWNOACTIVATE);
 }

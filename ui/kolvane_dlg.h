@@ -12,6 +12,8 @@
 #include "core/path.h"
 #include "core/table.h"
 #include "engine/day.h"
+#include "engine/pin_options.h"
+#include "engine/pins_store.h"
 #include "engine/plan.h"
 #include "engine/shortage_table.h"
 #include "ui/day_chart_dlg.h"
@@ -36,7 +38,7 @@ POINT IconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeigh
 // The main window: instruction text, output and cancel buttons, the input editors it opens and the
 // result editor, shortage breakdown, staffing and chart windows that the output command leaves. It owns
 // every one of them; the system destroys their windows with it, OnDestroy their objects.
-class CKolvaneDlg : public CDialogEx {
+class CKolvaneDlg : public CDialogEx, public CellMenuSource {
   public:
     explicit CKolvaneDlg(CWnd* parent = nullptr);
     ~CKolvaneDlg() override;
@@ -67,6 +69,17 @@ class CKolvaneDlg : public CDialogEx {
     std::unique_ptr<CDayChartDlg> m_pChartWindow;
     // The suggested staffing of the short slots, laid out as the result is.
     std::unique_ptr<CDlgCSVEditor> m_pStaffingEditor;
+    // The last run's day and plan, which the result window's menu pins cells of and plans again; the
+    // plan reads its day, so both stay where they are made. The pins as fixed.csv held them at that run,
+    // with every change since.
+    std::unique_ptr<Day> m_day;
+    std::unique_ptr<Plan> m_plan;
+    PlanMode m_mode = PlanMode::kSlotBySlot;
+    PinsStore m_pins;
+
+    // The result window's menu on a cell (CellMenuSource).
+    std::vector<CellMenuEntry> CellMenu(uint32_t row, uint32_t column) override;
+    void OnCellMenuChoice(uint32_t row, uint32_t column, size_t entry) override;
 
   protected:
     const MessageMap& GetMessageMap() const override;
@@ -101,4 +114,19 @@ class CKolvaneDlg : public CDialogEx {
     void ShowShortages(const Plan& plan);
     void ShowStaffing(const Plan& plan);
     void PlaceOutputWindows();
+    std::string PinsPath() const;
+    void ReplanPins();
+    void RefreshTableWindow(std::unique_ptr<CDlgCSVEditor>& editor, void (CKolvaneDlg::*show)(const Plan&));
+
+    // What each entry of the menu last opened on a result cell does: pin `worker` to `code` (a task or
+    // CELL_FREE) or take its pin away (kNoPin), taking `released`'s pin away too when it is a worker;
+    // or take every pin away.
+    struct PinAction {
+        enum class Kind { kNothing, kPin, kClearAll } kind = Kind::kNothing;
+        uint32_t worker = 0;
+        int32_t code = kNoPin;
+        int32_t released = -1;
+    };
+    std::vector<PinAction> m_menuActions;
+    PinOptionFinder m_pinFinder;
 };

@@ -1,5 +1,7 @@
 #include "ui/painting.h"
 
+#include "ui/framework/handles.h"
+
 void Fill(HDC dc, const RECT& box, COLORREF colour) {
     ::SetBkColor(dc, colour);
     ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &box, nullptr, 0, nullptr);
@@ -29,4 +31,16 @@ int TextWidth(HDC dc, std::string_view text) {
 HFONT CreateChartFont(int height) {
     return ::CreateFontA(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS UI Gothic");
+}
+
+void PinMark(HDC dc, const RECT& cell, int size) {
+    constexpr COLORREF kPinInk = RGB(0x20, 0x40, 0xA0);
+    const POINT corner[] = {{cell.left, cell.top}, {cell.left + size, cell.top}, {cell.left, cell.top + size}};
+    const UniqueGdiObject brush(::CreateSolidBrush(kPinInk));
+    const UniqueGdiObject pen(::CreatePen(PS_SOLID, 1, kPinInk));
+    if (!brush || !pen)
+        return;
+    const SelectedObject brushUsed(dc, brush.get());
+    const SelectedObject penUsed(dc, pen.get());
+    ::Polygon(dc, corner, 3);
 }

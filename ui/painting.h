@@ -23,6 +23,9 @@ void Frame(HDC dc, const RECT& box, COLORREF colour);
 // Text in the box, cut at its edges; `centred` or from the left with a little room.
 void Label(HDC dc, const RECT& box, std::string_view text, bool centred);
 
+// The mark of a pinned cell: a small dark triangle in the cell's top left corner, `size` units a side.
+void PinMark(HDC dc, const RECT& cell, int size);
+
 // Logical units that `text` takes in dc's current font.
 int TextWidth(HDC dc, std::string_view text);
 

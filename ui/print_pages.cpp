@@ -46,11 +46,15 @@ bool PrintDayChart(HDC printer,
     });
 }
 
-bool PrintResultTable(HDC printer, TableView table, const IntMatrix& codes, const std::string& title) {
+bool PrintResultTable(HDC printer,
+                      TableView table,
+                      const IntMatrix& codes,
+                      const std::string& title,
+                      const IntMatrix* marks) {
     PrintDocument document(printer, title);
     const UniqueGdiObject font(CreateChartFont(kFontHeight));
     const SelectedObject selected(printer, font.get());
-    const TablePainter painter(table, codes);
+    const TablePainter painter(table, codes, marks);
     const GridFrame frame = painter.Measure(printer);
     const SIZE body = document.Body();
     const uint32_t workers = table.Columns() > 0 ? table.Columns() - 1 : 0;

@@ -17,7 +17,11 @@ bool PrintDayChart(HDC printer,
                    const std::string& title);
 
 // The result table likewise, with the time labels and worker names on every page.
-bool PrintResultTable(HDC printer, TableView table, const IntMatrix& codes, const std::string& title);
+bool PrintResultTable(HDC printer,
+                      TableView table,
+                      const IntMatrix& codes,
+                      const std::string& title,
+                      const IntMatrix* marks = nullptr);
 
 // The title of a printed page: what it is, the tables' folder and the date of printing.
 std::string PrintTitle(const char* what, const std::string& folderName);

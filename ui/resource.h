@@ -24,6 +24,8 @@
 #define IDM_GRID_COPY_TABLE 0x8004
 #define IDM_GRID_PASTE 0x8005
 #define IDM_GRID_SELECT_ALL 0x8006
+// The entries that a table window's owner adds to the menu on a cell, one id each from this one on.
+#define IDM_CELL_FIRST 0x9000
 
 // Controls. The main window's instruction text and the editor's value box share id 1000.
 #define IDC_INSTRUCTIONS 1000

@@ -23,7 +23,8 @@ void Cell(HDC dc, const RECT& box, std::string_view text, COLORREF background) {
 
 }  // namespace
 
-TablePainter::TablePainter(TableView table, const IntMatrix& codes) : m_table(table), m_codes(codes) {}
+TablePainter::TablePainter(TableView table, const IntMatrix& codes, const IntMatrix* marks)
+    : m_table(table), m_codes(codes), m_marks(marks) {}
 
 GridFrame TablePainter::Measure(HDC dc) const {
     GridFrame frame;
@@ -67,7 +68,11 @@ void TablePainter::Paint(HDC dc, const GridFrame& frame, const RECT& area, CellS
         Cell(dc, {left, y, left + frame.labelWidth, y + frame.cellHeight}, m_table.Cell(r, 0), background(r, 0));
         for (uint32_t c = columns.first; c < columns.end; ++c) {
             const int x = left + frame.labelWidth + static_cast<int>(c - columns.first) * frame.cellWidth;
-            Cell(dc, {x, y, x + frame.cellWidth, y + frame.cellHeight}, m_table.Cell(r, c + 1), background(r, c + 1));
+            const RECT box = {x, y, x + frame.cellWidth, y + frame.cellHeight};
+            Cell(dc, box, m_table.Cell(r, c + 1), background(r, c + 1));
+            int32_t mark = 0;
+            if (m_marks && m_marks->GetAt(r, c + 1, mark) && mark != 0)
+                PinMark(dc, box, frame.cellHeight / 2);
         }
     }
 }

@@ -11,7 +11,8 @@
 class TablePainter {
   public:
     // Column 0 of `table` labels the rows; the other columns are the grid. Both must outlive the painter.
-    TablePainter(TableView table, const IntMatrix& codes);
+    // A non-zero cell of `marks` (as wide and high as the table) is a pinned cell, marked in its corner.
+    TablePainter(TableView table, const IntMatrix& codes, const IntMatrix* marks = nullptr);
 
     // Measures the labels, names and cells in dc's current font.
     GridFrame Measure(HDC dc) const;
@@ -21,4 +22,5 @@ class TablePainter {
   private:
     TableView m_table;
     const IntMatrix& m_codes;
+    const IntMatrix* m_marks;
 };

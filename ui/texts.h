@@ -54,6 +54,20 @@ inline constexpr char kMenuCopyTable[] = "表全体をコピー(&T)";
 inline constexpr char kMenuPaste[] = "貼り付け(&P)\tCtrl+V";
 inline constexpr char kMenuSelectAll[] = "すべて選択(&A)\tCtrl+A";
 
+// The result window's menu on a worker's cell: its pins (each task's figure is the engine's), and the
+// messages about the pins table.
+inline constexpr char kMenuKeepFree[] = "空きに固定";
+inline constexpr char kMenuUnpin[] = "固定を外す";
+inline constexpr char kMenuUnpinAll[] = "すべての固定を外す";
+inline constexpr char kMenuCandidates[] = "この作業の候補：";  // before the cell's task
+inline constexpr char kMenuPinsUnusable[] = "固定のファイルを読めないため、固定できません";
+inline constexpr char kPinsOff[] = "\r\n固定を使わずに配置しました。";  // after why the pins table cannot be used
+inline constexpr char kPinsNotHeld[] = "次の固定は使えませんでした。\r\n";
+inline constexpr char kPinsMoreBefore[] = "ほか ";  // around the number of pins not listed
+inline constexpr char kPinsMoreAfter[] = " 件";
+inline constexpr char kPinsNotSaved[] =
+    "固定のファイルを保存できませんでした。固定はこの出力結果にだけ使われています。";
+
 // A paste refused for a cell (its row and its column, each with core's ordinal and parted by the
 // engine's list separator, between the two parts, with core's reason before the last), and one that
 // left cells out (their number between the two parts).

@@ -14,6 +14,7 @@
 
 #include "engine/cell_codes.h"
 #include "engine/continuity.h"
+#include "engine/pin_options.h"
 #include "engine/plan.h"
 #include "engine/staffing_table.h"
 #include "engine/tests/tables.h"
@@ -491,6 +492,87 @@ TEST(Pins, AnEmptyTableLeavesThePlanAsItWas) {
             EXPECT_TRUE(a.pins.empty() && a.unheldPins.empty());
         }
     }
+}
+
+// The menu's figures are the model's: each task pinned to the clicked worker in place of its own pin,
+// and for the cell's task each free worker pinned to it in place of the clicked cell's pin, ranked by
+// those totals, the short last, ties by position.
+TEST(PinOptions, EveryFigureAndTheRankingAreTheModels) {
+    CaseRandom random(CaseSeed("KOLVANE_PIN_SEED") + 3);
+    PinOptionFinder finder;
+    int candidatesSeen = 0, shortSeen = 0;
+    for (int n = 0; n < 400; ++n) {
+        const SmallDay small = RandomDay(random);
+        const Day day = small.MakeDay();
+        const Plan plan = PlanDay(day);
+        const Model model = ModelOf(small);
+        const auto modelOutcome = [&](SmallDay changed, uint32_t row) {
+            const Model m = ModelOf(changed);
+            return PinOutcome{0, m.rows[row].isShort, m.rows[row].isShort ? 0 : m.rows[row].total};
+        };
+        for (uint32_t row = 0; row < plan.Slots(); ++row) {
+            const uint32_t j = model.slots[row];
+            for (uint32_t w = 0; w < plan.Workers(); ++w) {
+                const uint32_t worker = model.workers[w];
+                const CellPinOptions options = finder.Find(plan, row, w);
+                if (small.away[j][worker]) {
+                    EXPECT_TRUE(options.tasks.empty() && options.candidates.empty());
+                    continue;
+                }
+                ASSERT_EQ(options.isShort, model.rows[row].isShort) << "case " << n;
+                if (!options.isShort)
+                    EXPECT_EQ(options.total, model.rows[row].total) << "case " << n;
+                size_t next = 0;
+                for (uint32_t t = 0; t < small.tasks; ++t) {
+                    const bool pinnedHere = plan.PinAt(row, w) == static_cast<int32_t>(t);
+                    if (small.levels[worker][t] < 2 && !pinnedHere)
+                        continue;
+                    ASSERT_LT(next, options.tasks.size()) << "case " << n;
+                    const PinOutcome& got = options.tasks[next++];
+                    SmallDay changed = small;
+                    changed.pins[j][worker] = small.taskNames[t];
+                    const PinOutcome want = modelOutcome(changed, row);
+                    EXPECT_EQ(got.code, static_cast<int32_t>(t));
+                    EXPECT_EQ(got.isShort, want.isShort) << "case " << n << " row " << row << " worker " << w;
+                    if (!want.isShort)
+                        EXPECT_EQ(got.total, want.total) << "case " << n << " row " << row << " worker " << w;
+                    shortSeen += got.isShort ? 1 : 0;
+                }
+                EXPECT_EQ(next, options.tasks.size());
+                const int32_t task = plan.codes.At(row, w);
+                EXPECT_EQ(options.cellTask, task >= 0 ? task : -1);
+                if (task < 0) {
+                    EXPECT_TRUE(options.candidates.empty());
+                    continue;
+                }
+                std::vector<PinOutcome> wanted;
+                for (uint32_t v = 0; v < plan.Workers(); ++v) {
+                    const uint32_t other = model.workers[v];
+                    if (small.away[j][other])
+                        continue;
+                    SmallDay changed = small;
+                    if (v != w)
+                        changed.pins[j][worker].clear();
+                    changed.pins[j][other] = small.taskNames[static_cast<size_t>(task)];
+                    PinOutcome want = modelOutcome(changed, row);
+                    want.code = static_cast<int32_t>(v);
+                    wanted.push_back(want);
+                }
+                std::stable_sort(wanted.begin(), wanted.end(), [](const PinOutcome& a, const PinOutcome& b) {
+                    return a.isShort != b.isShort ? !a.isShort : a.total > b.total;
+                });
+                ASSERT_EQ(options.candidates.size(), wanted.size()) << "case " << n;
+                for (size_t i = 0; i < wanted.size(); ++i) {
+                    EXPECT_EQ(options.candidates[i].code, wanted[i].code) << "case " << n << " rank " << i;
+                    EXPECT_EQ(options.candidates[i].isShort, wanted[i].isShort) << "case " << n << " rank " << i;
+                    EXPECT_EQ(options.candidates[i].total, wanted[i].total) << "case " << n << " rank " << i;
+                }
+                candidatesSeen += static_cast<int>(wanted.size());
+            }
+        }
+    }
+    EXPECT_GT(candidatesSeen, 500);
+    EXPECT_GT(shortSeen, 20);
 }
 
 }  // namespace

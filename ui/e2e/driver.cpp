@@ -321,6 +321,37 @@ bool ClickListCell(const ChildProcess& process, HWND list, int item, int subItem
     });
 }
 
+bool OpenCellMenu(const ChildProcess& process, HWND window, HWND list, int item, int subItem, HWND& menu) {
+    const RemoteBuffer remote(process.Handle(), sizeof(RECT));
+    RECT cell = {};
+    cell.top = subItem;
+    cell.left = LVIR_LABEL;
+    LRESULT result = 0;
+    if (list == nullptr || remote.Address() == nullptr || !remote.Write(0, &cell, sizeof(cell)) ||
+        !SendBounded(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(remote.Address()),
+                     result) ||
+        result == 0 || !remote.Read(0, &cell, sizeof(cell)))
+        return false;
+    POINT centre = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    ClientToScreen(list, &centre);
+    const auto isMenu = [](HWND candidate) { return IsWindowVisible(candidate) && ClassName(candidate) == "#32768"; };
+    PostMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(centre.x, centre.y));
+    return WaitUntil([&] {
+        menu = FindProcessWindowIf(process.Id(), isMenu);
+        return menu != nullptr;
+    });
+}
+
+bool ChooseMenuEntry(HWND menu, int downs) {
+    for (int i = 0; i < downs; ++i) {
+        PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageA(menu, WM_KEYUP, VK_DOWN, 0);
+    }
+    PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageA(menu, WM_KEYUP, VK_RETURN, 0);
+    return WaitUntil([&] { return !IsWindow(menu) || !IsWindowVisible(menu); });
+}
+
 bool SetListItemState(const ChildProcess& process, HWND list, int item, UINT state, UINT mask) {
     const RemoteBuffer remote(process.Handle(), sizeof(LVITEMA));
     LVITEMA request = {};

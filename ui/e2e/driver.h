@@ -103,6 +103,13 @@ bool ReadListItem(const ChildProcess& process,
 // A click at the centre of one cell of a row shown by the list, posted as the mouse would send it;
 // true once the row is selected, which the click makes it.
 bool ClickListCell(const ChildProcess& process, HWND list, int item, int subItem);
+// The menu that a right click on one cell of a table window's grid opens: WM_CONTEXTMENU posted to the
+// window at the cell's centre, as the list sends it; true once the process shows a popup menu, whose
+// window is then in `menu`.
+bool OpenCellMenu(const ChildProcess& process, HWND window, HWND list, int item, int subItem, HWND& menu);
+// Moves down the open menu `downs` entries from none (separators are skipped, disabled entries not) and
+// chooses that entry with Enter, as the keyboard does; true once the menu has closed.
+bool ChooseMenuEntry(HWND menu, int downs);
 // LVM_SETITEMSTATE on one item (-1: every item); true when the list accepted it.
 bool SetListItemState(const ChildProcess& process, HWND list, int item, UINT state, UINT mask);
 std::string WindowsPath(const std::string& path);
