@@ -32,10 +32,11 @@ cmake --build --preset host -j "$kolvane_jobs" --target kolvane-plan >/dev/null
 shot() { timeout 60 wine "$shot_tool" --desktop shot "$@" </dev/null | tr -d '\r'; }
 
 # Photographs one day: the tables of folder $1, into folder $2, its chart page in a browser window of
-# size $3 (width,height), on a desktop of $4 (WIDTHxHEIGHT); with a fifth argument "windows", only the
-# windows, not the prints and the page, which the screen's scale does not change.
+# size $3 (width,height); its printed result takes $4 sheets. It is shot on a desktop of $5
+# (WIDTHxHEIGHT); with a sixth argument "windows", only the windows, not the prints and the page, which
+# the screen's scale does not change.
 photograph() {
-    local tables="$1" out="$2" page_size="$3" desktop_size="$4" what="${5:-all}" desktop
+    local tables="$1" out="$2" page_size="$3" result_pages="$4" desktop_size="$5" what="${6:-all}" desktop
     mkdir -p "$out"
     rm -rf "$run"
     mkdir -p "$run"
@@ -79,11 +80,10 @@ photograph() {
     wait "$desktop"
     [ "$what" = windows ] && return
 
-    # The printed chart, cards and result, as the print test makes them on a print server of its own. Its
-    # checks are made for the small samples (one page each): on another day a failed check is shown
-    # and the PDFs are kept all the same.
+    # The printed chart, cards and result, as the print test makes them on a print server of its own and
+    # checks them; a failed check is shown and the PDFs are kept all the same.
     KOLVANE_PRINT_OUT="$out" "$root/scripts/tests/print_test.sh" "$(kolvane_built kolvane_e2e_print.exe)" "$exe" \
-        "$tables" "$(kolvane_built kolvane-plan.exe)" >/dev/null ||
+        "$tables" "$(kolvane_built kolvane-plan.exe)" "$result_pages" >/dev/null ||
         echo "print checks failed on $tables (the PDFs are kept)" >&2
     echo "$out/print-chart.pdf $out/print-sheets.pdf $out/print-result.pdf"
 
@@ -93,8 +93,8 @@ photograph() {
     echo "$out/chart-page.png"
 }
 
-photograph "$root/samples" "$root/build/screenshots" 1500,560 1280x1024
-photograph "$root/samples/store" "$root/build/screenshots/store" 1600,860 1280x1024
+photograph "$root/samples" "$root/build/screenshots" 1500,560 1 1280x1024
+photograph "$root/samples/store" "$root/build/screenshots/store" 1600,860 2 1280x1024
 kolvane_set_dpi 144
-photograph "$root/samples" "$root/build/screenshots/150" - 1920x1536 windows
-photograph "$root/samples/store" "$root/build/screenshots/150/store" - 1920x1536 windows
+photograph "$root/samples" "$root/build/screenshots/150" - - 1920x1536 windows
+photograph "$root/samples/store" "$root/build/screenshots/150/store" - - 1920x1536 windows
