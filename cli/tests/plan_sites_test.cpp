@@ -357,9 +357,8 @@ TEST(PlanSites, AListThatCannotBeReadPlansNothing) {
     const Call run = RunWith({"--sites", list});
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.output, "");
-    EXPECT_NE(run.errors.find(list + ": " + SystemReason(kNoSuchFile) + " (the list of sites cannot be read)"),
-              std::string::npos)
-        << run.errors;
+    const std::string subject = list + ": " + SystemReason(kNoSuchFile) + " (the list of sites cannot be read)";
+    EXPECT_NE(run.errors.find(plan_cases::TerminalBytes(subject)), std::string::npos) << run.errors;
 }
 
 TEST(PlanSites, SiteListSkipsBlankLinesAndCarriageReturns) {
