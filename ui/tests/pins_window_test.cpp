@@ -10,6 +10,9 @@
 
 #include "test_support/example_day.h"
 #include "test_support/temp_folder.h"
+#include "ui/framework/handles.h"
+#include "ui/painting.h"
+#include "ui/table_painter.h"
 #include "ui/tests/main_window_fixture.h"
 
 namespace {
@@ -191,6 +194,31 @@ TEST_F(PinsWindowTest, AFileThatCannotBeUsedIsLeftAsItIs) {
         EXPECT_FALSE(Choose(0, 1, "空きに固定"));
         EXPECT_EQ(ReadBytes(PinsFile()), *c.bytes);
     }
+}
+
+// On paper the pinned cells carry the same mark in their corner, and the others none.
+TEST_F(PinsWindowTest, PinnedCellsAreMarkedOnPaper) {
+    WriteInputs(kAptitude, kTimeline, kBreak);
+    WritePins("time,p1,p2,p3\r\n9:00,,,B\r\n10:00,,,\r\n");
+    Open();
+    Output();
+    const CDlgCSVEditor* const result = dialog->m_pResultEditor.get();
+    const TableView table(result->m_header, result->m_cells);
+    const TablePainter painter(table, result->m_cellCodes, &result->m_cellMarks);
+    const HDC screen = ::GetDC(nullptr);
+    const UniqueDC dc(::CreateCompatibleDC(screen));
+    const UniqueGdiObject bitmap(::CreateCompatibleBitmap(screen, 600, 200));
+    ::ReleaseDC(nullptr, screen);
+    const SelectedObject selected(dc.get(), bitmap.get());
+    const GridFrame frame = painter.Measure(dc.get());
+    painter.Paint(dc.get(), frame, {0, 0, 600, 200}, {0, 2}, {0, 3});
+    const auto cornerOf = [&](int row, int worker) {
+        return ::GetPixel(dc.get(), frame.labelWidth + worker * frame.cellWidth + 2,
+                          frame.headingHeight + row * frame.cellHeight + 2);
+    };
+    EXPECT_EQ(cornerOf(0, 2), kPinInk);
+    EXPECT_NE(cornerOf(0, 1), kPinInk);
+    EXPECT_NE(cornerOf(1, 2), kPinInk);
 }
 
 }  // namespace
