@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cell_codes.h"
 #include "test_support/example_day.h"
 #include "test_support/temp_folder.h"
 #include "ui/framework/handles.h"
@@ -219,6 +220,37 @@ TEST_F(PinsWindowTest, PinnedCellsAreMarkedOnPaper) {
     EXPECT_EQ(cornerOf(0, 2), kPinInk);
     EXPECT_NE(cornerOf(0, 1), kPinInk);
     EXPECT_NE(cornerOf(1, 2), kPinInk);
+}
+
+// The store's day, its result scrolled to the evening: a pin there plans again without moving the
+// grid, and the open chart shows the new plan.
+TEST_F(PinsWindowTest, TheGridStaysScrolledAndTheChartFollows) {
+    WriteInputs(SampleFile("store/tekisei.csv").c_str(), SampleFile("store/timeline.csv").c_str(),
+                SampleFile("store/break.csv").c_str());
+    Open();
+    Output();
+    const CDlgCSVEditor* const result = dialog->m_pResultEditor.get();
+    const HWND grid = ResultGrid();
+    const int last = ItemCount(grid) - 1;
+    ::SendMessageA(grid, LVM_ENSUREVISIBLE, static_cast<WPARAM>(last), FALSE);
+    const LRESULT top = ::SendMessageA(grid, LVM_GETTOPINDEX, 0, 0);
+    ASSERT_GT(top, 0);
+    ::SendMessageA(result->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_SHOW_CHART, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(result->m_hWnd, IDC_SHOW_CHART)));
+    ASSERT_NE(dialog->m_pChartWindow.get(), nullptr);
+    // The first worker who does a task in the last slot is kept free there.
+    uint32_t worker = 0;
+    while (worker < dialog->m_plan->Workers() && dialog->m_plan->codes.At(static_cast<uint32_t>(last), worker) < 0)
+        ++worker;
+    ASSERT_LT(worker, dialog->m_plan->Workers());
+    EXPECT_GE(dialog->m_pChartWindow->m_chart.Code(worker, static_cast<uint32_t>(last)), 0);
+    ASSERT_TRUE(Choose(static_cast<uint32_t>(last), worker + 1, "空きに固定"));
+    EXPECT_EQ(dialog->m_pResultEditor.get(), result);
+    EXPECT_EQ(::SendMessageA(grid, LVM_GETTOPINDEX, 0, 0), top);
+    EXPECT_EQ(ItemText(grid, last, static_cast<int>(worker) + 1), "");
+    ASSERT_NE(dialog->m_pChartWindow.get(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(dialog->m_pChartWindow->m_hWnd));
+    EXPECT_EQ(dialog->m_pChartWindow->m_chart.Code(worker, static_cast<uint32_t>(last)), CELL_FREE);
 }
 
 }  // namespace
