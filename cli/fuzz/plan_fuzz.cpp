@@ -130,6 +130,15 @@ class JsonCheck {
             ++m_at;
         return m_at > start;
     }
+    bool Literal() {
+        for (const std::string_view word : {"true", "false", "null"}) {
+            if (m_text.substr(m_at, word.size()) == word) {
+                m_at += word.size();
+                return true;
+            }
+        }
+        return false;
+    }
     template <typename Item>
     bool List(char open, char close, Item item) {
         if (!Take(open))
@@ -156,6 +165,11 @@ class JsonCheck {
                 break;
             case '"':
                 ok = String();
+                break;
+            case 't':
+            case 'f':
+            case 'n':
+                ok = Literal();
                 break;
             default:
                 ok = Number();
