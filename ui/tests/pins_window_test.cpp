@@ -78,7 +78,7 @@ TEST_F(PinsWindowTest, TheMenuOnACellGivesEachChoiceWithItsExactFigure) {
     EXPECT_EQ(MenuTexts(0, 2)[0], "A（合計 −3）");
     EXPECT_EQ(MenuTexts(0, 2)[1], "B（±0）");
     // p2 is away at 10:00: nothing to pin; the label column has no menu.
-    EXPECT_EQ(MenuTexts(1, 2), (std::vector<std::string>{"(休憩表でふさがっています)"}));
+    EXPECT_EQ(MenuTexts(1, 2), (std::vector<std::string>{"(休憩表でふさがっています)", "(すべての固定を外す)"}));
     EXPECT_TRUE(MenuTexts(0, 0).empty());
     // 10:00 is short: p1 on A leaves it short.
     EXPECT_EQ(MenuTexts(1, 1)[0], "A（人数不足のまま）");
