@@ -6,11 +6,13 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/file_access.h"
 #include "core/memory_pages.h"
 #include "core/stdio_file.h"
+#include "core/utf8_text.h"
 
 namespace {
 
@@ -115,6 +117,7 @@ void CCsvReader::Adopt(std::unique_ptr<char[]> text, int32_t length) {
 void CCsvReader::Clear() {
     m_text.reset();
     m_length = 0;
+    m_converted = false;
     m_fields.Clear();
     m_fields.rowStarts.Reserve(kReservedEntries);
     m_fields.lineOffsets.Reserve(kReservedEntries);
@@ -128,8 +131,19 @@ int32_t CCsvReader::FieldCount(int32_t row) const {
     return static_cast<int32_t>(end - static_cast<size_t>(starts[static_cast<size_t>(row)]));
 }
 
-// Out of memory while the lists grow propagates with the reader emptied, not half split.
+// Out of memory while the lists grow propagates with the reader emptied, not half split. The mark alone
+// is left to the caller: split as it is, it is a table of one empty column name.
 void CCsvReader::Split(int32_t length) {
+    constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+    if (m_takeUtf8 && static_cast<size_t>(length) > kUtf8Bom.size() &&
+        std::string_view(m_text.get(), kUtf8Bom.size()) == kUtf8Bom) {
+        size_t converted = static_cast<size_t>(length);
+        if (Utf8ToCp932InPlace(m_text.get(), converted, kUtf8Bom.size())) {
+            length = static_cast<int32_t>(converted);
+            m_text[converted] = 0;
+            m_converted = true;
+        }
+    }
     try {
         SplitTextByLines(m_text.get(), length, m_fields);
         m_length = length;

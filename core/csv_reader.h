@@ -24,6 +24,12 @@ class CCsvReader {
     CCsvReader& operator=(const CCsvReader&) = delete;
     ~CCsvReader() = default;
 
+    // With `take` set, a text that starts with the UTF-8 byte order mark and has more after it is
+    // converted to code page 932 before it is split, the mark dropped, when every character converts
+    // exactly (core/utf8_text.h); ConvertedFromUtf8 then says so. Any other text is split as it is.
+    void TakeUtf8AsCp932(bool take) { m_takeUtf8 = take; }
+    bool ConvertedFromUtf8() const { return m_converted; }
+
     bool Load(const char* path);
     // Reads an open stream (standard input, a pipe) to its end.
     bool LoadStream(std::FILE* stream);
@@ -58,4 +64,6 @@ class CCsvReader {
     std::shared_ptr<char[]> m_text;
     LineFields m_fields{&m_pages};
     int32_t m_length = 0;
+    bool m_takeUtf8 = false;
+    bool m_converted = false;
 };

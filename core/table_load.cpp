@@ -132,10 +132,15 @@ class ConvertedFields {
     int32_t m_length = 0;
 };
 
-// The table of a reader that holds a whole file, in the file's form.
+// The table of a reader that holds a whole file, in the file's form. A UTF-8 file is mostly converted as
+// a whole before the split and then taken as any other; the fields are converted one by one only when
+// that failed, to find the field to report, or for the mark alone.
 LoadStatus FillLoaded(CCsvReader& reader, Table& table, LoadDetails* details) {
     LoadDetails found;
-    if (!StartsWithUtf8Bom(reader)) {
+    if (reader.ConvertedFromUtf8()) {
+        found.form = TextForm::kUtf8WithBom;
+        FillTableTaking(reader, table);
+    } else if (!StartsWithUtf8Bom(reader)) {
         FillTableTaking(reader, table);
     } else {
         found.form = TextForm::kUtf8WithBom;
@@ -158,6 +163,7 @@ LoadStatus FillLoaded(CCsvReader& reader, Table& table, LoadDetails* details) {
 // The test comes only after a failed load, which most loads are not; it keeps the failure's reason.
 LoadStatus LoadTable(const char* path, Table& table, LoadDetails* details) {
     CCsvReader reader;
+    reader.TakeUtf8AsCp932(true);
     if (reader.Load(path))
         return FillLoaded(reader, table, details);
     return FileCalls().pathExists(path) ? LoadStatus::kUnreadable : LoadStatus::kMissing;
@@ -165,6 +171,7 @@ LoadStatus LoadTable(const char* path, Table& table, LoadDetails* details) {
 
 LoadStatus LoadTableFrom(std::FILE* stream, Table& table, LoadDetails* details) {
     CCsvReader reader;
+    reader.TakeUtf8AsCp932(true);
     if (!reader.LoadStream(stream))
         return LoadStatus::kUnreadable;
     return FillLoaded(reader, table, details);

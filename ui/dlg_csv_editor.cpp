@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/table_check.h"
@@ -9,6 +10,8 @@
 #include "core/table_paste.h"
 #include "core/table_save.h"
 #include "core/texts.h"
+#include "core/type_ahead.h"
+#include "core/wide_text.h"
 #include "engine/cell_colours.h"
 #include "engine/number.h"
 #include "engine/texts.h"
@@ -86,6 +89,8 @@ const MessageMap& CDlgCSVEditor::GetThisMessageMap() {
         MessageEntry::Notify<&CDlgCSVEditor::OnGridGetDispInfo>(IDC_GRID, LVN_GETDISPINFOA),
         MessageEntry::Notify<&CDlgCSVEditor::OnGridSetDispInfo>(IDC_GRID, LVN_SETDISPINFOA),
         MessageEntry::Notify<&CDlgCSVEditor::OnGridKeyDown>(IDC_GRID, LVN_KEYDOWN),
+        MessageEntry::Notify<&CDlgCSVEditor::OnGridFindItem>(IDC_GRID, LVN_ODFINDITEMA),
+        MessageEntry::Notify<&CDlgCSVEditor::OnGridFindItem>(IDC_GRID, LVN_ODFINDITEMW),
         MessageEntry::Notify<&CDlgCSVEditor::OnFieldListChanged>(IDC_FIELD_LIST, LVN_ITEMCHANGED),
         MessageEntry::Notify<&CDlgCSVEditor::OnGridCustomDraw>(IDC_GRID, NM_CUSTOMDRAW),
         MessageEntry::Notify<&CDlgCSVEditor::OnFieldListCustomDraw>(IDC_FIELD_LIST, NM_CUSTOMDRAW),
@@ -541,6 +546,32 @@ bool CDlgCSVEditor::SaveCsv(const char* path) {
 }
 
 // The grid's keys with Ctrl; any other key is the list's own.
+// Type-ahead: the grid asks which row the typed text leads to, and selects the row answered; -1 leaves
+// the selection where it is. Windows asks an ANSI window in the ANSI form, Wine in the wide one.
+LRESULT CDlgCSVEditor::OnGridFindItem(NMHDR& notification) {
+    UINT flags = 0;
+    int start = 0;
+    std::string typed;
+    if (notification.code == LVN_ODFINDITEMW) {
+        const auto& find = reinterpret_cast<const NMLVFINDITEMW&>(notification);
+        flags = find.lvfi.flags;
+        start = find.iStart;
+        if (find.lvfi.psz && !FromWide(CP_ACP, true, find.lvfi.psz, typed))
+            return -1;
+    } else {
+        const auto& find = reinterpret_cast<const NMLVFINDITEMA&>(notification);
+        flags = find.lvfi.flags;
+        start = find.iStart;
+        if (find.lvfi.psz)
+            typed = find.lvfi.psz;
+    }
+    if ((flags & (LVFI_STRING | LVFI_PARTIAL)) == 0)
+        return -1;
+    const std::optional<uint32_t> row =
+        FindTypedRow(m_cells, typed, static_cast<uint32_t>(std::max(start, 0)), (flags & LVFI_WRAP) != 0);
+    return row ? static_cast<LRESULT>(*row) : -1;
+}
+
 void CDlgCSVEditor::OnGridKeyDown(NMHDR& notification) {
     if (::GetKeyState(VK_CONTROL) >= 0)
         return;

@@ -132,6 +132,7 @@ class CDlgCSVEditor : public CDialogEx {
     void OnIdOk();
 
     void OnGridKeyDown(NMHDR& notification);
+    LRESULT OnGridFindItem(NMHDR& notification);
     void OnContextMenu(HWND window, LPARAM at);
     void OnGridContextMenu(LPARAM at);
     void OnUndo();

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/cp932.h"
+#include "core/csv_reader.h"
 #include "core/table_load.h"
 #include "core/table_save.h"
 #include "test_support/temp_folder.h"
@@ -137,4 +141,78 @@ TEST(Cp932, ExactConversionRefusesWhatWouldNotComeBack) {
     EXPECT_FALSE(Utf8ToCp932Exact("\xC3", out));
     EXPECT_TRUE(Utf8ToCp932Exact("", out));
     EXPECT_EQ(out, "");
+}
+
+namespace {
+
+// The UTF-8 form of a code point of the plane.
+std::string Encoded(uint32_t point) {
+    std::string utf8;
+    if (point < 0x80) {
+        utf8 += static_cast<char>(point);
+    } else if (point < 0x800) {
+        utf8 += static_cast<char>(0xC0 | point >> 6);
+        utf8 += static_cast<char>(0x80 | (point & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xE0 | point >> 12);
+        utf8 += static_cast<char>(0x80 | (point >> 6 & 0x3F));
+        utf8 += static_cast<char>(0x80 | (point & 0x3F));
+    }
+    return utf8;
+}
+
+}  // namespace
+
+// A whole file is converted before it is split; the table is the one that splitting the UTF-8 and
+// converting each field gives, with every character that converts, quotes, commas and line breaks in
+// fields among them.
+TEST(TableUtf8, AWholeFileConvertsAsItsFieldsOneByOne) {
+    std::string body = "name,\"a,b\"\r\n";
+    int inRow = 0;
+    for (uint32_t point = 0x80; point < 0x10000; ++point) {
+        std::string cp932;
+        if (point >= 0xD800 && point <= 0xDFFF)
+            continue;
+        const std::string utf8 = Encoded(point);
+        if (!Utf8ToCp932Exact(utf8, cp932))
+            continue;
+        body += utf8;
+        body += ++inRow % 7 == 0 ? "\r\n" : inRow % 5 == 0 ? "\"\n\"," : inRow % 3 == 0 ? "," : "";
+    }
+    body += "\"\r\n";
+    const std::string file = Utf8File(body);
+
+    CCsvReader fields;
+    ASSERT_TRUE(fields.LoadBytes(file));
+    Names header;
+    Grid cells;
+    for (int32_t r = 0; r < fields.Rows(); ++r) {
+        std::vector<std::string> row;
+        for (int32_t j = 0; j < fields.FieldCount(r); ++j) {
+            std::string_view field = fields.Field(r, j);
+            if (r == 0 && j == 0)
+                field.remove_prefix(kBom.size());
+            std::string cp932;
+            ASSERT_TRUE(Utf8ToCp932Exact(field, cp932)) << r << "," << j;
+            row.push_back(cp932);
+        }
+        (r == 0 ? header : cells.emplace_back()) = row;
+    }
+    // The widest row sets the width, as for any table.
+    size_t width = header.size();
+    for (const std::vector<std::string>& row : cells)
+        width = std::max(width, row.size());
+    header.resize(width);
+    for (std::vector<std::string>& row : cells)
+        row.resize(width);
+
+    const TempFolder folder;
+    const std::string path = folder.Write("table.csv", file);
+    Table table;
+    LoadDetails details;
+    ASSERT_EQ(LoadTable(path.c_str(), table, &details), LoadStatus::kLoaded);
+    EXPECT_EQ(details.form, TextForm::kUtf8WithBom);
+    EXPECT_EQ(table.header, header);
+    EXPECT_EQ(GridOf(table.cells), cells);
+    EXPECT_GT(cells.size(), 1000u);
 }

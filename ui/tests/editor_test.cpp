@@ -376,6 +376,49 @@ TEST_F(EditorTest, SpaceTogglesTheFocusedRow) {
     EXPECT_EQ(Cells(), kRows);
 }
 
+namespace {
+
+// The list gathers the characters typed within its key delay into one text; a pause starts a new one.
+constexpr DWORD kPastTheKeyDelay = 600;
+
+void TypeInto(HWND list, const std::wstring& text) {
+    for (const wchar_t c : text)
+        ::SendMessageW(list, WM_CHAR, c, 1);
+    PumpMessages();
+}
+
+int SelectedRow(HWND list) {
+    return static_cast<int>(::SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+}  // namespace
+
+// Typing in the grid goes to the next row whose first column starts with the typed text, in either case
+// of a letter, from the top again after the last row; a text that no row starts with leaves the
+// selection where it is.
+TEST_F(EditorTest, TypingFindsTheNextRowThatStartsWithTheText) {
+    Open({"name", "A"}, {{"p1", "3"}, {"q2", "1"}, {"山田", "2"}, {"P3", "0"}, {"x", "p"}});
+    Select(grid, 1);
+    struct Step {
+        std::wstring typed;
+        int selected;
+    };
+    const Step steps[] = {
+        {L"z", 1},       // nothing starts with it
+        {L"p", 3},       // after the selected row, P3
+        {L"p", 0},       // from the top again
+        {L"\u5C71", 2},  // 山
+        {L"1", 2},       // only the first column counts
+        {L"q2", 1},     {L"qx", 1},
+    };
+    for (const Step& step : steps) {
+        ::Sleep(kPastTheKeyDelay);
+        TypeInto(grid, step.typed);
+        EXPECT_EQ(SelectedRow(grid), step.selected) << static_cast<int>(step.typed[0]);
+    }
+    EXPECT_EQ(editor->m_cells.Rows(), 5u);
+}
+
 TEST_F(EditorTest, ItemMinusOneTicksEveryRowAndRowsOutsideAreRefused) {
     SetTicked(grid, -1, true);
     EXPECT_TRUE(IsTicked(grid, 0));
