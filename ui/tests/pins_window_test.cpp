@@ -251,6 +251,7 @@ TEST_F(PinsWindowTest, TheGridStaysScrolledAndTheChartFollows) {
     ASSERT_NE(dialog->m_pChartWindow.get(), nullptr);
     EXPECT_TRUE(::IsWindowVisible(dialog->m_pChartWindow->m_hWnd));
     EXPECT_EQ(dialog->m_pChartWindow->m_chart.Code(worker, static_cast<uint32_t>(last)), CELL_FREE);
+    EXPECT_TRUE(dialog->m_pChartWindow->m_chart.Pinned(worker, static_cast<uint32_t>(last)));
 }
 
 }  // namespace
