@@ -67,6 +67,7 @@ DayChart MakeDayChart(const Plan& plan) {
     if (!header.empty())
         chart.tasks.assign(header.begin() + 1, header.end());
     chart.codes = IntMatrix(plan.codes);
+    chart.mode = plan.mode;
     chart.shortSlots.assign(chart.slots.size(), 0);
     for (const uint32_t j : plan.shortRows) {
         if (j < chart.shortSlots.size())
@@ -120,7 +121,8 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// H:MM or HH:MM as minutes from the day's midnight; kNoClock for any other text.
+}  // namespace
+
 int64_t ClockMinutes(std::string_view label) {
     const size_t colon = label.find(':');
     if (colon != 1 && colon != 2)
@@ -134,6 +136,8 @@ int64_t ClockMinutes(std::string_view label) {
         return kNoClock;
     return hours * 60 + minutes;
 }
+
+namespace {
 
 std::string Amount(uint32_t slots, uint32_t slotMinutes) {
     if (slotMinutes == 0)

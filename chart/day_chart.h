@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/matrix.h"
 #include "engine/cell_codes.h"
+#include "engine/plan_mode.h"
 #include "engine/shift.h"
 
 struct Plan;
@@ -25,6 +27,7 @@ struct DayChart {
     IntMatrix breakText;
     std::vector<std::vector<int64_t>> open;  // per slot, the positions per task that the staffing leaves open
     IntMatrix pinned;                        // slots x workers: 1 where a pin holds the cell; empty without pins
+    PlanMode mode = PlanMode::kSlotBySlot;   // the plan's, which the chart's titles name
 
     uint32_t Workers() const { return static_cast<uint32_t>(workers.size()); }
     uint32_t Slots() const { return static_cast<uint32_t>(slots.size()); }
@@ -70,6 +73,9 @@ struct WorkerTotals {
 };
 
 std::vector<WorkerTotals> TotalWorkers(const DayChart& chart);
+
+// H:MM or HH:MM (hours up to 47) as minutes from the day's midnight; -1 for any other text.
+int64_t ClockMinutes(std::string_view label);
 
 // The minutes from one slot to the next when every label reads as a clock time, H:MM or HH:MM (hours
 // up to 47, for a day that runs past midnight), one fixed step of up to 12 hours apart, which may pass

@@ -48,3 +48,27 @@ struct GridPage {
 // The pages of a grid of rows x columns on pages whose printable part, without title and footer, is
 // pageWidth x pageHeight: across first, then down. A grid without rows or columns still has one page.
 std::vector<GridPage> PageGrid(const GridFrame& frame, uint32_t rows, uint32_t columns, int pageWidth, int pageHeight);
+
+// A grid laid out on paper as a person would: the whole width of the columns across one page whenever
+// they fit at a legible scale, else split into bands of about equal length; the rows likewise. The
+// drawing is scaled by `percent` of its measured size; the cells widened to fill the sheet's width.
+struct PaperLayout {
+    int percent = 100;  // of the measured size; the drawing's units then make room / percent * 100
+    int cellWidth = 1;  // in the drawing's units
+    int rightWidth = 0;
+    std::vector<GridPage> pages;  // across first, then down
+};
+
+// `frame` as measured at full size, its cellWidth the narrowest legible cell, its headingHeight all that
+// each page repeats above and below the rows; the figures may give way down to `leastRight`, the scale
+// down to `leastPercent`. The fewest pages win, then the fewest bands across, then the larger scale.
+PaperLayout LayOutOnPaper(const GridFrame& frame,
+                          uint32_t rows,
+                          uint32_t columns,
+                          int pageWidth,
+                          int pageHeight,
+                          int leastPercent,
+                          int leastRight);
+
+// `count` cells in `bands` consecutive spans whose lengths differ by one at most, the longer first.
+std::vector<CellSpan> EvenBands(uint32_t count, uint32_t bands);

@@ -18,5 +18,10 @@ inline constexpr char kCellTextOpen[] = "（";      // around the break table's 
 inline constexpr char kCellTextClose[] = "）";
 inline constexpr char kChartTitle[] = "配置図";  // also the result window's button that opens it
 inline constexpr char kTitleApart[] = "　";      // between the parts of a title (what, the folder, the date) or a tip
+// After a title when the plan was made with continuity, as the main window's check box names it.
+inline constexpr char kContinuityMark[] = "（作業の継続を優先）";
+inline constexpr char kMadeOn[] = "作成日 ";      // before the date a page was made on
+inline constexpr char kSheetsTitle[] = "個人別";  // each worker's own sheet of the day
+inline constexpr char kTimesApart[] = "～";       // between a stretch's start and end
 
 }  // namespace chart_texts

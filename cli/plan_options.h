@@ -37,6 +37,7 @@ struct PlanOptions {
     std::string shortagesPath;  // the shortage breakdown CSV
     std::string chartPath;      // the day chart as an HTML page
     std::string staffingPath;   // the suggested staffing of the short slots, as CSV
+    std::string sheetsPath;     // each worker's card of the day, as an HTML page
 };
 
 // False with a UTF-8 message in `error` when the arguments cannot be used.

@@ -5,11 +5,14 @@
 #include "chart/chart_page.h"
 #include "chart/day_chart.h"
 #include "chart/texts.h"
+#include "chart/titles.h"
+#include "chart/worker_sheets.h"
 #include "cli/plan_output.h"
 #include "cli/plan_run.h"
 #include "cli/terminal.h"
 #include "cli/text_encoding.h"
 #include "core/coded_csv.h"
+#include "core/local_date.h"
 #include "core/table_check.h"
 #include "core/table_save.h"
 #include "engine/plan.h"
@@ -63,15 +66,28 @@ std::string FolderName(const std::string& typed) {
     return name == "." || name == ".." ? std::string() : name;
 }
 
+// A page's title: what it is with the plan's mode, the folder's name where it converts, and the date the
+// page was made on, as a printed page carries the date of printing.
+std::string PageTitle(const char* what, const OutputSource& source) {
+    std::string folder;
+    if (!Utf8ToCp932Strict(FolderName(source.options.folder), folder))
+        folder.clear();
+    return DatedTitle(ModeTitle(what, source.plan.mode), folder, std::string(chart_texts::kMadeOn) + LocalDateText());
+}
+
 // The day chart's page, built in the tables' code page and given as UTF-8, which it declares.
 bool MakeChartPage(const OutputSource& source, WriteContent& write, std::string& /*messages*/) {
     const DayChart chart = MakeDayChart(source.plan);
     const std::vector<std::string> totals = TotalsTexts(chart);
-    std::string title = chart_texts::kChartTitle;
-    std::string folder;
-    if (Utf8ToCp932Strict(FolderName(source.options.folder), folder) && !folder.empty())
-        title += chart_texts::kTitleApart + folder;
-    write = BytesOf(Cp932ToUtf8(ChartPageHtml(chart, totals, title)));
+    write = BytesOf(Cp932ToUtf8(ChartPageHtml(chart, totals, PageTitle(chart_texts::kChartTitle, source))));
+    return true;
+}
+
+// Each worker's card of the day, titled as the chart's page is.
+bool MakeSheetsPage(const OutputSource& source, WriteContent& write, std::string& /*messages*/) {
+    const DayChart chart = MakeDayChart(source.plan);
+    const std::string title = PageTitle(chart_texts::kSheetsTitle, source);
+    write = BytesOf(Cp932ToUtf8(SheetsPageHtml(chart, TotalsTexts(chart), title, title)));
     return true;
 }
 
@@ -155,6 +171,22 @@ constexpr PlanOutput kOutputs[] = {
         .siteFile = nullptr,
         .format = OutputFormat::kCsv,
         .make = MakeStaffing,
+    },
+    {
+        .longName = "--sheets",
+        .shortName = nullptr,
+        .path = &PlanOptions::sheetsPath,
+        .usageJapanese = "個人別の予定 (作業者ごとのカード) をHTMLページ (UTF-8) で保存する。\n"
+                         "ブラウザーでA4に印刷できます",
+        .usageEnglish = "save each worker's day as a card on a self-contained HTML page (UTF-8)\n"
+                        "that prints several cards to an A4 sheet",
+        .usageRank = 6,
+        .standardOutput = StandardOutputUse::kShares,
+        .refusal = {},
+        .perSite = true,
+        .siteFile = nullptr,
+        .format = OutputFormat::kHtml,
+        .make = MakeSheetsPage,
     },
 };
 

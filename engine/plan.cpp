@@ -132,6 +132,7 @@ Plan PlanDay(const Day& day, PlanMode mode) {
 void PlanDay(const Day& day, PlanMode mode, Plan& plan) {
     plan.day = &day;
     plan.message = nullptr;
+    plan.mode = mode;
     plan.levelsBuilt = false;
     plan.requiredBuilt = false;
     plan.shortRows.clear();

@@ -8,13 +8,9 @@
 #include "core/matrix.h"
 #include "engine/day.h"
 #include "engine/pins.h"
+#include "engine/plan_mode.h"
 #include "engine/search.h"
 #include "engine/shortage.h"
-
-// How the time slots are planned. Slot by slot, each takes the first of its best assignments. With
-// continuity, each still takes one of its best assignments, chosen over the whole day so that workers
-// change tasks as seldom as they can; the slots short of staff are the same.
-enum class PlanMode { kSlotBySlot, kContinuity };
 
 // One run of a day: the single model that the result table, the breakdown, the staffing, the colours,
 // the chart, the page and the JSON are views of. Names and labels are read from the day's tables
@@ -22,6 +18,7 @@ enum class PlanMode { kSlotBySlot, kContinuity };
 // Kept from one run to the next, its matrices, lists and solver keep their storage.
 struct Plan {
     const Day* day = nullptr;
+    PlanMode mode = PlanMode::kSlotBySlot;  // how the slots were planned, which titles name
     // One of the five check messages (code page 932), or nullptr when the plan below is valid.
     const char* message = nullptr;
     std::vector<int32_t> workerRows;  // aptitude rows of the worker positions, the result's columns

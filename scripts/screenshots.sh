@@ -14,7 +14,7 @@ cd "$root"
 "$root/scripts/deps.sh"
 
 . "$root/scripts/build.sh"
-kolvane_build_windows Kolvane kolvane_shot kolvane_e2e_print
+kolvane_build_windows Kolvane kolvane_shot kolvane_e2e_print kolvane-plan
 exe="$(kolvane_built Kolvane.exe)"
 shot_tool="$(kolvane_built kolvane_shot.exe)"
 
@@ -75,12 +75,13 @@ photograph() {
     shot close
     wait "$desktop"
 
-    # The printed chart and result, as the print test makes them on a print server of its own. Its
+    # The printed chart, cards and result, as the print test makes them on a print server of its own. Its
     # checks are made for the small samples (one page each): on another day a failed check is shown
     # and the PDFs are kept all the same.
     KOLVANE_PRINT_OUT="$out" "$root/scripts/tests/print_test.sh" "$(kolvane_built kolvane_e2e_print.exe)" "$exe" \
-        "$tables" >/dev/null || echo "print checks failed on $tables (the PDFs are kept)" >&2
-    echo "$out/print-chart.pdf $out/print-result.pdf"
+        "$tables" "$(kolvane_built kolvane-plan.exe)" >/dev/null ||
+        echo "print checks failed on $tables (the PDFs are kept)" >&2
+    echo "$out/print-chart.pdf $out/print-sheets.pdf $out/print-result.pdf"
 
     # kolvane-plan's chart page as headless Chromium renders it, as the page's test makes it.
     KOLVANE_CHART_OUT="$out" KOLVANE_CHART_WINDOW="$page_size" \

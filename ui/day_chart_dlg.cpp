@@ -16,6 +16,7 @@ constexpr int kBottomHeight = 40;
 constexpr int kGap = 4;
 constexpr int kBarHeight = 24;
 constexpr int kButtonWidth = 120;
+constexpr int kChoiceWidth = 100;
 
 }  // namespace
 
@@ -88,6 +89,8 @@ void CDayChartDlg::OnSize(UINT, int, int) {
     const int barTop = client.bottom - kBottomHeight + kGap;
     ::SetWindowPos(m_view.m_hWnd, nullptr, 0, 0, client.right, client.bottom - kBottomHeight, kMoveControl);
     ::SetWindowPos(GetDlgItem(IDC_PRINT), nullptr, 0, barTop, kButtonWidth, kBarHeight, kMoveControl);
+    ::SetWindowPos(GetDlgItem(IDC_PRINT_SHEETS), nullptr, kButtonWidth + 3 * kGap, barTop, kChoiceWidth, kBarHeight,
+                   kMoveControl);
 }
 
 void CDayChartDlg::OnWindowPosChanged() {
@@ -96,12 +99,21 @@ void CDayChartDlg::OnWindowPosChanged() {
         m_place->Changed(m_hWnd);
 }
 
-// Cancelling the dialog prints nothing and says nothing.
+// The chart, or with 個人別 ticked each worker's card of the day. Cancelling the dialog prints nothing and
+// says nothing.
 void CDayChartDlg::OnPrint() {
     const UniqueDC printer = RunPrintDialog(m_hWnd);
     if (!printer)
         return;
     const CWaitCursor wait;
-    if (!PrintDayChart(printer.get(), m_chart, m_totals, PrintTitle(chart_texts::kChartTitle, m_folderName)))
+    bool printed = false;
+    if (::IsDlgButtonChecked(m_hWnd, IDC_PRINT_SHEETS) == BST_CHECKED) {
+        const std::string title = PrintTitle(chart_texts::kSheetsTitle, m_chart.mode, m_folderName);
+        printed = PrintWorkerSheets(printer.get(), m_chart, m_totals, title, title);
+    } else {
+        printed = PrintDayChart(printer.get(), m_chart, m_totals,
+                                PrintTitle(chart_texts::kChartTitle, m_chart.mode, m_folderName));
+    }
+    if (!printed)
         MessageBox(ui_texts::kPrintFailed);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chart/texts.h"
+#include "chart/titles.h"
 #include "engine/cell_codes.h"
 #include "engine/cell_colours.h"
 #include "engine/pins.h"
@@ -397,7 +398,7 @@ void CKolvaneDlg::ShowResult(const Plan& plan, PlanMode mode) {
     m_pResultEditor->m_cellMarks = PinMarks(plan);
     m_pResultEditor->m_cellMenu = this;
     AddShowResultCommand();
-    m_pResultEditor->SetWindowText(mode == PlanMode::kContinuity ? kResultTitleContinuity : kResultTitle);
+    m_pResultEditor->SetWindowText(ModeTitle(kResultTitle, mode).c_str());
     m_pResultEditor->AddCommandButton(IDC_SHOW_CHART, chart_texts::kChartTitle);
     m_pResultEditor->AddCommandButton(IDC_PRINT_RESULT, kPrintButton);
 }
@@ -470,7 +471,8 @@ void CKolvaneDlg::OnPrintResult() {
     const CWaitCursor wait;
     const TableView table(m_pResultEditor->m_header, m_pResultEditor->m_cells);
     if (!PrintResultTable(printer.get(), table, m_pResultEditor->m_cellCodes,
-                          PrintTitle(kResultTitle, NameOf(m_folder.c_str())), &m_pResultEditor->m_cellMarks))
+                          PrintTitle(kResultTitle, m_dayChart.mode, NameOf(m_folder.c_str())),
+                          &m_pResultEditor->m_cellMarks))
         m_pResultEditor->MessageBox(kPrintFailed);
 }
 

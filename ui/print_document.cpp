@@ -1,6 +1,7 @@
 #include "ui/print_document.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "ui/framework/handles.h"
@@ -22,14 +23,6 @@ void Text(HDC dc, RECT box, const std::string& text, UINT format) {
 
 }  // namespace
 
-std::string PrintDate() {
-    SYSTEMTIME now = {};
-    ::GetLocalTime(&now);
-    char text[16];
-    std::snprintf(text, sizeof(text), "%04u-%02u-%02u", now.wYear, now.wMonth, now.wDay);
-    return text;
-}
-
 // The printable part of the sheet, converted so that 96 units make an inch.
 PrintDocument::PrintDocument(HDC printer, std::string title) : m_dc(printer), m_title(std::move(title)) {
     m_savedState = ::SaveDC(m_dc);
@@ -44,6 +37,18 @@ PrintDocument::PrintDocument(HDC printer, std::string title) : m_dc(printer), m_
 
 PrintDocument::~PrintDocument() {
     ::RestoreDC(m_dc, m_savedState);
+}
+
+void PrintDocument::SetScale(int percent) {
+    m_percent = std::clamp(percent, 1, 100);
+}
+
+// 96 units to the inch at full size, more when the body is drawn smaller.
+void PrintDocument::SetUnits(int percent) {
+    ::SetMapMode(m_dc, MM_ANISOTROPIC);
+    ::SetWindowExtEx(m_dc, kScreenDpi * 100, kScreenDpi * 100, nullptr);
+    ::SetViewportExtEx(m_dc, ::GetDeviceCaps(m_dc, LOGPIXELSX) * percent, ::GetDeviceCaps(m_dc, LOGPIXELSY) * percent,
+                       nullptr);
 }
 
 SIZE PrintDocument::Body() const {
@@ -66,15 +71,16 @@ bool PrintDocument::Print(size_t pages, const std::function<void(HDC dc, const R
             break;
         }
         // Some printers reset the units on every page.
-        ::SetMapMode(m_dc, MM_ANISOTROPIC);
-        ::SetWindowExtEx(m_dc, kScreenDpi, kScreenDpi, nullptr);
-        ::SetViewportExtEx(m_dc, ::GetDeviceCaps(m_dc, LOGPIXELSX), ::GetDeviceCaps(m_dc, LOGPIXELSY), nullptr);
+        SetUnits(100);
         {
             const SelectedObject font(m_dc, titleFont.get());
             Text(m_dc, {kMargin, kMargin, kMargin + body.cx, kMargin + kTitleHeight}, m_title, DT_LEFT | DT_TOP);
         }
         const RECT area = {kMargin, kMargin + kTitleHeight, kMargin + body.cx, kMargin + kTitleHeight + body.cy};
-        paint(m_dc, area, page);
+        SetUnits(m_percent);
+        const auto scaled = [this](LONG length) { return static_cast<LONG>(int64_t{length} * 100 / m_percent); };
+        paint(m_dc, {scaled(area.left), scaled(area.top), scaled(area.right), scaled(area.bottom)}, page);
+        SetUnits(100);
         {
             const SelectedObject font(m_dc, footerFont.get());
             const std::string number = std::to_string(page + 1) + " / " + std::to_string(pages);

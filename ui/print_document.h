@@ -16,18 +16,20 @@ class PrintDocument {
     PrintDocument& operator=(const PrintDocument&) = delete;
     ~PrintDocument();
 
-    // What a page offers below its title and above its number.
+    // What a page offers below its title and above its number, at full size.
     SIZE Body() const;
+    // Draws the body at `percent` of full size: its rectangle then measures Body() * 100 / percent.
+    void SetScale(int percent);
     // Prints `pages` pages, each drawn by `paint` into the body's rectangle; false when the printer
     // refuses the document.
     bool Print(size_t pages, const std::function<void(HDC dc, const RECT& body, size_t page)>& paint);
 
   private:
+    void SetUnits(int percent);
+
     HDC m_dc;
     std::string m_title;
     SIZE m_page = {};
+    int m_percent = 100;
     int m_savedState = 0;
 };
-
-// "2026-12-21": today's date, as the title of a printed page shows it.
-std::string PrintDate();

@@ -27,7 +27,6 @@ inline constexpr char kInstructionsEnd[] =
     "結果が思うようにいかない場合は、優先度を調整してください。\r\n\r\n";
 
 inline constexpr char kResultTitle[] = "出力結果";
-inline constexpr char kResultTitleContinuity[] = "出力結果（作業の継続を優先）";
 inline constexpr char kShortageTitle[] = "人数不足の内訳";
 inline constexpr char kStaffingTitle[] = "人数不足の配置案";
 // After a table window's title, the system menu's command that shows it.

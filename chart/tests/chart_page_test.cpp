@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,9 +82,10 @@ TEST(ChartPage, StretchesOfATaskAreOneCellInItsColour) {
     // w0: t0 over two slots, t1 over two; the other worker's texts are escaped.
     EXPECT_NE(page.find("<td class=\"slot t0\" colspan=\"2\">t0</td><td class=\"slot t1\" colspan=\"2\">t1</td>"),
               std::string::npos);
-    EXPECT_NE(page.find("<th class=\"name\">a&lt;b&amp;c</th><td class=\"slot break\"></td><td class=\"slot "
-                        "free\"></td><td class=\"slot short\" colspan=\"2\"></td><td class=\"figures\">f1</td>"),
-              std::string::npos);
+    EXPECT_NE(
+        page.find("<th class=\"name\">a&lt;b&amp;c</th><td class=\"slot break\"></td><td class=\"slot "
+                  "free\"></td><td class=\"slot short\" colspan=\"2\"></td><td class=\"figures\"><span>f1</span></td>"),
+        std::string::npos);
     // Short slots marked on the axis, the others plain.
     EXPECT_EQ(Count(page, "<th class=\"short\">"), 2u);
     EXPECT_NE(page.find("<th>9:00</th><th>9:30</th><th class=\"short\">10:00</th>"), std::string::npos);
@@ -173,4 +176,100 @@ TEST(ChartPage, TheSamplesShortSlotsShowTheBreakdownsStaffing) {
             EXPECT_EQ(rows[w][shortage.row], expected[w]) << plan.SlotLabel(shortage.row) << " " << plan.WorkerName(w);
     }
     EXPECT_EQ(Count(page.substr(footer), "<div class=\"t"), openLines);
+}
+
+namespace {
+
+// `workers` over `slots` labelled as clock times, each worker on task (w + j / 3) % 2.
+DayChart GeneratedDay(uint32_t workers, uint32_t slots) {
+    DayChart chart;
+    for (uint32_t w = 0; w < workers; ++w)
+        chart.workers.push_back("作業者" + std::to_string(w));
+    for (uint32_t j = 0; j < slots; ++j)
+        chart.slots.push_back(std::to_string(j / 2) + (j % 2 ? ":30" : ":00"));
+    chart.tasks = {"レジ", "品出し"};
+    chart.codes.Resize(slots, workers);
+    for (uint32_t j = 0; j < slots; ++j) {
+        for (uint32_t w = 0; w < workers; ++w)
+            chart.codes.SetAt(j, w, static_cast<int32_t>((w + j / 3) % 2));
+    }
+    chart.shortSlots.assign(slots, 0);
+    return chart;
+}
+
+std::vector<std::string> Sections(const std::string& page) {
+    std::vector<std::string> sections;
+    for (size_t at = page.find("<section>"); at != std::string::npos; at = page.find("<section>", at + 1))
+        sections.push_back(page.substr(at, page.find("</section>", at) - at));
+    return sections;
+}
+
+std::vector<std::string> Matches(const std::string& text, const std::regex& pattern) {
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
+        found.push_back((*it)[1].str());
+    return found;
+}
+
+}  // namespace
+
+// Each sheet of the page holds the legend, the axis of its slots, the names and figures of its workers;
+// every slot of every worker stands on exactly one sheet, the sheets of a day split by time hold about
+// as many slots each, and every slot's column is as wide as the others.
+TEST(ChartPage, TheDayGoesOnSheetsOfAboutEqualLengthWithSlotsOfOneWidth) {
+    const struct {
+        uint32_t workers, slots;
+        size_t sheets;  // 0: any number above one
+    } cases[] = {{1, 1, 1}, {3, 4, 1}, {40, 26, 1}, {10, 200, 0}, {120, 400, 0}};
+    static const std::regex slotColumn("<col span=\"[0-9]+\" style=\"width:([0-9]+)px\">");
+    static const std::regex label("<th(?: class=\"short\")?>([0-9]+:[0-9]+)</th>");
+    static const std::regex name("<tr><th class=\"name\">(作業者[0-9]+)</th>");
+    static const std::regex zoom("section\\{zoom:([0-9]+)%\\}");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.workers) + " x " + std::to_string(c.slots));
+        const DayChart chart = GeneratedDay(c.workers, c.slots);
+        std::vector<std::string> totals;
+        for (uint32_t w = 0; w < c.workers; ++w)
+            totals.push_back("勤務 " + std::to_string(w) + ":00 / 稼働 1:00 / レジ 0:30・品出し 0:30");
+        const std::string page = ChartPageHtml(chart, totals, "配置図");
+        const std::vector<std::string> sections = Sections(page);
+        if (c.sheets > 0) {
+            EXPECT_EQ(sections.size(), c.sheets);
+        } else {
+            EXPECT_GT(sections.size(), 1u);
+        }
+        const std::vector<std::string> zooms = Matches(page, zoom);
+        ASSERT_EQ(zooms.size(), 1u);
+        EXPECT_GE(std::stoi(zooms[0]), 67);
+        EXPECT_LE(std::stoi(zooms[0]), 100);
+        std::vector<std::vector<int>> seen(c.workers, std::vector<int>(c.slots, 0));
+        std::set<std::string> widths;
+        size_t most = 0, fewest = SIZE_MAX;
+        for (const std::string& section : sections) {
+            EXPECT_NE(section.find("<h1>配置図</h1>"), std::string::npos);
+            EXPECT_NE(section.find("<i class=\"t0\"></i>レジ</span>"), std::string::npos);
+            EXPECT_NE(section.find("勤務・稼働・空き・休憩・作業別"), std::string::npos);
+            for (const std::string& width : Matches(section, slotColumn))
+                widths.insert(width);
+            const std::vector<std::string> labels = Matches(section, label);
+            most = std::max(most, labels.size());
+            fewest = std::min(fewest, labels.size());
+            for (const std::string& worker : Matches(section, name)) {
+                const uint32_t w = std::stoul(worker.substr(std::string("作業者").size()));
+                ASSERT_LT(w, c.workers);
+                EXPECT_NE(section.find("<span>勤務 " + std::to_string(w) + ":00 /</span>"), std::string::npos);
+                for (const std::string& slot : labels) {
+                    const uint32_t j = std::stoul(slot) * 2 + (slot.find(":30") != std::string::npos ? 1 : 0);
+                    ASSERT_LT(j, c.slots);
+                    ++seen[w][j];
+                }
+            }
+        }
+        for (uint32_t w = 0; w < c.workers; ++w) {
+            for (uint32_t j = 0; j < c.slots; ++j)
+                ASSERT_EQ(seen[w][j], 1) << "worker " << w << " slot " << j;
+        }
+        EXPECT_EQ(widths.size(), 1u) << "slots of different widths";
+        EXPECT_LE(most - fewest, 1u) << "sheets of unequal length";
+    }
 }

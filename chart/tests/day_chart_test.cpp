@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "chart/titles.h"
 #include "core/table_load.h"
 #include "engine/cell_codes.h"
 #include "engine/plan.h"
@@ -294,4 +295,19 @@ TEST(DayChart, WithoutShiftsUnavailableCellsAreBreaks) {
     EXPECT_EQ(chart.PresenceAt(1, 0), Presence::kOnBreak);
     EXPECT_EQ(chart.PresenceAt(1, 1), Presence::kOnBreak);
     EXPECT_EQ(chart.BreakText(1, 1), "");
+}
+
+TEST(Titles, TheModeFollowsWhatTheTitleNamesAndThePartsStandApart) {
+    EXPECT_EQ(ModeTitle("配置図", PlanMode::kSlotBySlot), "配置図");
+    EXPECT_EQ(ModeTitle("出力結果", PlanMode::kContinuity), "出力結果（作業の継続を優先）");
+    EXPECT_EQ(DatedTitle("配置図", "store-12", "印刷日 2027-01-01"), "配置図　store-12　印刷日 2027-01-01");
+    EXPECT_EQ(DatedTitle("配置図", "", "作成日 2027-01-01"), "配置図　作成日 2027-01-01");
+}
+
+TEST(MakeDayChart, KeepsThePlansMode) {
+    const TablesRun samples = RunSamples();
+    for (const PlanMode mode : {PlanMode::kSlotBySlot, PlanMode::kContinuity}) {
+        const TablesRun run(Day(samples.day), mode);
+        EXPECT_EQ(MakeDayChart(run.plan).mode, mode);
+    }
 }

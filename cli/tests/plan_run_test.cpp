@@ -13,12 +13,14 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/tests/plan_cases.h"
 #include "cli/text_encoding.h"
+#include "core/local_date.h"
 #include "core/stdio_file.h"
 #include "core/tests/file_calls.h"
 #include "test_support/temp_folder.h"
@@ -85,10 +87,34 @@ TEST(PlanRun, ChartWritesTheDayAsAPageInUtf8) {
     EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
     std::string cp932;
     EXPECT_TRUE(Utf8ToCp932Strict(page, cp932));
-    for (const char* text : {"配置図", "休憩", "人数不足", "勤務 1:00 / 稼働 1:00 / 空き 0:00 / 休憩 0:00 / B 1:00"})
-        EXPECT_NE(page.find(Cp932ToUtf8(text)), std::string::npos) << Cp932ToUtf8(text);
+    // The figures' parts, each kept whole on its line, read as the figures once their marks are gone.
+    const std::string text = std::regex_replace(page, std::regex("</?span>|<wbr>"), "");
+    for (const char* words : {"配置図", "休憩", "人数不足", "勤務 1:00 / 稼働 1:00 / 空き 0:00 / 休憩 0:00 / B 1:00"})
+        EXPECT_NE(text.find(Cp932ToUtf8(words)), std::string::npos) << Cp932ToUtf8(words);
     EXPECT_NE(page.find("<th class=\"short\">10:00</th>"), std::string::npos);
     EXPECT_NE(ReadBytes(folder.Path("plan.csv")).find("10:00"), std::string::npos);
+}
+
+// The page's title names the plan's mode and the day the page was made, as a printed title does.
+TEST(PlanRun, TheChartsTitleNamesTheModeTheFolderAndTheDate) {
+    const struct {
+        std::vector<std::string> options;
+        const char* title;
+    } cases[] = {
+        {{}, "配置図　"},
+        {{"--continuity"}, "配置図（作業の継続を優先）　"},
+    };
+    for (const auto& c : cases) {
+        const TempFolder folder;
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {"--chart", folder.Path("day.html"), "-o", folder.Path("p.csv")});
+        EXPECT_EQ(RunOnWholeRun(folder, arguments), 1);
+        const std::string page = ReadBytes(folder.Path("day.html"));
+        const std::string name = folder.Folder().substr(folder.Folder().find_last_of("/\\") + 1);
+        const std::string title =
+            "<title>" + Cp932ToUtf8(c.title) + name + Cp932ToUtf8("　作成日 ") + LocalDateText() + "</title>";
+        EXPECT_NE(page.find(title), std::string::npos) << title;
+    }
 }
 
 TEST(PlanRun, AChartThatCannotBeWrittenIsAFileFailure) {

@@ -1,6 +1,6 @@
 // Runs a copy of Kolvane.exe on the sample tables and prints, through the system's print dialog, the day
-// chart and then the result table. scripts/tests/print_test.sh runs it against a print server of its
-// own and reads the PDFs that come out.
+// chart, each worker's card of the day (個人別) and then the result table. scripts/tests/print_test.sh runs it against
+// a print server of its own and reads the PDFs that come out.
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ void PrintFrom(const ChildProcess& process, HWND window, int button) {
     EXPECT_FALSE(e2e::FindMessageBox(process.Id(), box)) << box.text;
 }
 
-TEST(EndToEndPrint, TheChartAndTheResultGoToThePrinter) {
+TEST(EndToEndPrint, TheChartTheWorkersSheetsAndTheResultGoToThePrinter) {
     e2e::Installation installation;
     ASSERT_TRUE(installation.Install(e2e::g_programPath, "Kolvane.exe", {}));
     for (const char* table : {"tekisei.csv", "timeline.csv", "break.csv"})
@@ -58,6 +58,12 @@ TEST(EndToEndPrint, TheChartAndTheResultGoToThePrinter) {
     const HWND chart = e2e::WaitForProcessWindow(process.Id(), "配置図");
     ASSERT_NE(chart, nullptr);
     ASSERT_TRUE(e2e::WaitForVisible(chart));
+    PrintFrom(process, chart, IDC_PRINT);
+    // 個人別 ticked, the same button prints each worker's card of the day.
+    const HWND sheets = GetDlgItem(chart, IDC_PRINT_SHEETS);
+    ASSERT_NE(sheets, nullptr);
+    SendMessageA(sheets, BM_CLICK, 0, 0);
+    ASSERT_EQ(SendMessageA(sheets, BM_GETCHECK, 0, 0), BST_CHECKED);
     PrintFrom(process, chart, IDC_PRINT);
     PrintFrom(process, result, IDC_PRINT_RESULT);
 

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/local_date.h"
 #include "engine/cell_colours.h"
 #include "test_support/example_day.h"
 #include "ui/framework/handles.h"
 #include "ui/framework/print_dialog.h"
 #include "ui/painting.h"
+#include "ui/print_pages.h"
 #include "ui/tests/main_window_fixture.h"
 
 namespace {
@@ -341,7 +343,23 @@ TEST_F(DayChartTest, ACancelledPrintDialogPrintsNothingAndSaysNothing) {
     EXPECT_EQ(WindowText(resultPrint), "印刷");
     ::SendMessageA(resultPrint, BM_CLICK, 0, 0);
     ::SendMessageA(::GetDlgItem(dialog->m_pChartWindow->m_hWnd, IDC_PRINT), BM_CLICK, 0, 0);
+    // 個人別, unticked at first, is a choice of the same print: cancelled, it too prints nothing.
+    const HWND sheets = ::GetDlgItem(dialog->m_pChartWindow->m_hWnd, IDC_PRINT_SHEETS);
+    ASSERT_NE(sheets, nullptr);
+    EXPECT_EQ(WindowText(sheets), "個人別");
+    EXPECT_EQ(::SendMessageA(sheets, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    ::SendMessageA(sheets, BM_CLICK, 0, 0);
+    EXPECT_EQ(::SendMessageA(sheets, BM_GETCHECK, 0, 0), BST_CHECKED);
+    ::SendMessageA(::GetDlgItem(dialog->m_pChartWindow->m_hWnd, IDC_PRINT), BM_CLICK, 0, 0);
     SetPrintDialogRunner(previous);
-    EXPECT_EQ(g_printDialogs, 2);
+    EXPECT_EQ(g_printDialogs, 3);
     EXPECT_TRUE(catcher.boxes.empty());
+}
+
+// A printed title names what it is, with the mode when continuity made the plan, the folder and the
+// date of printing; the result window's caption carries the same mark.
+TEST(PrintTitle, NamesTheModeTheFolderAndTheDate) {
+    const std::string dated = "　store　印刷日 " + LocalDateText();
+    EXPECT_EQ(PrintTitle("配置図", PlanMode::kSlotBySlot, "store"), "配置図" + dated);
+    EXPECT_EQ(PrintTitle("出力結果", PlanMode::kContinuity, "store"), "出力結果（作業の継続を優先）" + dated);
 }
