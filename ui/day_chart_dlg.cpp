@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "chart/texts.h"
+#include "chart/titles.h"
 #include "ui/framework/print_dialog.h"
 #include "ui/framework/wait_cursor.h"
 #include "ui/print_pages.h"
@@ -34,6 +35,8 @@ BOOL CDayChartDlg::OnInitDialog() {
     const HICON icon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    // The caption, as the result window's, names the mode that made the plan.
+    SetWindowText(ModeTitle(chart_texts::kChartTitle, m_chart.mode).c_str());
     m_view.Attach(GetDlgItem(IDC_CHART_VIEW));
     m_view.Show(m_chart, m_totals);
     FitToContent();

@@ -151,9 +151,15 @@ TEST_F(DayChartTest, TheResultWindowOpensTheChartOfTheRunOnce) {
     EXPECT_EQ(catcher.Texts(), (std::vector<std::string>{"完了しました。"}));
     EXPECT_EQ(GridRows(GridOf(dialog->m_pResultEditor.get())),
               (Rows{{"9:00", "A", "B", ""}, {"10:00", "人数不足", "休憩", "人数不足"}}));
-    // The next run's day replaces it.
+    // The next run's day replaces it; one planned with continuity says so in the caption.
     Output();
     EXPECT_EQ(dialog->m_pChartWindow.get(), nullptr);
+    ::SendMessageA(::GetDlgItem(dialog->m_hWnd, IDC_CONTINUITY), BM_CLICK, 0, 0);
+    Output();
+    OpenChart();
+    EXPECT_EQ(WindowText(dialog->m_pChartWindow->m_hWnd), "配置図（作業の継続を優先）");
+    EXPECT_EQ(dialog->m_pChartWindow->m_chart.mode, PlanMode::kContinuity);
+    ::SendMessageA(::GetDlgItem(dialog->m_hWnd, IDC_CONTINUITY), BM_CLICK, 0, 0);
 }
 
 // A pinned cell carries the result window's mark in its corner; the others none.
