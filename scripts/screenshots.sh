@@ -29,9 +29,9 @@ cmake --build --preset host -j "$kolvane_jobs" --target kolvane-plan >/dev/null
 shot() { timeout 60 wine "$shot_tool" --desktop shot "$@" </dev/null | tr -d '\r'; }
 
 # Photographs one day: the tables of folder $1, into folder $2, its chart page in a browser window of
-# size $3 (width,height).
+# size $3 (width,height); its printed result takes $4 sheets.
 photograph() {
-    local tables="$1" out="$2" page_size="$3" desktop
+    local tables="$1" out="$2" page_size="$3" result_pages="$4" desktop
     mkdir -p "$out"
     rm -rf "$run"
     mkdir -p "$run"
@@ -75,11 +75,10 @@ photograph() {
     shot close
     wait "$desktop"
 
-    # The printed chart, cards and result, as the print test makes them on a print server of its own. Its
-    # checks are made for the small samples (one page each): on another day a failed check is shown
-    # and the PDFs are kept all the same.
+    # The printed chart, cards and result, as the print test makes them on a print server of its own and
+    # checks them; a failed check is shown and the PDFs are kept all the same.
     KOLVANE_PRINT_OUT="$out" "$root/scripts/tests/print_test.sh" "$(kolvane_built kolvane_e2e_print.exe)" "$exe" \
-        "$tables" "$(kolvane_built kolvane-plan.exe)" >/dev/null ||
+        "$tables" "$(kolvane_built kolvane-plan.exe)" "$result_pages" >/dev/null ||
         echo "print checks failed on $tables (the PDFs are kept)" >&2
     echo "$out/print-chart.pdf $out/print-sheets.pdf $out/print-result.pdf"
 
@@ -89,5 +88,5 @@ photograph() {
     echo "$out/chart-page.png"
 }
 
-photograph "$root/samples" "$root/build/screenshots" 1500,560
-photograph "$root/samples/store" "$root/build/screenshots/store" 1600,860
+photograph "$root/samples" "$root/build/screenshots" 1500,560 1
+photograph "$root/samples/store" "$root/build/screenshots/store" 1600,860 2
