@@ -98,6 +98,44 @@ void BM_LoadTable(benchmark::State& state) {
     ReportMemory(state);
 }
 
+// The same table with a Japanese name in front of every row, in code page 932 and as a spreadsheet's
+// "CSV UTF-8" (the byte order mark, then the names in UTF-8), so the two forms load the same cells.
+const std::string& NamedInputPath(bool utf8) {
+    const auto make = [](bool inUtf8) {
+        const std::string target = Folder().Path(inUtf8 ? "named-utf8.csv" : "named-cp932.csv");
+        std::FILE* file = std::fopen(target.c_str(), "wb");
+        std::ifstream in(InputPath(), std::ios::binary);
+        if (inUtf8)
+            std::fwrite("\xEF\xBB\xBF", 1, 3, file);
+        // 作業者 in UTF-8 spelled in escapes: this file's literals are code page 932.
+        const std::string name = inUtf8 ? "\xE4\xBD\x9C\xE6\xA5\xAD\xE8\x80\x85," : "作業者,";
+        std::string line;
+        while (std::getline(in, line)) {
+            line = name + line + "\n";
+            std::fwrite(line.data(), 1, line.size(), file);
+        }
+        std::fclose(file);
+        return target;
+    };
+    static const std::string paths[] = {make(false), make(true)};
+    return paths[utf8 ? 1 : 0];
+}
+
+// Argument 0: the named table in code page 932; 1: the same table as CSV UTF-8, whose whole text is
+// converted before it is split.
+void BM_LoadNamedTable(benchmark::State& state) {
+    const std::string& path = NamedInputPath(state.range(0) != 0);
+    for (auto _ : state) {
+        Table table;
+        benchmark::DoNotOptimize(LoadTable(path.c_str(), table));
+        state.PauseTiming();
+        table.cells.Clear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
+    ReportMemory(state);
+}
+
 void BM_SaveTable(benchmark::State& state) {
     Table table;
     LoadTable(InputPath().c_str(), table);
@@ -161,6 +199,7 @@ void BM_TextMatrixCopy(benchmark::State& state) {
 
 BENCHMARK(BM_Split)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadNamedTable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SaveTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TextMatrixResize)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TextMatrixSetAt)->Unit(benchmark::kMillisecond)->MinTime(2.0);

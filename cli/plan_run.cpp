@@ -254,6 +254,13 @@ std::vector<std::string> InputPaths(const PlanOptions& options) {
     return paths;
 }
 
+std::vector<std::string> ReadPaths(const PlanOptions& options) {
+    std::vector<std::string> paths = InputPaths(options);
+    if (const std::optional<InputTable> pins = PinsTable(options))
+        paths.push_back(pins->typed);
+    return paths;
+}
+
 std::optional<FileIdentity> IdentifyTyped(const std::string& typed, std::FILE* output) {
     if (typed == "-")
         return output ? IdentifyStream(output) : std::nullopt;

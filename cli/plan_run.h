@@ -45,6 +45,9 @@ int RunPlan(const std::vector<std::string>& arguments, const PlanStreams& stream
 // folder; "-" for standard input.
 std::vector<std::string> InputPaths(const PlanOptions& options);
 
+// Every table a run reads, as typed: InputPaths, then the pins table unless the options leave it out.
+std::vector<std::string> ReadPaths(const PlanOptions& options);
+
 // The file a typed path (UTF-8) names; "-" is the stream `output`, nothing when it is null.
 std::optional<FileIdentity> IdentifyTyped(const std::string& typed, std::FILE* output);
 

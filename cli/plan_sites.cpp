@@ -131,7 +131,7 @@ struct SiteFiles {
 
 SiteFiles FilesOfSite(const PlanOptions& site) {
     SiteFiles files;
-    for (std::string& path : InputPaths(site)) {
+    for (std::string& path : ReadPaths(site)) {
         if (path != "-")
             files.read.push_back(std::move(path));
     }

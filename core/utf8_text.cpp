@@ -1,5 +1,6 @@
 #include "core/utf8_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -66,75 +67,77 @@ const CodeTable& Codes() {
 
 constexpr uint64_t kHighBits = 0x8080808080808080u;
 
-// One walk for both passes: the first only checks, the second writes, each ASCII run a word at a time.
-// The writing pass never overtakes the reading one, as no character grows.
-template <bool kWrite>
+// Converts from `in` to `end`, writing from `out` on, which never overtakes `in` as no character grows;
+// each ASCII run goes a word at a time. At a byte that is no part of valid UTF-8 or a character without
+// a code, stops with false; `read` and `written` count the bytes taken and given up to there.
 bool Convert(const CodeTable& codes,
              const unsigned char* in,
              const unsigned char* end,
              unsigned char* out,
+             size_t& read,
              size_t& written) {
+    const unsigned char* const from = in;
     unsigned char* const start = out;
+    const auto stop = [&](bool done) {
+        read = static_cast<size_t>(in - from);
+        written = static_cast<size_t>(out - start);
+        return done;
+    };
     while (in < end) {
         while (end - in >= 8) {
             uint64_t word;
             std::memcpy(&word, in, sizeof word);
             if (word & kHighBits)
                 break;
-            if constexpr (kWrite)
-                std::memcpy(out, &word, sizeof word);
+            std::memcpy(out, &word, sizeof word);
             in += 8;
             out += 8;
         }
+        // The bytes before the first one past ASCII, then that character.
+        while (in < end && *in < 0x80)
+            *out++ = *in++;
         if (in == end)
             break;
         const unsigned char first = *in;
-        if (first < 0x80) {
-            if constexpr (kWrite)
-                *out = first;
-            ++in;
-            ++out;
-            continue;
-        }
         uint32_t point = 0;
+        size_t length = 0;
         if (first >= 0xC2 && first <= 0xDF && end - in >= 2 && IsContinuation(in[1])) {
             point = (first & 0x1Fu) << 6 | (in[1] & 0x3Fu);
-            in += 2;
+            length = 2;
         } else if (first >= 0xE0 && first <= 0xEF && end - in >= 3 && IsContinuation(in[1]) && IsContinuation(in[2])) {
             point = (first & 0x0Fu) << 12 | (in[1] & 0x3Fu) << 6 | (in[2] & 0x3Fu);
-            if (point < 0x800)
-                return false;  // an overlong form
-            in += 3;
-        } else {
-            return false;
+            length = point < 0x800 ? 0 : 3;  // no overlong form
         }
-        const uint16_t code = codes[point];
+        const uint16_t code = length != 0 ? codes[point] : 0;
         if (code == 0)
-            return false;
-        if (code > 0xFF) {
-            if constexpr (kWrite)
-                out[0] = static_cast<unsigned char>(code >> 8);
-            ++out;
-        }
-        if constexpr (kWrite)
-            *out = static_cast<unsigned char>(code & 0xFF);
-        ++out;
+            return stop(false);
+        in += length;
+        if (code > 0xFF)
+            *out++ = static_cast<unsigned char>(code >> 8);
+        *out++ = static_cast<unsigned char>(code & 0xFF);
     }
-    written = static_cast<size_t>(out - start);
-    return true;
+    return stop(true);
 }
 
 }  // namespace
 
+// One pass: a text converts in the normal case. At a failure the part already converted is turned back
+// into the UTF-8 it came from, which the table's codes guarantee, and put back where it was read.
 bool Utf8ToCp932InPlace(char* text, size_t& length, size_t skip) {
     if (skip > length)
         return false;
-    const CodeTable& codes = Codes();
+    const std::string skipped(text, skip);
     auto* const bytes = reinterpret_cast<unsigned char*>(text);
+    size_t read = 0;
     size_t written = 0;
-    if (!Convert<false>(codes, bytes + skip, bytes + length, bytes, written))
-        return false;
-    Convert<true>(codes, bytes + skip, bytes + length, bytes, written);
-    length = written;
-    return true;
+    if (Convert(Codes(), bytes + skip, bytes + length, bytes, read, written)) {
+        length = written;
+        return true;
+    }
+    std::string original;
+    const bool back = Cp932ToUtf8Strict(std::string_view(text, written), original);
+    original.insert(0, skipped);
+    if (back && original.size() == skip + read)
+        std::copy(original.begin(), original.end(), text);
+    return false;
 }

@@ -254,6 +254,22 @@ inline std::vector<PlanCase> Cases() {
          "replace another site's input table; neither site was planned)\n"
          "r: 保存に失敗しました: r/a/tekisei.csv: {no such folder} (could not save)\n",
          {"p/a/tekisei.csv", kAptitude}},
+        {"OneSitesOutputOverAnotherSitesPins",
+         {{"p/tekisei.csv", kAptitude},
+          {"p/timeline.csv", kTimeline},
+          {"p/break.csv", kBreak},
+          {"p/a/tekisei.csv", kAptitude},
+          {"p/a/timeline.csv", kTimeline},
+          {"p/a/break.csv", kBreak},
+          {"p/a/fixed.csv", "time,p1,p2,p3\r\n9:00,,,\r\n10:00,,,\r\n"}},
+         {"-o", "a/fixed.csv", "p", "p/a"},
+         2,
+         "p\t2\t-\np/a\t2\t-\n# 2 sites: 0 staffed, 0 short, 2 unusable, 0 failed; 0 short slots\n",
+         "p: 出力先がほかのサイトの入力の表と同じファイルです: p/a/fixed.csv = p/a/fixed.csv (an output would "
+         "replace another site's input table; neither site was planned)\n"
+         "p/a: 出力先がほかのサイトの入力の表と同じファイルです: p/a/fixed.csv = p/a/fixed.csv (an output would "
+         "replace another site's input table; neither site was planned)\n",
+         {"p/a/fixed.csv", "time,p1,p2,p3\r\n9:00,,,\r\n10:00,,,\r\n"}},
         {"TwoSitesOutputsInOneFile",
          {{"q/a/tekisei.csv", kAptitude},
           {"q/a/timeline.csv", kTimeline},

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/cp932.h"
 #include "core/csv_reader.h"
 #include "core/fuzz/fuzz_folder.h"
 #include "core/table_check.h"
@@ -191,13 +192,37 @@ void CheckArbitraryTable(std::string_view input, const std::string& out) {
           "a refused table would have read back changed");
 }
 
+// The table of a UTF-8 file, which is converted as a whole before it is split, is the model's split of
+// the UTF-8 with each field converted on its own; a refusal names the first field in file order that
+// does not convert exactly.
+void CheckUtf8Model(std::string_view input, const Table& table, LoadStatus status, const LoadDetails& details) {
+    Rows rows = ModelSplit(input);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t j = 0; j < rows[r].size(); ++j) {
+            std::string_view field = rows[r][j];
+            if (r == 0 && j == 0)
+                field.remove_prefix(3);
+            std::string cp932;
+            if (!Utf8ToCp932Exact(field, cp932)) {
+                Check(status == LoadStatus::kUnconvertible, "a field that does not convert refuses the file");
+                Check(details.row == r && details.column == j, "the refusal names the first such field");
+                return;
+            }
+            rows[r][j] = cp932;
+        }
+    }
+    Check(status == LoadStatus::kLoaded, "a file whose every field converts loads");
+    CheckTable(table, rows);
+}
+
 // A file with the UTF-8 mark loads as UTF-8 or is refused for a character; loaded, it saves in its form
 // (unless a quote is left open) and reads back as itself.
-void CheckUtf8File(const std::string& in, const std::string& out) {
+void CheckUtf8File(std::string_view input, const std::string& in, const std::string& out) {
     Table table;
     LoadDetails details;
     const LoadStatus status = LoadTable(in.c_str(), table, &details);
     Check(status == LoadStatus::kLoaded || status == LoadStatus::kUnconvertible, "a UTF-8 file loads or is refused");
+    CheckUtf8Model(input, table, status, details);
     if (status != LoadStatus::kLoaded)
         return;
     Check(details.form == TextForm::kUtf8WithBom, "a UTF-8 file is held in its form");
@@ -232,7 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(RowsOf(reader, input) == expected, "file split matches the model");
     const std::string out = (FuzzFolder() / "out.csv").string();
     if (input.starts_with("\xEF\xBB\xBF")) {
-        CheckUtf8File(in, out);
+        CheckUtf8File(input, in, out);
         CheckArbitraryTable(input, out);
         return 0;
     }

@@ -37,13 +37,14 @@ Converted InPlace(std::string text, size_t skip = 0) {
     return {ok, text};
 }
 
-// The table is made from the platform's own conversions; each character, between ASCII on both sides so
-// that the word-at-a-time path runs into it, converts as the exact conversion converts it, or fails as
-// it fails.
+// The table is made from the platform's own conversions; each character, after ASCII and converted
+// characters and before ASCII, converts as the exact conversion converts it, or fails as it fails with
+// the text as it was.
 TEST(Utf8Text, EveryCharacterConvertsAsTheExactConversionDoes) {
     int converted = 0;
     for (uint32_t point = 1; point < 0x10000; ++point) {
-        const std::string utf8 = "abcdefgh" + Encoded(point) + "ijk";
+        // 佐藤 before it: a failure turns what was converted back.
+        const std::string utf8 = "abcdefgh\xE4\xBD\x90\xE8\x97\xA4" + Encoded(point) + "ijk";
         std::string exact;
         const bool expected = Utf8ToCp932Exact(utf8, exact);
         const Converted fast = InPlace(utf8);
@@ -85,6 +86,8 @@ TEST(Utf8Text, TextsAsAWhole) {
         {"an encoded surrogate", "\xED\xA0\x80", 0, false, ""},
         {"a byte never in UTF-8", "a\xFF", 0, false, ""},
         {"a skip past the end", "ab", 3, false, ""},
+        {"a failure after the mark and converted characters", "\xEF\xBB\xBF" + sato + "," + sato + "\xFF", 3, false,
+         ""},
     };
     for (const Case& c : cases) {
         const Converted fast = InPlace(c.utf8, c.skip);
