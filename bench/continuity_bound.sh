@@ -86,6 +86,9 @@ def fewest(aptitude, required, availability, best, limit):
         return round(result.fun), True
     return (int(np.ceil(bound - 1e-6)) if bound is not None else 0), False
 
+def share(part, whole):
+    return f"{100 * part / whole:>8.1f}%" if whole else f"{'-':>9}"
+
 limit = float(sys.argv[2])
 print(f"{'day':<32}{'default':>8}{'continuity':>11}{'fewest':>8}{'removed':>9}{'possible':>9}")
 totals = [0, 0, 0]
@@ -93,8 +96,8 @@ for name, aptitude, required, availability, best, plain, kept in days(sys.argv[1
     low, exact = fewest(aptitude, required, availability, best, limit)
     totals = [totals[0] + plain, totals[1] + kept, totals[2] + low]
     shown = f"{low}" if exact else f">={low}"
-    print(f"{name:<32}{plain:>8}{kept:>11}{shown:>8}{100 * (plain - kept) / plain:>8.1f}%"
-          f"{100 * (plain - low) / plain:>8.1f}%", flush=True)
+    print(f"{name:<32}{plain:>8}{kept:>11}{shown:>8}{share(plain - kept, plain)}{share(plain - low, plain)}",
+          flush=True)
 plain, kept, low = totals
-print(f"{'all':<32}{plain:>8}{kept:>11}{low:>8}{100 * (plain - kept) / plain:>8.1f}%{100 * (plain - low) / plain:>8.1f}%")
+print(f"{'all':<32}{plain:>8}{kept:>11}{low:>8}{share(plain - kept, plain)}{share(plain - low, plain)}")
 PY

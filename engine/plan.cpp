@@ -181,7 +181,7 @@ void PlanDay(const Day& day, PlanMode mode, Plan& plan) {
     // A time slot with the same free workers and head counts as an earlier one has its outcome.
     plan.firstEqual = FirstEqualRows(input);
     if (mode == PlanMode::kContinuity) {
-        PlanWithContinuity(input, plan.codes, plan.shortRows, plan.pins);
+        PlanWithContinuity(input, plan.firstEqual, plan.codes, plan.shortRows, plan.pins);
         WritePins(plan);
         return;
     }

@@ -37,13 +37,13 @@ IntMatrix MatrixOf(const Rows& rows) {
     return m;
 }
 
-// Every worker free in every slot.
-SmallDay DayOf(const Rows& aptitude, const Rows& required) {
+// `breaks` holds a row per slot, 1 where the worker is on a break; without rows every worker is free.
+SmallDay DayOf(const Rows& aptitude, const Rows& required, const Rows& breaks = {}) {
     SmallDay day{MatrixOf(aptitude), MatrixOf(required), {}};
     day.availability.Resize(day.required.Rows(), day.aptitude.Rows());
     for (uint32_t j = 0; j < day.required.Rows(); ++j) {
         for (uint32_t w = 0; w < day.aptitude.Rows(); ++w)
-            day.availability.SetAt(j, w, 0);
+            day.availability.SetAt(j, w, !breaks.empty() && breaks[j][w] ? CELL_BREAK : 0);
     }
     return day;
 }
@@ -66,6 +66,27 @@ IntMatrix PlainGrid(const SmallDay& day, std::vector<uint32_t>* failedRows = nul
             grid.SetAt(j, static_cast<uint32_t>(outcome.assignment[k]), outcome.slots[k]);
     }
     return grid;
+}
+
+// Slot-by-slot greedy: each slot, among its best assignments, one with the fewest switches from the
+// slot before as it was chosen.
+uint64_t GreedySwitches(const SmallDay& day) {
+    ContinuitySolver solver;
+    SlotOutcome outcome;
+    std::vector<int32_t> before(day.aptitude.Rows(), -1);
+    std::vector<int32_t> now(day.aptitude.Rows(), -1);
+    uint64_t switches = 0;
+    for (uint32_t j = 0; j < day.required.Rows(); ++j) {
+        solver.Solve({day.aptitude, day.required, day.availability}, j, j > 0 ? before.data() : nullptr, nullptr,
+                     outcome);
+        std::fill(now.begin(), now.end(), -1);
+        for (size_t k = 0; k < outcome.assignment.size(); ++k)
+            now[static_cast<size_t>(outcome.assignment[k])] = outcome.slots[k];
+        for (size_t w = 0; w < now.size(); ++w)
+            switches += before[w] >= 0 && now[w] >= 0 && before[w] != now[w] ? 1 : 0;
+        before.swap(now);
+    }
+    return switches;
 }
 
 IntMatrix KeptGrid(const SmallDay& day, std::vector<uint32_t>& failedRows) {
@@ -165,29 +186,54 @@ TEST(Continuity, SmallDaysHaveTheFewestSwitches) {
         const char* name;
         Rows aptitude;
         Rows required;
+        Rows breaks;
         uint64_t plainSwitches;
+        uint64_t greedySwitches;  // slot by slot, each as close to the one before as it may be
         uint64_t fewest;
     };
     const Case cases[] = {
         // Both workers tie for both tasks; the tie-break gives worker 0 the later task B at 10:00.
-        {"tie-break moves the first worker", {{3, 3}, {3, 3}}, {{1, 0}, {1, 1}}, 1, 0},
+        {"tie-break moves the first worker", {{3, 3}, {3, 3}}, {{1, 0}, {1, 1}}, {}, 1, 0, 0},
         // Only worker 0 can do B at 10:00, so continuity must give 9:00's A to worker 1 already.
-        {"the next slot decides", {{3, 3}, {3, 0}}, {{1, 0}, {1, 1}}, 1, 0},
+        {"the next slot decides", {{3, 3}, {3, 0}}, {{1, 0}, {1, 1}}, {}, 1, 1, 0},
         // A one-slot detour: B is needed once in the middle and worker 0 is the first for it.
-        {"detour", {{3, 3, 0}, {3, 3, 0}, {3, 0, 3}}, {{1, 0, 1}, {1, 1, 1}, {1, 0, 1}}, 2, 0},
+        {"detour", {{3, 3, 0}, {3, 3, 0}, {3, 0, 3}}, {{1, 0, 1}, {1, 1, 1}, {1, 0, 1}}, {}, 2, 0, 0},
         // A and B swap their head counts: one worker has to change each time.
-        {"swap of head counts", {{3, 3}, {3, 3}, {3, 3}}, {{2, 1}, {1, 2}, {2, 1}}, 2, 2},
+        {"swap of head counts", {{3, 3}, {3, 3}, {3, 3}}, {{2, 1}, {1, 2}, {2, 1}}, {}, 2, 2, 2},
         // Worker 0 keeps 9:00's level only on A, and at 10:00 only B leaves A to worker 1.
-        {"level forces a switch", {{4, 3}, {3, 0}}, {{1, 0}, {1, 1}}, 1, 1},
+        {"level forces a switch", {{4, 3}, {3, 0}}, {{1, 0}, {1, 1}}, {}, 1, 1, 1},
+        // Worker 1 must take B at 9:00. At 10:00 either worker may take either task; worker 0 had nothing
+        // at 9:00, which is no reason to give it the task worker 1 keeps.
+        {"a worker idle before keeps nothing", {{2, 2}, {3, 3}}, {{0, 1}, {1, 1}, {1, 1}}, {}, 1, 0, 0},
+        // B once and A twice in turn: worker 1 keeps B every other slot, workers 0 and 2 take A.
+        {"alternating tasks", {{3, 2}, {2, 2}, {2, 0}}, {{0, 1}, {2, 0}, {0, 1}, {2, 0}, {0, 1}, {2, 0}}, {}, 5, 5, 0},
+        // At 11:00 worker 1 is away and worker 2 can only do A, so worker 0 must do B then; the plan
+        // has to start that way two slots before.
+        {"two slots ahead",
+         {{3, 3}, {3, 3}, {3, 0}},
+         {{1, 1}, {1, 1}, {1, 1}},
+         {{0, 0, 0}, {0, 0, 0}, {0, 1, 0}},
+         0,
+         1,
+         0},
+        // Six workers over four slots with breaks: the first slot has no slot before it to lean on.
+        {"six workers, four slots",
+         {{3, 4, 4}, {0, 3, 3}, {3, 4, 3}, {0, 0, 2}, {2, 4, 4}, {0, 4, 0}},
+         {{2, 2, 1}, {1, 2, 0}, {0, 1, 2}, {1, 2, 1}},
+         {{0, 0, 0, 0, 0, 0}, {0, 1, 0, 1, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 1, 1, 0}},
+         5,
+         3,
+         1},
     };
     for (const Case& c : cases) {
-        const SmallDay day = DayOf(c.aptitude, c.required);
+        const SmallDay day = DayOf(c.aptitude, c.required, c.breaks);
         std::vector<uint32_t> failed;
         const IntMatrix kept = KeptGrid(day, failed);
         ExpectSoundPlan(day, kept, failed, true, c.name);
         EXPECT_EQ(FewestTaskSwitches(day.aptitude, day.required, day.availability), c.fewest) << c.name;
         EXPECT_EQ(CountTaskSwitches(PlainGrid(day)), c.plainSwitches) << c.name;
         EXPECT_EQ(CountTaskSwitches(kept), c.fewest) << c.name;
+        EXPECT_EQ(GreedySwitches(day), c.greedySwitches) << c.name;
     }
 }
 
@@ -197,6 +243,7 @@ TEST(Continuity, KeepsEverySlotsLevelOnRandomSmallDays) {
     uint64_t plainTotal = 0;
     uint64_t keptTotal = 0;
     uint64_t fewestTotal = 0;
+    int daysAbove = 0;
     for (int i = 0; i < 150; ++i) {
         const ShopShape shape{static_cast<uint32_t>(4 + random.Below(5)), static_cast<uint32_t>(2 + random.Below(3)),
                               static_cast<uint32_t>(4 + random.Below(13)), random.Chance(50)};
@@ -208,6 +255,8 @@ TEST(Continuity, KeepsEverySlotsLevelOnRandomSmallDays) {
         const uint64_t fewest = FewestTaskSwitches(day.aptitude, day.required, day.availability);
         const uint64_t switches = CountTaskSwitches(kept);
         EXPECT_GE(switches, fewest) << where;
+        EXPECT_LE(switches, GreedySwitches(day)) << where;
+        daysAbove += switches > fewest ? 1 : 0;
         plainTotal += CountTaskSwitches(PlainGrid(day));
         keptTotal += switches;
         fewestTotal += fewest;
@@ -215,6 +264,9 @@ TEST(Continuity, KeepsEverySlotsLevelOnRandomSmallDays) {
     // The days must switch in the slot-by-slot plan, or the comparison would prove little.
     EXPECT_GT(plainTotal, fewestTotal + 20);
     EXPECT_LE(keptTotal, fewestTotal + (plainTotal - fewestTotal) / 5);
+    // The day-wide search is no exhaustive one, but on days this small it finds the fewest nearly always.
+    EXPECT_LE(keptTotal, fewestTotal + fewestTotal / 20);
+    EXPECT_LE(daysAbove, 3);
 }
 
 TEST(Continuity, KeepsEverySlotsLevelAndVerdictOnShopDays) {
@@ -231,6 +283,64 @@ TEST(Continuity, KeepsEverySlotsLevelAndVerdictOnShopDays) {
         std::vector<uint32_t> failed;
         const IntMatrix kept = KeptGrid(day, failed);
         ExpectSoundPlan(day, kept, failed, false, where);
+    }
+}
+
+// Days of stores, with shifts and breaks: never more switches than slot-by-slot greedy makes.
+TEST(Continuity, NeverSwitchesMoreThanSlotBySlotGreedy) {
+    const uint64_t seed = CaseSeed("KOLVANE_ENGINE_SEED") + 2;
+    CaseRandom random(seed);
+    uint64_t greedyTotal = 0;
+    uint64_t keptTotal = 0;
+    for (int i = 0; i < 20; ++i) {
+        const ShopShape shape{static_cast<uint32_t>(10 + random.Below(40)), static_cast<uint32_t>(2 + random.Below(8)),
+                              static_cast<uint32_t>(10 + random.Below(60)), random.Chance(30),
+                              static_cast<uint32_t>(1 + random.Below(3))};
+        const SmallDay day = Shop(shape, random.Below(1 << 30));
+        const std::string where = "seed " + std::to_string(seed) + " (KOLVANE_ENGINE_SEED), day " + std::to_string(i);
+        std::vector<uint32_t> failed;
+        const IntMatrix kept = KeptGrid(day, failed);
+        ExpectSoundPlan(day, kept, failed, false, where);
+        const uint64_t greedy = GreedySwitches(day);
+        EXPECT_LE(CountTaskSwitches(kept), greedy) << where;
+        greedyTotal += greedy;
+        keptTotal += CountTaskSwitches(kept);
+    }
+    EXPECT_LT(keptTotal, greedyTotal);
+}
+
+// A worker pinned to a task in one slot: among the best assignments that give it the task, the one
+// closest to the neighbour; none when no best assignment gives it that task.
+TEST(Continuity, ChoosesWithAPinnedWorker) {
+    // Workers 0 and 1 tie for A and B; worker 2 is at its best on A; one position each for A and B.
+    const SmallDay day = DayOf({{3, 3}, {3, 3}, {4, 2}}, {{1, 1}});
+    ContinuitySolver solver;
+    SlotChoices choices;
+    SlotOutcome outcome;
+    solver.Gather({day.aptitude, day.required, day.availability}, 0, choices, outcome);
+    ASSERT_EQ(outcome.verdict, SlotVerdict::kChosen);
+    const std::vector<int32_t> before = {1, 0, -1};
+    std::vector<int32_t> tasks(3, -2);
+    struct Case {
+        int32_t worker, task;
+        bool kept;
+        std::vector<int32_t> tasks;
+    };
+    const Case cases[] = {
+        {-1, -1, true, {1, -1, 0}},  // no pin: worker 2 on A, worker 0 keeps B
+        {1, 1, true, {-1, 1, 0}},    // worker 1 on B: worker 0 goes free rather than switch
+        {0, -1, true, {-1, 1, 0}},   // worker 0 free
+        {2, -1, false, {}},          // worker 2 must work to keep the level
+        {2, 1, false, {}},           // worker 2 on B loses level
+        {0, 0, false, {}},           // A is worker 2's at the best level
+    };
+    for (const Case& c : cases) {
+        const std::string where = "worker " + std::to_string(c.worker) + " on " + std::to_string(c.task);
+        EXPECT_EQ(solver.Choose(choices, before.data(), 1, nullptr, 0, tasks.data(), c.worker, c.task), c.kept)
+            << where;
+        if (c.kept) {
+            EXPECT_EQ(tasks, c.tasks) << where;
+        }
     }
 }
 
