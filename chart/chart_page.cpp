@@ -334,13 +334,29 @@ std::string PageSection(const DayChart& chart,
 
 // One table cell per stretch (chart_cells.h): a task's name or a break's text is written once over it. The
 // day goes on sheets as the printed chart does (LayOutOnPaper), one section each.
-std::string ChartPageHtml(const DayChart& chart, const std::vector<std::string>& totals, std::string_view title) {
+// Each sheet is one piece, so that a page of many sheets is never held whole.
+bool WriteChartPage(const DayChart& chart,
+                    const std::vector<std::string>& totals,
+                    std::string_view title,
+                    const std::function<bool(std::string_view cp932)>& write) {
     const PageLook look = LayOutPage(chart, totals);
-    std::string page = "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\"><title>" + Escaped(title) +
-                       "</title><style>" + Styles(chart, look.layout.percent) +
-                       "tbody tr{height:" + std::to_string(look.rowHeight) + "px}</style></head><body>\n";
-    for (const GridPage& sheet : look.layout.pages)
-        page += PageSection(chart, totals, title, look, sheet);
-    page += "</body></html>\n";
+    const std::string head = "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\"><title>" +
+                             Escaped(title) + "</title><style>" + Styles(chart, look.layout.percent) +
+                             "tbody tr{height:" + std::to_string(look.rowHeight) + "px}</style></head><body>\n";
+    if (!write(head))
+        return false;
+    for (const GridPage& sheet : look.layout.pages) {
+        if (!write(PageSection(chart, totals, title, look, sheet)))
+            return false;
+    }
+    return write("</body></html>\n");
+}
+
+std::string ChartPageHtml(const DayChart& chart, const std::vector<std::string>& totals, std::string_view title) {
+    std::string page;
+    WriteChartPage(chart, totals, title, [&page](std::string_view piece) {
+        page += piece;
+        return true;
+    });
     return page;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,3 +15,10 @@
 // the right. Every text is escaped for HTML; the page is in the tables' code page 932 up to the
 // caller's conversion, and declares UTF-8, which the caller writes.
 std::string ChartPageHtml(const DayChart& chart, const std::vector<std::string>& totals, std::string_view title);
+
+// The same page handed to `write` a sheet at a time (the head and the end apart), so that a large
+// chart's page is never held whole; false as soon as `write` is.
+bool WriteChartPage(const DayChart& chart,
+                    const std::vector<std::string>& totals,
+                    std::string_view title,
+                    const std::function<bool(std::string_view cp932)>& write);

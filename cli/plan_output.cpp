@@ -186,14 +186,21 @@ std::string PinsJson(const Plan& plan) {
 // Arrays of rows rather than objects keyed by name: names may repeat and may be empty. Each short
 // slot finds its breakdown through an index by result row, so the document takes time in proportion
 // to its size however many slots are short.
-std::string PlanJson(const Plan& plan, const std::vector<TableWarnings>& warnings) {
+namespace {
+
+constexpr size_t kJsonBlock = 64 << 10;
+
+// The document into `json`, handed to `flush` whenever a row or a short slot has made it a block long;
+// `flush` empties it.
+template <typename Flush>
+void BuildPlanJson(const Plan& plan, const std::vector<TableWarnings>& warnings, std::string& json, Flush&& flush) {
     const ResultRows rows(plan);
     std::vector<const SlotShortage*> shortageOfRow(rows.Rows(), nullptr);
     for (const SlotShortage& shortage : plan.Shortages()) {
         if (shortage.row < shortageOfRow.size())
             shortageOfRow[shortage.row] = &shortage;
     }
-    std::string json = "{\"columns\":[";
+    json = "{\"columns\":[";
     for (uint32_t c = 0; c <= rows.CodedColumns(); ++c) {
         if (c > 0)
             json += ',';
@@ -214,6 +221,8 @@ std::string PlanJson(const Plan& plan, const std::vector<TableWarnings>& warning
         for (uint32_t c = 0; c < rows.CodedColumns(); ++c)
             json += cells[texts.IndexOf(codes[c])];
         json += ']';
+        if (json.size() >= kJsonBlock)
+            flush(json);
     }
     const std::vector<JsonColumn> columns = JsonColumns();
     json += "],\"short\":[";
@@ -228,6 +237,8 @@ std::string PlanJson(const Plan& plan, const std::vector<TableWarnings>& warning
         if (shortage)
             json += ",\"breakdown\":" + BreakdownJson(plan, *shortage, columns);
         json += '}';
+        if (json.size() >= kJsonBlock)
+            flush(json);
     }
     json += "],\"warnings\":[";
     size_t listed = 0;
@@ -246,5 +257,22 @@ std::string PlanJson(const Plan& plan, const std::vector<TableWarnings>& warning
     if (plan.pinsState != PinsState::kNone)
         json += ",\"pins\":" + PinsJson(plan);
     json += "}\n";
+}
+
+}  // namespace
+
+std::string PlanJson(const Plan& plan, const std::vector<TableWarnings>& warnings) {
+    std::string json;
+    BuildPlanJson(plan, warnings, json, [](std::string&) {});
     return json;
+}
+
+bool WritePlanJson(std::FILE* stream, const Plan& plan, const std::vector<TableWarnings>& warnings) {
+    std::string json;
+    bool written = true;
+    BuildPlanJson(plan, warnings, json, [&](std::string& block) {
+        written = written && WriteBytes(stream, block);
+        block.clear();
+    });
+    return written && WriteBytes(stream, json);
 }

@@ -13,6 +13,7 @@
 #include "cli/text_encoding.h"
 #include "core/coded_csv.h"
 #include "core/local_date.h"
+#include "core/memory_claim.h"
 #include "core/table_check.h"
 #include "core/table_save.h"
 #include "engine/plan.h"
@@ -42,16 +43,22 @@ bool MakeShortages(const OutputSource& source, WriteContent& write, std::string&
     return MakeTableOutput(BuildShortageTable(source.plan), write, messages);
 }
 
+// One row per short slot and a cell per worker, each a pointer and a short stored text.
 bool MakeStaffing(const OutputSource& source, WriteContent& write, std::string& messages) {
-    return MakeTableOutput(BuildStaffingTable(source.plan), write, messages);
+    const Plan& plan = source.plan;
+    ClaimMemory(uint64_t{plan.shortRows.size()} * (uint64_t{plan.Workers()} + 2) * 3 * TextMatrix::kCellBytes);
+    return MakeTableOutput(BuildStaffingTable(plan), write, messages);
 }
 
 WriteContent BytesOf(std::string bytes) {
     return [bytes = std::move(bytes)](std::FILE* stream) { return WriteBytes(stream, bytes); };
 }
 
+// Made as it is written, in blocks: a large day's document is never held whole.
 bool MakeJson(const OutputSource& source, WriteContent& write, std::string& /*messages*/) {
-    write = BytesOf(PlanJson(source.plan, source.warnings));
+    write = [&plan = source.plan, &warnings = source.warnings](std::FILE* stream) {
+        return WritePlanJson(stream, plan, warnings);
+    };
     return true;
 }
 
@@ -75,11 +82,18 @@ std::string PageTitle(const char* what, const OutputSource& source) {
     return DatedTitle(ModeTitle(what, source.plan.mode), folder, std::string(chart_texts::kMadeOn) + LocalDateText());
 }
 
-// The day chart's page, built in the tables' code page and given as UTF-8, which it declares.
+// The day chart's page, built in the tables' code page and given as UTF-8, which it declares. The
+// chart is made only when its page is written, and the page leaves a sheet at a time as it is made;
+// the chart's two matrices of cells are claimed first.
 bool MakeChartPage(const OutputSource& source, WriteContent& write, std::string& /*messages*/) {
-    const DayChart chart = MakeDayChart(source.plan);
-    const std::vector<std::string> totals = TotalsTexts(chart);
-    write = BytesOf(Cp932ToUtf8(ChartPageHtml(chart, totals, PageTitle(chart_texts::kChartTitle, source))));
+    write = [&plan = source.plan, title = PageTitle(chart_texts::kChartTitle, source)](std::FILE* stream) {
+        const ResultRows rows(plan);
+        ClaimMemory(uint64_t{rows.Rows()} * rows.CodedColumns() * 2 * sizeof(int32_t));
+        const DayChart chart = MakeDayChart(plan);
+        const std::vector<std::string> totals = TotalsTexts(chart);
+        return WriteChartPage(chart, totals, title,
+                              [stream](std::string_view piece) { return WriteBytes(stream, Cp932ToUtf8(piece)); });
+    };
     return true;
 }
 

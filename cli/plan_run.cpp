@@ -17,6 +17,7 @@
 #include "core/coded_csv.h"
 #include "core/file_access.h"
 #include "core/file_identity.h"
+#include "core/memory_claim.h"
 #include "core/path.h"
 #include "core/safe_save.h"
 #include "core/table_check.h"
@@ -199,6 +200,23 @@ bool OutputsAreDistinct(const std::vector<InputTable>& inputs,
     return true;
 }
 
+// What a site will hold, from its tables' sizes, reserved before anything is read so that a site waits
+// for the others before it holds any memory: a table's text, its field lists and its cells come to
+// about six times its file when its cells are one digit each, as an aptitude table's are, and the plan's
+// matrices and the outputs to about one more. A table from a pipe has no size; its claims decide.
+uint64_t ExpectedMemory(const std::vector<InputTable>& inputs) {
+    constexpr uint64_t kBytesPerFileByte = 7;
+    uint64_t bytes = 0;
+    for (const InputTable& input : inputs) {
+        std::string path;
+        uint64_t size = 0;
+        if (input.typed != "-" && Utf8ToPath(input.typed, path) && FileCalls().queryFileSize(path.c_str(), size) &&
+            size != kUnknownSize)
+            bytes += size;
+    }
+    return bytes > UINT64_MAX / kBytesPerFileByte ? UINT64_MAX : bytes * kBytesPerFileByte;
+}
+
 // Every file is written beside its target first; only when all of them are complete are they put in
 // place, in order, so that a failure leaves every target as it was. Standard output, devices and pipes
 // cannot be staged and are written in their turn.
@@ -278,6 +296,8 @@ int PlanSite(const PlanOptions& options,
              std::string& messages,
              Plan& plan,
              std::string& csvBuffer) {
+    // Declared before the day, whose tables it covers, so that it is given back after they are freed.
+    MemoryClaim claim;
     Day day;
     const std::vector<InputTable> inputs = InputTables(options);
     const std::optional<InputTable> pins = PinsTable(options);
@@ -301,6 +321,7 @@ int PlanSite(const PlanOptions& options,
     if (!OutputsAreDistinct(read, outputs, streams.output, messages))
         return kPlanUnusable;
 
+    claim.Reserve(ExpectedMemory(read));
     int status = kPlanAllStaffed;
     bool loaded = true;
     for (const InputTable& input : inputs)
@@ -330,6 +351,14 @@ int PlanSite(const PlanOptions& options,
             AppendMessage(messages, DescribeMoreWarnings(found.count - kWarningLines, table->typed));
     }
 
+    // The plan's matrices: slots by workers (codes, availability and what pins leave), workers by tasks
+    // and slots by tasks, as wide as the tables at most. The break table is already slots by workers
+    // where the tables fit together; where they do not, the plan's check says so before it allocates.
+    const uint64_t slots = day.breaks.cells.Rows();
+    const uint64_t workers = day.breaks.cells.Columns() > 0 ? day.breaks.cells.Columns() - 1 : 0;
+    const uint64_t tasks = day.aptitude.cells.Columns();
+    const uint64_t cells = 3 * slots * workers + workers * tasks + 2 * slots * tasks;  // each below 2^62
+    ClaimMemory(cells > UINT64_MAX / sizeof(int32_t) ? UINT64_MAX : cells * sizeof(int32_t));
     PlanDay(day, options.continuity ? PlanMode::kContinuity : PlanMode::kSlotBySlot, plan);
     if (plan.message) {
         AppendMessage(messages, Cp932ToUtf8(plan.message));

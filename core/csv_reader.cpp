@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/file_access.h"
+#include "core/memory_claim.h"
 #include "core/memory_pages.h"
 #include "core/stdio_file.h"
 #include "core/utf8_text.h"
@@ -22,7 +23,10 @@ constexpr uint64_t kMaxLength = kMaxTextLength;
 constexpr size_t kFirstChunk = size_t{1} << 16;
 constexpr size_t kLargestChunk = size_t{1} << 26;
 
+// A text that the run's claim refuses is its out-of-memory failure (std::bad_alloc), as a table's cells
+// are; an allocation that fails makes the file unreadable with the system's reason.
 std::unique_ptr<char[]> AllocateText(size_t length, PageFaulter& pages) {
+    ClaimMemory(length + 1);
     try {
         auto text = std::make_unique_for_overwrite<char[]>(length + 1);
         pages.Prepare(text.get(), length + 1);
@@ -78,6 +82,7 @@ bool CCsvReader::LoadStream(std::FILE* stream) {
             errno = EFBIG;
             return false;
         }
+        ClaimMemory(chunk);
         bytes.resize(used + chunk);
         const size_t got = FileCalls().readStream(bytes.data() + used, chunk, stream);
         bytes.resize(used + got);

@@ -5,6 +5,8 @@
 #include <limits>
 #include <new>
 
+#include "core/memory_claim.h"
+
 namespace {
 
 // Entries are counted and indexed with signed 32-bit integers (a row start is an index into the
@@ -22,6 +24,7 @@ void BasicPositionList<T>::Reserve(size_t capacity) {
         return;
     if (capacity > kMaxEntries)
         throw std::bad_alloc();
+    ClaimMemory((capacity - m_capacity) * sizeof(T));
     PrepareToGrow(m_data.get(), m_capacity * sizeof(T));
     T* const old = m_data.release();
     void* const data = std::realloc(old, capacity * sizeof(T));

@@ -13,24 +13,19 @@
 #include "core/cp932.h"
 #include "core/csv_reader.h"
 #include "core/file_access.h"
-#include "core/memory_limits.h"
+#include "core/memory_claim.h"
 #include "core/texts.h"
 
 namespace {
-
-// Below this the cells' allocation cannot start the machine paging, and asking the system what is free
-// costs more than loading a small table.
-constexpr uint64_t kCellsWorthAsking = uint64_t{1} << 20;
 
 // Refuses, as the allocation itself would, a text matrix whose cells would not fit in the memory the
 // process can have (free physical memory, its address-space and cgroup limits), before the machine
 // starts paging for it or the allocation takes the process down.
 void RequireMemoryForCells(uint64_t rows, uint64_t columns) {
-    if (rows * columns * TextMatrix::kCellBytes < kCellsWorthAsking)
-        return;
-    const uint64_t affordable = MemoryCalls().availableMemory() / TextMatrix::kCellBytes;
-    if (rows * columns > affordable)
+    const uint64_t most = UINT64_MAX / TextMatrix::kCellBytes;
+    if (columns != 0 && rows > most / columns)
         throw std::bad_alloc();
+    RequireMemory(rows * columns * TextMatrix::kCellBytes);
 }
 
 template <typename Fields>
@@ -82,7 +77,17 @@ class ConvertedFields {
   public:
     // False, with the field named in `details`, at the first field that does not convert exactly.
     bool Convert(const CCsvReader& reader, LoadDetails& details) {
+        // Code page 932 never takes more bytes than UTF-8, so the text and its copy are claimed, and
+        // the lists reserved, at their largest at once.
+        const size_t length = static_cast<size_t>(reader.TextLength());
+        size_t fields = 0;
+        for (int32_t r = 0; r < reader.Rows(); ++r)
+            fields += static_cast<size_t>(reader.FieldCount(r));
+        ClaimMemory(2 * (uint64_t{length} + 1) + (uint64_t{fields} + static_cast<uint64_t>(reader.Rows())) * 4);
+        m_fields.reserve(fields);
+        m_rowStarts.reserve(static_cast<size_t>(reader.Rows()));
         std::string text;
+        text.reserve(length + 1);
         std::string piece;
         for (int32_t r = 0; r < reader.Rows(); ++r) {
             m_rowStarts.push_back(static_cast<int32_t>(m_fields.size()));

@@ -7,6 +7,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/cell_codes.h"
@@ -71,6 +72,46 @@ size_t Count(const std::string& text, const std::string& part) {
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++count;
     return count;
+}
+
+// A large chart's page leaves a sheet at a time, in pieces whose bytes are the page's; a write that
+// fails stops it.
+TEST(ChartPage, APageIsWrittenInPiecesAsItIsMade) {
+    DayChart chart;
+    chart.tasks = {"t0", "t1"};
+    IntGrid codes;
+    for (uint32_t j = 0; j < 300; ++j) {
+        chart.slots.push_back(std::to_string(j));
+        chart.shortSlots.push_back(0);
+        codes.emplace_back();
+        for (uint32_t w = 0; w < 400; ++w)
+            codes.back().push_back(static_cast<int32_t>((j / 3 + w) % 3) - 1);
+    }
+    for (uint32_t w = 0; w < 400; ++w)
+        chart.workers.push_back("w" + std::to_string(w));
+    chart.codes = IntMatrixOf(codes);
+    const std::string page = ChartPageHtml(chart, {}, "配置図");
+    ASSERT_GT(page.size(), size_t{16} << 16);
+    for (const size_t failAt : {size_t{0}, size_t{3}}) {
+        SCOPED_TRACE(failAt);
+        std::vector<std::string> pieces;
+        const bool written = WriteChartPage(chart, {}, "配置図", [&](std::string_view piece) {
+            pieces.emplace_back(piece);
+            return pieces.size() != failAt;
+        });
+        EXPECT_EQ(written, failAt == 0);
+        if (failAt != 0) {
+            EXPECT_EQ(pieces.size(), failAt);
+            continue;
+        }
+        EXPECT_GE(pieces.size(), 16u);
+        std::string joined;
+        for (const std::string& piece : pieces) {
+            EXPECT_LT(piece.size(), (size_t{64} << 10) + (size_t{32} << 10));
+            joined += piece;
+        }
+        EXPECT_EQ(joined, page);
+    }
 }
 
 }  // namespace

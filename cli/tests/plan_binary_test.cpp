@@ -317,4 +317,33 @@ TEST(PlanBinary, SignalWhileOutputsAreStagedLeavesNoStagedFile) {
     }
 }
 
+#ifndef __SANITIZE_ADDRESS__
+// Under an address space that leaves room for a few threads at most (each takes its stack and the
+// allocator's arena), every site is still planned, in the order given, and no staged file is left.
+TEST(PlanBinary, SitesUnderASmallAddressSpaceArePlannedWithTheThreadsThereAre) {
+    const TempFolder root;
+    std::vector<std::string> arguments = {"-j", "100000"};
+    std::string expected;
+    for (int site = 0; site < 20; ++site) {
+        const std::string name = "s" + std::to_string(site);
+        std::filesystem::create_directory(root.Path(name));
+        for (const auto& [file, bytes] : plan_cases::WholeRun())
+            root.Write(name + "/" + file, bytes);
+        arguments.push_back(name);
+        expected += name + "\t1\t1\n";
+    }
+    expected += "# 20 sites: 0 staffed, 20 short, 0 unusable, 0 failed; 20 short slots\n";
+    const Finished run = RunBinary(root.Folder(), arguments, root.Path("out"), "", rlim_t{100} << 20);
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_EQ(run.output, expected);
+    for (int site = 0; site < 20; ++site) {
+        const std::string folder = root.Path("s" + std::to_string(site));
+        EXPECT_EQ(ReadBytes(folder + "/plan.csv"), plan_cases::kResult);
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.Folder()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+#endif
+
 }  // namespace

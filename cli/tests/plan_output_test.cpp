@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/safe_save.h"
 #include "core/stdio_file.h"
 #include "core/table_save.h"
+#include "core/tests/file_calls.h"
 #include "engine/cell_codes.h"
 #include "test_support/temp_folder.h"
 #include "test_support/text_tables.h"
@@ -258,6 +260,56 @@ TEST(PlanOutput, JsonSavedThroughTheSafeSaveReplacesTheFileAndFailsOnAMissingFol
     ASSERT_EQ(SaveFile(path.c_str(), json).step, SaveStep::kNone);
     EXPECT_EQ(ReadBytes(path), "{}");
     EXPECT_EQ(SaveFile(folder.Path("no-such-folder/x.json").c_str(), json).step, SaveStep::kCreate);
+}
+
+// A large day's document leaves in blocks as it is made, never whole, and the blocks are the
+// document's bytes; a write that fails stops it.
+TEST(PlanOutput, JsonIsWrittenInBlocksAsItIsMade) {
+    Names workers;
+    for (int w = 0; w < 40; ++w)
+        workers.push_back("p" + std::to_string(w));
+    std::vector<std::pair<int32_t, std::string>> slots;
+    IntGrid codes;
+    for (int32_t r = 0; r < 4000; ++r) {
+        slots.emplace_back(r, "slot " + std::to_string(r));
+        std::vector<int32_t> row;
+        for (int w = 0; w < 40; ++w)
+            row.push_back((r + w) % 3 - 1);  // CELL_FREE, task 0, task 1
+        codes.push_back(row);
+    }
+    const HandPlan hand({"A", "B"}, workers, slots, codes, {});
+    const std::string whole = PlanJson(hand.plan, {});
+    ASSERT_GT(whole.size(), size_t{8} << 16);
+
+    static std::vector<size_t> writes;
+    static size_t failAt;
+    ScopedFileCalls calls;
+    calls.Calls().writeStream = [](const void* data, size_t size, std::FILE* stream) {
+        writes.push_back(size);
+        return writes.size() == failAt ? 0 : PlatformFileAccess().writeStream(data, size, stream);
+    };
+    struct Case {
+        size_t failAt;  // the write that fails, from 1; 0 for none
+        bool written;
+    };
+    for (const Case& c : {Case{0, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.failAt);
+        writes.clear();
+        failAt = c.failAt;
+        StdioFile stream(std::tmpfile());
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(WritePlanJson(stream.get(), hand.plan, {}), c.written);
+        if (!c.written) {
+            EXPECT_EQ(writes.size(), c.failAt);
+            continue;
+        }
+        EXPECT_GE(writes.size(), 8u);
+        EXPECT_LT(*std::max_element(writes.begin(), writes.end()), (size_t{64} << 10) + 4096);
+        std::rewind(stream.get());
+        std::string bytes(whole.size() + 1, '\0');
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), stream.get()));
+        EXPECT_EQ(bytes, whole);
+    }
 }
 
 }  // namespace

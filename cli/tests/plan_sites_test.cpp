@@ -18,6 +18,7 @@
 #include "cli/plan_output.h"
 #include "cli/plan_run.h"
 #include "cli/tests/plan_cases.h"
+#include "cli/text_encoding.h"
 #include "core/csv_reader.h"
 #include "core/stdio_file.h"
 #include "core/tests/memory_calls.h"
@@ -328,6 +329,63 @@ TEST(PlanSites, SiteListIsBoundedAsATableIs) {
     EXPECT_EQ(run.output, "");
     EXPECT_NE(run.errors.find("out of memory"), std::string::npos) << run.errors;
 #endif
+}
+
+// A site whose table does not fit in the memory the process may have fails alone, with its message,
+// before the table's text is allocated; the sites beside it are planned.
+TEST(PlanSites, ASiteThatDoesNotFitInMemoryFailsAlone) {
+    const std::vector<Site> all = MixedSites();
+    const TempFolder root;
+    std::vector<std::string> arguments = {"-j", "4"};
+    std::string expected;
+    for (const char* name : {"a", "big", "b"}) {
+        Site site = all[1];
+        site.name = name;
+        if (std::string(name) == "big")
+            site.files =
+                With(site.files, "tekisei.csv", std::string(plan_cases::kAptitude) + std::string(8 << 20, ' '));
+        WriteSites(root.Folder(), {site});
+        arguments.push_back(JoinPath(root.Folder(), name));
+        expected += arguments.back() + (std::string(name) == "big" ? "\t3\t-\n" : site.line);
+    }
+    expected += "# 3 sites: 0 staffed, 2 short, 0 unusable, 1 failed; 2 short slots\n";
+    static uint64_t available;
+    available = uint64_t{4} << 20;
+    ScopedMemoryCalls calls;
+    calls.Calls().availableMemory = [] { return available; };
+    const Call run = RunWith(arguments);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.output, expected);
+    const std::string big = JoinPath(root.Folder(), "big");
+    EXPECT_EQ(run.errors, plan_cases::TerminalBytes("kolvane-plan: " + big + ": " +
+                                                    Cp932ToUtf8("メモリが足りません。") + " (out of memory)\n"));
+    EXPECT_EQ(run.errors.find(JoinPath(root.Folder(), "a")), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(JoinPath(big, "plan.csv")));
+}
+
+// The plan's matrices are claimed as large as the break table says: tables that do not fit together
+// get the plan's check message (status 2), however large the plan of the other two would be.
+TEST(PlanSites, TablesThatDoNotFitTogetherAreNoOutOfMemory) {
+    std::string aptitude = "name,A\r\n";
+    std::string timeline = "time,A\r\n";
+    for (int row = 0; row < 3000; ++row) {
+        aptitude += "w" + std::to_string(row) + ",2\r\n";
+        timeline += "s" + std::to_string(row) + ",1\r\n";
+    }
+    const TempFolder folder;
+    for (const auto& [name, bytes] :
+         With(With(plan_cases::WholeRun(), "tekisei.csv", aptitude), "timeline.csv", timeline))
+        folder.Write(name, bytes);
+    static uint64_t available;
+    available = uint64_t{2} << 20;  // a tenth of what slots by workers of the two tables would take
+    ScopedMemoryCalls calls;
+    calls.Calls().availableMemory = [] { return available; };
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{folder.Folder()}, std::vector<std::string>{"--json-lines", folder.Folder()}}) {
+        const Call run = RunWith(arguments);
+        EXPECT_EQ(run.status, 2) << run.errors;
+        EXPECT_EQ(run.errors.find("out of memory"), std::string::npos) << run.errors;
+    }
 }
 
 TEST(PlanSites, AllStaffedSitesEndWithStatusZero) {
