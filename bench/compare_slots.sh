@@ -1,12 +1,14 @@
 #!/bin/bash
 # Times the engine's slot search and SciPy's linear_sum_assignment side by side on the same slots,
-# one core each, and prints engine time / SciPy time per slot (the better of two rounds each). SciPy gets the positions x able-workers
+# one core each, and prints engine time / SciPy time per slot (the best of KOLVANE_SLOT_ROUNDS rounds
+# each, 2 by default). SciPy gets the positions x able-workers
 # matrix (maximising; unable pairs carry a penalty no assignment can make up) and breaks no ties.
 # Usage: bench/compare_slots.sh   (builds build/host's slot_driver, installs python3-scipy if missing)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 # The one core both sides run on; another when core 0 is busy on a shared machine.
 core="${KOLVANE_BENCH_CORE:-0}"
+rounds="${KOLVANE_SLOT_ROUNDS:-2}"
 
 . "$root/bench/scipy_bench.sh"
 kolvane_scipy_bench slot_driver
@@ -53,19 +55,19 @@ for name, matrix in slots(sys.argv[1]):
 PY
 }
 
-# Two rounds, each the engine and then SciPy, and the better time of each side: on a shared machine a
-# burst of load then spoils one round of a side, not the ratio.
-for round in 1 2; do
+# Rounds of the engine and then SciPy, and the best time of each side: on a shared machine a burst of
+# load then spoils one round of a side, not the ratio.
+for ((round = 1; round <= rounds; ++round)); do
     taskset -c "$core" "$root/build/host/bench/slot_driver" "$work/slots.txt" >"$work/engine$round.tsv"
     scipy_times >"$work/scipy$round.tsv"
 done
 
-"$python" - "$work" <<'PY'
+"$python" - "$work" "$rounds" <<'PY'
 import sys
-work = sys.argv[1]
+work, rounds = sys.argv[1], int(sys.argv[2])
 def best(side):
     times = {}
-    for round in (1, 2):
+    for round in range(1, rounds + 1):
         for line in open(f"{work}/{side}{round}.tsv").read().splitlines():
             name, seconds = line.split("\t")
             times[name] = min(times.get(name, float("inf")), float(seconds))

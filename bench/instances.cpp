@@ -1,6 +1,7 @@
 #include "bench/instances.h"
 
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -70,22 +71,14 @@ SlotInstance OneTaskSlot(uint32_t size, uint64_t seed) {
     return slot;
 }
 
-SlotInstance CutSlot(uint32_t size) {
-    const uint32_t half = size / 2;
-    SlotInstance slot = EmptySlot("cut " + std::to_string(half * 2), half * 2, half * 2);
-    // Workers 0..half-1 form the lower ring (tasks 0..half-1), each able for its task, the one below
-    // and its upper twin; the upper workers are able for every upper task, so an upper search that
-    // cannot leave the upper ring walks all its pairs.
-    for (uint32_t i = 0; i < half; ++i) {
-        slot.aptitude.SetAt(i, i, 3);
-        slot.aptitude.SetAt((i + 1) % half, i, 3);
-        slot.aptitude.SetAt(i, half + i, 3);
-        for (uint32_t k = 0; k < half; ++k)
-            slot.aptitude.SetAt(half + i, half + k, 3);
-        slot.required.SetAt(0, i, 1);
-        slot.required.SetAt(0, half + i, 1);
-    }
-    slot.aptitude.SetAt(2 * half - 1, 0, 3);  // the link
+// The family's slot as the engine sees it.
+SlotInstance FamilyInstance(SlotFamily family, uint32_t size, uint64_t seed) {
+    FamilySlot shaped = MakeFamilySlot(family, size, seed);
+    SlotInstance slot;
+    slot.name = std::move(shaped.name);
+    slot.aptitude = std::move(shaped.aptitude);
+    slot.required = std::move(shaped.required);
+    slot.availability.Resize(1, slot.aptitude.Rows());
     return slot;
 }
 
@@ -100,8 +93,10 @@ std::vector<SlotInstance> ComparedSlots() {
     slots.push_back(OneTaskSlot(2000, kSeed));
     for (const uint32_t size : {500u, 600u, 700u, 2000u})
         slots.push_back(DenseSlot(size, kSeed));
-    for (const uint32_t size : {500u, 1000u, 2000u})
-        slots.push_back(CutSlot(size));
+    for (const SlotFamily family : AllSlotFamilies()) {
+        for (const uint32_t size : {100u, 250u, 500u, 1000u, 2000u})
+            slots.push_back(FamilyInstance(family, size, kSeed));
+    }
     return slots;
 }
 

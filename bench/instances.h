@@ -6,6 +6,7 @@
 
 #include "core/matrix.h"
 #include "engine/day.h"
+#include "test_support/slot_families.h"
 
 // One time slot as the engine sees it: every worker free, head counts in row 0 of `required`.
 struct SlotInstance {
@@ -21,11 +22,8 @@ SlotInstance TiedSlot(uint32_t positions, uint32_t workers, uint32_t tasks, uint
 SlotInstance DenseSlot(uint32_t size, uint64_t seed);
 // One task of `size` positions and as many workers, levels 2..4.
 SlotInstance OneTaskSlot(uint32_t size, uint64_t seed);
-// `size` tasks of one position each and as many workers, every able pair at level 3: a lower ring of
-// size / 2 tasks and an upper group of as many, where one worker of the last task is the only link from
-// the upper group to the lower ring. Fixing the last task cuts it, and each later upper task has a lower
-// worker that sits in the lower ring and can no longer be reached.
-SlotInstance CutSlot(uint32_t size);
+// A slot of one of the shaped families, every worker free.
+SlotInstance FamilyInstance(SlotFamily family, uint32_t size, uint64_t seed);
 
 // The slots that the side-by-side comparison times, the same in every program that uses them.
 std::vector<SlotInstance> ComparedSlots();

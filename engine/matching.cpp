@@ -121,6 +121,13 @@ bool LevelMatching::Match(const MatchingProblem& problem) {
     m_viaTask.resize(taskCount);
     m_viaWorker.resize(taskCount);
     m_settled.assign(taskCount, 0);
+    // Only grow, so that no slot pays for clearing them.
+    const size_t workerCount = problem.workerCount;
+    if (m_frontier.size() < workerCount) {
+        m_frontier.resize(workerCount);
+        m_freeWorkers.resize(workerCount + 1);
+        m_placedWorkers.resize(workerCount + 1);
+    }
     for (uint32_t c = 0; c < taskCount; ++c) {
         while (m_filled[c] < problem.demand[c]) {
             if (!Augment(c))
@@ -183,8 +190,7 @@ bool LevelMatching::Augment(uint32_t source) {
         // The reached worker is the only one of a one-worker task, so it alone leaves the list;
         // the other workers of a larger task leave as the scans meet them.
         if (m_filled[current] == 1) {
-            m_frontier[bestIndex] = m_frontier.back();
-            m_frontier.pop_back();
+            m_frontier[bestIndex] = m_frontier[--m_frontierSize];
         } else {
             lazyRemoval = true;
         }
@@ -201,17 +207,30 @@ bool LevelMatching::Augment(uint32_t source) {
 void LevelMatching::ListFrontier(uint32_t source) {
     const size_t workerCount = m_problem->workerCount;
     const uint32_t freeNode = FreeNode();
-    m_frontier.resize(workerCount + 1);
-    size_t entries = 0;
+    // Both lists are filled in one pass, each worker written to both and kept in the one it belongs to.
+    uint32_t* const freeWorkers = m_freeWorkers.data();
+    uint32_t* const placedWorkers = m_placedWorkers.data();
+    const uint32_t* const place = m_place.data();
+    size_t freeCount = 0;
+    size_t placedCount = 0;
     for (size_t j = 0; j < workerCount; ++j) {
-        m_frontier[entries] = {kInfinity, m_workerPotential[j], static_cast<uint32_t>(j), kNone};
-        entries += m_place[j] == freeNode ? 1 : 0;
+        const uint32_t node = place[j];
+        freeWorkers[freeCount] = static_cast<uint32_t>(j);
+        placedWorkers[placedCount] = static_cast<uint32_t>(j);
+        freeCount += node == freeNode ? 1 : 0;
+        placedCount += node != source && node != freeNode ? 1 : 0;
     }
-    for (size_t j = 0; j < workerCount; ++j) {
-        m_frontier[entries] = {kInfinity, m_workerPotential[j], static_cast<uint32_t>(j), kNone};
-        entries += m_place[j] != source && m_place[j] != freeNode ? 1 : 0;
+    FrontierWorker* const frontier = m_frontier.data();
+    const int64_t* const potential = m_workerPotential.data();
+    for (size_t i = 0; i < freeCount; ++i) {
+        const uint32_t j = freeWorkers[i];
+        frontier[i] = {kInfinity, potential[j], j, kNone};
     }
-    m_frontier.resize(entries);
+    for (size_t i = 0; i < placedCount; ++i) {
+        const uint32_t j = placedWorkers[i];
+        frontier[freeCount + i] = {kInfinity, potential[j], j, kNone};
+    }
+    m_frontierSize = freeCount + placedCount;
 }
 
 // Relaxes every worker still out of reach over the pairs of `task`, just settled, and gives the
@@ -222,7 +241,7 @@ LevelMatching::Nearest LevelMatching::ScanFrontier(uint32_t task, bool lazyRemov
     const int32_t* const levels = m_problem->LevelsOf(task);
     int64_t best = kInfinity;
     size_t bestIndex = 0;
-    size_t end = m_frontier.size();
+    size_t end = m_frontierSize;
     FrontierWorker* const frontier = m_frontier.data();
     for (size_t i = 0; i < end;) {
         FrontierWorker& entry = frontier[i];
@@ -244,7 +263,7 @@ LevelMatching::Nearest LevelMatching::ScanFrontier(uint32_t task, bool lazyRemov
         bestIndex = better ? i : bestIndex;
         ++i;
     }
-    m_frontier.resize(end);
+    m_frontierSize = end;
     return {bestIndex, best};
 }
 

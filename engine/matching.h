@@ -64,6 +64,7 @@ class LevelMatching {
     }
     bool Freeable(uint32_t worker) const { return m_workerPotential[worker] == 0; }
     int64_t TaskPotential(uint32_t task) const { return m_taskPotential[task]; }
+    const std::vector<int64_t>& TaskPotentials() const { return m_taskPotential; }
     const std::vector<int64_t>& WorkerPotentials() const { return m_workerPotential; }
 
   private:
@@ -94,7 +95,10 @@ class LevelMatching {
     std::vector<uint32_t> m_filled;  // per task: workers placed there
     // Shortest paths: distances of settled tasks, best reach of each worker so far.
     std::vector<int64_t> m_distance;
-    std::vector<FrontierWorker> m_frontier;  // workers not yet reached, in no order
+    std::vector<FrontierWorker> m_frontier;  // workers not yet reached, in no order: m_frontierSize of them
+    size_t m_frontierSize = 0;
+    std::vector<uint32_t> m_freeWorkers;    // the frontier's first part, listed before it is filled
+    std::vector<uint32_t> m_placedWorkers;  // and its second part
     std::vector<uint32_t> m_viaTask;
     std::vector<uint32_t> m_viaWorker;
     std::vector<char> m_settled;

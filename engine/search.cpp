@@ -78,21 +78,42 @@ bool SlotSolver::Search(const IntMatrix& levels,
     assignment.clear();
     if (!m_matching.Match(m_slot.Problem()))
         return false;
-    m_fixing.FixInOrder(m_slot, m_matching, slots, assignment);
+    m_fixing.FixInOrder(levels, m_slot, m_matching, slots, assignment);
     return true;
 }
+
+namespace {
+
+// The one-slot entries keep one solver per thread for slots of up to this many worker and task pairs,
+// so that calls in a row allocate nothing; a larger slot gets a solver of its own, freed with it, so that
+// no thread keeps more than a few megabytes. Neither entry calls the other, so the kept one is never in
+// use twice.
+constexpr uint64_t kKeptPairs = uint64_t{1} << 18;
+
+template <typename Call>
+auto WithSolver(uint64_t pairs, const Call& call) {
+    if (pairs > kKeptPairs) {
+        SlotSolver solver;
+        return call(solver);
+    }
+    thread_local SlotSolver kept;
+    return call(kept);
+}
+
+}  // namespace
 
 bool SearchAssignments(const IntMatrix& levels,
                        const std::vector<int32_t>& available,
                        const std::vector<int32_t>& slots,
                        std::vector<int32_t>& assignment) {
-    SlotSolver solver;
-    return solver.Search(levels, available, slots, assignment);
+    return WithSolver(uint64_t{available.size()} * slots.size(),
+                      [&](SlotSolver& solver) { return solver.Search(levels, available, slots, assignment); });
 }
 
 SlotOutcome SolveTimeSlot(const SlotInput& input, uint32_t row) {
-    SlotOutcome outcome;
-    SlotSolver solver;
-    solver.Solve(input, row, outcome);
-    return outcome;
+    return WithSolver(uint64_t{input.levels.Rows()} * input.required.Columns(), [&](SlotSolver& solver) {
+        SlotOutcome outcome;
+        solver.Solve(input, row, outcome);
+        return outcome;
+    });
 }

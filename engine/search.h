@@ -52,5 +52,5 @@ bool SearchAssignments(const IntMatrix& levels,
                        const std::vector<int32_t>& slots,
                        std::vector<int32_t>& assignment);
 
-// The outcome of result row `row`, with a solver of its own.
+// The outcome of result row `row`. This and SearchAssignments keep a solver per thread for small slots.
 SlotOutcome SolveTimeSlot(const SlotInput& input, uint32_t row);

@@ -20,46 +20,98 @@ constexpr uint32_t kNone = NodeMembers::kNone;
 // Node graphs up to this size have their components found in machine words.
 constexpr uint32_t kWordNodes = 64;
 
+// Lists the workers tight for one task into `out`, each written and kept only when tight, which spares
+// a branch that ties make random; the count. Nothing else is written meanwhile, so that each step costs
+// only the test and one store.
+uint32_t ListTightWorkers(const int32_t* levels,
+                          const int64_t* workerPotential,
+                          int64_t potential,
+                          size_t workerCount,
+                          uint32_t* out) {
+    uint32_t size = 0;
+    for (size_t j = 0; j < workerCount; ++j) {
+        const int32_t level = levels[j];
+        const bool isTight = (level >= kAbleLevel) & (potential + workerPotential[j] == level);
+        out[size] = static_cast<uint32_t>(j);
+        size += isTight ? 1 : 0;
+    }
+    return size;
+}
+
 }  // namespace
 
-void TightPairs::Build(const MatchingProblem& problem, const LevelMatching& matching) {
+void TightPairs::Build(const IntMatrix& levels, const CompactSlot& slot, const LevelMatching& matching) {
+    const MatchingProblem& problem = slot.Problem();
     const uint32_t taskCount = problem.TaskCount();
     const size_t workerCount = problem.workerCount;
     m_taskStart.resize(taskCount + 1);
     // Only grows, so that no slot pays for clearing it.
     if (m_taskTight.size() < size_t{taskCount} * workerCount)
         m_taskTight.resize(size_t{taskCount} * workerCount);
-    m_workerStart.assign(workerCount + 1, 0);
-    // Every pair is written and kept only when tight, which spares a branch that ties make random.
-    uint32_t* const tight = m_taskTight.data();
-    uint32_t* const degree = m_workerStart.data() + 1;
     const int64_t* const workerPotential = matching.WorkerPotentials().data();
     uint32_t size = 0;
     for (uint32_t c = 0; c < taskCount; ++c) {
         m_taskStart[c] = size;
-        const int32_t* const levels = problem.LevelsOf(c);
-        const int64_t potential = matching.TaskPotential(c);
-        for (size_t j = 0; j < workerCount; ++j) {
-            const bool isTight = (levels[j] >= kAbleLevel) & (potential + workerPotential[j] == levels[j]);
-            tight[size] = static_cast<uint32_t>(j);
-            size += isTight ? 1 : 0;
-            degree[j] += isTight ? 1 : 0;
-        }
+        size += ListTightWorkers(problem.LevelsOf(c), workerPotential, matching.TaskPotential(c), workerCount,
+                                 m_taskTight.data() + size);
     }
     m_taskStart[taskCount] = size;
-    // Each worker's entry after its own holds where its list starts, and moves on as the list fills, so
-    // that it ends where the next list starts.
-    uint32_t start = 0;
-    for (size_t j = 0; j < workerCount; ++j)
-        start += std::exchange(m_workerStart[j + 1], start);
-    m_workerTight.resize(size);
-    for (uint32_t c = 0; c < taskCount; ++c) {
-        for (uint32_t e = m_taskStart[c]; e < m_taskStart[c + 1]; ++e)
-            m_workerTight[m_workerStart[m_taskTight[e] + 1]++] = c;
+    m_levels = &levels;
+    m_slot = &slot;
+    m_matching = &matching;
+    m_workerStart.assign(workerCount, kUnlisted);
+    m_workerLength.assign(workerCount, 0);
+    // One entry beyond the pairs, for the last worker's last write.
+    if (m_workerTight.size() < size_t{size} + 1)
+        m_workerTight.resize(size_t{size} + 1);
+    m_everyWorkerListed = size_t{size} * 2 < size_t{taskCount} * workerCount;
+    m_workerFill = m_everyWorkerListed ? size : 0;
+    // Where the pairs are few, every worker's list is filled at once from the tasks' lists, which costs
+    // a scattered write per pair; where they are many, a worker's row is read only if it is asked for.
+    if (m_everyWorkerListed) {
+        const uint32_t* const taskTight = m_taskTight.data();
+        for (uint32_t e = 0; e < size; ++e)
+            ++m_workerLength[taskTight[e]];
+        uint32_t start = 0;
+        for (size_t j = 0; j < workerCount; ++j) {
+            m_workerStart[j] = start;
+            start += m_workerLength[j];
+        }
+        // The starts move on as the lists fill, and are set back after.
+        uint32_t* const fill = m_workerStart.data();
+        uint32_t* const workerTight = m_workerTight.data();
+        for (uint32_t c = 0; c < taskCount; ++c) {
+            const uint32_t end = m_taskStart[c + 1];
+            for (uint32_t e = m_taskStart[c]; e < end; ++e)
+                workerTight[fill[taskTight[e]]++] = c;
+        }
+        for (size_t j = 0; j < workerCount; ++j)
+            m_workerStart[j] -= m_workerLength[j];
     }
     m_freeable.resize(workerCount);
     for (size_t j = 0; j < workerCount; ++j)
         m_freeable[j] = matching.Freeable(static_cast<uint32_t>(j));
+}
+
+// From the worker's row of the levels, where its levels lie in task order: reads and writes both run
+// straight on, where filling every worker's list from the tasks' lists would scatter over all of them.
+void TightPairs::ListTasksOf(uint32_t worker) const {
+    const uint32_t taskCount = m_slot->Problem().TaskCount();
+    const int32_t* const row = m_levels->Row(static_cast<uint32_t>(m_slot->Workers()[worker]));
+    const int32_t* const tasks = m_slot->Tasks().data();
+    const int64_t* const taskPotential = m_matching->TaskPotentials().data();
+    const int64_t potential = m_matching->WorkerPotentials()[worker];
+    uint32_t* const out = m_workerTight.data() + m_workerFill;
+    uint32_t length = 0;
+    for (uint32_t c = 0; c < taskCount; ++c) {
+        const int32_t level = row[tasks[c]];
+        const bool isTight = (level >= kAbleLevel) & (taskPotential[c] + potential == level);
+        out[length] = c;
+        length += isTight ? 1 : 0;
+    }
+    m_workerStart[worker] = m_workerFill;
+    m_workerLength[worker] = length;
+    m_workerFill += length;
 }
 
 // Counting pays off once the tight pairs outnumber the node pairs, as where many workers tie for few
@@ -149,10 +201,30 @@ void NodeComponents::Split(const std::vector<uint32_t>& nodes, const NodeMembers
     }
 }
 
-// The edges of each node, from its unfixed workers' moves.
+// The edges of each node from its unfixed workers' moves where every worker's list is at hand.
+// Otherwise the edges reversed, which the tasks' lists give: into each task from the nodes of its unfixed
+// tight workers, into the free node from those of the unfixed freeable ones. A graph and its reverse have
+// the same components.
 void NodeComponents::ListEdges(const NodeMembers& members, const TightPairs& tight, const std::vector<char>& fixed) {
     const uint32_t freeNode = members.FreeNode();
     m_edgeStart.assign(m_nodeCount + 1, 0);
+    m_edges.clear();
+    if (!tight.EveryWorkerListed()) {
+        for (uint32_t task = 0; task < freeNode; ++task) {
+            m_edgeStart[task] = static_cast<uint32_t>(m_edges.size());
+            for (const uint32_t x : tight.WorkersOf(task)) {
+                if (!fixed[x])
+                    m_edges.push_back(members.PlaceOf(x));
+            }
+        }
+        m_edgeStart[freeNode] = static_cast<uint32_t>(m_edges.size());
+        for (uint32_t j = 0; j < fixed.size(); ++j) {
+            if (!fixed[j] && tight.Freeable(j))
+                m_edges.push_back(members.PlaceOf(j));
+        }
+        m_edgeStart[m_nodeCount] = static_cast<uint32_t>(m_edges.size());
+        return;
+    }
     for (uint32_t j = 0; j < fixed.size(); ++j) {
         if (!fixed[j])
             m_edgeStart[members.PlaceOf(j) + 1] +=
@@ -277,6 +349,10 @@ bool OrderedFixing::TakeBestInOrder(const CompactSlot& slot,
     const size_t workerCount = problem.workerCount;
     m_fixed.assign(workerCount, 0);
     assignment.assign(slots.size(), -1);
+    // Held in locals: the marks are chars, whose stores would make the compiler read anything again.
+    char* const fixed = m_fixed.data();
+    const int32_t* const workers = slot.Workers().data();
+    int32_t* const chosen = assignment.data();
     size_t position = slots.size();
     for (uint32_t c = problem.TaskCount(); c-- > 0;) {
         const int32_t best = problem.taskBest[c];
@@ -285,9 +361,9 @@ bool OrderedFixing::TakeBestInOrder(const CompactSlot& slot,
         const int32_t* const levels = problem.LevelsOf(c);
         uint32_t missing = problem.demand[c];
         for (size_t j = 0; j < workerCount && missing > 0; ++j) {
-            if (levels[j] == best && !m_fixed[j]) {
-                m_fixed[j] = 1;
-                assignment[--position] = slot.Workers()[j];
+            if (levels[j] == best && !fixed[j]) {
+                fixed[j] = 1;
+                chosen[--position] = workers[j];
                 --missing;
             }
         }
@@ -297,7 +373,8 @@ bool OrderedFixing::TakeBestInOrder(const CompactSlot& slot,
     return true;
 }
 
-void OrderedFixing::FixInOrder(const CompactSlot& slot,
+void OrderedFixing::FixInOrder(const IntMatrix& levels,
+                               const CompactSlot& slot,
                                const LevelMatching& matching,
                                const std::vector<int32_t>& slots,
                                std::vector<int32_t>& assignment) {
@@ -305,7 +382,7 @@ void OrderedFixing::FixInOrder(const CompactSlot& slot,
     const uint32_t taskCount = problem.TaskCount();
     m_matching = &matching;
     m_freeNode = taskCount;
-    m_tight.Build(problem, matching);
+    m_tight.Build(levels, slot, matching);
     m_members.Build(matching.Places(), taskCount, m_tight);
     m_cursor.assign(taskCount, 0);
     m_fixed.assign(problem.workerCount, 0);

@@ -7,24 +7,42 @@
 #include "engine/matching.h"
 
 // The tight pairs of a best matching, listed per task and per worker, and the workers that may stay
-// without a task.
+// without a task. The tasks' lists are made at once; a worker's list when it is first asked for, as
+// many searches ask for few of them.
 class TightPairs {
   public:
-    void Build(const MatchingProblem& problem, const LevelMatching& matching);
+    // `levels` is the matrix that `slot` was gathered from; it, `slot` and `matching` must stay as they
+    // are while the lists are asked for.
+    void Build(const IntMatrix& levels, const CompactSlot& slot, const LevelMatching& matching);
     std::span<const uint32_t> WorkersOf(uint32_t task) const {
         return {m_taskTight.data() + m_taskStart[task], m_taskTight.data() + m_taskStart[task + 1]};
     }
     std::span<const uint32_t> TasksOf(uint32_t worker) const {
-        return {m_workerTight.data() + m_workerStart[worker], m_workerTight.data() + m_workerStart[worker + 1]};
+        if (m_workerStart[worker] == kUnlisted)
+            ListTasksOf(worker);
+        return {m_workerTight.data() + m_workerStart[worker], m_workerLength[worker]};
     }
-    size_t Count() const { return m_workerTight.size(); }
+    size_t Count() const { return m_taskStart.back(); }
+    bool EveryWorkerListed() const { return m_everyWorkerListed; }
     bool Freeable(uint32_t worker) const { return m_freeable[worker] != 0; }
 
   private:
+    static constexpr uint32_t kUnlisted = 0xffffffffu;
+
+    void ListTasksOf(uint32_t worker) const;
+
+    const IntMatrix* m_levels = nullptr;
+    const CompactSlot* m_slot = nullptr;
+    const LevelMatching* m_matching = nullptr;
     std::vector<uint32_t> m_taskStart;
     std::vector<uint32_t> m_taskTight;
-    std::vector<uint32_t> m_workerStart;
-    std::vector<uint32_t> m_workerTight;
+    // The workers' lists, one after another in the order they were asked for; they hold as many pairs
+    // as the tasks' lists.
+    mutable std::vector<uint32_t> m_workerStart;  // kUnlisted until listed
+    mutable std::vector<uint32_t> m_workerLength;
+    mutable std::vector<uint32_t> m_workerTight;
+    mutable uint32_t m_workerFill = 0;
+    bool m_everyWorkerListed = false;
     std::vector<char> m_freeable;  // worker potential 0: may be left without a task
 };
 
@@ -132,8 +150,10 @@ class OrderedFixing {
     // The shortcut where every task can have all its positions at its own best level; false, with the
     // matching still to come, where some task runs out.
     bool TakeBestInOrder(const CompactSlot& slot, const std::vector<int32_t>& slots, std::vector<int32_t>& assignment);
-    // `matching` is a best matching of `slot`'s problem; `slots` its slot list in task indexes.
-    void FixInOrder(const CompactSlot& slot,
+    // `matching` is a best matching of `slot`'s problem, gathered from `levels`; `slots` its slot list
+    // in task indexes.
+    void FixInOrder(const IntMatrix& levels,
+                    const CompactSlot& slot,
                     const LevelMatching& matching,
                     const std::vector<int32_t>& slots,
                     std::vector<int32_t>& assignment);

@@ -9,12 +9,15 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/cell_codes.h"
+#include "engine/levels.h"
 #include "engine/search.h"
 #include "engine/tests/reference_search.h"
 #include "test_support/case_random.h"
+#include "test_support/slot_families.h"
 
 namespace {
 
@@ -111,6 +114,45 @@ uint64_t Seed() {
 
 constexpr int kDays = 400;
 
+// A family's slot as a day of one row, every worker free.
+Day FamilyDay(SlotFamily family, uint32_t size, uint64_t seed) {
+    FamilySlot slot = MakeFamilySlot(family, size, seed);
+    Day day;
+    day.aptitude = std::move(slot.aptitude);
+    day.required = std::move(slot.required);
+    day.availability.Resize(1, day.aptitude.Rows());
+    return day;
+}
+
+// Every complete assignment, filling the last slot first and trying workers in ascending order; the
+// first of the greatest total. False when there is none.
+bool FirstBestByEnumeration(const IntMatrix& aptitude, const std::vector<int32_t>& slots, std::vector<int32_t>& best) {
+    std::vector<int32_t> partial(slots.size());
+    std::vector<char> taken(aptitude.Rows(), 0);
+    int64_t bestTotal = -1;
+    const auto walk = [&](const auto& self, size_t left, int64_t total) -> void {
+        if (left == 0) {
+            if (total > bestTotal) {
+                bestTotal = total;
+                best = partial;
+            }
+            return;
+        }
+        const uint32_t task = static_cast<uint32_t>(slots[left - 1]);
+        for (uint32_t w = 0; w < aptitude.Rows(); ++w) {
+            const int32_t level = aptitude.At(w, task);
+            if (taken[w] || level < kAbleLevel)
+                continue;
+            taken[w] = 1;
+            partial[left - 1] = static_cast<int32_t>(w);
+            self(self, left - 1, total + level);
+            taken[w] = 0;
+        }
+    };
+    walk(walk, slots.size(), 0);
+    return bestTotal >= 0;
+}
+
 }  // namespace
 
 TEST(SearchDifferential, MatchesTheEarlierSearchOnLargeRandomSlots) {
@@ -140,6 +182,7 @@ TEST(SearchDifferential, MatchesTheEarlierSearchOnLargeRandomSlots) {
 }
 
 TEST(SearchDifferential, OneCallMatchesTheReusedSolver) {
+    // The one-slot entry keeps a solver of its own between calls, so a new solver is asked as well.
     CaseRandom random(Seed() + 1);
     SlotSolver solver;
     SlotOutcome reused;
@@ -147,10 +190,15 @@ TEST(SearchDifferential, OneCallMatchesTheReusedSolver) {
         const Day day = RandomDay(random);
         for (uint32_t row = 0; row < day.required.Rows(); ++row) {
             solver.Solve({day.aptitude, day.required, day.availability}, row, reused);
-            const SlotOutcome fresh = SolveTimeSlot({day.aptitude, day.required, day.availability}, row);
-            ASSERT_EQ(fresh.verdict, reused.verdict) << "day " << i << ", row " << row;
-            ASSERT_EQ(fresh.slots, reused.slots) << "day " << i << ", row " << row;
-            ASSERT_EQ(fresh.assignment, reused.assignment) << "day " << i << ", row " << row;
+            SlotSolver newSolver;
+            SlotOutcome fresh;
+            newSolver.Solve({day.aptitude, day.required, day.availability}, row, fresh);
+            const SlotOutcome once = SolveTimeSlot({day.aptitude, day.required, day.availability}, row);
+            for (const SlotOutcome* other : std::vector<const SlotOutcome*>{&fresh, &once}) {
+                ASSERT_EQ(other->verdict, reused.verdict) << "day " << i << ", row " << row;
+                ASSERT_EQ(other->slots, reused.slots) << "day " << i << ", row " << row;
+                ASSERT_EQ(other->assignment, reused.assignment) << "day " << i << ", row " << row;
+            }
         }
     }
 }
@@ -249,5 +297,48 @@ TEST(SearchDifferential, MatchesTheEarlierSearchWhereTasksShareTheirBestWorkers)
         ASSERT_EQ(outcome.verdict, expected.verdict) << "case " << i;
         ASSERT_EQ(outcome.slots, expected.slots) << "case " << i;
         ASSERT_EQ(outcome.assignment, expected.assignment) << "case " << i;
+    }
+}
+
+TEST(SearchDifferential, MatchesTheEarlierSearchOnShapedFamilies) {
+    // Sizes on both sides of 64 tasks, where the components are found in machine words or by Tarjan's
+    // method; one solver for all, so that each slot also starts from the storage of a different one.
+    SlotSolver solver;
+    SlotOutcome outcome;
+    for (const SlotFamily family : AllSlotFamilies()) {
+        for (const uint32_t size : {8u, 13u, 30u, 62u, 63u, 64u, 66u, 101u, 160u}) {
+            for (uint64_t round = 0; round < 2; ++round) {
+                const Day day = FamilyDay(family, size, Seed() + 5 + round);
+                const std::string where =
+                    MakeFamilySlot(family, size, Seed() + 5 + round).name + ", round " + std::to_string(round);
+                const SlotOutcome expected = ReferenceOutcome(day, 0);
+                solver.Solve({day.aptitude, day.required, day.availability}, 0, outcome);
+                // Every family can be staffed, so the assignments are compared, not only the verdicts.
+                ASSERT_EQ(expected.verdict, SlotVerdict::kChosen) << where;
+                ASSERT_EQ(outcome.verdict, expected.verdict) << where;
+                ASSERT_EQ(outcome.slots, expected.slots) << where;
+                ASSERT_EQ(outcome.assignment, expected.assignment) << where;
+            }
+        }
+    }
+}
+
+TEST(SearchDifferential, MatchesEveryAssignmentTriedOnSmallShapedFamilies) {
+    SlotSolver solver;
+    SlotOutcome outcome;
+    for (const SlotFamily family : AllSlotFamilies()) {
+        for (uint32_t size = 4; size <= 7; ++size) {
+            const Day day = FamilyDay(family, size, Seed() + 7);
+            const std::string where = MakeFamilySlot(family, size, Seed() + 7).name;
+            std::vector<int32_t> slots;
+            for (uint32_t t = 0; t < day.required.Columns(); ++t)
+                slots.insert(slots.end(), static_cast<size_t>(day.required.At(0, t)), static_cast<int32_t>(t));
+            std::vector<int32_t> expected;
+            const bool found = FirstBestByEnumeration(day.aptitude, slots, expected);
+            solver.Solve({day.aptitude, day.required, day.availability}, 0, outcome);
+            ASSERT_TRUE(found) << where;
+            ASSERT_EQ(outcome.verdict, SlotVerdict::kChosen) << where;
+            ASSERT_EQ(outcome.assignment, expected) << where;
+        }
     }
 }
