@@ -4,7 +4,8 @@
 # the program lays its windows out at start and after the output (layout-*.png), as PNGs in
 # build/screenshots/, prints the chart and the result as PDFs there, and renders kolvane-plan's chart
 # page (chart-page.png). Then the same set on the store day of samples/store/ (40 workers on shifts),
-# in build/screenshots/store/. Runs in Wine's virtual
+# in build/screenshots/store/. Then both days' windows again at 150 % (144 dpi, on a screen as much
+# larger), in build/screenshots/150/ and build/screenshots/150/store/. Runs in Wine's virtual
 # desktop, with a Wine prefix and an Xvfb of this run's own, so the windows have caption bars, nothing
 # depends on the user's screen, and a Kolvane that run.sh opened keeps running.
 set -euo pipefail
@@ -20,6 +21,8 @@ shot_tool="$(kolvane_built kolvane_shot.exe)"
 
 . "$root/scripts/wine.sh"
 kolvane_stop_on_exit
+# Room for the desktop at 150 % too.
+kolvane_screen=1920x1536
 kolvane_private_wine
 run="$kolvane_run_dir/tables"
 # The host build's kolvane-plan renders the chart pages.
@@ -29,16 +32,18 @@ cmake --build --preset host -j "$kolvane_jobs" --target kolvane-plan >/dev/null
 shot() { timeout 60 wine "$shot_tool" --desktop shot "$@" </dev/null | tr -d '\r'; }
 
 # Photographs one day: the tables of folder $1, into folder $2, its chart page in a browser window of
-# size $3 (width,height); its printed result takes $4 sheets.
+# size $3 (width,height); its printed result takes $4 sheets. It is shot on a desktop of $5
+# (WIDTHxHEIGHT); with a sixth argument "windows", only the windows, not the prints and the page, which
+# the screen's scale does not change.
 photograph() {
-    local tables="$1" out="$2" page_size="$3" result_pages="$4" desktop
+    local tables="$1" out="$2" page_size="$3" result_pages="$4" desktop_size="$5" what="${6:-all}" desktop
     mkdir -p "$out"
     rm -rf "$run"
     mkdir -p "$run"
     cp "$exe" "$run/Kolvane.exe"
     cp "$tables"/*.csv "$run/"
 
-    (cd "$run" && exec timeout 300 wine explorer /desktop=shot,1280x1024 Kolvane.exe </dev/null >/dev/null 2>&1) &
+    (cd "$run" && exec timeout 300 wine explorer "/desktop=shot,$desktop_size" Kolvane.exe </dev/null >/dev/null 2>&1) &
     desktop=$!
 
     # Shoots the whole screen and crops it to the geometry that the helper printed.
@@ -49,10 +54,9 @@ photograph() {
         echo "$out/$name.png ($geometry)"
     }
 
-    # The whole screen, as the program laid its windows out.
+    # The whole desktop, as the program laid its windows out.
     whole() {
-        /usr/bin/import -window root "$out/$1.png"
-        echo "$out/$1.png (whole desktop)"
+        capture "$1" "$desktop_size+0+0"
     }
 
     capture main "$(shot front 'Kolvane ver1.0')"
@@ -74,6 +78,7 @@ photograph() {
     whole screen
     shot close
     wait "$desktop"
+    [ "$what" = windows ] && return
 
     # The printed chart, cards and result, as the print test makes them on a print server of its own and
     # checks them; a failed check is shown and the PDFs are kept all the same.
@@ -88,5 +93,8 @@ photograph() {
     echo "$out/chart-page.png"
 }
 
-photograph "$root/samples" "$root/build/screenshots" 1500,560 1
-photograph "$root/samples/store" "$root/build/screenshots/store" 1600,860 2
+photograph "$root/samples" "$root/build/screenshots" 1500,560 1 1280x1024
+photograph "$root/samples/store" "$root/build/screenshots/store" 1600,860 2 1280x1024
+kolvane_set_dpi 144
+photograph "$root/samples" "$root/build/screenshots/150" - - 1920x1536 windows
+photograph "$root/samples/store" "$root/build/screenshots/150/store" - - 1920x1536 windows

@@ -77,4 +77,17 @@ kolvane_private_wine
 ctest --preset windows --test-dir "$kolvane_build_dir"
 kolvane_stop
 
+# The windows' scale tests again at 125, 150 and 200 %, each in a prefix of its own at that dpi, on a
+# screen as much larger as a monitor at that scale is, so that the windows have the room of 100 %.
+ui_tests="$(kolvane_built ui_tests.exe)"
+for dpi in 120 144 192; do
+    step "windows scale tests at $dpi dpi"
+    kolvane_screen="$((1280 * dpi / 96))x$((1024 * dpi / 96))"
+    kolvane_private_wine
+    kolvane_set_dpi "$dpi"
+    KOLVANE_TEST_DPI="$dpi" timeout 600 wine "$ui_tests" --gtest_filter='Samples/ScaleTest.*:DpiTest.*:MainWindowTest.EveryControlPaintsAgain*' </dev/null |
+        tr -d '\r'
+    kolvane_stop
+done
+
 step "windows tests passed"

@@ -19,6 +19,8 @@ export LANG=ja_JP.UTF-8
 kolvane_template="${KOLVANE_WINE_TEMPLATE:-${XDG_CACHE_HOME:-$HOME/.cache}/kolvane/wine-template}"
 kolvane_run_dir=""
 kolvane_started_xvfb=""
+# The size of the screen of an Xvfb that a script starts.
+kolvane_screen="${KOLVANE_SCREEN:-1280x1024}"
 
 # Makes $WINEPREFIX ready for Kolvane: created, with the settings and fonts that the windows need.
 kolvane_prepare_prefix() {
@@ -75,7 +77,7 @@ kolvane_start_xvfb() {
     local number_file="$kolvane_run_dir/display"
     rm -f "$number_file"
     # shellcheck disable=SC2086 # $1 is a display or nothing
-    Xvfb ${1:-} -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" </dev/null >/dev/null 2>&1 &
+    Xvfb ${1:-} -displayfd 3 -screen 0 "${kolvane_screen}x24" -nolisten tcp 3>"$number_file" </dev/null >/dev/null 2>&1 &
     kolvane_started_xvfb=$!
     for _ in $(seq 100); do
         [ -s "$number_file" ] && break
@@ -96,6 +98,15 @@ kolvane_start_xvfb() {
 kolvane_wine_services() {
     timeout 30 wineserver -p </dev/null >/dev/null 2>&1 || true
     timeout 120 wine wineboot </dev/null >/dev/null 2>&1 || true
+}
+
+# Sets the dpi that the programs started from now on in $WINEPREFIX see, as a display's scale setting
+# in Windows would (96 is 100 %, 144 is 150 %).
+kolvane_set_dpi() {
+    local key
+    for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+        timeout 60 wine reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f </dev/null >/dev/null 2>&1
+    done
 }
 
 # A prefix and a headless display of this run's own, for tests and screenshots.

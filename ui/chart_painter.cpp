@@ -66,7 +66,8 @@ void BreakLabel(HDC dc, const RECT& bar, std::string_view text) {
 ChartPainter::ChartPainter(const DayChart& chart, const std::vector<std::string>& totals)
     : m_chart(chart), m_totals(totals) {}
 
-ChartLook ChartPainter::Measure(HDC dc) const {
+ChartLook ChartPainter::Measure(HDC dc, int dpi) const {
+    const auto scaled = [dpi](int pixels) { return ScaledToDpi(pixels, dpi); };
     ChartLook look;
     int names = std::max(TextWidth(dc, chart_texts::kWorkerHeading), TextWidth(dc, engine_texts::kVacancy));
     for (const std::string& name : m_chart.workers)
@@ -77,13 +78,15 @@ ChartLook ChartPainter::Measure(HDC dc) const {
     int labels = 0;
     for (const std::string& slot : m_chart.slots)
         labels = std::max(labels, TextWidth(dc, slot));
-    look.frame.labelWidth = std::min(kWidestLabel, names + 2 * kPadding);
-    look.frame.rightWidth = std::min(kWidestFigures, figures + 2 * kPadding);
-    look.frame.headingHeight = kAxisHeight;
-    look.frame.cellWidth = std::max(kCellWidth, labels + kPadding);
-    look.frame.cellHeight = kRowHeight;
-    look.legendHeight = kLegendHeight;
-    look.openHeight = static_cast<int>(OpenLines(m_chart)) * kRowHeight;
+    look.frame.labelWidth = std::min(scaled(kWidestLabel), names + 2 * scaled(kPadding));
+    look.frame.rightWidth = std::min(scaled(kWidestFigures), figures + 2 * scaled(kPadding));
+    look.frame.headingHeight = scaled(kAxisHeight);
+    look.frame.cellWidth = std::max(scaled(kCellWidth), labels + scaled(kPadding));
+    look.frame.cellHeight = scaled(kRowHeight);
+    look.legendHeight = scaled(kLegendHeight);
+    look.swatch = scaled(kSwatch);
+    look.legendPadding = scaled(kPadding);
+    look.openHeight = static_cast<int>(OpenLines(m_chart)) * scaled(kRowHeight);
     return look;
 }
 
@@ -157,16 +160,16 @@ void ChartPainter::Paint(HDC dc, const ChartLook& look, const RECT& area, CellSp
 
 // Each task's swatch and name, then the cues; what does not fit on the line is left out.
 void ChartPainter::PaintLegend(HDC dc, const ChartLook& look, const RECT& area) const {
-    int x = area.left + kPadding;
-    const int top = area.top + (look.legendHeight - kSwatch) / 2;
+    int x = area.left + look.legendPadding;
+    const int top = area.top + (look.legendHeight - look.swatch) / 2;
     const auto item = [&](const std::string& name, auto paint) {
-        const int width = kSwatch + kPadding / 2 + TextWidth(dc, name) + 2 * kPadding;
+        const int width = look.swatch + look.legendPadding / 2 + TextWidth(dc, name) + 2 * look.legendPadding;
         if (x + width > area.right)
             return;
-        const RECT swatch = {x, top, x + kSwatch, top + kSwatch};
+        const RECT swatch = {x, top, x + look.swatch, top + look.swatch};
         paint(swatch);
         Frame(dc, swatch, kHatch);
-        const RECT text = {swatch.right + kPadding / 2, area.top, x + width, area.top + look.legendHeight};
+        const RECT text = {swatch.right + look.legendPadding / 2, area.top, x + width, area.top + look.legendHeight};
         Label(dc, text, name, false);
         x += width;
     };

@@ -7,6 +7,7 @@
 
 #include "chart/day_chart.h"
 #include "chart/grid_layout.h"
+#include "core/display_scale.h"
 
 // Sizes of the chart's parts in the device context's logical units: the cells and the frame of names
 // on the left, figures on the right and the time axis on top, with the legend above the axis and the
@@ -15,6 +16,9 @@ struct ChartLook {
     GridFrame frame;
     int legendHeight = 0;
     int openHeight = 0;
+    // The legend's colour squares and the room beside its texts.
+    int swatch = 0;
+    int legendPadding = 0;
 
     int CellTop() const { return legendHeight + frame.headingHeight; }
 };
@@ -25,8 +29,9 @@ class ChartPainter {
     // The chart and one figures text per worker (TotalsText), which must outlive the painter.
     ChartPainter(const DayChart& chart, const std::vector<std::string>& totals);
 
-    // Measures the names and figures in dc's current font.
-    ChartLook Measure(HDC dc) const;
+    // Measures the names and figures in dc's current font; the chart's own sizes, given for 96 dpi,
+    // are scaled to `dpi`.
+    ChartLook Measure(HDC dc, int dpi = kBaseDpi) const;
 
     // Draws into `area` the legend, the axis of `slots`, the names and figures of `workers` and their
     // cells, and the 欠員 row. `shift` scrolls the cells and the axis by that much within the first cell

@@ -5,6 +5,8 @@
 
 #include "chart/texts.h"
 #include "chart/titles.h"
+#include "core/display_scale.h"
+#include "ui/framework/dpi.h"
 #include "ui/framework/print_dialog.h"
 #include "ui/framework/wait_cursor.h"
 #include "ui/print_pages.h"
@@ -49,6 +51,7 @@ const MessageMap& CDayChartDlg::GetThisMessageMap() {
         MessageEntry::Message<&CDayChartDlg::OnSize>(WM_SIZE),
         MessageEntry::Message<&CDayChartDlg::OnWindowPosChanged>(WM_WINDOWPOSCHANGED),
         MessageEntry::Message<&CDayChartDlg::OnWindowPosChanged>(WM_EXITSIZEMOVE),
+        MessageEntry::Message<&CDayChartDlg::OnDpiChanged>(WM_DPICHANGED),
         MessageEntry::Command<&CDayChartDlg::OnPrint>(IDC_PRINT, BN_CLICKED),
         MessageEntry::Command<&CDayChartDlg::OnIdOk>(IDOK, BN_CLICKED),
     };
@@ -73,14 +76,15 @@ void CDayChartDlg::FitToContent() {
     GetClientRect(&client);
     const int64_t extraWidth = (frame.right - frame.left) - client.right + ::GetSystemMetrics(SM_CXVSCROLL) + 4;
     const int64_t extraHeight =
-        (frame.bottom - frame.top) - client.bottom + ::GetSystemMetrics(SM_CYHSCROLL) + 4 + kBottomHeight;
+        (frame.bottom - frame.top) - client.bottom + ::GetSystemMetrics(SM_CYHSCROLL) + 4 + Scaled(kBottomHeight);
     const RECT work = WorkAreaOf(m_hWnd);
     const int64_t width = std::min<int64_t>(work.right - work.left,
                                             look.frame.labelWidth + cellsWidth + look.frame.rightWidth + extraWidth);
     const int64_t height =
         std::min<int64_t>(work.bottom - work.top, look.CellTop() + cellsHeight + look.openHeight + extraHeight);
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, static_cast<int>(std::max<int64_t>(width, 400)),
-                   static_cast<int>(std::max<int64_t>(height, 240)), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, static_cast<int>(std::max<int64_t>(width, Scaled(400))),
+                   static_cast<int>(std::max<int64_t>(height, Scaled(240))),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CDayChartDlg::OnSize(UINT, int, int) {
@@ -89,17 +93,34 @@ void CDayChartDlg::OnSize(UINT, int, int) {
         return;
     RECT client;
     GetClientRect(&client);
-    const int barTop = client.bottom - kBottomHeight + kGap;
-    ::SetWindowPos(m_view.m_hWnd, nullptr, 0, 0, client.right, client.bottom - kBottomHeight, kMoveControl);
-    ::SetWindowPos(GetDlgItem(IDC_PRINT), nullptr, 0, barTop, kButtonWidth, kBarHeight, kMoveControl);
-    ::SetWindowPos(GetDlgItem(IDC_PRINT_SHEETS), nullptr, kButtonWidth + 3 * kGap, barTop, kChoiceWidth, kBarHeight,
-                   kMoveControl);
+    const int barTop = client.bottom - Scaled(kBottomHeight) + Scaled(kGap);
+    ::SetWindowPos(m_view.m_hWnd, nullptr, 0, 0, client.right, client.bottom - Scaled(kBottomHeight), kMoveControl);
+    ::SetWindowPos(GetDlgItem(IDC_PRINT), nullptr, 0, barTop, Scaled(kButtonWidth), Scaled(kBarHeight), kMoveControl);
+    ::SetWindowPos(GetDlgItem(IDC_PRINT_SHEETS), nullptr, Scaled(kButtonWidth + 3 * kGap), barTop, Scaled(kChoiceWidth),
+                   Scaled(kBarHeight), kMoveControl);
 }
 
 void CDayChartDlg::OnWindowPosChanged() {
     RequestDefaultProcessing();
     if (m_place)
         m_place->Changed(m_hWnd);
+}
+
+// Moved to a monitor of another dpi: the chart is measured again in its font there, and the window
+// takes the rectangle that the system suggests.
+void CDayChartDlg::OnDpiChanged(UINT, LPARAM suggested) {
+    RequestDefaultProcessing();
+    if (!m_view.m_hWnd)
+        return;
+    const RECT& at = *reinterpret_cast<const RECT*>(suggested);
+    ::SetWindowPos(m_hWnd, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    m_view.Show(m_chart, m_totals);
+    OnSize(0, 0, 0);
+}
+
+int CDayChartDlg::Scaled(int pixels) const {
+    return ScaledToDpi(pixels, WindowDpi(m_hWnd));
 }
 
 // The chart, or with 個人別 ticked each worker's card of the day. Cancelling the dialog prints nothing and

@@ -29,9 +29,12 @@ class CDayChartDlg : public CDialogEx {
 
     void OnSize(UINT type, int cx, int cy);
     void OnWindowPosChanged();
+    void OnDpiChanged(UINT dpis, LPARAM suggested);
     void OnPrint();
     void OnIdOk();
 
   private:
     void FitToContent();
+    // `pixels` at 96 dpi at the dpi of the window's monitor.
+    int Scaled(int pixels) const;
 };

@@ -8,6 +8,8 @@
 
 #include "chart/chart_cells.h"
 #include "chart/texts.h"
+#include "core/display_scale.h"
+#include "ui/framework/dpi.h"
 #include "ui/framework/paint_dc.h"
 #include "ui/painting.h"
 
@@ -23,10 +25,13 @@ CDayChartView::CDayChartView() : m_font(CreateChartFont(kFontHeight)) {}
 void CDayChartView::Show(const DayChart& chart, const std::vector<std::string>& totals) {
     m_chart = &chart;
     m_totals = &totals;
+    // The font and the chart's sizes follow the dpi of the view's monitor.
+    const int dpi = WindowDpi(m_hWnd);
+    m_font.reset(CreateChartFont(ScaledToDpi(kFontHeight, dpi)));
     const HDC dc = ::GetDC(m_hWnd);
     {
         const SelectedObject font(dc, m_font.get());
-        m_look = ChartPainter(chart, totals).Measure(dc);
+        m_look = ChartPainter(chart, totals).Measure(dc, dpi);
     }
     ::ReleaseDC(m_hWnd, dc);
     m_x = m_y = 0;

@@ -20,11 +20,14 @@ class CDayChartView : public CCustomControl {
 
     CDayChartView();
 
-    // The chart and its figures, which must outlive the view; measured at once in the view's font.
+    // The chart and its figures, which must outlive the view; measured at once in the view's font, at
+    // the dpi of its monitor (again when that changes).
     void Show(const DayChart& chart, const std::vector<std::string>& totals);
     void ScrollTo(int64_t x, int64_t y);
     POINT ScrollPosition() const { return {static_cast<LONG>(m_x), static_cast<LONG>(m_y)}; }
     const ChartLook& Look() const { return m_look; }
+    // The font the view draws in, at its monitor's dpi.
+    HFONT Font() const { return static_cast<HFONT>(m_font.get()); }
     // The workers and slots the view shows, partly shown ones included.
     CellSpan VisibleWorkers() const;
     CellSpan VisibleSlots() const;

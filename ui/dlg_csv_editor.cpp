@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/table_check.h"
 #include "core/table_load.h"
@@ -16,6 +18,7 @@
 #include "engine/number.h"
 #include "engine/texts.h"
 #include "ui/framework/clipboard.h"
+#include "ui/framework/dpi.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/handles.h"
 #include "ui/painting.h"
@@ -28,27 +31,34 @@ namespace {
 
 constexpr int kPixelsPerHeadingByte = 10;
 constexpr int kEmptyHeadingWidth = 60;
-// The field list and the edit box take a fixed strip on the right, the button one at the bottom.
+// Sizes at 96 dpi, scaled to the monitor's. The field list and the edit box take a fixed strip on the
+// right, the button one at the bottom.
 constexpr int kSideWidth = 160;
 constexpr int kGap = 4;
 constexpr int kBottomHeight = 40;
 constexpr int kBarHeight = 24;
 constexpr int kButtonWidth = 120;
+constexpr int kFieldNameWidth = 100;
+constexpr int kFieldValueWidth = 40;
 // What a list cell keeps free around its text.
 constexpr int kCellPadding = 12;
+// The most texts of one column that are measured to widen it (display_scale.h, TextsToMeasure).
+constexpr size_t kMostTextsMeasured = 4096;
+// The rows whose texts widen a column other than the first, above 96 dpi.
+constexpr uint32_t kMostRowsMeasured = 20'000;
 // What a custom-draw stage asks for to colour each item and cell.
 constexpr LRESULT kEveryCell = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYSUBITEMDRAW | CDRF_NEWFONT;
 // The owner's entries that a cell's menu takes at most; the ids after IDM_CELL_FIRST are theirs.
 constexpr size_t kMostCellEntries = 256;
 
-// Whether `text` shows whole in cell (item, subItem) as the list stands now.
-bool FitsInCell(const CListCtrl& list, int item, int subItem, const std::string& text) {
+// Whether `text` shows whole in cell (item, subItem) as the list stands now, with `padding` beside it.
+bool FitsInCell(const CListCtrl& list, int item, int subItem, const std::string& text, int padding) {
     RECT cell = {};
     cell.top = subItem;
     cell.left = LVIR_LABEL;
     if (!::SendMessageA(list.m_hWnd, LVM_GETSUBITEMRECT, item, reinterpret_cast<LPARAM>(&cell)))
         return true;
-    return list.TextWidth(text.data(), text.size()) + kCellPadding <= cell.right - cell.left;
+    return list.TextWidth(text.data(), text.size()) + padding <= cell.right - cell.left;
 }
 
 }  // namespace
@@ -73,6 +83,7 @@ const MessageMap& CDlgCSVEditor::GetThisMessageMap() {
         MessageEntry::Message<&CDlgCSVEditor::OnSize>(WM_SIZE),
         MessageEntry::Message<&CDlgCSVEditor::OnWindowPosChanged>(WM_WINDOWPOSCHANGED),
         MessageEntry::Message<&CDlgCSVEditor::OnWindowPosChanged>(WM_EXITSIZEMOVE),
+        MessageEntry::Message<&CDlgCSVEditor::OnDpiChanged>(WM_DPICHANGED),
         MessageEntry::Message<&CDlgCSVEditor::OnClose>(WM_CLOSE),
         MessageEntry::Message<&CDlgCSVEditor::OnContextMenu>(WM_CONTEXTMENU),
         MessageEntry::Command<&CDlgCSVEditor::OnExportCsv>(IDC_EXPORT_CSV, BN_CLICKED),
@@ -127,22 +138,24 @@ BOOL CDlgCSVEditor::OnInitDialog() {
     // Cut-off texts show whole in a tip where the pointer rests.
     m_grid.SetExtendedStyle(m_grid.GetExtendedStyle() | LVS_EX_INFOTIP);
     m_fieldList.SetExtendedStyle(m_fieldList.GetExtendedStyle() | LVS_EX_INFOTIP);
+    m_dpi = WindowDpi(m_hWnd);
     m_grid.SetRedraw(FALSE);
     m_fieldList.SetRedraw(FALSE);
-    m_fieldList.InsertColumn(0, kFieldHeading, LVCFMT_LEFT, 100);
-    m_fieldList.InsertColumn(1, kValueHeading, LVCFMT_LEFT, 40);
+    m_fieldList.InsertColumn(0, kFieldHeading, LVCFMT_LEFT, Scaled(kFieldNameWidth));
+    m_fieldList.InsertColumn(1, kValueHeading, LVCFMT_LEFT, Scaled(kFieldValueWidth));
     // Every name is inserted in front of this item, which therefore ends last: the extra empty field.
     m_fieldList.InsertItem(0, "");
     for (size_t i = 0; i < m_header.size(); ++i) {
         const std::string& name = m_header[i];
         const int width = name.empty() ? kEmptyHeadingWidth : static_cast<int>(name.size()) * kPixelsPerHeadingByte;
-        m_grid.InsertColumn(static_cast<int>(i), name.c_str(), LVCFMT_LEFT, width);
+        m_grid.InsertColumn(static_cast<int>(i), name.c_str(), LVCFMT_LEFT, Scaled(width));
         m_fieldList.InsertItem(static_cast<int>(i), name.c_str());
     }
     // Ticks set before the window was created stand; rows without one start unticked.
     m_ticks.resize(m_cells.Rows(), 0);
     m_grid.KeepTicksIn(m_ticks);
     m_grid.SetItemCountEx(static_cast<int>(m_cells.Rows()));
+    WidenColumnsToTexts();
     m_grid.SetRedraw(TRUE);
     m_fieldList.SetRedraw(TRUE);
     m_curRow = -1;
@@ -230,6 +243,8 @@ void CDlgCSVEditor::ReplaceContents(TextMatrix cells, std::vector<char> ticks, I
     m_history = EditHistory();
     if (m_grid.GetItemCount() != static_cast<int>(rows))
         m_grid.SetItemCountEx(static_cast<int>(rows), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+    // New texts widen their columns as the first ones did; none narrows under the planner's eyes.
+    WidenColumnsToTexts();
     ::InvalidateRect(m_grid.m_hWnd, nullptr, FALSE);
     OnGridItemChanged();
 }
@@ -320,7 +335,7 @@ void CDlgCSVEditor::ShowTip(const CListCtrl& list, NMLVGETINFOTIPA& tip) const {
                engine_texts::kReadsAsZero + kTypeHalfWidthDigits;
     } else {
         text = list.GetItemText(tip.iItem, subItem);
-        if (FitsInCell(list, tip.iItem, subItem, text))
+        if (FitsInCell(list, tip.iItem, subItem, text, Scaled(kCellPadding)))
             text.clear();
     }
     const size_t length = std::min(text.size(), static_cast<size_t>(tip.cchTextMax) - 1);
@@ -329,9 +344,10 @@ void CDlgCSVEditor::ShowTip(const CListCtrl& list, NMLVGETINFOTIPA& tip) const {
 }
 
 void CDlgCSVEditor::AddCommandButton(int id, const char* text) {
-    const HWND button = ::CreateWindowExA(
-        0, "Button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, kButtonWidth, kBarHeight, m_hWnd,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
+    const HWND button =
+        ::CreateWindowExA(0, "Button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0,
+                          Scaled(kButtonWidth), Scaled(kBarHeight), m_hWnd,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
     ::SendMessageA(button, WM_SETFONT, static_cast<WPARAM>(SendMessage(WM_GETFONT)), TRUE);
     m_commandButtons.push_back(id);
     OnSize(0, 0, 0);
@@ -349,14 +365,15 @@ void CDlgCSVEditor::FitColumnsToContent(int limit) {
             widest = std::max(widest, m_grid.TextWidth(text.data(), text.size()));
         }
         // The first column also holds the check box.
-        const int box = c == 0 ? ::GetSystemMetrics(SM_CXSMICON) + 6 : 0;
-        natural.push_back(widest + kCellPadding + box);
+        const int box = c == 0 ? ::GetSystemMetrics(SM_CXSMICON) + Scaled(6) : 0;
+        natural.push_back(widest + Scaled(kCellPadding) + box);
     }
     RECT frame = {}, client = {};
     ::GetWindowRect(m_hWnd, &frame);
     GetClientRect(&client);
-    const int extra = ::GetSystemMetrics(SM_CXVSCROLL) + 8 + kGap + kSideWidth + (frame.right - frame.left) -
+    const int extra = ::GetSystemMetrics(SM_CXVSCROLL) + Scaled(8 + kGap + kSideWidth) + (frame.right - frame.left) -
                       (client.right - client.left);
+    limit = Scaled(limit);
     const RECT work = WorkAreaOf(m_hWnd);
     const int room = work.right - work.left;
     std::vector<int> widths = natural;
@@ -387,15 +404,16 @@ void CDlgCSVEditor::FitRowsToContent(int mostRows) {
     row.left = LVIR_BOUNDS;
     const bool hasRow =
         m_cells.Rows() > 0 && ::SendMessageA(m_grid.m_hWnd, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
-    const int rowHeight = hasRow ? row.bottom - row.top : 18;
+    const int rowHeight = hasRow ? row.bottom - row.top : Scaled(18);
     RECT heading = {};
     ::GetWindowRect(reinterpret_cast<HWND>(::SendMessageA(m_grid.m_hWnd, LVM_GETHEADER, 0, 0)), &heading);
     const int rows = std::clamp(static_cast<int>(std::min<uint32_t>(m_cells.Rows(), 1000)), kFewestRows, mostRows);
-    const int gridHeight = (heading.bottom - heading.top) + rows * rowHeight + ::GetSystemMetrics(SM_CYHSCROLL) + 8;
+    const int gridHeight =
+        (heading.bottom - heading.top) + rows * rowHeight + ::GetSystemMetrics(SM_CYHSCROLL) + Scaled(8);
     RECT frame = {}, client = {};
     ::GetWindowRect(m_hWnd, &frame);
     GetClientRect(&client);
-    const int height = gridHeight + kBottomHeight + (frame.bottom - frame.top) - (client.bottom - client.top);
+    const int height = gridHeight + Scaled(kBottomHeight) + (frame.bottom - frame.top) - (client.bottom - client.top);
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, frame.right - frame.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -408,6 +426,7 @@ void CDlgCSVEditor::OnGridItemChanged() {
         for (uint32_t c = 0; c < m_cells.Columns(); ++c)
             m_fieldList.SetItemText(static_cast<int>(c), 1, m_cells.At(static_cast<uint32_t>(selected), c).c_str());
         m_curRow = selected;
+        FitValueColumn();
     }
     ShowSelectedField();
 }
@@ -437,8 +456,10 @@ void CDlgCSVEditor::StoreCell(const LVITEMA& item) {
     const auto column = static_cast<uint32_t>(item.iSubItem);
     if (!m_cells.SetAt(row, column, std::string(item.pszText)))
         return;
-    if (item.iItem == m_curRow)
+    if (item.iItem == m_curRow) {
         m_fieldList.SetItemText(item.iSubItem, 1, item.pszText);
+        WidenValueColumn(item.pszText);
+    }
 }
 
 // The current field is set before the edit box is written: writing it runs OnEditChange at once, which
@@ -466,9 +487,11 @@ void CDlgCSVEditor::OnEditChange() {
     m_cells.SetAt(static_cast<uint32_t>(m_curRow), static_cast<uint32_t>(m_curField), text);
     m_grid.SetItemText(m_curRow, m_curField, text.c_str());
     m_fieldList.SetItemText(m_curField, 1, text.c_str());
+    WidenValueColumn(text);
 }
 
-// The client rectangle gives the figures; sizes below the fixed strips go negative unclamped.
+// The client rectangle gives the figures, the strips' sizes scaled to the window's dpi; sizes below the
+// strips go negative unclamped.
 void CDlgCSVEditor::OnSize(UINT, int, int) {
     RequestDefaultProcessing();
     if (!m_grid.m_hWnd)
@@ -477,16 +500,20 @@ void CDlgCSVEditor::OnSize(UINT, int, int) {
     GetClientRect(&client);
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
-    const int listHeight = height - kBottomHeight;
-    const int barTop = height - kBottomHeight + kGap;
-    const int sideLeft = width - kSideWidth;
-    ::SetWindowPos(GetDlgItem(IDC_GRID), nullptr, 0, 0, sideLeft - kGap, listHeight, kMoveControl);
-    ::SetWindowPos(GetDlgItem(IDC_FIELD_LIST), nullptr, sideLeft, 0, kSideWidth, listHeight, kMoveControl);
-    ::SetWindowPos(GetDlgItem(IDC_VALUE_EDIT), nullptr, sideLeft, barTop, kSideWidth, kBarHeight, kMoveControl);
-    ::SetWindowPos(GetDlgItem(IDC_EXPORT_CSV), nullptr, 0, barTop, kButtonWidth, kBarHeight, kMoveControl);
+    const int side = Scaled(kSideWidth);
+    const int gap = Scaled(kGap);
+    const int bar = Scaled(kBarHeight);
+    const int button = Scaled(kButtonWidth);
+    const int listHeight = height - Scaled(kBottomHeight);
+    const int barTop = listHeight + gap;
+    const int sideLeft = width - side;
+    ::SetWindowPos(GetDlgItem(IDC_GRID), nullptr, 0, 0, sideLeft - gap, listHeight, kMoveControl);
+    ::SetWindowPos(GetDlgItem(IDC_FIELD_LIST), nullptr, sideLeft, 0, side, listHeight, kMoveControl);
+    ::SetWindowPos(GetDlgItem(IDC_VALUE_EDIT), nullptr, sideLeft, barTop, side, bar, kMoveControl);
+    ::SetWindowPos(GetDlgItem(IDC_EXPORT_CSV), nullptr, 0, barTop, button, bar, kMoveControl);
     for (size_t i = 0; i < m_commandButtons.size(); ++i) {
-        const int left = static_cast<int>(i + 1) * (kButtonWidth + kGap);
-        ::SetWindowPos(GetDlgItem(m_commandButtons[i]), nullptr, left, barTop, kButtonWidth, kBarHeight, kMoveControl);
+        const int left = static_cast<int>(i + 1) * (button + gap);
+        ::SetWindowPos(GetDlgItem(m_commandButtons[i]), nullptr, left, barTop, button, bar, kMoveControl);
     }
 }
 
@@ -494,6 +521,88 @@ void CDlgCSVEditor::OnWindowPosChanged() {
     RequestDefaultProcessing();
     if (m_place)
         m_place->Changed(m_hWnd);
+}
+
+// Moved to a monitor of another dpi: the columns keep their widths as the planner left them, in the
+// new scale, and the window takes the rectangle that the system suggests. The dialog manager then
+// scales its font and the template's controls; the buttons made here take the new font.
+void CDlgCSVEditor::OnDpiChanged(UINT dpis, LPARAM suggested) {
+    RequestDefaultProcessing();
+    const int dpi = DpiOfChange(dpis);
+    if (dpi <= 0 || dpi == m_dpi || !m_grid.m_hWnd)
+        return;
+    for (CListCtrl* const list : {&m_grid, &m_fieldList}) {
+        for (int c = 0; c < list->GetColumnCount(); ++c)
+            list->SetColumnWidth(c, Rescaled(list->GetColumnWidth(c), m_dpi, dpi));
+    }
+    m_dpi = dpi;
+    const RECT& at = *reinterpret_cast<const RECT*>(suggested);
+    ::SetWindowPos(m_hWnd, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto font = static_cast<WPARAM>(SendMessage(WM_GETFONT));
+    for (const int id : m_commandButtons)
+        ::SendMessageA(GetDlgItem(id), WM_SETFONT, font, TRUE);
+    OnSize(0, 0, 0);
+}
+
+int CDlgCSVEditor::Scaled(int pixels) const {
+    return ScaledToDpi(pixels, m_dpi);
+}
+
+// What a grid column keeps beside its text: the cell's padding, and in the first column the check box
+// too, read from the list where there is a row to read it from.
+int CDlgCSVEditor::TextRoom(int column) const {
+    int room = Scaled(kCellPadding);
+    RECT label = {};
+    label.top = column;
+    label.left = LVIR_LABEL;
+    if (column == 0 && m_cells.Rows() > 0 &&
+        ::SendMessageA(m_grid.m_hWnd, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&label)))
+        room += m_grid.GetColumnWidth(0) - (label.right - label.left);
+    return room;
+}
+
+// The first column holds the rows' labels (the time slots, the workers), which always show whole. The
+// other columns keep the widths given for 96 dpi, scaled, where a cut text shows in its tip; at any
+// other dpi, as fonts do not scale exactly as the widths do, they widen to their widest text as well,
+// that of their first rows in a very long table, which would otherwise open seconds later.
+void CDlgCSVEditor::WidenColumnsToTexts() {
+    const int columns = std::min(m_grid.GetColumnCount(), static_cast<int>(m_cells.Columns()));
+    std::vector<std::string_view> texts;
+    for (int c = 0; c < columns && (c == 0 || m_dpi != kBaseDpi); ++c) {
+        texts.clear();
+        const uint32_t rows = c == 0 ? m_cells.Rows() : std::min(m_cells.Rows(), kMostRowsMeasured);
+        for (uint32_t r = 0; r < rows; ++r)
+            texts.emplace_back(m_cells.At(r, static_cast<uint32_t>(c)));
+        const int widest = m_grid.WidestText(TextsToMeasure(std::move(texts), kMostTextsMeasured));
+        const int given = m_grid.GetColumnWidth(c);
+        const int width = ColumnWidthForText(given, widest, TextRoom(c));
+        if (width != given)
+            m_grid.SetColumnWidth(c, width);
+    }
+}
+
+// The value column shows the current row's values whole: as wide as the widest of them needs, never
+// narrower than its first width.
+void CDlgCSVEditor::FitValueColumn() {
+    std::vector<std::string_view> values;
+    if (m_curRow >= 0 && static_cast<uint32_t>(m_curRow) < m_cells.Rows()) {
+        for (uint32_t c = 0; c < m_cells.Columns(); ++c)
+            values.emplace_back(m_cells.At(static_cast<uint32_t>(m_curRow), c));
+    }
+    const int widest = m_fieldList.WidestText(TextsToMeasure(std::move(values), kMostTextsMeasured));
+    const int width = ColumnWidthForText(Scaled(kFieldValueWidth), widest, Scaled(kCellPadding));
+    if (width != m_fieldList.GetColumnWidth(1))
+        m_fieldList.SetColumnWidth(1, width);
+}
+
+// A value typed or pasted into the current row widens the column as far as it needs; it never narrows
+// while the row is shown.
+void CDlgCSVEditor::WidenValueColumn(const std::string& text) {
+    const int width = ColumnWidthForText(m_fieldList.GetColumnWidth(1), m_fieldList.TextWidth(text.data(), text.size()),
+                                         Scaled(kCellPadding));
+    if (width != m_fieldList.GetColumnWidth(1))
+        m_fieldList.SetColumnWidth(1, width);
 }
 
 // A table that would read back changed is reported before the user picks a file for it. Should the
@@ -751,6 +860,8 @@ void CDlgCSVEditor::ApplyStep(const EditStep& step, bool undo) {
 void CDlgCSVEditor::StoreCellText(uint32_t row, uint32_t column, const std::string& text) {
     if (!m_cells.SetAt(row, column, text))
         return;
-    if (static_cast<int>(row) == m_curRow)
+    if (static_cast<int>(row) == m_curRow) {
         m_fieldList.SetItemText(static_cast<int>(column), 1, text.c_str());
+        WidenValueColumn(text);
+    }
 }

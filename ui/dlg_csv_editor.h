@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/display_scale.h"
 #include "core/edit_history.h"
 #include "core/matrix.h"
 #include "core/table.h"
@@ -47,8 +48,8 @@ class CDlgCSVEditor : public CDialogEx {
     bool LoadCsv(const char* path);
     bool SaveCsv(const char* path);
 
-    // Widens each grid column to its heading and widest cell, up to `limit` pixels, and the window with
-    // them as far as its monitor allows.
+    // Widens each grid column to its heading and widest cell, up to `limit` pixels at 96 dpi, and the
+    // window with them as far as its monitor allows.
     void FitColumnsToContent(int limit);
     // Makes the window as high as its rows need, at least a few and at most `mostRows` of them.
     void FitRowsToContent(int mostRows);
@@ -127,6 +128,7 @@ class CDlgCSVEditor : public CDialogEx {
     void OnEditChange();
     void OnSize(UINT type, int cx, int cy);
     void OnWindowPosChanged();
+    void OnDpiChanged(UINT dpis, LPARAM suggested);
     void OnExportCsv();
     void OnClose();
     void OnIdOk();
@@ -146,7 +148,16 @@ class CDlgCSVEditor : public CDialogEx {
     void StoreCellText(uint32_t row, uint32_t column, const std::string& text);
 
   private:
+    // `pixels` at 96 dpi at the dpi the window is laid out for.
+    int Scaled(int pixels) const;
+    int TextRoom(int column) const;
+    void WidenColumnsToTexts();
+    void FitValueColumn();
+    void WidenValueColumn(const std::string& text);
+
     EditHistory m_history;
+    // The dpi of the window's monitor, which its own pixel sizes are scaled to.
+    int m_dpi = kBaseDpi;
     // Set while the editor writes the edit box itself, so that the write is not recorded as typing.
     bool m_showing = false;
 };

@@ -85,6 +85,24 @@ int CListCtrl::TextWidth(const char* text, size_t length) const {
     return size.cx;
 }
 
+int CListCtrl::WidestText(const std::vector<std::string_view>& texts) const {
+    if (texts.empty())
+        return 0;
+    const HDC dc = ::GetDC(m_hWnd);
+    if (!dc)
+        return 0;
+    const HGDIOBJ font = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0)));
+    int widest = 0;
+    for (const std::string_view text : texts) {
+        SIZE size = {};
+        ::GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+        widest = std::max<int>(widest, size.cx);
+    }
+    ::SelectObject(dc, font);
+    ::ReleaseDC(m_hWnd, dc);
+    return widest;
+}
+
 int CListCtrl::SubItemUnderPointer(int item) const {
     LVHITTESTINFO hit = {};
     ::GetCursorPos(&hit.pt);

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/framework/wnd.h"
@@ -31,6 +32,8 @@ class CListCtrl : public CWnd {
     int GetColumnCount() const;
     // Pixels that `text` takes in the list's font, without the padding of a cell.
     int TextWidth(const char* text, size_t length) const;
+    // Pixels that the widest of `texts` takes, measured in one device context.
+    int WidestText(const std::vector<std::string_view>& texts) const;
     // The sub-item under the pointer if it rests on `item`, else -1.
     int SubItemUnderPointer(int item) const;
     // Off while many columns or items go in: each would otherwise repaint and rescroll the list. Turned

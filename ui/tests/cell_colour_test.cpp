@@ -123,16 +123,17 @@ TEST_F(MainWindowTest, ACutOffCellShowsWholeInItsTip) {
     EXPECT_EQ(TipAt(result, IDC_GRID, 1, 1), "人数不足");
     EXPECT_EQ(TipAt(result, IDC_GRID, 1, 2), "休憩");
     EXPECT_EQ(TipAt(result, IDC_GRID, 0, 0), "");
-    // The field list's value column is 40 pixels wide.
+    // The field list's value column widens to the row's values, so none of them needs a tip.
     Select(GridOf(result), 1);
-    EXPECT_EQ(TipAt(result, IDC_FIELD_LIST, 1, 1), "人数不足");
+    EXPECT_EQ(ItemText(::GetDlgItem(result->m_hWnd, IDC_FIELD_LIST), 1, 1), "人数不足");
+    EXPECT_EQ(TipAt(result, IDC_FIELD_LIST, 1, 1), "");
     EXPECT_EQ(TipAt(result, IDC_FIELD_LIST, 0, 0), "");
 }
 
 // A number cell that reads as 0 although it holds a digit, as each table shows it when loaded: the
 // aptitude's full-width 3 and the timeline's digit after a unit are marked, the labels and the break
 // table's cells are no numbers. The input editors' columns are narrow: every other cell's tip is its
-// text, cut off in the grid.
+// text, cut off in the grid, but for the rows' labels, whose column widens to show them whole.
 TEST_F(MainWindowTest, LoadedNumberCellsThatReadAsZeroAreMarked) {
     WriteInputs("name,A,B\r\np1,３,0\r\np2,2,4\r\np3,1,2\r\n", "time,A,B\r\n９:00,1,1\r\n10:00,2,人2\r\n",
                 "time,p1,p2,p3\r\n9:00,,,\r\n10:00,,３,\r\n");
@@ -150,9 +151,9 @@ TEST_F(MainWindowTest, LoadedNumberCellsThatReadAsZeroAreMarked) {
         {&Day::aptitude, 0, 1, marked, kFullWidthThreeTip},
         {&Day::aptitude, 0, 2, plain, "0"},
         {&Day::aptitude, 1, 1, CLR_NONE, "2"},
-        {&Day::timeline, 0, 0, CLR_NONE, "９:00"},
+        {&Day::timeline, 0, 0, CLR_NONE, ""},
         {&Day::timeline, 1, 2, marked, "「人2」は0として読まれます。数字は半角で入力してください。"},
-        {&Day::timeline, 1, 0, plain, "10:00"},
+        {&Day::timeline, 1, 0, plain, ""},
         {&Day::breaks, 1, 2, CLR_NONE, "３"},
     };
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "ui/framework/dpi.h"
 #include "ui/framework/system_library.h"
 #include "ui/kolvane_dlg.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 // The program registers the common controls in InitInstance; tests create its windows without it.
 const bool g_commonControls = InitSystemCommonControls({sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES}) != FALSE;
+// As the program's WinMain does, before any window.
+const bool g_dpiAware = (BecomeDpiAware(), true);
 
 MessageBoxCatcher* g_catcher = nullptr;
 FakeFileDialog* g_fileDialog = nullptr;
