@@ -19,6 +19,7 @@
 #include "cli/text_encoding.h"
 #include "cli/texts.h"
 #include "core/csv_reader.h"
+#include "core/file_access.h"
 #include "core/memory_limits.h"
 #include "core/path.h"
 #include "core/stdio_file.h"
@@ -468,9 +469,12 @@ int RunSites(const PlanOptions& options, std::FILE* output, std::FILE* errors) {
         std::string list;
         const ListRead read = ReadSiteListFile(options.sitesPath, list);
         if (read != ListRead::kRead) {
+            // A list that cannot be read is named with the system's reason, as a table is.
+            const std::string reason = read == ListRead::kFailed ? SystemReason(FileCalls().lastError()) : "";
+            const std::string subject = reason.empty() ? options.sitesPath : options.sitesPath + ": " + reason;
             Report(errors, TerminalMessage(read == ListRead::kTooLarge ? plan_texts::kSiteListTooLarge
                                                                        : plan_texts::kSiteListUnreadable,
-                                           options.sitesPath));
+                                           subject));
             return kPlanFileFailed;
         }
         const std::vector<std::string> listed = ParseSiteList(list);

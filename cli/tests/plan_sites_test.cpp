@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -402,12 +403,20 @@ TEST(PlanSites, AllStaffedSitesEndWithStatusZero) {
               std::string::npos);
 }
 
+// The list is named with the system's reason: ENOENT, or ERROR_FILE_NOT_FOUND on Windows.
 TEST(PlanSites, AListThatCannotBeReadPlansNothing) {
+#ifdef _WIN32
+    constexpr int kNoSuchFile = 2;
+#else
+    constexpr int kNoSuchFile = ENOENT;
+#endif
     const TempFolder root;
-    const Call run = RunWith({"--sites", root.Path("none.txt")});
+    const std::string list = root.Path("none.txt");
+    const Call run = RunWith({"--sites", list});
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.output, "");
-    EXPECT_NE(run.errors.find("the list of sites cannot be read"), std::string::npos);
+    const std::string subject = list + ": " + SystemReason(kNoSuchFile) + " (the list of sites cannot be read)";
+    EXPECT_NE(run.errors.find(plan_cases::TerminalBytes(subject)), std::string::npos) << run.errors;
 }
 
 TEST(PlanSites, SiteListSkipsBlankLinesAndCarriageReturns) {
