@@ -76,6 +76,11 @@ DayChart MakeDayChart(const Plan& plan) {
     chart.shifts = WorkerShifts(plan.availability);
     CopyBreakTexts(plan, chart);
     StaffShortSlots(plan, chart);
+    if (!plan.pins.empty()) {
+        chart.pinned.Resize(plan.Slots(), plan.Workers());
+        for (const HeldPin& pin : plan.pins)
+            chart.pinned.SetAt(pin.row, pin.worker, 1);
+    }
     return chart;
 }
 

@@ -26,6 +26,7 @@ struct DayChart {
     std::vector<std::string> breakTexts{std::string()};
     IntMatrix breakText;
     std::vector<std::vector<int64_t>> open;  // per slot, the positions per task that the staffing leaves open
+    IntMatrix pinned;                        // slots x workers: 1 where a pin holds the cell; empty without pins
     PlanMode mode = PlanMode::kSlotBySlot;   // the plan's, which the chart's titles name
 
     uint32_t Workers() const { return static_cast<uint32_t>(workers.size()); }
@@ -50,6 +51,10 @@ struct DayChart {
         return slot < open.size() && task < open[slot].size() ? open[slot][task] : 0;
     }
     bool HasOpenPositions(uint32_t slot) const;
+    bool Pinned(uint32_t worker, uint32_t slot) const {
+        int32_t mark = 0;
+        return pinned.GetAt(slot, worker, mark) && mark != 0;
+    }
 };
 
 // A plan that passed its checks, as the chart shows it.

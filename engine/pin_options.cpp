@@ -79,7 +79,7 @@ CellPinOptions PinOptionFinder::Find(const Plan& plan, uint32_t row, uint32_t wo
     const int32_t own = plan.PinAt(row, worker);
     for (uint32_t t = 0; t < plan.levels.Columns(); ++t) {
         const auto task = static_cast<int32_t>(t);
-        if (plan.levels.At(worker, t) >= kAbleLevel || own == task)
+        if ((plan.levels.At(worker, t) >= kAbleLevel && plan.required.At(row, t) > 0) || own == task)
             options.tasks.push_back(Try(plan, row, worker, task, -1));
     }
     const int32_t code = plan.codes.At(row, worker);

@@ -20,7 +20,8 @@ struct PinOutcome {
 struct CellPinOptions {
     bool isShort = false;  // the slot as planned now
     int64_t total = 0;     // its total level now, when it is not short
-    // Each task the worker is able for (level 2 or more), or is pinned to, in task order.
+    // Each task that the slot needs and the worker is able for (level 2 or more), and the task the
+    // worker is pinned to, in task order.
     std::vector<PinOutcome> tasks;
     // The cell's task (-1 for none) and, for it, each free worker of the slot as if pinned to it in
     // place of this cell's pin: the greatest totals first, the short last, ties by worker position.

@@ -1,6 +1,7 @@
 #include "engine/plan.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "engine/cell_codes.h"
@@ -91,18 +92,20 @@ void CollectPins(const Day& day, Plan& plan) {
             const int32_t code = PinCode(day.aptitude.header, cells.At(r, c));
             const int32_t worker = positionOf[workerRow];
             const int32_t row = resultRowOf[r];
-            PinFault fault = PinFault::kNoSuchTask;
-            if (code != kNoTask) {
-                fault = worker < 0              ? PinFault::kWorkerUnticked
-                        : row < 0               ? PinFault::kSlotUnticked
-                        : !breaks.IsEmpty(r, c) ? PinFault::kOnBreak
-                                                : fault;
-                if (worker >= 0 && row >= 0 && breaks.IsEmpty(r, c)) {
-                    plan.pins.push_back({static_cast<uint32_t>(row), static_cast<uint32_t>(worker), code});
-                    continue;
-                }
-            }
-            plan.unheldPins.push_back({r, workerRow, fault});
+            // The first reason that applies is the one told.
+            std::optional<PinFault> fault;
+            if (code == kNoTask)
+                fault = PinFault::kNoSuchTask;
+            else if (worker < 0)
+                fault = PinFault::kWorkerUnticked;
+            else if (row < 0)
+                fault = PinFault::kSlotUnticked;
+            else if (!breaks.IsEmpty(r, c))
+                fault = PinFault::kOnBreak;
+            if (fault)
+                plan.unheldPins.push_back({r, workerRow, *fault});
+            else
+                plan.pins.push_back({static_cast<uint32_t>(row), static_cast<uint32_t>(worker), code});
         }
     }
 }

@@ -216,6 +216,12 @@ void ChartPainter::PaintRow(HDC dc, const ChartLook& look, uint32_t worker, int 
             if (stretch.look == CellLook::kOnBreak)
                 BreakLabel(dc, bar, stretch.label);
         }
+        for (uint32_t k = j; k < stretch.end; ++k) {
+            if (m_chart.Pinned(worker, k)) {
+                const int x = left + static_cast<int>(k - slots.first) * width;
+                PinMark(dc, {x, top, x + width, bar.bottom}, std::min(width, look.frame.cellHeight) / 2);
+            }
+        }
         j = stretch.end;
     }
 }

@@ -509,8 +509,10 @@ std::vector<CellMenuEntry> CKolvaneDlg::CellMenu(uint32_t row, uint32_t column) 
     const auto line = [&]() { add(std::string(), true); };
     if (!m_pins.Usable())
         add(kMenuPinsUnusable, false);
+    const bool anyPin = !plan.pins.empty() || !plan.unheldPins.empty();
     if (plan.availability.At(row, worker) != 0) {
         add(engine_texts::kPinOnBreak, false);
+        add(kMenuUnpinAll, anyPin, {PinAction::Kind::kClearAll});
         return entries;
     }
     const CellPinOptions options = m_pinFinder.Find(plan, row, worker);
@@ -522,7 +524,7 @@ std::vector<CellMenuEntry> CKolvaneDlg::CellMenu(uint32_t row, uint32_t column) 
     line();
     add(kMenuKeepFree, own != CELL_FREE, {PinAction::Kind::kPin, worker, CELL_FREE, -1});
     add(kMenuUnpin, own != kNoPin, {PinAction::Kind::kPin, worker, kNoPin, -1});
-    add(kMenuUnpinAll, !plan.pins.empty() || !plan.unheldPins.empty(), {PinAction::Kind::kClearAll});
+    add(kMenuUnpinAll, anyPin, {PinAction::Kind::kClearAll});
     if (options.cellTask >= 0 && !options.candidates.empty()) {
         line();
         add(kMenuCandidates + std::string(plan.TaskName(options.cellTask)), false);

@@ -34,7 +34,6 @@ HFONT CreateChartFont(int height) {
 }
 
 void PinMark(HDC dc, const RECT& cell, int size) {
-    constexpr COLORREF kPinInk = RGB(0x20, 0x40, 0xA0);
     const POINT corner[] = {{cell.left, cell.top}, {cell.left + size, cell.top}, {cell.left, cell.top + size}};
     const UniqueGdiObject brush(::CreateSolidBrush(kPinInk));
     const UniqueGdiObject pen(::CreatePen(PS_SOLID, 1, kPinInk));

@@ -23,7 +23,8 @@ void Frame(HDC dc, const RECT& box, COLORREF colour);
 // Text in the box, cut at its edges; `centred` or from the left with a little room.
 void Label(HDC dc, const RECT& box, std::string_view text, bool centred);
 
-// The mark of a pinned cell: a small dark triangle in the cell's top left corner, `size` units a side.
+// The mark of a pinned cell: a small triangle of kPinInk in the cell's top left corner, `size` units a side.
+inline constexpr COLORREF kPinInk = RGB(0x20, 0x40, 0xA0);
 void PinMark(HDC dc, const RECT& cell, int size);
 
 // Logical units that `text` takes in dc's current font.

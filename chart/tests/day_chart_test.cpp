@@ -69,6 +69,27 @@ TEST(DayChart, TakesWorkersSlotsTasksAndShortSlotsFromTheRun) {
     EXPECT_FALSE(chart.HasOpenPositions(0));
 }
 
+// The pinned cells, those that hold even in a short slot, and none without a pins table.
+TEST(DayChart, MarksThePinnedCells) {
+    const Table aptitude = MakeTable({"name", "A", "B"}, {{"p1", "3", "0"}, {"p2", "2", "4"}, {"p3", "1", "2"}});
+    const Table timeline = MakeTable({"time", "A", "B"}, {{"9:00", "1", "1"}, {"10:00", "2", "0"}});
+    const Table breaks = MakeTable({"time", "p1", "p2", "p3"}, {{"9:00", "", "", ""}, {"10:00", "", "x", ""}});
+    Day day = DayOf(aptitude, {1, 1, 1}, timeline, {1, 1}, breaks);
+    const DayChart plain = MakeDayChart(PlanDay(day));
+    EXPECT_EQ(plain.pinned.Rows(), 0u);
+    EXPECT_FALSE(plain.Pinned(2, 0));
+    day.pins = MakeTable({"time", "p1", "p2", "p3"}, {{"9:00", "", "", "B"}, {"10:00", "空き", "A", ""}});
+    day.pinsGiven = true;
+    const Plan plan = PlanDay(day);
+    const DayChart chart = MakeDayChart(plan);
+    for (uint32_t w = 0; w < 3; ++w) {
+        for (uint32_t j = 0; j < 2; ++j)
+            EXPECT_EQ(chart.Pinned(w, j), (w == 2 && j == 0) || (w == 0 && j == 1)) << w << " " << j;
+    }
+    EXPECT_EQ(chart.Code(2, 0), 1);
+    EXPECT_EQ(chart.Code(0, 1), CELL_FREE);
+}
+
 TEST(WorkerTotals, CountEachKindOfCellApart) {
     // Four slots (rows) of three workers (columns).
     const DayChart chart = ChartOf(2, {{0, CELL_FREE, CELL_BREAK},

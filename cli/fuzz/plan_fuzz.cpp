@@ -1,7 +1,8 @@
 // Fuzz target for kolvane-plan's whole run: options, the three tables, the engine and the outputs.
 // An input is two bytes of options (the second also gives the rows to leave out and continuity), then
-// the aptitude, timeline and break tables, standard input and extra arguments, separated by 0xFF bytes
-// (no code page 932 character holds one); extra arguments are separated by 0xFE. Every run happens in a
+// the aptitude, timeline and break tables, standard input, extra arguments and, when there is a sixth
+// piece, the pins table fixed.csv, separated by 0xFF bytes (no code page 932 character holds one); extra
+// arguments are separated by 0xFE. Every run happens in a
 // folder of its own, and the checks are those a script relies on: a known exit status, no new file left
 // beside a target, nothing changed when the run fails, no input table replaced, and outputs that read
 // back (CSV) or parse (JSON).
@@ -129,6 +130,15 @@ class JsonCheck {
             ++m_at;
         return m_at > start;
     }
+    bool Literal() {
+        for (const std::string_view word : {"true", "false", "null"}) {
+            if (m_text.substr(m_at, word.size()) == word) {
+                m_at += word.size();
+                return true;
+            }
+        }
+        return false;
+    }
     template <typename Item>
     bool List(char open, char close, Item item) {
         if (!Take(open))
@@ -156,6 +166,11 @@ class JsonCheck {
             case '"':
                 ok = String();
                 break;
+            case 't':
+            case 'f':
+            case 'n':
+                ok = Literal();
+                break;
             default:
                 ok = Number();
         }
@@ -181,6 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t value = data[1];
     std::vector<std::string> pieces =
         Split(std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2), '\xFF');
+    const bool pinned = pieces.size() > 5;
     pieces.resize(std::max<size_t>(pieces.size(), 5));
 
     std::vector<std::string> arguments;
@@ -215,6 +231,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteBytes(run / "tekisei.csv", pieces[0]);
     WriteBytes(run / "timeline.csv", pieces[1]);
     WriteBytes(run / "break.csv", pieces[2]);
+    if (pinned)
+        WriteBytes(run / "fixed.csv", pieces[5]);
     WriteBytes(base / "stdin", pieces[3]);
     const std::map<std::string, std::string> before = Snapshot(run);
 

@@ -129,8 +129,12 @@ TEST(PlanSites, EachFolderHoldsWhatASingleCallWritesThere) {
         {"EveryOutput", {"--shortages", "s.csv", "--json", "p.json", "-o", "r.csv"}, {}, false},
         {"JsonLinesFromAList", {"--json-lines", "--sites"}, {}, true},
         {"LeftOutWorker", {"--skip-worker", "p3", "-j", "2"}, {"--skip-worker", "p3"}, false},
+        {"NoPins", {"--no-fixed"}, {"--no-fixed"}, false},
     };
-    const std::vector<Site> sites = MixedSites();
+    std::vector<Site> sites = MixedSites();
+    // A site with its own pins: p3 on B at 9:00, and one that cannot hold.
+    sites.push_back({"pinned", With(plan_cases::WholeRun(), "fixed.csv", "time,p1,p2,p3\r\n9:00,,,B\r\n10:00,,A,\r\n"),
+                     false, "\t1\t1\n", "\"status\":1,\"shortSlots\":1"});
     for (const SitesCase& c : cases) {
         SCOPED_TRACE(c.name);
         const TempFolder together, alone;

@@ -525,7 +525,7 @@ TEST(PinOptions, EveryFigureAndTheRankingAreTheModels) {
                 size_t next = 0;
                 for (uint32_t t = 0; t < small.tasks; ++t) {
                     const bool pinnedHere = plan.PinAt(row, w) == static_cast<int32_t>(t);
-                    if (small.levels[worker][t] < 2 && !pinnedHere)
+                    if ((small.levels[worker][t] < 2 || small.counts[j][t] <= 0) && !pinnedHere)
                         continue;
                     ASSERT_LT(next, options.tasks.size()) << "case " << n;
                     const PinOutcome& got = options.tasks[next++];

@@ -334,12 +334,24 @@ bool OpenCellMenu(const ChildProcess& process, HWND window, HWND list, int item,
         return false;
     POINT centre = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
     ClientToScreen(list, &centre);
-    const auto isMenu = [](HWND candidate) { return IsWindowVisible(candidate) && ClassName(candidate) == "#32768"; };
-    PostMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(centre.x, centre.y));
-    return WaitUntil([&] {
-        menu = FindProcessWindowIf(process.Id(), isMenu);
-        return menu != nullptr;
-    });
+    // A menu that the program dismissed at once (a click still in its queue closes it) is asked for again.
+    constexpr DWORD kAskAgainMs = 4000;
+    const ULONGLONG deadline = GetTickCount64() + kWaitLimitMs;
+    do {
+        PostMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(centre.x, centre.y));
+        // One that stays a moment is the one to choose from; an activation still on its way may close it.
+        if (WaitUntil([&] { return (menu = OpenMenu(process.Id())) != nullptr; }, kAskAgainMs)) {
+            Sleep(200);
+            if (IsWindow(menu) && IsWindowVisible(menu))
+                return true;
+        }
+    } while (GetTickCount64() < deadline);
+    return false;
+}
+
+HWND OpenMenu(DWORD processId) {
+    return FindProcessWindowIf(
+        processId, [](HWND candidate) { return IsWindowVisible(candidate) && ClassName(candidate) == "#32768"; });
 }
 
 bool ChooseMenuEntry(HWND menu, int downs) {
@@ -350,6 +362,15 @@ bool ChooseMenuEntry(HWND menu, int downs) {
     PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
     PostMessageA(menu, WM_KEYUP, VK_RETURN, 0);
     return WaitUntil([&] { return !IsWindow(menu) || !IsWindowVisible(menu); });
+}
+
+void CloseMenus(DWORD processId) {
+    for (HWND menu = OpenMenu(processId); menu != nullptr; menu = OpenMenu(processId)) {
+        PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+        PostMessageA(menu, WM_KEYUP, VK_ESCAPE, 0);
+        if (!WaitUntil([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }))
+            return;
+    }
 }
 
 bool SetListItemState(const ChildProcess& process, HWND list, int item, UINT state, UINT mask) {

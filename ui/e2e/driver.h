@@ -107,6 +107,10 @@ bool ClickListCell(const ChildProcess& process, HWND list, int item, int subItem
 // window at the cell's centre, as the list sends it; true once the process shows a popup menu, whose
 // window is then in `menu`.
 bool OpenCellMenu(const ChildProcess& process, HWND window, HWND list, int item, int subItem, HWND& menu);
+// The popup menu that the process shows, or null.
+HWND OpenMenu(DWORD processId);
+// Closes with Escape every menu that the process shows.
+void CloseMenus(DWORD processId);
 // Moves down the open menu `downs` entries from none (separators are skipped, disabled entries not) and
 // chooses that entry with Enter, as the keyboard does; true once the menu has closed.
 bool ChooseMenuEntry(HWND menu, int downs);

@@ -73,6 +73,9 @@ TEST(PinsRun, AChoiceOfTheCellsMenuPlansAgainInPlaceAndLasts) {
     ASSERT_TRUE(e2e::ChooseMenuEntry(menu, 2));
     ASSERT_TRUE(e2e::WaitUntil([&] { return ResultRows(process, result) == kPinnedRows; }))
         << ResultRows(process, result)[0][1];
+    // A second menu, should the first request have been answered late, is closed unchosen.
+    Sleep(300);
+    e2e::CloseMenus(process.Id());
     MessageBoxInfo box;
     EXPECT_FALSE(e2e::FindMessageBox(process.Id(), box)) << box.text;
     EXPECT_EQ(e2e::FindProcessWindow(process.Id(), kResultTitle), result);

@@ -11,6 +11,7 @@
 #include "test_support/example_day.h"
 #include "ui/framework/handles.h"
 #include "ui/framework/print_dialog.h"
+#include "ui/painting.h"
 #include "ui/print_pages.h"
 #include "ui/tests/main_window_fixture.h"
 
@@ -159,6 +160,21 @@ TEST_F(DayChartTest, TheResultWindowOpensTheChartOfTheRunOnce) {
     EXPECT_EQ(WindowText(dialog->m_pChartWindow->m_hWnd), "配置図（作業の継続を優先）");
     EXPECT_EQ(dialog->m_pChartWindow->m_chart.mode, PlanMode::kContinuity);
     ::SendMessageA(::GetDlgItem(dialog->m_hWnd, IDC_CONTINUITY), BM_CLICK, 0, 0);
+}
+
+// A pinned cell carries the result window's mark in its corner; the others none.
+TEST_F(DayChartTest, APinnedCellIsMarked) {
+    WriteInputs(kAptitude, kTimeline, kBreak);
+    files.push_back(std::make_unique<ScopedFile>(InputPath("fixed.csv"), "time,p1,p2,p3\r\n9:00,,,B\r\n10:00,,,\r\n"));
+    Open();
+    Output();
+    OpenChart();
+    const CDayChartView& view = dialog->m_pChartWindow->m_view;
+    const ViewPicture picture(view);
+    const auto at = [&](POINT point) { return picture.At(point.x, point.y); };
+    EXPECT_EQ(at(InCell(view, 2, 0)), kPinInk);
+    EXPECT_EQ(at(InCell(view, 0, 0)), ColourOf(TaskColour(0)));
+    EXPECT_EQ(at(InCell(view, 2, 1)), RGB(0xFF, 0xFF, 0xFF));
 }
 
 TEST_F(DayChartTest, CellsShowTaskColoursBreaksIdleAndTheShortSlot) {

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/cell_codes.h"
 #include "test_support/example_day.h"
 #include "test_support/temp_folder.h"
+#include "ui/framework/handles.h"
+#include "ui/painting.h"
+#include "ui/table_painter.h"
 #include "ui/tests/main_window_fixture.h"
 
 namespace {
@@ -74,7 +78,7 @@ TEST_F(PinsWindowTest, TheMenuOnACellGivesEachChoiceWithItsExactFigure) {
     EXPECT_EQ(MenuTexts(0, 2)[0], "A（合計 −3）");
     EXPECT_EQ(MenuTexts(0, 2)[1], "B（±0）");
     // p2 is away at 10:00: nothing to pin; the label column has no menu.
-    EXPECT_EQ(MenuTexts(1, 2), (std::vector<std::string>{"(休憩表でふさがっています)"}));
+    EXPECT_EQ(MenuTexts(1, 2), (std::vector<std::string>{"(休憩表でふさがっています)", "(すべての固定を外す)"}));
     EXPECT_TRUE(MenuTexts(0, 0).empty());
     // 10:00 is short: p1 on A leaves it short.
     EXPECT_EQ(MenuTexts(1, 1)[0], "A（人数不足のまま）");
@@ -191,6 +195,63 @@ TEST_F(PinsWindowTest, AFileThatCannotBeUsedIsLeftAsItIs) {
         EXPECT_FALSE(Choose(0, 1, "空きに固定"));
         EXPECT_EQ(ReadBytes(PinsFile()), *c.bytes);
     }
+}
+
+// On paper the pinned cells carry the same mark in their corner, and the others none.
+TEST_F(PinsWindowTest, PinnedCellsAreMarkedOnPaper) {
+    WriteInputs(kAptitude, kTimeline, kBreak);
+    WritePins("time,p1,p2,p3\r\n9:00,,,B\r\n10:00,,,\r\n");
+    Open();
+    Output();
+    const CDlgCSVEditor* const result = dialog->m_pResultEditor.get();
+    const TableView table(result->m_header, result->m_cells);
+    const TablePainter painter(table, result->m_cellCodes, &result->m_cellMarks);
+    const HDC screen = ::GetDC(nullptr);
+    const UniqueDC dc(::CreateCompatibleDC(screen));
+    const UniqueGdiObject bitmap(::CreateCompatibleBitmap(screen, 600, 200));
+    ::ReleaseDC(nullptr, screen);
+    const SelectedObject selected(dc.get(), bitmap.get());
+    const GridFrame frame = painter.Measure(dc.get());
+    painter.Paint(dc.get(), frame, {0, 0, 600, 200}, {0, 2}, {0, 3});
+    const auto cornerOf = [&](int row, int worker) {
+        return ::GetPixel(dc.get(), frame.labelWidth + worker * frame.cellWidth + 2,
+                          frame.headingHeight + row * frame.cellHeight + 2);
+    };
+    EXPECT_EQ(cornerOf(0, 2), kPinInk);
+    EXPECT_NE(cornerOf(0, 1), kPinInk);
+    EXPECT_NE(cornerOf(1, 2), kPinInk);
+}
+
+// The store's day, its result scrolled to the evening: a pin there plans again without moving the
+// grid, and the open chart shows the new plan.
+TEST_F(PinsWindowTest, TheGridStaysScrolledAndTheChartFollows) {
+    WriteInputs(SampleFile("store/tekisei.csv").c_str(), SampleFile("store/timeline.csv").c_str(),
+                SampleFile("store/break.csv").c_str());
+    Open();
+    Output();
+    const CDlgCSVEditor* const result = dialog->m_pResultEditor.get();
+    const HWND grid = ResultGrid();
+    const int last = ItemCount(grid) - 1;
+    ::SendMessageA(grid, LVM_ENSUREVISIBLE, static_cast<WPARAM>(last), FALSE);
+    const LRESULT top = ::SendMessageA(grid, LVM_GETTOPINDEX, 0, 0);
+    ASSERT_GT(top, 0);
+    ::SendMessageA(result->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_SHOW_CHART, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(result->m_hWnd, IDC_SHOW_CHART)));
+    ASSERT_NE(dialog->m_pChartWindow.get(), nullptr);
+    // The first worker who does a task in the last slot is kept free there.
+    uint32_t worker = 0;
+    while (worker < dialog->m_plan->Workers() && dialog->m_plan->codes.At(static_cast<uint32_t>(last), worker) < 0)
+        ++worker;
+    ASSERT_LT(worker, dialog->m_plan->Workers());
+    EXPECT_GE(dialog->m_pChartWindow->m_chart.Code(worker, static_cast<uint32_t>(last)), 0);
+    ASSERT_TRUE(Choose(static_cast<uint32_t>(last), worker + 1, "空きに固定"));
+    EXPECT_EQ(dialog->m_pResultEditor.get(), result);
+    EXPECT_EQ(::SendMessageA(grid, LVM_GETTOPINDEX, 0, 0), top);
+    EXPECT_EQ(ItemText(grid, last, static_cast<int>(worker) + 1), "");
+    ASSERT_NE(dialog->m_pChartWindow.get(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(dialog->m_pChartWindow->m_hWnd));
+    EXPECT_EQ(dialog->m_pChartWindow->m_chart.Code(worker, static_cast<uint32_t>(last)), CELL_FREE);
+    EXPECT_TRUE(dialog->m_pChartWindow->m_chart.Pinned(worker, static_cast<uint32_t>(last)));
 }
 
 }  // namespace
