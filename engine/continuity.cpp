@@ -605,14 +605,18 @@ void PlanWithContinuity(const SlotInput& input,
     search.PlanInTurn(backward, false, nullptr);
     search.PlanInTurn(hinted, true, &backward);
     search.Improve(hinted);
-    // Slot-by-slot greedy, in the backward plan's storage, improved too only should it start out better.
-    std::vector<int32_t>& greedy = backward;
-    search.PlanInTurn(greedy, true, nullptr);
+    // Slot-by-slot greedy, in the backward plan's storage, improved too only should it start out better;
+    // nothing is better than no switch.
     const std::vector<int32_t>* best = &hinted;
-    if (search.Count(greedy) < search.Count(hinted)) {
-        search.Improve(greedy);
-        if (search.Count(greedy) < search.Count(hinted))
-            best = &greedy;
+    const uint64_t kept = search.Count(hinted);
+    std::vector<int32_t>& greedy = backward;
+    if (kept > 0) {
+        search.PlanInTurn(greedy, true, nullptr);
+        if (search.Count(greedy) < kept) {
+            search.Improve(greedy);
+            if (search.Count(greedy) < kept)
+                best = &greedy;
+        }
     }
 
     grid.Resize(rows, workers);
