@@ -5,6 +5,7 @@
 
 #include "chart/chart_cells.h"
 #include "chart/grid_layout.h"
+#include "chart/html_text.h"
 #include "chart/texts.h"
 #include "core/code_page.h"
 #include "engine/cell_colours.h"
@@ -16,31 +17,6 @@ std::string Hex(const Rgb& colour) {
     char text[8];
     std::snprintf(text, sizeof(text), "#%02X%02X%02X", colour.red, colour.green, colour.blue);
     return text;
-}
-
-// Code page 932 trail bytes start at 0x40, so none of them is one of the bytes escaped here.
-std::string Escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-                break;
-        }
-    }
-    return out;
 }
 
 std::string Styles(const DayChart& chart, int percent) {
@@ -104,13 +80,13 @@ std::string StretchCell(const DayChart& chart, uint32_t worker, const ChartStret
         cell += " colspan=\"" + std::to_string(stretch.end - stretch.first) + "\"";
     if (stretch.look == CellLook::kOnBreak || stretch.look == CellLook::kOutsideHours) {
         if (const std::string& text = chart.BreakText(worker, stretch.first); !text.empty())
-            cell += " title=\"" + Escaped(text) + "\"";
+            cell += " title=\"" + HtmlEscaped(text) + "\"";
     }
     cell += ">";
     if (stretch.look == CellLook::kTask)
-        cell += Escaped(stretch.label);
+        cell += HtmlEscaped(stretch.label);
     else if (!stretch.label.empty())
-        cell += "<span><b>" + Escaped(stretch.label) + "</b></span>";
+        cell += "<span><b>" + HtmlEscaped(stretch.label) + "</b></span>";
     return cell + "</td>";
 }
 
@@ -128,9 +104,10 @@ std::string OpenRow(const DayChart& chart, CellSpan slots) {
             j = end;
             continue;
         }
-        row += "<td class=\"slot open\" title=\"" + Escaped(OpenTip(chart, j)) + "\">";
+        row += "<td class=\"slot open\" title=\"" + HtmlEscaped(OpenTip(chart, j)) + "\">";
         for (const OpenTask& open : OpenTasks(chart, j))
-            row += "<div class=\"t" + std::to_string(open.task) + "\">" + Escaped(OpenTaskText(chart, open)) + "</div>";
+            row += "<div class=\"t" + std::to_string(open.task) + "\">" + HtmlEscaped(OpenTaskText(chart, open)) +
+                   "</div>";
         row += "</td>";
         ++j;
     }
@@ -171,7 +148,7 @@ std::string FiguresCell(std::string_view text) {
         const bool spaced = !part.empty() && part.back() == ' ';
         if (spaced)
             part.remove_suffix(1);
-        cell += "<span>" + Escaped(part) + "</span>";
+        cell += "<span>" + HtmlEscaped(part) + "</span>";
         if (i + 1 < parts.size())
             cell += spaced ? " " : "<wbr>";
     }
@@ -284,7 +261,7 @@ PageLook LayOutPage(const DayChart& chart, const std::vector<std::string>& total
 std::string Legend(const DayChart& chart) {
     std::string legend = "<div class=\"legend\">";
     for (size_t t = 0; t < chart.tasks.size(); ++t)
-        legend += "<span><i class=\"t" + std::to_string(t) + "\"></i>" + Escaped(chart.tasks[t]) + "</span>";
+        legend += "<span><i class=\"t" + std::to_string(t) + "\"></i>" + HtmlEscaped(chart.tasks[t]) + "</span>";
     legend += std::string("<span><i class=\"break\"></i>") + engine_texts::kOnBreak +
               "</span><span><i class=\"outside\"></i>" + chart_texts::kOutsideHours +
               "</span><span><i class=\"free\"></i>" + chart_texts::kIdleLegend +
@@ -301,7 +278,7 @@ std::string PageSection(const DayChart& chart,
                         const GridPage& sheet) {
     const PaperLayout& layout = look.layout;
     const int64_t width = look.labelWidth + int64_t{sheet.columns.Count()} * layout.cellWidth + layout.rightWidth;
-    std::string page = "<section>\n<h1>" + Escaped(title) + "</h1>\n" + Legend(chart) +
+    std::string page = "<section>\n<h1>" + HtmlEscaped(title) + "</h1>\n" + Legend(chart) +
                        "<table style=\"width:" + std::to_string(width) +
                        "px\">\n<colgroup><col style=\"width:" + std::to_string(look.labelWidth) + "px\">";
     if (sheet.columns.Count() > 0) {
@@ -312,11 +289,11 @@ std::string PageSection(const DayChart& chart,
             "px\"></colgroup>\n<thead><tr><th class=\"name\">" + chart_texts::kWorkerHeading + "</th>";
     for (uint32_t j = sheet.columns.first; j < sheet.columns.end; ++j) {
         page += chart.shortSlots[j] ? "<th class=\"short\">" : "<th>";
-        page += Escaped(chart.slots[j]) + "</th>";
+        page += HtmlEscaped(chart.slots[j]) + "</th>";
     }
     page += std::string("<th class=\"name\">") + chart_texts::kFiguresHeading + "</th></tr></thead>\n<tbody>\n";
     for (uint32_t w = sheet.rows.first; w < sheet.rows.end; ++w) {
-        page += "<tr><th class=\"name\">" + Escaped(chart.workers[w]) + "</th>";
+        page += "<tr><th class=\"name\">" + HtmlEscaped(chart.workers[w]) + "</th>";
         for (uint32_t j = sheet.columns.first; j < sheet.columns.end;) {
             const ChartStretch stretch = StretchAt(chart, w, j, sheet.columns.end);
             page += StretchCell(chart, w, stretch);
@@ -341,7 +318,7 @@ bool WriteChartPage(const DayChart& chart,
                     const std::function<bool(std::string_view cp932)>& write) {
     const PageLook look = LayOutPage(chart, totals);
     const std::string head = "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\"><title>" +
-                             Escaped(title) + "</title><style>" + Styles(chart, look.layout.percent) +
+                             HtmlEscaped(title) + "</title><style>" + Styles(chart, look.layout.percent) +
                              "tbody tr{height:" + std::to_string(look.rowHeight) + "px}</style></head><body>\n";
     if (!write(head))
         return false;

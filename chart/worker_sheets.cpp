@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "chart/chart_cells.h"
+#include "chart/html_text.h"
 #include "chart/texts.h"
 #include "engine/texts.h"
 
@@ -33,31 +34,6 @@ std::string What(const DayChart& chart, uint32_t worker, const ChartStretch& str
     if (const std::string& text = chart.BreakText(worker, stretch.first); !text.empty() && text != what)
         what += chart_texts::kCellTextOpen + text + chart_texts::kCellTextClose;
     return what;
-}
-
-// Code page 932 trail bytes start at 0x40, so none of them is one of the bytes escaped here.
-std::string Escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-                break;
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -107,7 +83,7 @@ std::string SheetsPageHtml(const DayChart& chart,
                            std::string_view heading,
                            std::string_view title) {
     std::string page =
-        "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\"><title>" + Escaped(title) +
+        "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\"><title>" + HtmlEscaped(title) +
         "</title><style>"
         "@page{size:A4;margin:10mm}"
         "body{font-family:sans-serif;font-size:12px;margin:8px;color:#000}"
@@ -121,13 +97,13 @@ std::string SheetsPageHtml(const DayChart& chart,
         ".figures{margin-top:4px}"
         "</style></head><body>\n<div class=\"cards\">\n";
     for (const WorkerSheet& sheet : WorkerSheets(chart)) {
-        page += "<div class=\"card\"><h2>" + Escaped(chart.workers[sheet.worker]) + "</h2><p>" + Escaped(heading) +
-                "</p><table>";
+        page += "<div class=\"card\"><h2>" + HtmlEscaped(chart.workers[sheet.worker]) + "</h2><p>" +
+                HtmlEscaped(heading) + "</p><table>";
         for (const SheetLine& line : sheet.lines)
-            page += "<tr><td class=\"times\">" + Escaped(SheetTimes(line)) + "</td><td>" + Escaped(line.what) +
+            page += "<tr><td class=\"times\">" + HtmlEscaped(SheetTimes(line)) + "</td><td>" + HtmlEscaped(line.what) +
                     "</td></tr>";
         page += "</table><p class=\"figures\">" +
-                (sheet.worker < totals.size() ? Escaped(totals[sheet.worker]) : std::string()) + "</p></div>\n";
+                (sheet.worker < totals.size() ? HtmlEscaped(totals[sheet.worker]) : std::string()) + "</p></div>\n";
     }
     page += "</div>\n</body></html>\n";
     return page;

@@ -520,8 +520,9 @@ TEST(PinOptions, EveryFigureAndTheRankingAreTheModels) {
                     continue;
                 }
                 ASSERT_EQ(options.isShort, model.rows[row].isShort) << "case " << n;
-                if (!options.isShort)
+                if (!options.isShort) {
                     EXPECT_EQ(options.total, model.rows[row].total) << "case " << n;
+                }
                 size_t next = 0;
                 for (uint32_t t = 0; t < small.tasks; ++t) {
                     const bool pinnedHere = plan.PinAt(row, w) == static_cast<int32_t>(t);
@@ -534,8 +535,9 @@ TEST(PinOptions, EveryFigureAndTheRankingAreTheModels) {
                     const PinOutcome want = modelOutcome(changed, row);
                     EXPECT_EQ(got.code, static_cast<int32_t>(t));
                     EXPECT_EQ(got.isShort, want.isShort) << "case " << n << " row " << row << " worker " << w;
-                    if (!want.isShort)
+                    if (!want.isShort) {
                         EXPECT_EQ(got.total, want.total) << "case " << n << " row " << row << " worker " << w;
+                    }
                     shortSeen += got.isShort ? 1 : 0;
                 }
                 EXPECT_EQ(next, options.tasks.size());
