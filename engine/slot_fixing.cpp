@@ -59,34 +59,35 @@ void TightPairs::Build(const IntMatrix& levels, const CompactSlot& slot, const L
     m_levels = &levels;
     m_slot = &slot;
     m_matching = &matching;
-    m_workerStart.assign(workerCount, kUnlisted);
     m_workerLength.assign(workerCount, 0);
     // One entry beyond the pairs, for the last worker's last write.
     if (m_workerTight.size() < size_t{size} + 1)
         m_workerTight.resize(size_t{size} + 1);
     m_everyWorkerListed = size_t{size} * 2 < size_t{taskCount} * workerCount;
     m_workerFill = m_everyWorkerListed ? size : 0;
-    // Where the pairs are few, every worker's list is filled at once from the tasks' lists, which costs
-    // a scattered write per pair; where they are many, a worker's row is read only if it is asked for.
-    if (m_everyWorkerListed) {
+    if (!m_everyWorkerListed) {
+        m_workerStart.assign(workerCount, kUnlisted);
+    } else {
+        // Where the pairs are few, every worker's list is filled at once from the tasks' lists, which
+        // costs a scattered write per pair; where they are many, a worker's row is read only if it is
+        // asked for. Each start begins where the worker's list ends and moves back as the tasks, from
+        // the last, fill the list from its end, so that it ends where the list starts.
         const uint32_t* const taskTight = m_taskTight.data();
         for (uint32_t e = 0; e < size; ++e)
             ++m_workerLength[taskTight[e]];
-        uint32_t start = 0;
+        m_workerStart.resize(workerCount);
+        uint32_t end = 0;
         for (size_t j = 0; j < workerCount; ++j) {
-            m_workerStart[j] = start;
-            start += m_workerLength[j];
+            end += m_workerLength[j];
+            m_workerStart[j] = end;
         }
-        // The starts move on as the lists fill, and are set back after.
         uint32_t* const fill = m_workerStart.data();
         uint32_t* const workerTight = m_workerTight.data();
-        for (uint32_t c = 0; c < taskCount; ++c) {
-            const uint32_t end = m_taskStart[c + 1];
-            for (uint32_t e = m_taskStart[c]; e < end; ++e)
-                workerTight[fill[taskTight[e]]++] = c;
+        for (uint32_t c = taskCount; c-- > 0;) {
+            const uint32_t first = m_taskStart[c];
+            for (uint32_t e = m_taskStart[c + 1]; e-- > first;)
+                workerTight[--fill[taskTight[e]]] = c;
         }
-        for (size_t j = 0; j < workerCount; ++j)
-            m_workerStart[j] -= m_workerLength[j];
     }
     m_freeable.resize(workerCount);
     for (size_t j = 0; j < workerCount; ++j)
