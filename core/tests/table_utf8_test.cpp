@@ -12,6 +12,7 @@
 #include "core/csv_reader.h"
 #include "core/table_load.h"
 #include "core/table_save.h"
+#include "core/tests/utf8_encoded.h"
 #include "test_support/temp_folder.h"
 #include "test_support/text_tables.h"
 
@@ -143,26 +144,6 @@ TEST(Cp932, ExactConversionRefusesWhatWouldNotComeBack) {
     EXPECT_EQ(out, "");
 }
 
-namespace {
-
-// The UTF-8 form of a code point of the plane.
-std::string Encoded(uint32_t point) {
-    std::string utf8;
-    if (point < 0x80) {
-        utf8 += static_cast<char>(point);
-    } else if (point < 0x800) {
-        utf8 += static_cast<char>(0xC0 | point >> 6);
-        utf8 += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-        utf8 += static_cast<char>(0xE0 | point >> 12);
-        utf8 += static_cast<char>(0x80 | (point >> 6 & 0x3F));
-        utf8 += static_cast<char>(0x80 | (point & 0x3F));
-    }
-    return utf8;
-}
-
-}  // namespace
-
 // A whole file is converted before it is split; the table is the one that splitting the UTF-8 and
 // converting each field gives, with every character that converts, quotes, commas and line breaks in
 // fields among them.
@@ -173,7 +154,7 @@ TEST(TableUtf8, AWholeFileConvertsAsItsFieldsOneByOne) {
         std::string cp932;
         if (point >= 0xD800 && point <= 0xDFFF)
             continue;
-        const std::string utf8 = Encoded(point);
+        const std::string utf8 = Utf8Encoded(point);
         if (!Utf8ToCp932Exact(utf8, cp932))
             continue;
         body += utf8;

@@ -6,24 +6,9 @@
 #include <string>
 
 #include "core/cp932.h"
+#include "core/tests/utf8_encoded.h"
 
 namespace {
-
-// The UTF-8 form of a code point of the plane, surrogates included, as a careless encoder writes them.
-std::string Encoded(uint32_t point) {
-    std::string utf8;
-    if (point < 0x80) {
-        utf8 += static_cast<char>(point);
-    } else if (point < 0x800) {
-        utf8 += static_cast<char>(0xC0 | point >> 6);
-        utf8 += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-        utf8 += static_cast<char>(0xE0 | point >> 12);
-        utf8 += static_cast<char>(0x80 | (point >> 6 & 0x3F));
-        utf8 += static_cast<char>(0x80 | (point & 0x3F));
-    }
-    return utf8;
-}
 
 struct Converted {
     bool ok;
@@ -44,7 +29,7 @@ TEST(Utf8Text, EveryCharacterConvertsAsTheExactConversionDoes) {
     int converted = 0;
     for (uint32_t point = 1; point < 0x10000; ++point) {
         // 佐藤 before it: a failure turns what was converted back.
-        const std::string utf8 = "abcdefgh\xE4\xBD\x90\xE8\x97\xA4" + Encoded(point) + "ijk";
+        const std::string utf8 = "abcdefgh\xE4\xBD\x90\xE8\x97\xA4" + Utf8Encoded(point) + "ijk";
         std::string exact;
         const bool expected = Utf8ToCp932Exact(utf8, exact);
         const Converted fast = InPlace(utf8);
