@@ -1,6 +1,7 @@
 #include "engine/continuity.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/cell_codes.h"
@@ -9,10 +10,19 @@
 
 // Continuity keeps each time slot's greatest total level and changes tasks as seldom as it can. The
 // level search gives each slot's best assignments (tight pairs, and leaving only freeable workers
-// without a task); among those, a second assignment problem weighs each pair by the switches it
-// costs next to the neighbouring slots. A worker who must work to keep the level weighs more than all
-// switches together, so the second problem can never trade level. It is solved by the level search's
-// own matching, on these weights as levels.
+// without a task); among those, one with the fewest switches next to the neighbouring slots is a
+// flow of least cost over the tight pairs alone.
+//
+// Most slots can fill every task with workers at the task's best level: each task's potential is then
+// that level and no worker's is above zero, so the level search is a pass to find the best levels and
+// a pass that lists the pairs at them and places each worker on the first with room. Only where that
+// leaves a head count open does the level search's own matching run.
+//
+// The flow starts with every worker on the task that costs it nothing, where there is room: the one of
+// both neighbours, or any for a worker who works in neither. What is left open is filled along
+// shortest paths (Dijkstra over the tasks and the pool of free workers, with potentials), each moving
+// one worker from the pool or from another task. A worker who must work to keep the level enters first,
+// from outside the pool.
 //
 // Over the whole day, a backward plan (each slot leaning on the one after it) gives every worker the
 // task expected next; a forward plan then leans on the slot before (certain) and on that expected task.
@@ -25,103 +35,340 @@
 // Slot-by-slot greedy (each slot as close to the one before as it may be) is made too, and improved
 // and kept should it start out with fewer switches, so the day never has more switches than it has.
 
+namespace {
+
+constexpr int32_t kNone = -1;         // no task, or a task the slot does not have
+constexpr int32_t kNoNeighbour = -2;  // the worker does not work in the neighbouring slot
+constexpr int32_t kFromOutside = -2;  // a shortest path's first edge, from a worker who must work
+constexpr int32_t kFar = std::numeric_limits<int32_t>::max() / 2;
+
+}  // namespace
+
 bool SlotChoices::Tight(uint32_t worker, uint32_t task) const {
-    const auto first = tightTasks.begin() + firstTight[worker];
-    const auto last = tightTasks.begin() + firstTight[worker + 1];
+    const uint32_t* const first = tightTasks + firstTight[worker];
+    const uint32_t* const last = tightTasks + firstTight[worker + 1];
     return std::find(first, last, task) != last;
 }
 
 bool SlotChoices::Allows(int32_t worker, int32_t task) const {
     if (verdict != SlotVerdict::kChosen)
         return task < 0;
-    const int32_t compact = compactWorker[static_cast<size_t>(worker)];
+    const int32_t compact = compactWorker[worker];
     if (compact < 0)
         return task < 0;
     if (task < 0)
-        return freeable[static_cast<size_t>(compact)] != 0;
-    const int32_t compactOfTask = compactTask[static_cast<size_t>(task)];
+        return freeable[compact] != 0;
+    const int32_t compactOfTask = compactTask[task];
     return compactOfTask >= 0 && Tight(static_cast<uint32_t>(compact), static_cast<uint32_t>(compactOfTask));
 }
 
-void ContinuitySolver::Gather(const SlotInput& input, uint32_t row, SlotChoices& choices, SlotOutcome& outcome) {
+void SlotChoiceStore::Clear(uint32_t positions, uint32_t tasks) {
+    m_positions = positions;
+    m_taskColumns = tasks;
+    m_slots.clear();
+    m_workers.clear();
+    m_freeable.clear();
+    m_levelPlaces.clear();
+    m_firstTight.clear();
+    m_tightTasks.clear();
+    m_tasks.clear();
+    m_demand.clear();
+    m_compactWorker.clear();
+    m_compactTask.clear();
+}
+
+SlotChoices SlotChoiceStore::At(uint32_t slot) const {
+    const Slot& s = m_slots[slot];
+    SlotChoices choices;
+    choices.verdict = s.verdict;
+    choices.single = s.single;
+    choices.workerCount = s.workerCount;
+    choices.taskCount = s.taskCount;
+    choices.positionCount = m_positions;
+    choices.workers = m_workers.data() + s.firstWorker;
+    choices.freeable = m_freeable.data() + s.firstWorker;
+    choices.levelPlaces = m_levelPlaces.data() + s.firstWorker;
+    choices.firstTight = m_firstTight.data() + s.firstTightList;
+    choices.tightTasks = m_tightTasks.data();
+    choices.tasks = m_tasks.data() + s.firstTask;
+    choices.demand = m_demand.data() + s.firstTask;
+    choices.compactWorker = m_compactWorker.data() + size_t{slot} * m_positions;
+    choices.compactTask = m_compactTask.data() + size_t{slot} * m_taskColumns;
+    return choices;
+}
+
+void ContinuitySolver::Gather(const SlotInput& input, uint32_t row, SlotChoiceStore& store, SlotOutcome& outcome) {
     outcome.assignment.clear();
-    choices.workers.clear();
-    choices.tasks.clear();
-    choices.demand.clear();
-    choices.firstTight.assign(1, 0);
-    choices.tightTasks.clear();
-    choices.freeable.clear();
-    choices.levelPlaces.clear();
-    choices.compactWorker.assign(input.levels.Rows(), -1);
-    choices.compactTask.assign(input.levels.Columns(), -1);
-    choices.single = true;
+    SlotChoiceStore::Slot slot;
+    slot.firstWorker = static_cast<uint32_t>(store.m_workers.size());
+    slot.firstTask = static_cast<uint32_t>(store.m_tasks.size());
+    slot.firstTightList = static_cast<uint32_t>(store.m_firstTight.size());
+    const size_t firstTight = store.m_tightTasks.size();
+    store.m_compactWorker.resize(store.m_compactWorker.size() + store.m_positions, -1);
+    store.m_compactTask.resize(store.m_compactTask.size() + store.m_taskColumns, -1);
     outcome.verdict = GatherSlot(input, row, m_available, outcome.slots);
-    if (outcome.verdict == SlotVerdict::kChosen &&
-        (!m_slot.Gather(input.levels, m_available, outcome.slots) || !m_levels.Match(m_slot.Problem()))) {
+    if (outcome.verdict == SlotVerdict::kChosen && !GatherAtBestLevels(input, row, store) &&
+        !GatherByMatching(input, outcome.slots, store)) {
         outcome.verdict = SlotVerdict::kShortOfStaff;
         outcome.slots.clear();
     }
-    choices.verdict = outcome.verdict;
-    if (outcome.verdict != SlotVerdict::kChosen)
-        return;
-    const MatchingProblem& problem = m_slot.Problem();
-    const uint32_t taskCount = problem.TaskCount();
-    choices.workers.assign(m_slot.Workers().begin(), m_slot.Workers().end());
-    choices.tasks.assign(m_slot.Tasks().begin(), m_slot.Tasks().end());
-    choices.demand.assign(problem.demand.begin(), problem.demand.end());
-    for (uint32_t c = 0; c < taskCount; ++c)
-        choices.compactTask[static_cast<size_t>(choices.tasks[c])] = static_cast<int32_t>(c);
-    // The tight pairs task by task, as the levels lie, then listed worker by worker.
-    const size_t workerCount = choices.workers.size();
-    const std::vector<int64_t>& workerPotentials = m_levels.WorkerPotentials();
-    m_tightCount.assign(workerCount + 1, 0);
-    m_tightPairs.clear();
-    for (uint32_t c = 0; c < taskCount; ++c) {
-        const int32_t* const levels = problem.LevelsOf(c);
-        const int64_t potential = m_levels.TaskPotential(c);
-        for (size_t j = 0; j < workerCount; ++j) {
-            if (levels[j] >= kAbleLevel && potential + workerPotentials[j] == levels[j]) {
-                m_tightPairs.push_back({static_cast<uint32_t>(j), c});
-                ++m_tightCount[j + 1];
-            }
-        }
+    slot.verdict = outcome.verdict;
+    if (outcome.verdict != SlotVerdict::kChosen) {
+        // Nothing of a slot without a search stays but its empty maps.
+        store.m_workers.resize(slot.firstWorker);
+        store.m_freeable.resize(slot.firstWorker);
+        store.m_levelPlaces.resize(slot.firstWorker);
+        store.m_firstTight.resize(slot.firstTightList);
+        store.m_tightTasks.resize(firstTight);
+        store.m_tasks.resize(slot.firstTask);
+        store.m_demand.resize(slot.firstTask);
+        int32_t* const compactWorker = &store.m_compactWorker[store.m_compactWorker.size() - store.m_positions];
+        std::fill_n(compactWorker, store.m_positions, -1);
+        int32_t* const compactTask = &store.m_compactTask[store.m_compactTask.size() - store.m_taskColumns];
+        std::fill_n(compactTask, store.m_taskColumns, -1);
     }
-    choices.firstTight.resize(workerCount + 1);
-    for (size_t j = 0; j < workerCount; ++j)
-        choices.firstTight[j + 1] = choices.firstTight[j] + m_tightCount[j + 1];
-    choices.tightTasks.resize(m_tightPairs.size());
-    m_tightCount.assign(choices.firstTight.begin(), choices.firstTight.end() - 1);
-    for (const TightPair& pair : m_tightPairs)
-        choices.tightTasks[m_tightCount[pair.worker]++] = pair.task;
-    choices.freeable.resize(workerCount);
-    choices.levelPlaces.resize(workerCount);
-    for (size_t j = 0; j < workerCount; ++j) {
-        choices.compactWorker[static_cast<size_t>(choices.workers[j])] = static_cast<int32_t>(j);
-        const bool freeable = workerPotentials[j] == 0;
-        choices.freeable[j] = freeable ? 1 : 0;
-        const uint32_t ways = choices.firstTight[j + 1] - choices.firstTight[j] + (freeable ? 1 : 0);
-        choices.single = choices.single && ways == 1;
-        const uint32_t place = m_levels.PlaceOf(static_cast<uint32_t>(j));
-        choices.levelPlaces[j] = place == taskCount ? -1 : static_cast<int32_t>(place);
+    slot.workerCount = static_cast<uint32_t>(store.m_workers.size()) - slot.firstWorker;
+    slot.taskCount = static_cast<uint32_t>(store.m_tasks.size()) - slot.firstTask;
+    store.m_firstTight.push_back(static_cast<uint32_t>(store.m_tightTasks.size()));
+    slot.single = slot.verdict == SlotVerdict::kChosen;
+    for (uint32_t j = 0; j < slot.workerCount && slot.single; ++j) {
+        const uint32_t k = slot.firstTightList + j;
+        const uint32_t ways =
+            store.m_firstTight[k + 1] - store.m_firstTight[k] + (store.m_freeable[slot.firstWorker + j] ? 1 : 0);
+        slot.single = ways == 1;
     }
+    store.m_slots.push_back(slot);
 }
 
-// Each worker on its task in `kept`, when that is one of the best assignments.
-bool ContinuitySolver::KeepsAll(const SlotChoices& choices, const int32_t* kept, int32_t* tasks) {
-    m_filled.assign(choices.tasks.size(), 0);
-    for (size_t j = 0; j < choices.workers.size(); ++j) {
-        const int32_t worker = choices.workers[j];
-        const int32_t task = kept[worker];
-        const int32_t compact = task >= 0 ? choices.compactTask[static_cast<size_t>(task)] : -1;
-        if (compact >= 0 && m_filled[static_cast<size_t>(compact)] < choices.demand[static_cast<size_t>(compact)] &&
-            choices.Tight(static_cast<uint32_t>(j), static_cast<uint32_t>(compact))) {
-            ++m_filled[static_cast<size_t>(compact)];
-            tasks[worker] = task;
-        } else if (!choices.freeable[j]) {
-            return false;
+// Every task filled at its own best level, when the workers of those levels, each on the first such
+// task with room, go round; false, with the slot's lists as they were, when they do not.
+bool ContinuitySolver::GatherAtBestLevels(const SlotInput& input, uint32_t row, SlotChoiceStore& store) {
+    const IntMatrix& levels = input.levels;
+    const int32_t* const required = input.required.Row(row);
+    const size_t firstWorker = store.m_workers.size();
+    const size_t firstTask = store.m_tasks.size();
+    const size_t firstTightList = store.m_firstTight.size();
+    const size_t firstTight = store.m_tightTasks.size();
+    int32_t* const compactWorker = &store.m_compactWorker[store.m_compactWorker.size() - store.m_positions];
+    int32_t* const compactTask = &store.m_compactTask[store.m_compactTask.size() - store.m_taskColumns];
+    for (uint32_t t = 0; t < store.m_taskColumns; ++t) {
+        if (required[t] > 0) {
+            compactTask[t] = static_cast<int32_t>(store.m_tasks.size() - firstTask);
+            store.m_tasks.push_back(static_cast<int32_t>(t));
+            store.m_demand.push_back(static_cast<uint32_t>(required[t]));
         }
     }
-    return m_filled == choices.demand;
+    const int32_t* const tasks = store.m_tasks.data() + firstTask;
+    const uint32_t* const demand = store.m_demand.data() + firstTask;
+    const auto taskCount = static_cast<uint32_t>(store.m_tasks.size() - firstTask);
+    m_best.assign(taskCount, std::numeric_limits<int32_t>::min());
+    for (const int32_t w : m_available) {
+        const int32_t* const own = levels.Row(static_cast<uint32_t>(w));
+        for (uint32_t c = 0; c < taskCount; ++c)
+            m_best[c] = std::max(m_best[c], own[tasks[c]]);
+    }
+    bool staffed = true;
+    for (uint32_t c = 0; c < taskCount; ++c)
+        staffed = staffed && m_best[c] >= kAbleLevel;
+    m_filled.assign(taskCount, 0);
+    for (size_t k = 0; k < m_available.size() && staffed; ++k) {
+        const int32_t w = m_available[k];
+        const int32_t* const own = levels.Row(static_cast<uint32_t>(w));
+        const size_t start = store.m_tightTasks.size();
+        bool able = false;
+        int32_t place = kNone;
+        for (uint32_t c = 0; c < taskCount; ++c) {
+            const int32_t level = own[tasks[c]];
+            able = able || level >= kAbleLevel;
+            if (level == m_best[c]) {
+                store.m_tightTasks.push_back(c);
+                if (place < 0 && m_filled[c] < demand[c]) {
+                    place = static_cast<int32_t>(c);
+                    ++m_filled[c];
+                }
+            }
+        }
+        if (!able)
+            continue;
+        compactWorker[w] = static_cast<int32_t>(store.m_workers.size() - firstWorker);
+        store.m_workers.push_back(w);
+        store.m_freeable.push_back(1);
+        store.m_levelPlaces.push_back(place);
+        store.m_firstTight.push_back(static_cast<uint32_t>(start));
+    }
+    for (uint32_t c = 0; c < taskCount && staffed; ++c)
+        staffed = m_filled[c] == demand[c];
+    if (staffed)
+        return true;
+    for (size_t j = firstWorker; j < store.m_workers.size(); ++j)
+        compactWorker[store.m_workers[j]] = -1;
+    for (size_t c = firstTask; c < store.m_tasks.size(); ++c)
+        compactTask[store.m_tasks[c]] = -1;
+    store.m_workers.resize(firstWorker);
+    store.m_freeable.resize(firstWorker);
+    store.m_levelPlaces.resize(firstWorker);
+    store.m_firstTight.resize(firstTightList);
+    store.m_tightTasks.resize(firstTight);
+    store.m_tasks.resize(firstTask);
+    store.m_demand.resize(firstTask);
+    return false;
+}
+
+// The level search's matching, its potentials telling the tight pairs and the freeable workers.
+bool ContinuitySolver::GatherByMatching(const SlotInput& input,
+                                        const std::vector<int32_t>& slots,
+                                        SlotChoiceStore& store) {
+    if (!m_slot.Gather(input.levels, m_available, slots) || !m_levels.Match(m_slot.Problem()))
+        return false;
+    const MatchingProblem& problem = m_slot.Problem();
+    const uint32_t taskCount = problem.TaskCount();
+    const size_t firstWorker = store.m_workers.size();
+    int32_t* const compactWorker = &store.m_compactWorker[store.m_compactWorker.size() - store.m_positions];
+    int32_t* const compactTask = &store.m_compactTask[store.m_compactTask.size() - store.m_taskColumns];
+    for (uint32_t c = 0; c < taskCount; ++c) {
+        const int32_t task = m_slot.Tasks()[c];
+        compactTask[task] = static_cast<int32_t>(c);
+        store.m_tasks.push_back(task);
+        store.m_demand.push_back(problem.demand[c]);
+    }
+    const std::vector<int64_t>& workerPotentials = m_levels.WorkerPotentials();
+    const size_t workerCount = m_slot.Workers().size();
+    for (size_t j = 0; j < workerCount; ++j) {
+        const int32_t w = m_slot.Workers()[j];
+        compactWorker[w] = static_cast<int32_t>(store.m_workers.size() - firstWorker);
+        store.m_workers.push_back(w);
+        store.m_firstTight.push_back(static_cast<uint32_t>(store.m_tightTasks.size()));
+        for (uint32_t c = 0; c < taskCount; ++c) {
+            const int32_t level = problem.LevelsOf(c)[j];
+            if (level >= kAbleLevel && m_levels.TaskPotential(c) + workerPotentials[j] == level)
+                store.m_tightTasks.push_back(c);
+        }
+        store.m_freeable.push_back(workerPotentials[j] == 0 ? 1 : 0);
+        const uint32_t place = m_levels.PlaceOf(static_cast<uint32_t>(j));
+        store.m_levelPlaces.push_back(place == taskCount ? kNone : static_cast<int32_t>(place));
+    }
+    return true;
+}
+
+int32_t ContinuitySolver::Cost(uint32_t worker, uint32_t task) const {
+    const int32_t before = m_beforeTask[worker];
+    const int32_t after = m_afterTask[worker];
+    const auto c = static_cast<int32_t>(task);
+    return (before != kNoNeighbour && before != c ? m_beforeWeight : 0) +
+           (after != kNoNeighbour && after != c ? m_afterWeight : 0);
+}
+
+void ContinuitySolver::Place(uint32_t worker, uint32_t task) {
+    const uint32_t at = m_firstMember[task] + m_filled[task]++;
+    m_members[at] = worker;
+    m_memberAt[worker] = at;
+    m_place[worker] = static_cast<int32_t>(task);
+}
+
+// The worker leaves its task; the task's last listed worker takes its entry.
+void ContinuitySolver::Unplace(uint32_t worker) {
+    const auto task = static_cast<uint32_t>(m_place[worker]);
+    const uint32_t last = m_firstMember[task] + --m_filled[task];
+    const uint32_t moved = m_members[last];
+    m_members[m_memberAt[worker]] = moved;
+    m_memberAt[moved] = m_memberAt[worker];
+    m_place[worker] = kNone;
+}
+
+// One shortest path, from `source` (a compact worker who must work and has no task) or from the pool
+// of free workers (negative), to a task with room or, when the pool has given more workers than the
+// head counts take, back to the pool; the workers along it move, and the potentials follow the
+// distances so that every edge left stays of no negative reduced cost. False when there is none.
+bool ContinuitySolver::Augment(const SlotChoices& choices, int32_t source) {
+    const uint32_t taskCount = choices.taskCount;
+    const uint32_t pool = taskCount;
+    const uint32_t nodes = taskCount + 1;
+    m_distance.assign(nodes, kFar);
+    m_settled.assign(nodes, 0);
+    if (source >= 0) {
+        const auto s = static_cast<uint32_t>(source);
+        for (uint32_t k = choices.firstTight[s]; k < choices.firstTight[s + 1]; ++k) {
+            const uint32_t c = choices.tightTasks[k];
+            const int32_t label = Cost(s, c) - m_potential[c];
+            if (label < m_distance[c]) {
+                m_distance[c] = label;
+                m_from[c] = kFromOutside;
+                m_via[c] = source;
+            }
+        }
+    } else {
+        m_distance[pool] = 0;
+        m_from[pool] = kNone;
+    }
+    const auto relax = [&](uint32_t from, uint32_t to, uint32_t worker, int32_t distance) {
+        if (!m_settled[to] && distance < m_distance[to]) {
+            m_distance[to] = distance;
+            m_from[to] = static_cast<int32_t>(from);
+            m_via[to] = static_cast<int32_t>(worker);
+        }
+    };
+    uint32_t sink = nodes;
+    for (;;) {
+        uint32_t u = nodes;
+        int32_t nearest = kFar;
+        for (uint32_t v = 0; v < nodes; ++v) {
+            if (!m_settled[v] && m_distance[v] < nearest) {
+                nearest = m_distance[v];
+                u = v;
+            }
+        }
+        if (u == nodes)
+            return false;
+        m_settled[u] = 1;
+        if (u == pool ? source >= 0 && m_freePlaced > m_freeQuota : m_filled[u] < m_room[u]) {
+            sink = u;
+            break;
+        }
+        if (u == pool) {
+            const int32_t base = nearest + m_potential[pool];
+            for (uint32_t j = 0; j < choices.workerCount; ++j) {
+                if (m_place[j] != kNone || !m_moves[j] || !choices.freeable[j])
+                    continue;
+                for (uint32_t k = choices.firstTight[j]; k < choices.firstTight[j + 1]; ++k) {
+                    const uint32_t c = choices.tightTasks[k];
+                    relax(pool, c, j, base + Cost(j, c) - m_potential[c]);
+                }
+            }
+            continue;
+        }
+        const int32_t base = nearest + m_potential[u];
+        for (uint32_t at = m_firstMember[u]; at < m_firstMember[u] + m_filled[u]; ++at) {
+            const uint32_t j = m_members[at];
+            const int32_t leave = base - Cost(j, u);
+            for (uint32_t k = choices.firstTight[j]; k < choices.firstTight[j + 1]; ++k) {
+                const uint32_t c = choices.tightTasks[k];
+                if (c != u)
+                    relax(u, c, j, leave + Cost(j, c) - m_potential[c]);
+            }
+            if (choices.freeable[j])
+                relax(u, pool, j, leave - m_potential[pool]);
+        }
+    }
+    const int32_t reach = m_distance[sink];
+    for (uint32_t v = 0; v < nodes; ++v)
+        m_potential[v] += m_settled[v] ? m_distance[v] : reach;
+    // The moves from the sink back, so that each task has room for the worker it gains.
+    for (uint32_t v = sink;;) {
+        const auto j = static_cast<uint32_t>(m_via[v]);
+        const int32_t u = m_from[v];
+        if (u != kFromOutside && static_cast<uint32_t>(u) != pool)
+            Unplace(j);
+        else if (u != kFromOutside)
+            ++m_freePlaced;
+        if (v != pool)
+            Place(j, v);
+        else
+            --m_freePlaced;
+        if (u == kFromOutside || (static_cast<uint32_t>(u) == pool && source < 0))
+            break;
+        v = static_cast<uint32_t>(u);
+    }
+    return true;
 }
 
 bool ContinuitySolver::Choose(const SlotChoices& choices,
@@ -132,88 +379,118 @@ bool ContinuitySolver::Choose(const SlotChoices& choices,
                               int32_t* tasks,
                               int32_t pinnedWorker,
                               int32_t pinnedTask) {
-    std::fill(tasks, tasks + choices.compactWorker.size(), -1);
+    std::fill(tasks, tasks + choices.positionCount, -1);
     if (pinnedWorker >= 0 && !choices.Allows(pinnedWorker, pinnedTask))
         return false;
     if (choices.verdict != SlotVerdict::kChosen)
         return true;
-    const std::vector<int32_t>& workers = choices.workers;
-    const size_t workerCount = workers.size();
-    const auto taskCount = static_cast<uint32_t>(choices.tasks.size());
-    const auto cost = [&](int32_t worker, int32_t task) {
-        int32_t switches = 0;
-        if (before && before[worker] >= 0 && before[worker] != task)
-            switches += beforeWeight;
-        if (after && after[worker] >= 0 && after[worker] != task)
-            switches += afterWeight;
-        return switches;
-    };
+    const uint32_t workerCount = choices.workerCount;
+    const uint32_t taskCount = choices.taskCount;
     const auto listLevelPlaces = [&]() {
-        for (size_t j = 0; j < workerCount; ++j) {
+        for (uint32_t j = 0; j < workerCount; ++j) {
             const int32_t place = choices.levelPlaces[j];
-            tasks[workers[j]] = place < 0 ? -1 : choices.tasks[static_cast<size_t>(place)];
+            tasks[choices.workers[j]] = place < 0 ? -1 : choices.tasks[place];
         }
     };
     if (choices.single || (!before && !after && pinnedWorker < 0)) {
         listLevelPlaces();
         return pinnedWorker < 0 || tasks[pinnedWorker] == pinnedTask;
     }
-    // Most slots can keep every worker of one neighbour on its task: that costs nothing, so it is the
-    // best whenever it is a best assignment and agrees with the other neighbour too.
-    // The level search's own assignment is as good when it costs nothing either.
-    const auto costsNothing = [&]() {
-        for (const int32_t worker : workers) {
-            if (tasks[worker] >= 0 && cost(worker, tasks[worker]) != 0)
-                return false;
-        }
-        return pinnedWorker < 0 || tasks[pinnedWorker] == pinnedTask;
+    m_beforeWeight = before ? beforeWeight : 0;
+    m_afterWeight = after ? afterWeight : 0;
+    const auto neighbourTask = [&](const int32_t* neighbour, int32_t weight, int32_t worker) {
+        if (!neighbour || weight == 0 || neighbour[worker] < 0)
+            return kNoNeighbour;
+        return choices.compactTask[neighbour[worker]];
     };
-    if ((before || after) && KeepsAll(choices, before ? before : after, tasks) && costsNothing())
-        return true;
-    std::fill(tasks, tasks + choices.compactWorker.size(), -1);
-    listLevelPlaces();
-    if (costsNothing())
-        return true;
-
-    size_t positions = 0;
-    for (const uint32_t d : choices.demand)
-        positions += d;
-    const auto mustWork = static_cast<int32_t>((beforeWeight + afterWeight) * positions + 1);
-    m_switchProblem.workerCount = workerCount;
-    m_switchProblem.demand.assign(choices.demand.begin(), choices.demand.end());
-    m_switchProblem.levels.assign(size_t{taskCount} * workerCount, 0);
-    m_switchProblem.taskBest.assign(taskCount, 0);
-    // A pinned worker is able for its task alone, and weighs there as a worker who must work.
-    for (size_t j = 0; j < workerCount; ++j) {
-        const bool pinned = workers[j] == pinnedWorker;
-        if (pinned && pinnedTask < 0)
-            continue;
-        const int32_t bonus = choices.freeable[j] && !pinned ? 0 : mustWork;
-        for (uint32_t k = choices.firstTight[j]; k < choices.firstTight[j + 1]; ++k) {
-            const uint32_t c = choices.tightTasks[k];
-            if (pinned && choices.tasks[c] != pinnedTask)
-                continue;
-            const int32_t weight = kAbleLevel + beforeWeight + afterWeight - cost(workers[j], choices.tasks[c]) + bonus;
-            m_switchProblem.levels[size_t{c} * workerCount + j] = weight;
-            m_switchProblem.taskBest[c] = std::max(m_switchProblem.taskBest[c], weight);
+    m_beforeTask.resize(workerCount);
+    m_afterTask.resize(workerCount);
+    m_place.assign(workerCount, kNone);
+    m_moves.assign(workerCount, 1);
+    m_memberAt.resize(workerCount);
+    m_room.assign(choices.demand, choices.demand + taskCount);
+    m_filled.assign(taskCount, 0);
+    m_firstMember.resize(taskCount);
+    uint32_t positions = 0;
+    for (uint32_t c = 0; c < taskCount; ++c) {
+        m_firstMember[c] = positions;
+        positions += choices.demand[c];
+    }
+    m_members.resize(positions);
+    // A pinned worker takes its place first and never moves; one kept free takes no part.
+    if (pinnedWorker >= 0) {
+        const auto j = static_cast<uint32_t>(choices.compactWorker[pinnedWorker]);
+        m_moves[j] = 0;
+        if (pinnedTask >= 0) {
+            --m_room[static_cast<uint32_t>(choices.compactTask[pinnedTask])];
+            --positions;
         }
     }
-    std::fill(tasks, tasks + choices.compactWorker.size(), -1);
-    // The level search's own assignment keeps the level, should the second problem ever fail.
-    if (!m_switches.Match(m_switchProblem)) {
-        listLevelPlaces();
-        return pinnedWorker < 0;
+    uint32_t mustWork = 0;
+    for (uint32_t j = 0; j < workerCount; ++j) {
+        const int32_t worker = choices.workers[j];
+        m_beforeTask[j] = neighbourTask(before, m_beforeWeight, worker);
+        m_afterTask[j] = neighbourTask(after, m_afterWeight, worker);
+        mustWork += m_moves[j] && !choices.freeable[j] ? 1 : 0;
     }
-    bool kept = true;
-    for (size_t j = 0; j < workerCount; ++j) {
-        const uint32_t place = m_switches.PlaceOf(static_cast<uint32_t>(j));
-        tasks[workers[j]] = place == taskCount ? -1 : choices.tasks[place];
-        kept = kept && (place != taskCount || choices.freeable[j]);
-    }
-    if (pinnedWorker >= 0 && (!kept || tasks[pinnedWorker] != pinnedTask)) {
+    if (mustWork > positions) {
         listLevelPlaces();
         return false;
     }
+    m_freeQuota = positions - mustWork;
+    m_freePlaced = 0;
+    // Each worker on the task that costs it nothing, where there is room: first those that have one such
+    // task, then those that work in neither neighbour, for whom every task costs nothing.
+    for (uint32_t j = 0; j < workerCount; ++j) {
+        const int32_t b = m_beforeTask[j];
+        const int32_t a = m_afterTask[j];
+        if (!m_moves[j] || (b == kNoNeighbour && a == kNoNeighbour))
+            continue;
+        const int32_t free = b == kNoNeighbour ? a : a == kNoNeighbour ? b : a == b ? a : kNone;
+        if (free < 0)
+            continue;
+        const auto c = static_cast<uint32_t>(free);
+        if (m_filled[c] < m_room[c] && (choices.freeable[j] ? m_freePlaced < m_freeQuota : true) &&
+            choices.Tight(j, c)) {
+            Place(j, c);
+            m_freePlaced += choices.freeable[j] ? 1 : 0;
+        }
+    }
+    for (uint32_t j = 0; j < workerCount; ++j) {
+        if (!m_moves[j] || m_place[j] != kNone || m_beforeTask[j] != kNoNeighbour || m_afterTask[j] != kNoNeighbour)
+            continue;
+        if (choices.freeable[j] && m_freePlaced >= m_freeQuota)
+            continue;
+        for (uint32_t k = choices.firstTight[j]; k < choices.firstTight[j + 1]; ++k) {
+            const uint32_t c = choices.tightTasks[k];
+            if (m_filled[c] < m_room[c]) {
+                Place(j, c);
+                m_freePlaced += choices.freeable[j] ? 1 : 0;
+                break;
+            }
+        }
+    }
+    m_potential.assign(taskCount + 1, 0);
+    m_distance.resize(taskCount + 1);
+    m_from.resize(taskCount + 1);
+    m_via.resize(taskCount + 1);
+    bool found = true;
+    for (uint32_t j = 0; j < workerCount && found; ++j) {
+        if (m_moves[j] && !choices.freeable[j] && m_place[j] == kNone)
+            found = Augment(choices, static_cast<int32_t>(j));
+    }
+    while (found && m_freePlaced < m_freeQuota)
+        found = Augment(choices, -1);
+    if (!found) {
+        listLevelPlaces();
+        return pinnedWorker < 0;
+    }
+    for (uint32_t j = 0; j < workerCount; ++j) {
+        const int32_t place = m_place[j];
+        tasks[choices.workers[j]] = place < 0 ? -1 : choices.tasks[place];
+    }
+    if (pinnedWorker >= 0)
+        tasks[pinnedWorker] = pinnedTask;
     return true;
 }
 
@@ -222,25 +499,26 @@ void ContinuitySolver::Solve(const SlotInput& input,
                              const int32_t* before,
                              const int32_t* after,
                              SlotOutcome& outcome) {
+    m_choices.Clear(input.levels.Rows(), input.required.Columns());
     Gather(input, row, m_choices, outcome);
     if (outcome.verdict != SlotVerdict::kChosen)
         return;
+    const SlotChoices choices = m_choices.At(0);
     std::vector<int32_t> tasks(input.levels.Rows(), -1);
-    Choose(m_choices, before, 2, after, 1, tasks.data());
+    Choose(choices, before, 2, after, 1, tasks.data());
     // The slot list holds each task's positions together, in the order of the compact indexes.
-    const auto taskCount = static_cast<uint32_t>(m_choices.tasks.size());
-    m_next.resize(taskCount);
+    m_next.resize(choices.taskCount);
     uint32_t start = 0;
-    for (uint32_t c = 0; c < taskCount; ++c) {
+    for (uint32_t c = 0; c < choices.taskCount; ++c) {
         m_next[c] = start;
-        start += m_choices.demand[c];
+        start += choices.demand[c];
     }
     outcome.assignment.assign(outcome.slots.size(), -1);
-    for (const int32_t worker : m_choices.workers) {
+    for (uint32_t j = 0; j < choices.workerCount; ++j) {
+        const int32_t worker = choices.workers[j];
         const int32_t task = tasks[static_cast<size_t>(worker)];
         if (task >= 0)
-            outcome.assignment[m_next[static_cast<size_t>(m_choices.compactTask[static_cast<size_t>(task)])]++] =
-                worker;
+            outcome.assignment[m_next[static_cast<size_t>(choices.compactTask[task])]++] = worker;
     }
 }
 
@@ -587,7 +865,8 @@ void PlanWithContinuity(const SlotInput& input,
     const uint32_t workers = input.levels.Rows();
     // A slot with the same free workers and head counts as an earlier one has the same best assignments.
     std::vector<uint32_t> choiceOf(rows);
-    std::vector<SlotChoices> choices;
+    SlotChoiceStore store;
+    store.Clear(workers, input.required.Columns());
     ContinuitySolver solver;
     SlotOutcome outcome;
     for (uint32_t j = 0; j < rows; ++j) {
@@ -595,10 +874,12 @@ void PlanWithContinuity(const SlotInput& input,
             choiceOf[j] = choiceOf[firstEqual[j]];
             continue;
         }
-        choiceOf[j] = static_cast<uint32_t>(choices.size());
-        choices.emplace_back();
-        solver.Gather(input, j, choices.back(), outcome);
+        choiceOf[j] = store.Size();
+        solver.Gather(input, j, store, outcome);
     }
+    std::vector<SlotChoices> choices(store.Size());
+    for (uint32_t k = 0; k < store.Size(); ++k)
+        choices[k] = store.At(k);
 
     DaySearch search(choices, choiceOf, workers, pins, solver);
     std::vector<int32_t> backward, hinted;

@@ -315,10 +315,12 @@ TEST(Continuity, ChoosesWithAPinnedWorker) {
     // Workers 0 and 1 tie for A and B; worker 2 is at its best on A; one position each for A and B.
     const SmallDay day = DayOf({{3, 3}, {3, 3}, {4, 2}}, {{1, 1}});
     ContinuitySolver solver;
-    SlotChoices choices;
+    SlotChoiceStore store;
+    store.Clear(day.aptitude.Rows(), day.required.Columns());
     SlotOutcome outcome;
-    solver.Gather({day.aptitude, day.required, day.availability}, 0, choices, outcome);
+    solver.Gather({day.aptitude, day.required, day.availability}, 0, store, outcome);
     ASSERT_EQ(outcome.verdict, SlotVerdict::kChosen);
+    const SlotChoices choices = store.At(0);
     const std::vector<int32_t> before = {1, 0, -1};
     std::vector<int32_t> tasks(3, -2);
     struct Case {
