@@ -141,14 +141,12 @@ void ContinuitySolver::Gather(const SlotInput& input, uint32_t row, SlotChoiceSt
 }
 
 // Every task filled at its own best level, when the workers of those levels, each on the first such
-// task with room, go round; false, with the slot's lists as they were, when they do not.
+// task with room, go round; false, with the slot's lists as they were, when they do not. The lists are
+// written through pointers held in locals, into room made for every free worker and pair, then cut.
 bool ContinuitySolver::GatherAtBestLevels(const SlotInput& input, uint32_t row, SlotChoiceStore& store) {
     const IntMatrix& levels = input.levels;
     const int32_t* const required = input.required.Row(row);
-    const size_t firstWorker = store.m_workers.size();
     const size_t firstTask = store.m_tasks.size();
-    const size_t firstTightList = store.m_firstTight.size();
-    const size_t firstTight = store.m_tightTasks.size();
     int32_t* const compactWorker = &store.m_compactWorker[store.m_compactWorker.size() - store.m_positions];
     int32_t* const compactTask = &store.m_compactTask[store.m_compactTask.size() - store.m_taskColumns];
     for (uint32_t t = 0; t < store.m_taskColumns; ++t) {
@@ -161,57 +159,89 @@ bool ContinuitySolver::GatherAtBestLevels(const SlotInput& input, uint32_t row, 
     const int32_t* const tasks = store.m_tasks.data() + firstTask;
     const uint32_t* const demand = store.m_demand.data() + firstTask;
     const auto taskCount = static_cast<uint32_t>(store.m_tasks.size() - firstTask);
+    const auto undo = [&]() {
+        for (uint32_t c = 0; c < taskCount; ++c)
+            compactTask[tasks[c]] = -1;
+        store.m_tasks.resize(firstTask);
+        store.m_demand.resize(firstTask);
+        return false;
+    };
+    // The best level of each task and how many free workers have it.
     m_best.assign(taskCount, std::numeric_limits<int32_t>::min());
+    m_filled.assign(taskCount, 0);
+    int32_t* const best = m_best.data();
+    uint32_t* const count = m_filled.data();
     for (const int32_t w : m_available) {
         const int32_t* const own = levels.Row(static_cast<uint32_t>(w));
-        for (uint32_t c = 0; c < taskCount; ++c)
-            m_best[c] = std::max(m_best[c], own[tasks[c]]);
+        for (uint32_t c = 0; c < taskCount; ++c) {
+            const int32_t level = own[tasks[c]];
+            if (level > best[c]) {
+                best[c] = level;
+                count[c] = 0;
+            }
+            count[c] += level == best[c] ? 1 : 0;
+        }
     }
-    bool staffed = true;
-    for (uint32_t c = 0; c < taskCount; ++c)
-        staffed = staffed && m_best[c] >= kAbleLevel;
-    m_filled.assign(taskCount, 0);
-    for (size_t k = 0; k < m_available.size() && staffed; ++k) {
+    for (uint32_t c = 0; c < taskCount; ++c) {
+        if (best[c] < kAbleLevel || count[c] < demand[c])
+            return undo();
+        count[c] = 0;
+    }
+    const size_t available = m_available.size();
+    const size_t firstWorker = store.m_workers.size();
+    const size_t firstTightList = store.m_firstTight.size();
+    const size_t firstTight = store.m_tightTasks.size();
+    store.m_workers.resize(firstWorker + available);
+    store.m_freeable.resize(firstWorker + available, 1);
+    store.m_levelPlaces.resize(firstWorker + available);
+    store.m_firstTight.resize(firstTightList + available);
+    store.m_tightTasks.resize(firstTight + available * taskCount);
+    int32_t* const workers = store.m_workers.data() + firstWorker;
+    int32_t* const places = store.m_levelPlaces.data() + firstWorker;
+    uint32_t* const starts = store.m_firstTight.data() + firstTightList;
+    uint32_t* const tight = store.m_tightTasks.data();
+    auto listed = static_cast<uint32_t>(firstTight);
+    uint32_t kept = 0;
+    for (size_t k = 0; k < available; ++k) {
         const int32_t w = m_available[k];
         const int32_t* const own = levels.Row(static_cast<uint32_t>(w));
-        const size_t start = store.m_tightTasks.size();
+        const uint32_t start = listed;
         bool able = false;
         int32_t place = kNone;
         for (uint32_t c = 0; c < taskCount; ++c) {
             const int32_t level = own[tasks[c]];
             able = able || level >= kAbleLevel;
-            if (level == m_best[c]) {
-                store.m_tightTasks.push_back(c);
-                if (place < 0 && m_filled[c] < demand[c]) {
+            if (level == best[c]) {
+                tight[listed++] = c;
+                if (place < 0 && count[c] < demand[c]) {
                     place = static_cast<int32_t>(c);
-                    ++m_filled[c];
+                    ++count[c];
                 }
             }
         }
         if (!able)
             continue;
-        compactWorker[w] = static_cast<int32_t>(store.m_workers.size() - firstWorker);
-        store.m_workers.push_back(w);
-        store.m_freeable.push_back(1);
-        store.m_levelPlaces.push_back(place);
-        store.m_firstTight.push_back(static_cast<uint32_t>(start));
+        compactWorker[w] = static_cast<int32_t>(kept);
+        workers[kept] = w;
+        places[kept] = place;
+        starts[kept] = start;
+        ++kept;
     }
-    for (uint32_t c = 0; c < taskCount && staffed; ++c)
-        staffed = m_filled[c] == demand[c];
-    if (staffed)
-        return true;
-    for (size_t j = firstWorker; j < store.m_workers.size(); ++j)
-        compactWorker[store.m_workers[j]] = -1;
-    for (size_t c = firstTask; c < store.m_tasks.size(); ++c)
-        compactTask[store.m_tasks[c]] = -1;
-    store.m_workers.resize(firstWorker);
-    store.m_freeable.resize(firstWorker);
-    store.m_levelPlaces.resize(firstWorker);
-    store.m_firstTight.resize(firstTightList);
-    store.m_tightTasks.resize(firstTight);
-    store.m_tasks.resize(firstTask);
-    store.m_demand.resize(firstTask);
-    return false;
+    bool staffed = true;
+    for (uint32_t c = 0; c < taskCount; ++c)
+        staffed = staffed && count[c] == demand[c];
+    if (!staffed) {
+        for (uint32_t j = 0; j < kept; ++j)
+            compactWorker[workers[j]] = -1;
+        kept = 0;
+        listed = static_cast<uint32_t>(firstTight);
+    }
+    store.m_workers.resize(firstWorker + kept);
+    store.m_freeable.resize(firstWorker + kept);
+    store.m_levelPlaces.resize(firstWorker + kept);
+    store.m_firstTight.resize(firstTightList + kept);
+    store.m_tightTasks.resize(listed);
+    return staffed || undo();
 }
 
 // The level search's matching, its potentials telling the tight pairs and the freeable workers.
@@ -553,18 +583,35 @@ class DaySearch {
     const SlotChoices& ChoicesAt(uint32_t row) const { return m_choices[m_choiceOf[row]]; }
 
     // Each slot in turn, leaning on the plan's slot before it (forward) or after it, and on `hint`'s
-    // slot after it.
-    void PlanInTurn(std::vector<int32_t>& plan, bool forward, const std::vector<int32_t>* hint) {
+    // slot after it. A slot of `hint` that switches no worker from the slot before nor to the one
+    // after is as good as any and is kept. Forward without a hint, the plan is slot-by-slot greedy,
+    // and it stops, false, once it has `bound` switches.
+    bool PlanInTurn(std::vector<int32_t>& plan,
+                    bool forward,
+                    const std::vector<int32_t>* hint,
+                    uint64_t bound = std::numeric_limits<uint64_t>::max()) {
         plan.assign(size_t{m_rows} * m_workers, -1);
+        uint64_t switches = 0;
         for (uint32_t k = 0; k < m_rows; ++k) {
             const uint32_t j = forward ? k : m_rows - 1 - k;
             const int32_t* const neighbour = k == 0 ? nullptr : Row(plan, forward ? j - 1 : j + 1);
             const int32_t* const expected = hint && j + 1 < m_rows ? Row(*hint, j + 1) : nullptr;
-            if (forward)
-                ChooseRow(j, neighbour, 2, expected, 1, Row(plan, j));
-            else
-                ChooseRow(j, nullptr, 0, neighbour, 1, Row(plan, j));
+            int32_t* const chosen = Row(plan, j);
+            if (!forward) {
+                ChooseRow(j, nullptr, 0, neighbour, 1, chosen);
+                continue;
+            }
+            const int32_t* const same = hint ? Row(*hint, j) : nullptr;
+            if (same && (!neighbour || Between(neighbour, same) == 0) && (!expected || Between(same, expected) == 0)) {
+                std::copy_n(same, m_workers, chosen);
+                continue;
+            }
+            ChooseRow(j, neighbour, 2, expected, 1, chosen);
+            switches += neighbour ? Between(neighbour, chosen) : 0;
+            if (switches >= bound)
+                return false;
         }
+        return true;
     }
 
     uint64_t Count(const std::vector<int32_t>& plan) const {
@@ -886,18 +933,15 @@ void PlanWithContinuity(const SlotInput& input,
     search.PlanInTurn(backward, false, nullptr);
     search.PlanInTurn(hinted, true, &backward);
     search.Improve(hinted);
-    // Slot-by-slot greedy, in the backward plan's storage, improved too only should it start out better;
-    // nothing is better than no switch.
+    // Slot-by-slot greedy, in the backward plan's storage, given up once it has as many switches and
+    // else improved too; nothing is better than no switch.
     const std::vector<int32_t>* best = &hinted;
     const uint64_t kept = search.Count(hinted);
     std::vector<int32_t>& greedy = backward;
-    if (kept > 0) {
-        search.PlanInTurn(greedy, true, nullptr);
-        if (search.Count(greedy) < kept) {
-            search.Improve(greedy);
-            if (search.Count(greedy) < kept)
-                best = &greedy;
-        }
+    if (kept > 0 && search.PlanInTurn(greedy, true, nullptr, kept)) {
+        search.Improve(greedy);
+        if (search.Count(greedy) < kept)
+            best = &greedy;
     }
 
     grid.Resize(rows, workers);
