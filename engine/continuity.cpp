@@ -44,12 +44,6 @@ constexpr int32_t kFar = std::numeric_limits<int32_t>::max() / 2;
 
 }  // namespace
 
-bool SlotChoices::Tight(uint32_t worker, uint32_t task) const {
-    const uint32_t* const first = tightTasks + firstTight[worker];
-    const uint32_t* const last = tightTasks + firstTight[worker + 1];
-    return std::find(first, last, task) != last;
-}
-
 bool SlotChoices::Allows(int32_t worker, int32_t task) const {
     if (verdict != SlotVerdict::kChosen)
         return task < 0;
@@ -69,8 +63,7 @@ void SlotChoiceStore::Clear(uint32_t positions, uint32_t tasks) {
     m_workers.clear();
     m_freeable.clear();
     m_levelPlaces.clear();
-    m_firstTight.clear();
-    m_tightTasks.clear();
+    m_tightMarks.clear();
     m_tasks.clear();
     m_demand.clear();
     m_compactWorker.clear();
@@ -88,8 +81,8 @@ SlotChoices SlotChoiceStore::At(uint32_t slot) const {
     choices.workers = m_workers.data() + s.firstWorker;
     choices.freeable = m_freeable.data() + s.firstWorker;
     choices.levelPlaces = m_levelPlaces.data() + s.firstWorker;
-    choices.firstTight = m_firstTight.data() + s.firstTightList;
-    choices.tightTasks = m_tightTasks.data();
+    choices.tightWords = s.tightWords;
+    choices.tightMarks = m_tightMarks.data() + s.firstMark;
     choices.tasks = m_tasks.data() + s.firstTask;
     choices.demand = m_demand.data() + s.firstTask;
     choices.compactWorker = m_compactWorker.data() + size_t{slot} * m_positions;
@@ -99,160 +92,65 @@ SlotChoices SlotChoiceStore::At(uint32_t slot) const {
 
 void ContinuitySolver::Gather(const SlotInput& input, uint32_t row, SlotChoiceStore& store, SlotOutcome& outcome) {
     outcome.assignment.clear();
-    SlotChoiceStore::Slot slot;
-    slot.firstWorker = static_cast<uint32_t>(store.m_workers.size());
-    slot.firstTask = static_cast<uint32_t>(store.m_tasks.size());
-    slot.firstTightList = static_cast<uint32_t>(store.m_firstTight.size());
-    const size_t firstTight = store.m_tightTasks.size();
     store.m_compactWorker.resize(store.m_compactWorker.size() + store.m_positions, -1);
     store.m_compactTask.resize(store.m_compactTask.size() + store.m_taskColumns, -1);
     outcome.verdict = GatherSlot(input, row, m_available, outcome.slots);
-    if (outcome.verdict == SlotVerdict::kChosen && !GatherAtBestLevels(input, row, store) &&
-        !GatherByMatching(input, outcome.slots, store)) {
+    if (outcome.verdict == SlotVerdict::kChosen) {
+        const bool gathered = m_slot.Gather(input.levels, m_available, outcome.slots);
+        const bool atBestLevels = gathered && PlaceAtBestLevels();
+        if (atBestLevels || (gathered && m_levels.Match(m_slot.Problem()))) {
+            Keep(atBestLevels, store);
+            return;
+        }
         outcome.verdict = SlotVerdict::kShortOfStaff;
         outcome.slots.clear();
     }
+    SlotChoiceStore::Slot slot;
     slot.verdict = outcome.verdict;
-    if (outcome.verdict != SlotVerdict::kChosen) {
-        // Nothing of a slot without a search stays but its empty maps.
-        store.m_workers.resize(slot.firstWorker);
-        store.m_freeable.resize(slot.firstWorker);
-        store.m_levelPlaces.resize(slot.firstWorker);
-        store.m_firstTight.resize(slot.firstTightList);
-        store.m_tightTasks.resize(firstTight);
-        store.m_tasks.resize(slot.firstTask);
-        store.m_demand.resize(slot.firstTask);
-        int32_t* const compactWorker = &store.m_compactWorker[store.m_compactWorker.size() - store.m_positions];
-        std::fill_n(compactWorker, store.m_positions, -1);
-        int32_t* const compactTask = &store.m_compactTask[store.m_compactTask.size() - store.m_taskColumns];
-        std::fill_n(compactTask, store.m_taskColumns, -1);
-    }
-    slot.workerCount = static_cast<uint32_t>(store.m_workers.size()) - slot.firstWorker;
-    slot.taskCount = static_cast<uint32_t>(store.m_tasks.size()) - slot.firstTask;
-    store.m_firstTight.push_back(static_cast<uint32_t>(store.m_tightTasks.size()));
-    slot.single = slot.verdict == SlotVerdict::kChosen;
-    for (uint32_t j = 0; j < slot.workerCount && slot.single; ++j) {
-        const uint32_t k = slot.firstTightList + j;
-        const uint32_t ways =
-            store.m_firstTight[k + 1] - store.m_firstTight[k] + (store.m_freeable[slot.firstWorker + j] ? 1 : 0);
-        slot.single = ways == 1;
-    }
+    slot.firstWorker = static_cast<uint32_t>(store.m_workers.size());
+    slot.firstTask = static_cast<uint32_t>(store.m_tasks.size());
+    slot.firstMark = store.m_tightMarks.size();
     store.m_slots.push_back(slot);
 }
 
-// Every task filled at its own best level, when the workers of those levels, each on the first such
-// task with room, go round; false, with the slot's lists as they were, when they do not. The lists are
-// written through pointers held in locals, into room made for every free worker and pair, then cut.
-bool ContinuitySolver::GatherAtBestLevels(const SlotInput& input, uint32_t row, SlotChoiceStore& store) {
-    const IntMatrix& levels = input.levels;
-    const int32_t* const required = input.required.Row(row);
-    const size_t firstTask = store.m_tasks.size();
-    int32_t* const compactWorker = &store.m_compactWorker[store.m_compactWorker.size() - store.m_positions];
-    int32_t* const compactTask = &store.m_compactTask[store.m_compactTask.size() - store.m_taskColumns];
-    for (uint32_t t = 0; t < store.m_taskColumns; ++t) {
-        if (required[t] > 0) {
-            compactTask[t] = static_cast<int32_t>(store.m_tasks.size() - firstTask);
-            store.m_tasks.push_back(static_cast<int32_t>(t));
-            store.m_demand.push_back(static_cast<uint32_t>(required[t]));
-        }
-    }
-    const int32_t* const tasks = store.m_tasks.data() + firstTask;
-    const uint32_t* const demand = store.m_demand.data() + firstTask;
-    const auto taskCount = static_cast<uint32_t>(store.m_tasks.size() - firstTask);
-    const auto undo = [&]() {
-        for (uint32_t c = 0; c < taskCount; ++c)
-            compactTask[tasks[c]] = -1;
-        store.m_tasks.resize(firstTask);
-        store.m_demand.resize(firstTask);
-        return false;
-    };
-    // The best level of each task and how many free workers have it.
-    m_best.assign(taskCount, std::numeric_limits<int32_t>::min());
-    m_filled.assign(taskCount, 0);
-    int32_t* const best = m_best.data();
-    uint32_t* const count = m_filled.data();
-    for (const int32_t w : m_available) {
-        const int32_t* const own = levels.Row(static_cast<uint32_t>(w));
-        for (uint32_t c = 0; c < taskCount; ++c) {
-            const int32_t level = own[tasks[c]];
-            if (level > best[c]) {
-                best[c] = level;
-                count[c] = 0;
-            }
-            count[c] += level == best[c] ? 1 : 0;
-        }
-    }
-    for (uint32_t c = 0; c < taskCount; ++c) {
-        if (best[c] < kAbleLevel || count[c] < demand[c])
-            return undo();
-        count[c] = 0;
-    }
-    const size_t available = m_available.size();
-    const size_t firstWorker = store.m_workers.size();
-    const size_t firstTightList = store.m_firstTight.size();
-    const size_t firstTight = store.m_tightTasks.size();
-    store.m_workers.resize(firstWorker + available);
-    store.m_freeable.resize(firstWorker + available, 1);
-    store.m_levelPlaces.resize(firstWorker + available);
-    store.m_firstTight.resize(firstTightList + available);
-    store.m_tightTasks.resize(firstTight + available * taskCount);
-    int32_t* const workers = store.m_workers.data() + firstWorker;
-    int32_t* const places = store.m_levelPlaces.data() + firstWorker;
-    uint32_t* const starts = store.m_firstTight.data() + firstTightList;
-    uint32_t* const tight = store.m_tightTasks.data();
-    auto listed = static_cast<uint32_t>(firstTight);
-    uint32_t kept = 0;
-    for (size_t k = 0; k < available; ++k) {
-        const int32_t w = m_available[k];
-        const int32_t* const own = levels.Row(static_cast<uint32_t>(w));
-        const uint32_t start = listed;
-        bool able = false;
-        int32_t place = kNone;
-        for (uint32_t c = 0; c < taskCount; ++c) {
-            const int32_t level = own[tasks[c]];
-            able = able || level >= kAbleLevel;
-            if (level == best[c]) {
-                tight[listed++] = c;
-                if (place < 0 && count[c] < demand[c]) {
-                    place = static_cast<int32_t>(c);
-                    ++count[c];
-                }
+// Each task filled with free workers at its best level, the lowest first; false when some task cannot be.
+bool ContinuitySolver::PlaceAtBestLevels() {
+    const MatchingProblem& problem = m_slot.Problem();
+    const size_t workerCount = problem.workerCount;
+    m_levelPlace.assign(workerCount, kNone);
+    int32_t* const place = m_levelPlace.data();
+    for (uint32_t c = 0; c < problem.TaskCount(); ++c) {
+        const int32_t best = problem.taskBest[c];
+        if (best < kAbleLevel)
+            return false;
+        const int32_t* const levels = problem.LevelsOf(c);
+        uint32_t missing = problem.demand[c];
+        for (size_t j = 0; j < workerCount && missing > 0; ++j) {
+            if (levels[j] == best && place[j] < 0) {
+                place[j] = static_cast<int32_t>(c);
+                --missing;
             }
         }
-        if (!able)
-            continue;
-        compactWorker[w] = static_cast<int32_t>(kept);
-        workers[kept] = w;
-        places[kept] = place;
-        starts[kept] = start;
-        ++kept;
+        if (missing > 0)
+            return false;
     }
-    bool staffed = true;
-    for (uint32_t c = 0; c < taskCount; ++c)
-        staffed = staffed && count[c] == demand[c];
-    if (!staffed) {
-        for (uint32_t j = 0; j < kept; ++j)
-            compactWorker[workers[j]] = -1;
-        kept = 0;
-        listed = static_cast<uint32_t>(firstTight);
-    }
-    store.m_workers.resize(firstWorker + kept);
-    store.m_freeable.resize(firstWorker + kept);
-    store.m_levelPlaces.resize(firstWorker + kept);
-    store.m_firstTight.resize(firstTightList + kept);
-    store.m_tightTasks.resize(listed);
-    return staffed || undo();
+    return true;
 }
 
-// The level search's matching, its potentials telling the tight pairs and the freeable workers.
-bool ContinuitySolver::GatherByMatching(const SlotInput& input,
-                                        const std::vector<int32_t>& slots,
-                                        SlotChoiceStore& store) {
-    if (!m_slot.Gather(input.levels, m_available, slots) || !m_levels.Match(m_slot.Problem()))
-        return false;
+// The gathered slot's best assignments into `store`: at the best levels every task's potential is its
+// best level and every worker's is 0, else they are the matching's.
+void ContinuitySolver::Keep(bool atBestLevels, SlotChoiceStore& store) {
     const MatchingProblem& problem = m_slot.Problem();
     const uint32_t taskCount = problem.TaskCount();
-    const size_t firstWorker = store.m_workers.size();
+    const size_t workerCount = problem.workerCount;
+    SlotChoiceStore::Slot slot;
+    slot.verdict = SlotVerdict::kChosen;
+    slot.firstWorker = static_cast<uint32_t>(store.m_workers.size());
+    slot.firstTask = static_cast<uint32_t>(store.m_tasks.size());
+    slot.workerCount = static_cast<uint32_t>(workerCount);
+    slot.taskCount = taskCount;
+    slot.tightWords = (taskCount + 63) / 64;
+    slot.firstMark = store.m_tightMarks.size();
     int32_t* const compactWorker = &store.m_compactWorker[store.m_compactWorker.size() - store.m_positions];
     int32_t* const compactTask = &store.m_compactTask[store.m_compactTask.size() - store.m_taskColumns];
     for (uint32_t c = 0; c < taskCount; ++c) {
@@ -261,23 +159,52 @@ bool ContinuitySolver::GatherByMatching(const SlotInput& input,
         store.m_tasks.push_back(task);
         store.m_demand.push_back(problem.demand[c]);
     }
-    const std::vector<int64_t>& workerPotentials = m_levels.WorkerPotentials();
-    const size_t workerCount = m_slot.Workers().size();
-    for (size_t j = 0; j < workerCount; ++j) {
-        const int32_t w = m_slot.Workers()[j];
-        compactWorker[w] = static_cast<int32_t>(store.m_workers.size() - firstWorker);
-        store.m_workers.push_back(w);
-        store.m_firstTight.push_back(static_cast<uint32_t>(store.m_tightTasks.size()));
+    const int32_t* const workers = m_slot.Workers().data();
+    store.m_workers.insert(store.m_workers.end(), workers, workers + workerCount);
+    for (size_t j = 0; j < workerCount; ++j)
+        compactWorker[workers[j]] = static_cast<int32_t>(j);
+    store.m_tightMarks.resize(slot.firstMark + workerCount * slot.tightWords, 0);
+    uint64_t* const marks = store.m_tightMarks.data() + slot.firstMark;
+    const size_t words = slot.tightWords;
+    if (atBestLevels) {
+        store.m_freeable.resize(store.m_freeable.size() + workerCount, 1);
+        store.m_levelPlaces.insert(store.m_levelPlaces.end(), m_levelPlace.begin(), m_levelPlace.end());
         for (uint32_t c = 0; c < taskCount; ++c) {
-            const int32_t level = problem.LevelsOf(c)[j];
-            if (level >= kAbleLevel && m_levels.TaskPotential(c) + workerPotentials[j] == level)
-                store.m_tightTasks.push_back(c);
+            const int32_t* const levels = problem.LevelsOf(c);
+            const int32_t best = problem.taskBest[c];
+            uint64_t* const word = marks + c / 64;
+            const uint32_t bit = c % 64;
+            for (size_t j = 0; j < workerCount; ++j)
+                word[j * words] |= uint64_t{levels[j] == best} << bit;
         }
-        store.m_freeable.push_back(workerPotentials[j] == 0 ? 1 : 0);
-        const uint32_t place = m_levels.PlaceOf(static_cast<uint32_t>(j));
-        store.m_levelPlaces.push_back(place == taskCount ? kNone : static_cast<int32_t>(place));
+    } else {
+        const std::vector<int64_t>& workerPotentials = m_levels.WorkerPotentials();
+        for (uint32_t c = 0; c < taskCount; ++c) {
+            const int32_t* const levels = problem.LevelsOf(c);
+            const int64_t potential = m_levels.TaskPotential(c);
+            uint64_t* const word = marks + c / 64;
+            const uint32_t bit = c % 64;
+            for (size_t j = 0; j < workerCount; ++j) {
+                const bool tight = levels[j] >= kAbleLevel && potential + workerPotentials[j] == levels[j];
+                word[j * words] |= uint64_t{tight} << bit;
+            }
+        }
+        for (size_t j = 0; j < workerCount; ++j) {
+            store.m_freeable.push_back(workerPotentials[j] == 0 ? 1 : 0);
+            const uint32_t place = m_levels.PlaceOf(static_cast<uint32_t>(j));
+            store.m_levelPlaces.push_back(place == taskCount ? kNone : static_cast<int32_t>(place));
+        }
     }
-    return true;
+    // Only one best assignment when every worker has one way: one tight task and no freedom, or none.
+    slot.single = true;
+    const char* const freeable = store.m_freeable.data() + slot.firstWorker;
+    for (size_t j = 0; j < workerCount && slot.single; ++j) {
+        int ways = freeable[j] ? 1 : 0;
+        for (size_t w = 0; w < words; ++w)
+            ways += __builtin_popcountll(marks[j * words + w]);
+        slot.single = ways == 1;
+    }
+    store.m_slots.push_back(slot);
 }
 
 int32_t ContinuitySolver::Cost(uint32_t worker, uint32_t task) const {
@@ -317,15 +244,14 @@ bool ContinuitySolver::Augment(const SlotChoices& choices, int32_t source) {
     m_settled.assign(nodes, 0);
     if (source >= 0) {
         const auto s = static_cast<uint32_t>(source);
-        for (uint32_t k = choices.firstTight[s]; k < choices.firstTight[s + 1]; ++k) {
-            const uint32_t c = choices.tightTasks[k];
+        choices.ForEachTight(s, [&](uint32_t c) {
             const int32_t label = Cost(s, c) - m_potential[c];
             if (label < m_distance[c]) {
                 m_distance[c] = label;
                 m_from[c] = kFromOutside;
                 m_via[c] = source;
             }
-        }
+        });
     } else {
         m_distance[pool] = 0;
         m_from[pool] = kNone;
@@ -359,10 +285,7 @@ bool ContinuitySolver::Augment(const SlotChoices& choices, int32_t source) {
             for (uint32_t j = 0; j < choices.workerCount; ++j) {
                 if (m_place[j] != kNone || !m_moves[j] || !choices.freeable[j])
                     continue;
-                for (uint32_t k = choices.firstTight[j]; k < choices.firstTight[j + 1]; ++k) {
-                    const uint32_t c = choices.tightTasks[k];
-                    relax(pool, c, j, base + Cost(j, c) - m_potential[c]);
-                }
+                choices.ForEachTight(j, [&](uint32_t c) { relax(pool, c, j, base + Cost(j, c) - m_potential[c]); });
             }
             continue;
         }
@@ -370,11 +293,10 @@ bool ContinuitySolver::Augment(const SlotChoices& choices, int32_t source) {
         for (uint32_t at = m_firstMember[u]; at < m_firstMember[u] + m_filled[u]; ++at) {
             const uint32_t j = m_members[at];
             const int32_t leave = base - Cost(j, u);
-            for (uint32_t k = choices.firstTight[j]; k < choices.firstTight[j + 1]; ++k) {
-                const uint32_t c = choices.tightTasks[k];
+            choices.ForEachTight(j, [&](uint32_t c) {
                 if (c != u)
                     relax(u, c, j, leave + Cost(j, c) - m_potential[c]);
-            }
+            });
             if (choices.freeable[j])
                 relax(u, pool, j, leave - m_potential[pool]);
         }
@@ -491,12 +413,15 @@ bool ContinuitySolver::Choose(const SlotChoices& choices,
             continue;
         if (choices.freeable[j] && m_freePlaced >= m_freeQuota)
             continue;
-        for (uint32_t k = choices.firstTight[j]; k < choices.firstTight[j + 1]; ++k) {
-            const uint32_t c = choices.tightTasks[k];
-            if (m_filled[c] < m_room[c]) {
-                Place(j, c);
-                m_freePlaced += choices.freeable[j] ? 1 : 0;
-                break;
+        const uint64_t* const marks = choices.tightMarks + size_t{j} * choices.tightWords;
+        for (uint32_t word = 0; word < choices.tightWords && m_place[j] == kNone; ++word) {
+            for (uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+                const uint32_t c = word * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
+                if (m_filled[c] < m_room[c]) {
+                    Place(j, c);
+                    m_freePlaced += choices.freeable[j] ? 1 : 0;
+                    break;
+                }
             }
         }
     }

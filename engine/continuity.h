@@ -25,14 +25,25 @@ struct SlotChoices {
     const int32_t* workers = nullptr;        // compact worker -> worker position
     const int32_t* tasks = nullptr;          // compact task -> task index, ascending
     const uint32_t* demand = nullptr;        // per compact task
-    const uint32_t* firstTight = nullptr;    // per compact worker and one past: where its tight tasks start
-    const uint32_t* tightTasks = nullptr;    // compact tasks, each worker's ascending
+    uint32_t tightWords = 0;                 // words of tight marks per compact worker
+    const uint64_t* tightMarks = nullptr;    // per compact worker: a bit per compact task it is tight for
     const char* freeable = nullptr;          // per compact worker
     const int32_t* levelPlaces = nullptr;    // per compact worker: the level search's compact task, or -1
     const int32_t* compactWorker = nullptr;  // worker position -> compact worker, or -1
     const int32_t* compactTask = nullptr;    // task index -> compact task, or -1
 
-    bool Tight(uint32_t worker, uint32_t task) const;
+    bool Tight(uint32_t worker, uint32_t task) const {
+        return (tightMarks[size_t{worker} * tightWords + task / 64] >> (task % 64) & 1) != 0;
+    }
+    // Calls `visit` with each compact task that compact `worker` is tight for, ascending.
+    template <typename Visit>
+    void ForEachTight(uint32_t worker, const Visit& visit) const {
+        const uint64_t* const marks = tightMarks + size_t{worker} * tightWords;
+        for (uint32_t word = 0; word < tightWords; ++word) {
+            for (uint64_t bits = marks[word]; bits != 0; bits &= bits - 1)
+                visit(word * 64 + static_cast<uint32_t>(__builtin_ctzll(bits)));
+        }
+    }
     // Whether `worker` (a position) may have `task` (an index, or negative for none) in a best assignment.
     bool Allows(int32_t worker, int32_t task) const;
 };
@@ -53,7 +64,8 @@ class SlotChoiceStore {
         bool single = false;
         uint32_t firstWorker = 0, workerCount = 0;
         uint32_t firstTask = 0, taskCount = 0;
-        uint32_t firstTightList = 0;  // where the slot's firstTight entries start
+        uint32_t tightWords = 0;
+        size_t firstMark = 0;  // where the slot's tight marks start
     };
 
     uint32_t m_positions = 0;
@@ -62,8 +74,7 @@ class SlotChoiceStore {
     std::vector<int32_t> m_workers;        // per compact worker of every slot
     std::vector<char> m_freeable;          // per compact worker
     std::vector<int32_t> m_levelPlaces;    // per compact worker
-    std::vector<uint32_t> m_firstTight;    // per compact worker, and one past each slot's last
-    std::vector<uint32_t> m_tightTasks;    // every slot's tight lists
+    std::vector<uint64_t> m_tightMarks;    // per compact worker, its words of tight marks
     std::vector<int32_t> m_tasks;          // per compact task of every slot
     std::vector<uint32_t> m_demand;        // per compact task
     std::vector<int32_t> m_compactWorker;  // per slot, per worker position
@@ -96,8 +107,8 @@ class ContinuitySolver {
                 int32_t pinnedTask = -1);
 
   private:
-    bool GatherAtBestLevels(const SlotInput& input, uint32_t row, SlotChoiceStore& store);
-    bool GatherByMatching(const SlotInput& input, const std::vector<int32_t>& slots, SlotChoiceStore& store);
+    bool PlaceAtBestLevels();
+    void Keep(bool atBestLevels, SlotChoiceStore& store);
     int32_t Cost(uint32_t worker, uint32_t task) const;
     void Place(uint32_t worker, uint32_t task);
     void Unplace(uint32_t worker);
@@ -105,11 +116,11 @@ class ContinuitySolver {
 
     std::vector<int32_t> m_available;
     CompactSlot m_slot;
-    LevelMatching m_levels;          // the best total level and the pairs that keep it, where the best levels do not
-    std::vector<int32_t> m_best;     // per compact task: its best level among the free workers
-    std::vector<uint32_t> m_filled;  // per compact task: the workers placed there
-    std::vector<uint32_t> m_next;    // per task: the next position of the slot list to fill
-    SlotChoiceStore m_choices;       // Solve's one slot
+    LevelMatching m_levels;             // the best total level and the pairs that keep it, where the best levels do not
+    std::vector<int32_t> m_levelPlace;  // per compact worker of the slot: its task at the best levels
+    std::vector<uint32_t> m_filled;     // per compact task: the workers placed there
+    std::vector<uint32_t> m_next;       // per task: the next position of the slot list to fill
+    SlotChoiceStore m_choices;          // Solve's one slot
 
     // The assignment of fewest weighed switches, as a flow: tasks and the pool of free workers are its
     // nodes, each placed worker a unit on its task, and its edges move one worker each.
