@@ -81,6 +81,8 @@ SlotChoices SlotChoiceStore::At(uint32_t slot) const {
     choices.workers = m_workers.data() + s.firstWorker;
     choices.freeable = m_freeable.data() + s.firstWorker;
     choices.levelPlaces = m_levelPlaces.data() + s.firstWorker;
+    choices.headCount = s.headCount;
+    choices.mustWork = s.mustWork;
     choices.tightWords = s.tightWords;
     choices.tightMarks = m_tightMarks.data() + s.firstMark;
     choices.tasks = m_tasks.data() + s.firstTask;
@@ -158,6 +160,7 @@ void ContinuitySolver::Keep(bool atBestLevels, SlotChoiceStore& store) {
         compactTask[task] = static_cast<int32_t>(c);
         store.m_tasks.push_back(task);
         store.m_demand.push_back(problem.demand[c]);
+        slot.headCount += problem.demand[c];
     }
     const int32_t* const workers = m_slot.Workers().data();
     store.m_workers.insert(store.m_workers.end(), workers, workers + workerCount);
@@ -191,6 +194,7 @@ void ContinuitySolver::Keep(bool atBestLevels, SlotChoiceStore& store) {
         }
         for (size_t j = 0; j < workerCount; ++j) {
             store.m_freeable.push_back(workerPotentials[j] == 0 ? 1 : 0);
+            slot.mustWork += workerPotentials[j] == 0 ? 0 : 1;
             const uint32_t place = m_levels.PlaceOf(static_cast<uint32_t>(j));
             store.m_levelPlaces.push_back(place == taskCount ? kNone : static_cast<int32_t>(place));
         }
@@ -283,7 +287,7 @@ bool ContinuitySolver::Augment(const SlotChoices& choices, int32_t source) {
         if (u == pool) {
             const int32_t base = nearest + m_potential[pool];
             for (uint32_t j = 0; j < choices.workerCount; ++j) {
-                if (m_place[j] != kNone || !m_moves[j] || !choices.freeable[j])
+                if (m_place[j] != kNone || static_cast<int32_t>(j) == m_pinned || !choices.freeable[j])
                     continue;
                 choices.ForEachTight(j, [&](uint32_t c) { relax(pool, c, j, base + Cost(j, c) - m_potential[c]); });
             }
@@ -350,40 +354,29 @@ bool ContinuitySolver::Choose(const SlotChoices& choices,
     }
     m_beforeWeight = before ? beforeWeight : 0;
     m_afterWeight = after ? afterWeight : 0;
-    const auto neighbourTask = [&](const int32_t* neighbour, int32_t weight, int32_t worker) {
-        if (!neighbour || weight == 0 || neighbour[worker] < 0)
-            return kNoNeighbour;
-        return choices.compactTask[neighbour[worker]];
-    };
-    m_beforeTask.resize(workerCount);
-    m_afterTask.resize(workerCount);
-    m_place.assign(workerCount, kNone);
-    m_moves.assign(workerCount, 1);
-    m_memberAt.resize(workerCount);
     m_room.assign(choices.demand, choices.demand + taskCount);
     m_filled.assign(taskCount, 0);
     m_firstMember.resize(taskCount);
-    uint32_t positions = 0;
-    for (uint32_t c = 0; c < taskCount; ++c) {
-        m_firstMember[c] = positions;
-        positions += choices.demand[c];
+    for (uint32_t c = 0, first = 0; c < taskCount; ++c) {
+        m_firstMember[c] = first;
+        first += choices.demand[c];
     }
-    m_members.resize(positions);
+    m_members.resize(choices.headCount);
+    m_beforeTask.resize(workerCount);
+    m_afterTask.resize(workerCount);
+    m_place.resize(workerCount);
+    m_memberAt.resize(workerCount);
     // A pinned worker takes its place first and never moves; one kept free takes no part.
+    uint32_t positions = choices.headCount;
+    uint32_t mustWork = choices.mustWork;
+    m_pinned = -1;
     if (pinnedWorker >= 0) {
-        const auto j = static_cast<uint32_t>(choices.compactWorker[pinnedWorker]);
-        m_moves[j] = 0;
+        m_pinned = choices.compactWorker[pinnedWorker];
+        mustWork -= choices.freeable[m_pinned] ? 0 : 1;
         if (pinnedTask >= 0) {
             --m_room[static_cast<uint32_t>(choices.compactTask[pinnedTask])];
             --positions;
         }
-    }
-    uint32_t mustWork = 0;
-    for (uint32_t j = 0; j < workerCount; ++j) {
-        const int32_t worker = choices.workers[j];
-        m_beforeTask[j] = neighbourTask(before, m_beforeWeight, worker);
-        m_afterTask[j] = neighbourTask(after, m_afterWeight, worker);
-        mustWork += m_moves[j] && !choices.freeable[j] ? 1 : 0;
     }
     if (mustWork > positions) {
         listLevelPlaces();
@@ -391,27 +384,37 @@ bool ContinuitySolver::Choose(const SlotChoices& choices,
     }
     m_freeQuota = positions - mustWork;
     m_freePlaced = 0;
-    // Each worker on the task that costs it nothing, where there is room: first those that have one such
-    // task, then those that work in neither neighbour, for whom every task costs nothing.
+    // Each worker on the task that costs it nothing, where there is room; then those that work in
+    // neither neighbour, for whom every task costs nothing.
+    m_loose.clear();
     for (uint32_t j = 0; j < workerCount; ++j) {
-        const int32_t b = m_beforeTask[j];
-        const int32_t a = m_afterTask[j];
-        if (!m_moves[j] || (b == kNoNeighbour && a == kNoNeighbour))
+        const int32_t worker = choices.workers[j];
+        const int32_t b =
+            before && m_beforeWeight != 0 && before[worker] >= 0 ? choices.compactTask[before[worker]] : kNoNeighbour;
+        const int32_t a =
+            after && m_afterWeight != 0 && after[worker] >= 0 ? choices.compactTask[after[worker]] : kNoNeighbour;
+        m_beforeTask[j] = b;
+        m_afterTask[j] = a;
+        m_place[j] = kNone;
+        if (static_cast<int32_t>(j) == m_pinned)
             continue;
+        if (b == kNoNeighbour && a == kNoNeighbour) {
+            m_loose.push_back(j);
+            continue;
+        }
         const int32_t free = b == kNoNeighbour ? a : a == kNoNeighbour ? b : a == b ? a : kNone;
         if (free < 0)
             continue;
         const auto c = static_cast<uint32_t>(free);
-        if (m_filled[c] < m_room[c] && (choices.freeable[j] ? m_freePlaced < m_freeQuota : true) &&
-            choices.Tight(j, c)) {
+        const bool freeable = choices.freeable[j] != 0;
+        if (m_filled[c] < m_room[c] && (!freeable || m_freePlaced < m_freeQuota) && choices.Tight(j, c)) {
             Place(j, c);
-            m_freePlaced += choices.freeable[j] ? 1 : 0;
+            m_freePlaced += freeable ? 1 : 0;
         }
     }
-    for (uint32_t j = 0; j < workerCount; ++j) {
-        if (!m_moves[j] || m_place[j] != kNone || m_beforeTask[j] != kNoNeighbour || m_afterTask[j] != kNoNeighbour)
-            continue;
-        if (choices.freeable[j] && m_freePlaced >= m_freeQuota)
+    for (const uint32_t j : m_loose) {
+        const bool freeable = choices.freeable[j] != 0;
+        if (freeable && m_freePlaced >= m_freeQuota)
             continue;
         const uint64_t* const marks = choices.tightMarks + size_t{j} * choices.tightWords;
         for (uint32_t word = 0; word < choices.tightWords && m_place[j] == kNone; ++word) {
@@ -419,7 +422,7 @@ bool ContinuitySolver::Choose(const SlotChoices& choices,
                 const uint32_t c = word * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
                 if (m_filled[c] < m_room[c]) {
                     Place(j, c);
-                    m_freePlaced += choices.freeable[j] ? 1 : 0;
+                    m_freePlaced += freeable ? 1 : 0;
                     break;
                 }
             }
@@ -430,8 +433,8 @@ bool ContinuitySolver::Choose(const SlotChoices& choices,
     m_from.resize(taskCount + 1);
     m_via.resize(taskCount + 1);
     bool found = true;
-    for (uint32_t j = 0; j < workerCount && found; ++j) {
-        if (m_moves[j] && !choices.freeable[j] && m_place[j] == kNone)
+    for (uint32_t j = 0; j < workerCount && found && mustWork > 0; ++j) {
+        if (static_cast<int32_t>(j) != m_pinned && !choices.freeable[j] && m_place[j] == kNone)
             found = Augment(choices, static_cast<int32_t>(j));
     }
     while (found && m_freePlaced < m_freeQuota)

@@ -22,6 +22,8 @@ struct SlotChoices {
     uint32_t workerCount = 0;                // compact workers
     uint32_t taskCount = 0;                  // compact tasks
     uint32_t positionCount = 0;              // worker positions of the input
+    uint32_t headCount = 0;                  // the slot's positions, every head count together
+    uint32_t mustWork = 0;                   // compact workers that are not freeable
     const int32_t* workers = nullptr;        // compact worker -> worker position
     const int32_t* tasks = nullptr;          // compact task -> task index, ascending
     const uint32_t* demand = nullptr;        // per compact task
@@ -65,6 +67,7 @@ class SlotChoiceStore {
         uint32_t firstWorker = 0, workerCount = 0;
         uint32_t firstTask = 0, taskCount = 0;
         uint32_t tightWords = 0;
+        uint32_t headCount = 0, mustWork = 0;
         size_t firstMark = 0;  // where the slot's tight marks start
     };
 
@@ -128,7 +131,8 @@ class ContinuitySolver {
     std::vector<int32_t> m_beforeTask;    // per compact worker: the compact task before, -1 another, -2 none
     std::vector<int32_t> m_afterTask;     // the same after
     std::vector<int32_t> m_place;         // per compact worker: its compact task, or -1
-    std::vector<char> m_moves;            // per compact worker: taking part and free to move
+    std::vector<uint32_t> m_loose;        // compact workers who work in neither neighbour, without a task
+    int32_t m_pinned = -1;                // the compact worker that Choose pins, or -1
     std::vector<uint32_t> m_room;         // per compact task: the head count left to the flow
     std::vector<uint32_t> m_firstMember;  // per compact task: where its placed workers are listed
     std::vector<uint32_t> m_members;      // the placed workers, task by task
