@@ -370,7 +370,8 @@ bool ContinuitySolver::Choose(const SlotChoices& choices,
     uint32_t positions = choices.headCount;
     uint32_t mustWork = choices.mustWork;
     m_pinned = -1;
-    if (pinnedWorker >= 0) {
+    // A worker of no task of the slot is free in every best assignment, pinned or not.
+    if (pinnedWorker >= 0 && choices.compactWorker[pinnedWorker] >= 0) {
         m_pinned = choices.compactWorker[pinnedWorker];
         mustWork -= choices.freeable[m_pinned] ? 0 : 1;
         if (pinnedTask >= 0) {
