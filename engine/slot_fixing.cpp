@@ -1,7 +1,13 @@
 #include "engine/slot_fixing.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // The slots are fixed from the last to the first, each to the lowest worker that still admits a best
 // assignment. For a slot of task t, worker w admits one when w is tight for t and its node (its task,
@@ -22,7 +28,7 @@ constexpr uint32_t kWordNodes = 64;
 
 // Lists the workers tight for one task into `out`, each written and kept only when tight, which spares
 // a branch that ties make random; the count. Nothing else is written meanwhile, so that each step costs
-// only the test and one store.
+// only the test and one store. `out` has room for three more entries than the workers.
 uint32_t ListTightWorkers(const int32_t* levels,
                           const int64_t* workerPotential,
                           int64_t potential,
@@ -38,6 +44,50 @@ uint32_t ListTightWorkers(const int32_t* levels,
     return size;
 }
 
+// Potentials within this bound add up without leaving 32 bits.
+constexpr int64_t kNarrowPotential = int64_t{1} << 30;
+
+bool FitsNarrow(int64_t potential) {
+    return potential > -kNarrowPotential && potential < kNarrowPotential;
+}
+
+#if defined(__SSE2__)
+// The same, four workers at a time, with the worker potentials narrowed to 32 bits: a pair is tight
+// when its level less the worker's potential is the task's, and the four marks pick, from a table, the
+// workers to write in one store.
+uint32_t ListTightWorkersNarrow(const int32_t* levels,
+                                const int32_t* workerPotential,
+                                int32_t potential,
+                                size_t workerCount,
+                                uint32_t* out) {
+    // Per four marks, the offsets of the marked workers, first to last.
+    static constexpr uint32_t kPicks[16][4] = {
+        {0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {2, 0, 0, 0}, {0, 2, 0, 0}, {1, 2, 0, 0}, {0, 1, 2, 0},
+        {3, 0, 0, 0}, {0, 3, 0, 0}, {1, 3, 0, 0}, {0, 1, 3, 0}, {2, 3, 0, 0}, {0, 2, 3, 0}, {1, 2, 3, 0}, {0, 1, 2, 3}};
+    const __m128i unable = _mm_set1_epi32(kAbleLevel - 1);
+    const __m128i taskPotential = _mm_set1_epi32(potential);
+    uint32_t size = 0;
+    size_t j = 0;
+    for (; j + 4 <= workerCount; j += 4) {
+        const __m128i level = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels + j));
+        const __m128i rest =
+            _mm_sub_epi32(level, _mm_loadu_si128(reinterpret_cast<const __m128i*>(workerPotential + j)));
+        const __m128i tight = _mm_and_si128(_mm_cmpgt_epi32(level, unable), _mm_cmpeq_epi32(rest, taskPotential));
+        const auto marks = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(tight)));
+        const __m128i picks = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPicks[marks]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size),
+                         _mm_add_epi32(picks, _mm_set1_epi32(static_cast<int32_t>(j))));
+        size += static_cast<uint32_t>(std::popcount(marks));
+    }
+    for (; j < workerCount; ++j) {
+        const int32_t level = levels[j];
+        out[size] = static_cast<uint32_t>(j);
+        size += (level >= kAbleLevel) & (int64_t{level} - workerPotential[j] == potential) ? 1 : 0;
+    }
+    return size;
+}
+#endif
+
 }  // namespace
 
 void TightPairs::Build(const IntMatrix& levels, const CompactSlot& slot, const LevelMatching& matching) {
@@ -45,15 +95,29 @@ void TightPairs::Build(const IntMatrix& levels, const CompactSlot& slot, const L
     const uint32_t taskCount = problem.TaskCount();
     const size_t workerCount = problem.workerCount;
     m_taskStart.resize(taskCount + 1);
-    // Only grows, so that no slot pays for clearing it.
-    if (m_taskTight.size() < size_t{taskCount} * workerCount)
-        m_taskTight.resize(size_t{taskCount} * workerCount);
+    // Only grows, so that no slot pays for clearing it; three entries beyond, for the last stores.
+    if (m_taskTight.size() < size_t{taskCount} * workerCount + 3)
+        m_taskTight.resize(size_t{taskCount} * workerCount + 3);
     const int64_t* const workerPotential = matching.WorkerPotentials().data();
+    bool narrow = false;
+#if defined(__SSE2__)
+    narrow = std::all_of(matching.WorkerPotentials().begin(), matching.WorkerPotentials().end(), FitsNarrow) &&
+             std::all_of(matching.TaskPotentials().begin(), matching.TaskPotentials().end(), FitsNarrow);
+    if (narrow)
+        m_narrowPotential.assign(matching.WorkerPotentials().begin(), matching.WorkerPotentials().end());
+#endif
     uint32_t size = 0;
     for (uint32_t c = 0; c < taskCount; ++c) {
         m_taskStart[c] = size;
-        size += ListTightWorkers(problem.LevelsOf(c), workerPotential, matching.TaskPotential(c), workerCount,
-                                 m_taskTight.data() + size);
+        uint32_t* const out = m_taskTight.data() + size;
+#if defined(__SSE2__)
+        if (narrow) {
+            size += ListTightWorkersNarrow(problem.LevelsOf(c), m_narrowPotential.data(),
+                                           static_cast<int32_t>(matching.TaskPotential(c)), workerCount, out);
+            continue;
+        }
+#endif
+        size += ListTightWorkers(problem.LevelsOf(c), workerPotential, matching.TaskPotential(c), workerCount, out);
     }
     m_taskStart[taskCount] = size;
     m_levels = &levels;

@@ -36,6 +36,7 @@ class TightPairs {
     const LevelMatching* m_matching = nullptr;
     std::vector<uint32_t> m_taskStart;
     std::vector<uint32_t> m_taskTight;
+    std::vector<int32_t> m_narrowPotential;  // the worker potentials, where they fit in 32 bits
     // The workers' lists, one after another in the order they were asked for; they hold as many pairs
     // as the tasks' lists.
     mutable std::vector<uint32_t> m_workerStart;  // kUnlisted until listed
