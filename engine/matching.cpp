@@ -227,13 +227,17 @@ bool LevelMatching::PlaceAtBestLevels() {
     m_workerPotential.assign(workerCount, 0);
     m_place.assign(workerCount, FreeNode());
     m_filled.assign(taskCount, 0);
+    // The workers before `firstFree` are all placed, so no task looks at them again.
+    size_t firstFree = 0;
     for (uint32_t c = 0; c < taskCount; ++c) {
         const int32_t* const levels = problem.LevelsOf(c);
         const int32_t best = problem.taskBest[c];
         if (best < kAbleLevel)
             return false;
         m_taskPotential[c] = best;
-        for (size_t j = 0; j < workerCount && m_filled[c] < problem.demand[c]; ++j) {
+        while (firstFree < workerCount && m_place[firstFree] != FreeNode())
+            ++firstFree;
+        for (size_t j = firstFree; j < workerCount && m_filled[c] < problem.demand[c]; ++j) {
             if (levels[j] == best && m_place[j] == FreeNode()) {
                 m_place[j] = c;
                 ++m_filled[c];
