@@ -82,7 +82,7 @@ uint32_t ListTightNarrow(const int32_t* levels,
     for (; j < count; ++j) {
         const int32_t level = levels[j];
         out[size] = static_cast<uint32_t>(j);
-        size += (level >= kAbleLevel) & (int64_t{level} - potentials[j] == potential) ? 1 : 0;
+        size += ((level >= kAbleLevel) & (int64_t{level} - potentials[j] == potential)) ? 1 : 0;
     }
     return size;
 }
