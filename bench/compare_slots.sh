@@ -3,12 +3,14 @@
 # one core each, and prints engine time / SciPy time per slot (the best of KOLVANE_SLOT_ROUNDS rounds
 # each, 2 by default). SciPy gets the positions x able-workers
 # matrix (maximising; unable pairs carry a penalty no assignment can make up) and breaks no ties.
-# Usage: bench/compare_slots.sh   (builds build/host's slot_driver, installs python3-scipy if missing)
+# Usage: bench/compare_slots.sh [PART]   (builds build/host's slot_driver, installs python3-scipy if
+# missing; with PART, only the slots whose names hold it)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 # The one core both sides run on; another when core 0 is busy on a shared machine.
 core="${KOLVANE_BENCH_CORE:-0}"
 rounds="${KOLVANE_SLOT_ROUNDS:-2}"
+part=("$@")
 
 . "$root/bench/scipy_bench.sh"
 kolvane_scipy_bench slot_driver
@@ -58,7 +60,7 @@ PY
 # Rounds of the engine and then SciPy, and the best time of each side: on a shared machine a burst of
 # load then spoils one round of a side, not the ratio.
 for ((round = 1; round <= rounds; ++round)); do
-    taskset -c "$core" "$root/build/host/bench/slot_driver" "$work/slots.txt" >"$work/engine$round.tsv"
+    taskset -c "$core" "$root/build/host/bench/slot_driver" "$work/slots.txt" "${part[@]}" >"$work/engine$round.tsv"
     scipy_times >"$work/scipy$round.tsv"
 done
 

@@ -1,5 +1,6 @@
 // Times the slot search on the compared slots and writes the same slots for another solver to time.
-//   slot_driver FILE   writes FILE and prints one line per slot: its name, a tab, seconds per slot.
+//   slot_driver FILE [PART]   writes FILE and prints one line per slot: its name, a tab, seconds per
+//                             slot; with PART, only the slots whose names hold it.
 // FILE holds per slot: a line "slot NAME", a line "TASKS WORKERS", a line of head counts, then one
 // line of levels per task over the workers able for some task (the positions x workers matrix
 // repeats each task's line once per position).
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "bench/instances.h"
@@ -65,11 +67,15 @@ double SecondsPerSlot(const SlotInstance& slot) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: slot_driver FILE\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: slot_driver FILE [PART]\n");
         return 2;
     }
-    const std::vector<SlotInstance> slots = ComparedSlots();
+    std::vector<SlotInstance> slots = ComparedSlots();
+    if (argc == 3) {
+        const std::string part = argv[2];
+        std::erase_if(slots, [&part](const SlotInstance& slot) { return slot.name.find(part) == std::string::npos; });
+    }
     std::ofstream file(argv[1]);
     for (const SlotInstance& slot : slots) {
         if (!WriteSlot(file, slot)) {

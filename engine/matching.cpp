@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Each task starts at the potential of its best level, and a greedy pass gives every task the free
 // workers at that level. Then, while a task lacks workers, a shortest path over the task nodes
 // (reduced cost task potential + worker potential - level, O(tasks x workers)) leads to a free worker,
@@ -60,6 +64,72 @@ void CompactSlot::ListTasks(const std::vector<int32_t>& slots) {
     }
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// The greater of each pair of lanes; SSE2 has no such instruction for 32-bit lanes.
+inline __m128i Greater(__m128i a, __m128i b) {
+    const __m128i aGreater = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(aGreater, a), _mm_andnot_si128(aGreater, b));
+}
+
+// Where the slot's tasks are one run of the matrix's columns, four workers' rows at a time: each four
+// of their levels are turned into four tasks' rows in registers, and the tasks' best levels and the
+// workers' able marks are kept in registers on the way. Returns the workers done, a multiple of four.
+size_t GatherRuns(const IntMatrix& levels,
+                  const int32_t* workers,
+                  size_t workerCount,
+                  int32_t firstTask,
+                  size_t taskCount,
+                  int32_t* out,
+                  int32_t* taskBest,
+                  char* able) {
+    const __m128i unable = _mm_set1_epi32(kAbleLevel - 1);
+    size_t first = 0;
+    for (; first + 4 <= workerCount; first += 4) {
+        const int32_t* rows[4];
+        for (size_t k = 0; k < 4; ++k)
+            rows[k] = levels.Row(static_cast<uint32_t>(workers[first + k])) + firstTask;
+        __m128i ableMarks[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
+        size_t c = 0;
+        for (; c + 4 <= taskCount; c += 4) {
+            __m128i row[4];
+            for (size_t k = 0; k < 4; ++k) {
+                row[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + c));
+                ableMarks[k] = _mm_or_si128(ableMarks[k], _mm_cmpgt_epi32(row[k], unable));
+            }
+            __m128i* const best = reinterpret_cast<__m128i*>(taskBest + c);
+            _mm_storeu_si128(best,
+                             Greater(Greater(_mm_loadu_si128(best), Greater(row[0], row[1])), Greater(row[2], row[3])));
+            const __m128i low01 = _mm_unpacklo_epi32(row[0], row[1]);
+            const __m128i low23 = _mm_unpacklo_epi32(row[2], row[3]);
+            const __m128i high01 = _mm_unpackhi_epi32(row[0], row[1]);
+            const __m128i high23 = _mm_unpackhi_epi32(row[2], row[3]);
+            const auto store = [out, workerCount, first, c](size_t k, __m128i lanes) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (c + k) * workerCount + first), lanes);
+            };
+            store(0, _mm_unpacklo_epi64(low01, low23));
+            store(1, _mm_unpackhi_epi64(low01, low23));
+            store(2, _mm_unpacklo_epi64(high01, high23));
+            store(3, _mm_unpackhi_epi64(high01, high23));
+        }
+        for (size_t k = 0; k < 4; ++k) {
+            bool isAble = _mm_movemask_epi8(ableMarks[k]) != 0;
+            for (size_t t = c; t < taskCount; ++t) {
+                const int32_t level = rows[k][t];
+                out[t * workerCount + first + k] = level;
+                taskBest[t] = std::max(taskBest[t], level);
+                isAble = isAble || level >= kAbleLevel;
+            }
+            able[first + k] = isAble ? 1 : 0;
+        }
+    }
+    return first;
+}
+#endif
+
+}  // namespace
+
 // Worker rows in blocks, so that both the reads and the task-major writes stay in cache lines. Each
 // task's best level comes along, which spares the matching a pass over the levels. The block's worker
 // rows are looked up once: held in locals, no store of a level makes the compiler read them again.
@@ -70,8 +140,18 @@ void CompactSlot::GatherLevels(const IntMatrix& levels) {
     m_problem.levels.resize(taskCount * workerCount);
     m_problem.taskBest.assign(taskCount, std::numeric_limits<int32_t>::min());
     m_able.assign(workerCount, 0);
+    size_t done = 0;
+#if defined(__SSE2__)
+    // Most slots need every task, or a run of them, in the matrix's order.
+    bool oneRun = taskCount != 0;
+    for (size_t c = 0; c < taskCount && oneRun; ++c)
+        oneRun = m_taskIndex[c] == m_taskIndex.front() + static_cast<int32_t>(c);
+    if (oneRun)
+        done = GatherRuns(levels, m_workers.data(), workerCount, m_taskIndex.front(), taskCount,
+                          m_problem.levels.data(), m_problem.taskBest.data(), m_able.data());
+#endif
     const int32_t* rows[kBlock];
-    for (size_t first = 0; first < workerCount; first += kBlock) {
+    for (size_t first = done; first < workerCount; first += kBlock) {
         const size_t count = std::min(kBlock, workerCount - first);
         for (size_t j = 0; j < count; ++j)
             rows[j] = levels.Row(static_cast<uint32_t>(m_workers[first + j]));
@@ -147,13 +227,17 @@ bool LevelMatching::PlaceAtBestLevels() {
     m_workerPotential.assign(workerCount, 0);
     m_place.assign(workerCount, FreeNode());
     m_filled.assign(taskCount, 0);
+    // The workers before `firstFree` are all placed, so no task looks at them again.
+    size_t firstFree = 0;
     for (uint32_t c = 0; c < taskCount; ++c) {
         const int32_t* const levels = problem.LevelsOf(c);
         const int32_t best = problem.taskBest[c];
         if (best < kAbleLevel)
             return false;
         m_taskPotential[c] = best;
-        for (size_t j = 0; j < workerCount && m_filled[c] < problem.demand[c]; ++j) {
+        while (firstFree < workerCount && m_place[firstFree] != FreeNode())
+            ++firstFree;
+        for (size_t j = firstFree; j < workerCount && m_filled[c] < problem.demand[c]; ++j) {
             if (levels[j] == best && m_place[j] == FreeNode()) {
                 m_place[j] = c;
                 ++m_filled[c];
@@ -233,38 +317,76 @@ void LevelMatching::ListFrontier(uint32_t source) {
     m_frontierSize = freeCount + placedCount;
 }
 
+namespace {
+
+// Brings `entry` nearer over the pair with `task`, without a branch: which pairs bring a worker nearer
+// follows no pattern the processor could learn.
+template <typename Entry>
+void Relax(Entry& entry, int32_t level, int64_t base, uint32_t task) {
+    const int64_t distance = base + entry.potential - level;
+    const bool nearer = (level >= kAbleLevel) & (distance < entry.slack);
+    entry.slack = nearer ? distance : entry.slack;
+    entry.via = nearer ? task : entry.via;
+}
+
+}  // namespace
+
 // Relaxes every worker still out of reach over the pairs of `task`, just settled, and gives the
-// nearest of them. With lazy removal, workers of settled tasks leave the list as the scan meets them.
+// nearest of them, the first in the list among equals. With lazy removal, workers of settled tasks
+// leave the list as the scan meets them.
 LevelMatching::Nearest LevelMatching::ScanFrontier(uint32_t task, bool lazyRemoval) {
-    const uint32_t freeNode = FreeNode();
     const int64_t base = m_distance[task] + m_taskPotential[task];
     const int32_t* const levels = m_problem->LevelsOf(task);
-    int64_t best = kInfinity;
-    size_t bestIndex = 0;
-    size_t end = m_frontierSize;
     FrontierWorker* const frontier = m_frontier.data();
-    for (size_t i = 0; i < end;) {
-        FrontierWorker& entry = frontier[i];
-        if (lazyRemoval) {
-            const uint32_t place = m_place[entry.worker];
-            if (place != freeNode && m_settled[place]) {
+    size_t end = m_frontierSize;
+    if (lazyRemoval) {
+        const uint32_t freeNode = FreeNode();
+        const uint32_t* const places = m_place.data();
+        const char* const settled = m_settled.data();
+        int64_t best = kInfinity;
+        size_t bestIndex = 0;
+        for (size_t i = 0; i < end;) {
+            FrontierWorker& entry = frontier[i];
+            const uint32_t place = places[entry.worker];
+            if (place != freeNode && settled[place]) {
                 entry = frontier[--end];
                 continue;
             }
+            Relax(entry, levels[entry.worker], base, task);
+            const bool better = entry.slack < best;
+            best = better ? entry.slack : best;
+            bestIndex = better ? i : bestIndex;
+            ++i;
         }
-        const int32_t level = levels[entry.worker];
-        const int64_t distance = base + entry.potential - level;
-        if (level >= kAbleLevel && distance < entry.slack) {
-            entry.slack = distance;
-            entry.via = task;
-        }
-        const bool better = entry.slack < best;
-        best = better ? entry.slack : best;
-        bestIndex = better ? i : bestIndex;
-        ++i;
+        m_frontierSize = end;
+        return {bestIndex, best};
     }
-    m_frontierSize = end;
-    return {bestIndex, best};
+    // Two minima, of the even and of the odd entries, so that no entry waits for the comparison of
+    // the one before it; the first of equals wins when they are joined.
+    int64_t best[2] = {kInfinity, kInfinity};
+    size_t bestIndex[2] = {0, 0};
+    size_t i = 0;
+    for (; i + 1 < end; i += 2) {
+        FrontierWorker& even = frontier[i];
+        FrontierWorker& odd = frontier[i + 1];
+        Relax(even, levels[even.worker], base, task);
+        Relax(odd, levels[odd.worker], base, task);
+        const bool evenBetter = even.slack < best[0];
+        best[0] = evenBetter ? even.slack : best[0];
+        bestIndex[0] = evenBetter ? i : bestIndex[0];
+        const bool oddBetter = odd.slack < best[1];
+        best[1] = oddBetter ? odd.slack : best[1];
+        bestIndex[1] = oddBetter ? i + 1 : bestIndex[1];
+    }
+    if (i < end) {
+        FrontierWorker& last = frontier[i];
+        Relax(last, levels[last.worker], base, task);
+        const bool better = last.slack < best[0];
+        best[0] = better ? last.slack : best[0];
+        bestIndex[0] = better ? i : bestIndex[0];
+    }
+    const bool oddWins = best[1] < best[0] || (best[1] == best[0] && bestIndex[1] < bestIndex[0]);
+    return oddWins ? Nearest{bestIndex[1], best[1]} : Nearest{bestIndex[0], best[0]};
 }
 
 void LevelMatching::Settle(uint32_t task, const FrontierWorker& reached, int64_t distance) {

@@ -1,7 +1,12 @@
 #include "engine/slot_fixing.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // The slots are fixed from the last to the first, each to the lowest worker that still admits a best
 // assignment. For a slot of task t, worker w admits one when w is tight for t and its node (its task,
@@ -22,7 +27,7 @@ constexpr uint32_t kWordNodes = 64;
 
 // Lists the workers tight for one task into `out`, each written and kept only when tight, which spares
 // a branch that ties make random; the count. Nothing else is written meanwhile, so that each step costs
-// only the test and one store.
+// only the test and one store. `out` has room for three more entries than the workers.
 uint32_t ListTightWorkers(const int32_t* levels,
                           const int64_t* workerPotential,
                           int64_t potential,
@@ -38,6 +43,51 @@ uint32_t ListTightWorkers(const int32_t* levels,
     return size;
 }
 
+// Potentials within this bound add up without leaving 32 bits.
+constexpr int64_t kNarrowPotential = int64_t{1} << 30;
+
+bool FitsNarrow(int64_t potential) {
+    return potential > -kNarrowPotential && potential < kNarrowPotential;
+}
+
+#if defined(__SSE2__)
+// The same, four at a time, with the potentials narrowed to 32 bits, for a task over the workers or a
+// worker over the tasks: a pair is tight when its level less the other side's potential is `potential`,
+// and the four marks pick, from a table, the indexes to write in one store. `out` has room for three
+// more entries than `count`.
+uint32_t ListTightNarrow(const int32_t* levels,
+                         const int32_t* potentials,
+                         int32_t potential,
+                         size_t count,
+                         uint32_t* out) {
+    // Per four marks, the offsets of the marked ones, first to last, and how many they are.
+    static constexpr uint32_t kMarked[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    static constexpr uint32_t kPicks[16][4] = {
+        {0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {2, 0, 0, 0}, {0, 2, 0, 0}, {1, 2, 0, 0}, {0, 1, 2, 0},
+        {3, 0, 0, 0}, {0, 3, 0, 0}, {1, 3, 0, 0}, {0, 1, 3, 0}, {2, 3, 0, 0}, {0, 2, 3, 0}, {1, 2, 3, 0}, {0, 1, 2, 3}};
+    const __m128i unable = _mm_set1_epi32(kAbleLevel - 1);
+    const __m128i wanted = _mm_set1_epi32(potential);
+    uint32_t size = 0;
+    size_t j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const __m128i level = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels + j));
+        const __m128i rest = _mm_sub_epi32(level, _mm_loadu_si128(reinterpret_cast<const __m128i*>(potentials + j)));
+        const __m128i tight = _mm_and_si128(_mm_cmpgt_epi32(level, unable), _mm_cmpeq_epi32(rest, wanted));
+        const auto marks = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(tight)));
+        const __m128i picks = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPicks[marks]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size),
+                         _mm_add_epi32(picks, _mm_set1_epi32(static_cast<int32_t>(j))));
+        size += kMarked[marks];
+    }
+    for (; j < count; ++j) {
+        const int32_t level = levels[j];
+        out[size] = static_cast<uint32_t>(j);
+        size += ((level >= kAbleLevel) & (int64_t{level} - potentials[j] == potential)) ? 1 : 0;
+    }
+    return size;
+}
+#endif
+
 }  // namespace
 
 void TightPairs::Build(const IntMatrix& levels, const CompactSlot& slot, const LevelMatching& matching) {
@@ -45,25 +95,51 @@ void TightPairs::Build(const IntMatrix& levels, const CompactSlot& slot, const L
     const uint32_t taskCount = problem.TaskCount();
     const size_t workerCount = problem.workerCount;
     m_taskStart.resize(taskCount + 1);
-    // Only grows, so that no slot pays for clearing it.
-    if (m_taskTight.size() < size_t{taskCount} * workerCount)
-        m_taskTight.resize(size_t{taskCount} * workerCount);
+    // Only grows, so that no slot pays for clearing it; three entries beyond, for the last stores.
+    if (m_taskTight.size() < size_t{taskCount} * workerCount + 3)
+        m_taskTight.resize(size_t{taskCount} * workerCount + 3);
     const int64_t* const workerPotential = matching.WorkerPotentials().data();
+    bool narrow = false;
+    m_narrowRows = false;
+#if defined(__SSE2__)
+    narrow = std::all_of(matching.WorkerPotentials().begin(), matching.WorkerPotentials().end(), FitsNarrow) &&
+             std::all_of(matching.TaskPotentials().begin(), matching.TaskPotentials().end(), FitsNarrow);
+    if (narrow) {
+        m_narrowPotential.assign(matching.WorkerPotentials().begin(), matching.WorkerPotentials().end());
+        // A worker's levels lie side by side in its row where the tasks are one run of the columns.
+        const std::vector<int32_t>& tasks = slot.Tasks();
+        m_narrowRows = taskCount != 0;
+        for (uint32_t c = 0; c < taskCount && m_narrowRows; ++c)
+            m_narrowRows = tasks[c] == tasks.front() + static_cast<int32_t>(c);
+        if (m_narrowRows)
+            m_narrowTaskPotential.assign(matching.TaskPotentials().begin(), matching.TaskPotentials().end());
+    }
+#endif
     uint32_t size = 0;
     for (uint32_t c = 0; c < taskCount; ++c) {
         m_taskStart[c] = size;
-        size += ListTightWorkers(problem.LevelsOf(c), workerPotential, matching.TaskPotential(c), workerCount,
-                                 m_taskTight.data() + size);
+        uint32_t* const out = m_taskTight.data() + size;
+#if defined(__SSE2__)
+        if (narrow) {
+            size += ListTightNarrow(problem.LevelsOf(c), m_narrowPotential.data(),
+                                    static_cast<int32_t>(matching.TaskPotential(c)), workerCount, out);
+            continue;
+        }
+#endif
+        size += ListTightWorkers(problem.LevelsOf(c), workerPotential, matching.TaskPotential(c), workerCount, out);
     }
     m_taskStart[taskCount] = size;
     m_levels = &levels;
     m_slot = &slot;
     m_matching = &matching;
     m_workerLength.assign(workerCount, 0);
-    // One entry beyond the pairs, for the last worker's last write.
-    if (m_workerTight.size() < size_t{size} + 1)
-        m_workerTight.resize(size_t{size} + 1);
-    m_everyWorkerListed = size_t{size} * 2 < size_t{taskCount} * workerCount;
+    // Four entries beyond the pairs, for the last worker's last store of four.
+    if (m_workerTight.size() < size_t{size} + 4)
+        m_workerTight.resize(size_t{size} + 4);
+    // Rows read four levels at a time cost less than a scattered write per pair unless the pairs are
+    // fewer still.
+    const size_t rowShare = m_narrowRows ? 8 : 2;
+    m_everyWorkerListed = size_t{size} * rowShare < size_t{taskCount} * workerCount;
     m_workerFill = m_everyWorkerListed ? size : 0;
     if (!m_everyWorkerListed) {
         m_workerStart.assign(workerCount, kUnlisted);
@@ -104,6 +180,16 @@ void TightPairs::ListTasksOf(uint32_t worker) const {
     const int64_t potential = m_matching->WorkerPotentials()[worker];
     uint32_t* const out = m_workerTight.data() + m_workerFill;
     uint32_t length = 0;
+#if defined(__SSE2__)
+    if (m_narrowRows) {
+        length = ListTightNarrow(row + tasks[0], m_narrowTaskPotential.data(), static_cast<int32_t>(potential),
+                                 taskCount, out);
+        m_workerStart[worker] = m_workerFill;
+        m_workerLength[worker] = length;
+        m_workerFill += length;
+        return;
+    }
+#endif
     for (uint32_t c = 0; c < taskCount; ++c) {
         const int32_t level = row[tasks[c]];
         const bool isTight = (level >= kAbleLevel) & (taskPotential[c] + potential == level);
@@ -191,11 +277,16 @@ void NodeComponents::Find(const NodeMembers& members, const TightPairs& tight, c
     m_workerComponent.resize(fixed.size());
     for (size_t j = 0; j < fixed.size(); ++j)
         m_workerComponent[j] = m_component[members.PlaceOf(static_cast<uint32_t>(j))];
+    m_nodesOf.assign(m_componentCount, 0);
+    for (uint32_t v = 0; v < m_nodeCount; ++v)
+        ++m_nodesOf[m_component[v]];
 }
 
 void NodeComponents::Split(const std::vector<uint32_t>& nodes, const NodeMembers& members) {
     const uint32_t component = m_componentCount++;
+    m_nodesOf.push_back(static_cast<uint32_t>(nodes.size()));
     for (const uint32_t node : nodes) {
+        --m_nodesOf[m_component[node]];
         m_component[node] = component;
         for (uint32_t x = members.First(node); x != kNone; x = members.Next(x))
             m_workerComponent[x] = component;
@@ -394,6 +485,16 @@ void OrderedFixing::FixInOrder(const IntMatrix& levels,
     assignment.assign(slots.size(), -1);
     for (size_t k = slots.size(); k-- > 0;) {
         const uint32_t task = slot.CompactTask(slots[k]);
+        if (m_componentsFound && m_components.Alone(task)) {
+            // No worker moves into or out of a component of one node: its lowest worker is the one.
+            uint32_t chosen = m_members.First(task);
+            for (uint32_t x = m_members.Next(chosen); x != kNone; x = m_members.Next(x))
+                chosen = std::min(chosen, x);
+            m_fixed[chosen] = 1;
+            m_members.Move(chosen, kNone);
+            assignment[k] = slot.Workers()[chosen];
+            continue;
+        }
         m_forward.Start(task);
         // Stops at the latest at the lowest unfixed worker placed at `task`, which is tight for it.
         const std::span<const uint32_t> tight = m_tight.WorkersOf(task);

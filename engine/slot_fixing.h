@@ -36,6 +36,11 @@ class TightPairs {
     const LevelMatching* m_matching = nullptr;
     std::vector<uint32_t> m_taskStart;
     std::vector<uint32_t> m_taskTight;
+    // The potentials in 32 bits, where they fit; the tasks' too where the tasks are one run of columns
+    // (m_narrowRows), for the workers' lists.
+    std::vector<int32_t> m_narrowPotential;
+    std::vector<int32_t> m_narrowTaskPotential;
+    bool m_narrowRows = false;
     // The workers' lists, one after another in the order they were asked for; they hold as many pairs
     // as the tasks' lists.
     mutable std::vector<uint32_t> m_workerStart;  // kUnlisted until listed
@@ -82,6 +87,8 @@ class NodeComponents {
   public:
     void Find(const NodeMembers& members, const TightPairs& tight, const std::vector<char>& fixed);
     uint32_t Of(uint32_t node) const { return m_component[node]; }
+    // Whether `node` is the only node of its component.
+    bool Alone(uint32_t node) const { return m_nodesOf[m_component[node]] == 1; }
     uint32_t OfWorker(uint32_t worker) const { return m_workerComponent[worker]; }
     // `nodes` and their unfixed workers as a component of their own.
     void Split(const std::vector<uint32_t>& nodes, const NodeMembers& members);
@@ -97,6 +104,7 @@ class NodeComponents {
     std::vector<uint32_t> m_component;
     std::vector<uint32_t> m_workerComponent;
     uint32_t m_componentCount = 0;
+    std::vector<uint32_t> m_nodesOf;  // per component: its nodes
     // Tarjan's working lists.
     std::vector<uint32_t> m_order;
     std::vector<uint32_t> m_low;

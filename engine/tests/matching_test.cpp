@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -139,4 +140,82 @@ TEST(CompactSlot, GathersTheSlotsTasksAndTheWorkersAbleForOne) {
         for (size_t k = 0; k < c.tasks.size(); ++k)
             EXPECT_EQ(slot.CompactTask(c.tasks[k]), k) << c.what;
     }
+}
+
+// Slots of every small shape, their tasks one run of the columns or not, against the levels read
+// one by one: the workers able for some task of the slot, each task's levels over them and its best.
+TEST(CompactSlot, GathersSlotsOfEveryShapeAsTheLevelsRead) {
+    const uint64_t seed = CaseSeed("KOLVANE_ENGINE_SEED");
+    CaseRandom random(seed);
+    CompactSlot slot;
+    int runs = 0;
+    int gapped = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string where = "seed " + std::to_string(seed) + " (KOLVANE_ENGINE_SEED), case " + std::to_string(i);
+        const auto rows = 1 + static_cast<uint32_t>(random.Below(14));
+        const auto columns = 1 + static_cast<uint32_t>(random.Below(11));
+        IntMatrix levels;
+        levels.Resize(rows, columns);
+        const bool wide = random.Chance(20);
+        for (uint32_t w = 0; w < rows; ++w) {
+            for (uint32_t t = 0; t < columns; ++t)
+                levels.SetAt(w, t, wide ? random.Below(2000000) - 1000000 : random.Below(5));
+        }
+        std::vector<int32_t> available;
+        for (uint32_t w = 0; w < rows; ++w) {
+            if (random.Chance(80))
+                available.push_back(static_cast<int32_t>(w));
+        }
+        // A run of the columns, or columns picked at random.
+        std::vector<int32_t> tasks;
+        if (random.Chance(50)) {
+            const auto first = static_cast<uint32_t>(random.Below(static_cast<int32_t>(columns)));
+            const auto count = 1 + static_cast<uint32_t>(random.Below(static_cast<int32_t>(columns - first)));
+            for (uint32_t t = first; t < first + count; ++t)
+                tasks.push_back(static_cast<int32_t>(t));
+        } else {
+            for (uint32_t t = 0; t < columns; ++t) {
+                if (random.Chance(50))
+                    tasks.push_back(static_cast<int32_t>(t));
+            }
+            if (tasks.empty())
+                tasks.push_back(static_cast<int32_t>(columns - 1));
+        }
+        const bool oneRun = tasks.back() - tasks.front() + 1 == static_cast<int32_t>(tasks.size());
+        ++(oneRun ? runs : gapped);
+        std::vector<int32_t> slots;
+        for (const int32_t t : tasks) {
+            const int32_t count = 1 + random.Below(3);
+            for (int32_t k = 0; k < count; ++k)
+                slots.push_back(t);
+        }
+        std::vector<int32_t> workers;
+        for (const int32_t w : available) {
+            bool able = false;
+            for (const int32_t t : tasks)
+                able = able || levels.At(static_cast<uint32_t>(w), static_cast<uint32_t>(t)) >= kAbleLevel;
+            if (able)
+                workers.push_back(w);
+        }
+        ASSERT_EQ(slot.Gather(levels, available, slots), slots.size() <= workers.size()) << where;
+        ASSERT_EQ(slot.Workers(), workers) << where;
+        ASSERT_EQ(slot.Tasks(), tasks) << where;
+        const MatchingProblem& problem = slot.Problem();
+        ASSERT_EQ(problem.workerCount, workers.size()) << where;
+        for (uint32_t c = 0; c < tasks.size(); ++c) {
+            int32_t best = std::numeric_limits<int32_t>::min();
+            for (size_t j = 0; j < workers.size(); ++j) {
+                const int32_t level = levels.At(static_cast<uint32_t>(workers[j]), static_cast<uint32_t>(tasks[c]));
+                ASSERT_EQ(problem.LevelsOf(c)[j], level) << where << ", task " << c << ", worker " << j;
+                best = std::max(best, level);
+            }
+            // Only an able best level counts, and it must be exact.
+            if (best >= kAbleLevel)
+                EXPECT_EQ(problem.taskBest[c], best) << where << ", task " << c;
+            else
+                EXPECT_LT(problem.taskBest[c], kAbleLevel) << where << ", task " << c;
+        }
+    }
+    EXPECT_GT(runs, 500);
+    EXPECT_GT(gapped, 500);
 }
