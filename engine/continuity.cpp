@@ -267,44 +267,47 @@ bool ContinuitySolver::Augment(const SlotChoices& choices, int32_t source) {
             m_via[to] = static_cast<int32_t>(worker);
         }
     };
-    uint32_t sink = nodes;
-    for (;;) {
-        uint32_t u = nodes;
-        int32_t nearest = kFar;
-        for (uint32_t v = 0; v < nodes; ++v) {
-            if (!m_settled[v] && m_distance[v] < nearest) {
-                nearest = m_distance[v];
-                u = v;
+    // The nearest sink, settling the nodes on the way; `nodes` when none can be reached.
+    const uint32_t sink = [&]() {
+        for (;;) {
+            uint32_t u = nodes;
+            int32_t nearest = kFar;
+            for (uint32_t v = 0; v < nodes; ++v) {
+                if (!m_settled[v] && m_distance[v] < nearest) {
+                    nearest = m_distance[v];
+                    u = v;
+                }
+            }
+            if (u == nodes)
+                return nodes;
+            m_settled[u] = 1;
+            if (u == pool ? source >= 0 && m_freePlaced > m_freeQuota : m_filled[u] < m_room[u]) {
+                return u;
+            }
+            if (u == pool) {
+                const int32_t base = nearest + m_potential[pool];
+                for (uint32_t j = 0; j < choices.workerCount; ++j) {
+                    if (m_place[j] != kNone || static_cast<int32_t>(j) == m_pinned || !choices.freeable[j])
+                        continue;
+                    choices.ForEachTight(j, [&](uint32_t c) { relax(pool, c, j, base + Cost(j, c) - m_potential[c]); });
+                }
+                continue;
+            }
+            const int32_t base = nearest + m_potential[u];
+            for (uint32_t at = m_firstMember[u]; at < m_firstMember[u] + m_filled[u]; ++at) {
+                const uint32_t j = m_members[at];
+                const int32_t leave = base - Cost(j, u);
+                choices.ForEachTight(j, [&](uint32_t c) {
+                    if (c != u)
+                        relax(u, c, j, leave + Cost(j, c) - m_potential[c]);
+                });
+                if (choices.freeable[j])
+                    relax(u, pool, j, leave - m_potential[pool]);
             }
         }
-        if (u == nodes)
-            return false;
-        m_settled[u] = 1;
-        if (u == pool ? source >= 0 && m_freePlaced > m_freeQuota : m_filled[u] < m_room[u]) {
-            sink = u;
-            break;
-        }
-        if (u == pool) {
-            const int32_t base = nearest + m_potential[pool];
-            for (uint32_t j = 0; j < choices.workerCount; ++j) {
-                if (m_place[j] != kNone || static_cast<int32_t>(j) == m_pinned || !choices.freeable[j])
-                    continue;
-                choices.ForEachTight(j, [&](uint32_t c) { relax(pool, c, j, base + Cost(j, c) - m_potential[c]); });
-            }
-            continue;
-        }
-        const int32_t base = nearest + m_potential[u];
-        for (uint32_t at = m_firstMember[u]; at < m_firstMember[u] + m_filled[u]; ++at) {
-            const uint32_t j = m_members[at];
-            const int32_t leave = base - Cost(j, u);
-            choices.ForEachTight(j, [&](uint32_t c) {
-                if (c != u)
-                    relax(u, c, j, leave + Cost(j, c) - m_potential[c]);
-            });
-            if (choices.freeable[j])
-                relax(u, pool, j, leave - m_potential[pool]);
-        }
-    }
+    }();
+    if (sink == nodes)
+        return false;
     const int32_t reach = m_distance[sink];
     for (uint32_t v = 0; v < nodes; ++v)
         m_potential[v] += m_settled[v] ? m_distance[v] : reach;
