@@ -22,6 +22,10 @@ constexpr int64_t kNarrowValue = int64_t{1} << 28;
 constexpr int64_t kNarrowBase = int64_t{1} << 29;
 constexpr int32_t kNarrowInfinity = std::numeric_limits<int32_t>::max();
 
+bool FitsNarrow(int64_t value) {
+    return value > -kNarrowValue && value < kNarrowValue;
+}
+
 }  // namespace
 
 void MatchingProblem::FindBestLevels() {
@@ -212,7 +216,14 @@ bool LevelMatching::Match(const MatchingProblem& problem) {
         m_frontier.resize(workerCount);
         m_freeWorkers.resize(workerCount + 1);
         m_placedWorkers.resize(workerCount + 1);
+        m_narrow.workers.resize(workerCount);
+        m_narrow.potential.resize(workerCount);
+        m_narrow.slack.resize(workerCount);
+        m_narrow.via.resize(workerCount);
     }
+    // The task potentials start at the best levels and the worker potentials at 0; ShiftAlongPath
+    // tells when one leaves the bound.
+    m_narrowFits = std::all_of(problem.taskBest.begin(), problem.taskBest.end(), FitsNarrow);
     for (uint32_t c = 0; c < taskCount; ++c) {
         while (m_filled[c] < problem.demand[c]) {
             if (!Augment(c))
@@ -257,7 +268,12 @@ bool LevelMatching::PlaceAtBestLevels() {
 // it shift by one task. Workers of settled tasks leave the scanned list, so each step costs only the
 // workers still out of reach.
 bool LevelMatching::Augment(uint32_t source) {
-    ListFrontier(source);
+#if defined(__SSE2__)
+    bool narrow = m_narrowFits;
+#else
+    bool narrow = false;
+#endif
+    ListFrontier(source, narrow);
     m_settledList.clear();
     m_distance[source] = 0;
     m_settled[source] = 1;
@@ -265,7 +281,6 @@ bool LevelMatching::Augment(uint32_t source) {
     uint32_t current = source;
     bool lazyRemoval = false;
     bool found = false;
-    bool narrow = NarrowFrontier();
     for (;;) {
         Nearest nearest{};
         if (narrow) {
@@ -307,32 +322,6 @@ bool LevelMatching::Augment(uint32_t source) {
     return found;
 }
 
-// The frontier in 32 bits where every level and potential lies far enough within them that a distance
-// from a task whose distance and potential add up to less than kNarrowBase fits too; false otherwise.
-bool LevelMatching::NarrowFrontier() {
-#if defined(__SSE2__)
-    const MatchingProblem& problem = *m_problem;
-    const auto fits = [](int64_t value) { return value > -kNarrowValue && value < kNarrowValue; };
-    if (!std::all_of(problem.taskBest.begin(), problem.taskBest.end(), fits) ||
-        !std::all_of(m_taskPotential.begin(), m_taskPotential.end(), fits) ||
-        !std::all_of(m_workerPotential.begin(), m_workerPotential.end(), fits))
-        return false;
-    const size_t size = m_frontierSize;
-    m_narrow.workers.resize(size);
-    m_narrow.potential.resize(size);
-    m_narrow.slack.assign(size, kNarrowInfinity);
-    m_narrow.via.assign(size, kNone);
-    const FrontierWorker* const frontier = m_frontier.data();
-    for (size_t i = 0; i < size; ++i) {
-        m_narrow.workers[i] = frontier[i].worker;
-        m_narrow.potential[i] = static_cast<int32_t>(frontier[i].potential);
-    }
-    return true;
-#else
-    return false;
-#endif
-}
-
 // Back to 64 bits, in the same order, for a search that has gone too far for 32.
 void LevelMatching::WidenFrontier() {
     FrontierWorker* const frontier = m_frontier.data();
@@ -353,7 +342,7 @@ void LevelMatching::NarrowWorkers::Remove(size_t index, size_t size) {
 // Free workers first: among equally near workers the first wins, and a free one ends the search.
 // Only placed workers leave the list, and always for one from its end, so the order holds. Each worker
 // is written and kept only when it belongs, into one spare entry at most.
-void LevelMatching::ListFrontier(uint32_t source) {
+void LevelMatching::ListFrontier(uint32_t source, bool narrow) {
     const size_t workerCount = m_problem->workerCount;
     const uint32_t freeNode = FreeNode();
     // Both lists are filled in one pass, each worker written to both and kept in the one it belongs to.
@@ -369,15 +358,27 @@ void LevelMatching::ListFrontier(uint32_t source) {
         freeCount += node == freeNode ? 1 : 0;
         placedCount += node != source && node != freeNode ? 1 : 0;
     }
-    FrontierWorker* const frontier = m_frontier.data();
     const int64_t* const potential = m_workerPotential.data();
-    for (size_t i = 0; i < freeCount; ++i) {
-        const uint32_t j = freeWorkers[i];
-        frontier[i] = {kInfinity, potential[j], j, kNone};
-    }
-    for (size_t i = 0; i < placedCount; ++i) {
-        const uint32_t j = placedWorkers[i];
-        frontier[freeCount + i] = {kInfinity, potential[j], j, kNone};
+    const auto fill = [&](auto put) {
+        for (size_t i = 0; i < freeCount; ++i)
+            put(i, freeWorkers[i]);
+        for (size_t i = 0; i < placedCount; ++i)
+            put(freeCount + i, placedWorkers[i]);
+    };
+    if (narrow) {
+        uint32_t* const workers = m_narrow.workers.data();
+        int32_t* const narrowPotential = m_narrow.potential.data();
+        int32_t* const slack = m_narrow.slack.data();
+        uint32_t* const via = m_narrow.via.data();
+        fill([&](size_t i, uint32_t j) {
+            workers[i] = j;
+            narrowPotential[i] = static_cast<int32_t>(potential[j]);
+            slack[i] = kNarrowInfinity;
+            via[i] = kNone;
+        });
+    } else {
+        FrontierWorker* const frontier = m_frontier.data();
+        fill([&](size_t i, uint32_t j) { frontier[i] = {kInfinity, potential[j], j, kNone}; });
     }
     m_frontierSize = freeCount + placedCount;
 }
@@ -551,13 +552,27 @@ LevelMatching::Nearest LevelMatching::ScanNarrowFrontier(uint32_t task, int32_t 
 void LevelMatching::ShiftAlongPath(uint32_t source, uint32_t freeWorker, uint32_t freeVia, int64_t freeDistance) {
     const size_t workerCount = m_problem->workerCount;
     const uint32_t freeNode = FreeNode();
-    for (const uint32_t c : m_settledList)
+    // Task potentials only fall and worker potentials only rise.
+    int64_t lowest = 0;
+    for (const uint32_t c : m_settledList) {
         m_taskPotential[c] -= freeDistance - m_distance[c];
-    for (size_t j = 0; j < workerCount; ++j) {
-        const uint32_t place = m_place[j];
-        if (place != freeNode && m_settled[place])
-            m_workerPotential[j] += freeDistance - m_distance[place];
+        lowest = std::min(lowest, m_taskPotential[c]);
     }
+    // Held in locals: no store of a potential makes the compiler read them again.
+    const uint32_t* const places = m_place.data();
+    const char* const settled = m_settled.data();
+    const int64_t* const distance = m_distance.data();
+    int64_t* const workerPotential = m_workerPotential.data();
+    int64_t highest = 0;
+    for (size_t j = 0; j < workerCount; ++j) {
+        const uint32_t place = places[j];
+        if (place != freeNode && settled[place]) {
+            const int64_t potential = workerPotential[j] + freeDistance - distance[place];
+            workerPotential[j] = potential;
+            highest = std::max(highest, potential);
+        }
+    }
+    m_narrowFits = m_narrowFits && FitsNarrow(lowest) && FitsNarrow(highest);
     uint32_t task = freeVia;
     m_place[freeWorker] = task;
     for (; task != source; task = m_viaTask[task])

@@ -77,14 +77,13 @@ class LevelMatching {
 
     bool PlaceAtBestLevels();
     bool Augment(uint32_t source);
-    void ListFrontier(uint32_t source);
+    void ListFrontier(uint32_t source, bool narrow);
     struct Nearest {
         size_t index;
         int64_t distance;
     };
 
     Nearest ScanFrontier(uint32_t task, bool lazyRemoval);
-    bool NarrowFrontier();
     void WidenFrontier();
     Nearest ScanNarrowFrontier(uint32_t task, int32_t base, bool lazyRemoval);
     void Settle(uint32_t task, uint32_t via, uint32_t worker, int64_t distance);
@@ -109,6 +108,7 @@ class LevelMatching {
         void Remove(size_t index, size_t size);
     };
     NarrowWorkers m_narrow;
+    bool m_narrowFits = false;  // every level and potential below the 32-bit frontier's bound
     size_t m_frontierSize = 0;
     std::vector<uint32_t> m_freeWorkers;    // the frontier's first part, listed before it is filled
     std::vector<uint32_t> m_placedWorkers;  // and its second part
