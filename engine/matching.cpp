@@ -16,6 +16,15 @@ namespace {
 
 constexpr int64_t kInfinity = std::numeric_limits<int64_t>::max() / 4;
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+// The 32-bit frontier: levels and potentials below kNarrowValue, a settled task's distance and potential
+// together below kNarrowBase, so that every distance, the sum of the three, lies below 2^30.
+constexpr int64_t kNarrowValue = int64_t{1} << 28;
+constexpr int64_t kNarrowBase = int64_t{1} << 29;
+constexpr int32_t kNarrowInfinity = std::numeric_limits<int32_t>::max();
+
+bool FitsNarrow(int64_t value) {
+    return value > -kNarrowValue && value < kNarrowValue;
+}
 
 }  // namespace
 
@@ -207,7 +216,14 @@ bool LevelMatching::Match(const MatchingProblem& problem) {
         m_frontier.resize(workerCount);
         m_freeWorkers.resize(workerCount + 1);
         m_placedWorkers.resize(workerCount + 1);
+        m_narrow.workers.resize(workerCount);
+        m_narrow.potential.resize(workerCount);
+        m_narrow.slack.resize(workerCount);
+        m_narrow.via.resize(workerCount);
     }
+    // The task potentials start at the best levels and the worker potentials at 0; ShiftAlongPath
+    // tells when one leaves the bound.
+    m_narrowFits = std::all_of(problem.taskBest.begin(), problem.taskBest.end(), FitsNarrow);
     for (uint32_t c = 0; c < taskCount; ++c) {
         while (m_filled[c] < problem.demand[c]) {
             if (!Augment(c))
@@ -252,7 +268,12 @@ bool LevelMatching::PlaceAtBestLevels() {
 // it shift by one task. Workers of settled tasks leave the scanned list, so each step costs only the
 // workers still out of reach.
 bool LevelMatching::Augment(uint32_t source) {
-    ListFrontier(source);
+#if defined(__SSE2__)
+    bool narrow = m_narrowFits;
+#else
+    bool narrow = false;
+#endif
+    ListFrontier(source, narrow);
     m_settledList.clear();
     m_distance[source] = 0;
     m_settled[source] = 1;
@@ -261,34 +282,67 @@ bool LevelMatching::Augment(uint32_t source) {
     bool lazyRemoval = false;
     bool found = false;
     for (;;) {
-        const auto [bestIndex, best] = ScanFrontier(current, lazyRemoval);
+        Nearest nearest{};
+        if (narrow) {
+            const int64_t base = m_distance[current] + m_taskPotential[current];
+            narrow = base > -kNarrowBase && base < kNarrowBase;
+            if (narrow)
+                nearest = ScanNarrowFrontier(current, static_cast<int32_t>(base), lazyRemoval);
+            else
+                WidenFrontier();
+        }
+        if (!narrow)
+            nearest = ScanFrontier(current, lazyRemoval);
+        const auto [bestIndex, best] = nearest;
         if (best == kInfinity)
             break;  // no free worker within reach
-        const FrontierWorker reached = m_frontier[bestIndex];
-        if (m_place[reached.worker] == FreeNode()) {
-            ShiftAlongPath(source, reached.worker, reached.via, best);
+        const uint32_t worker = narrow ? m_narrow.workers[bestIndex] : m_frontier[bestIndex].worker;
+        const uint32_t via = narrow ? m_narrow.via[bestIndex] : m_frontier[bestIndex].via;
+        if (m_place[worker] == FreeNode()) {
+            ShiftAlongPath(source, worker, via, best);
             found = true;
             break;
         }
-        current = m_place[reached.worker];
+        current = m_place[worker];
         // The reached worker is the only one of a one-worker task, so it alone leaves the list;
         // the other workers of a larger task leave as the scans meet them.
         if (m_filled[current] == 1) {
-            m_frontier[bestIndex] = m_frontier[--m_frontierSize];
+            if (narrow)
+                m_narrow.Remove(bestIndex, m_frontierSize);
+            else
+                m_frontier[bestIndex] = m_frontier[m_frontierSize - 1];
+            --m_frontierSize;
         } else {
             lazyRemoval = true;
         }
-        Settle(current, reached, best);
+        Settle(current, via, worker, best);
     }
     for (const uint32_t c : m_settledList)
         m_settled[c] = 0;
     return found;
 }
 
+// Back to 64 bits, in the same order, for a search that has gone too far for 32.
+void LevelMatching::WidenFrontier() {
+    FrontierWorker* const frontier = m_frontier.data();
+    for (size_t i = 0; i < m_frontierSize; ++i) {
+        const int32_t slack = m_narrow.slack[i];
+        frontier[i] = {slack == kNarrowInfinity ? kInfinity : slack, m_workerPotential[m_narrow.workers[i]],
+                       m_narrow.workers[i], m_narrow.via[i]};
+    }
+}
+
+void LevelMatching::NarrowWorkers::Remove(size_t index, size_t size) {
+    workers[index] = workers[size - 1];
+    potential[index] = potential[size - 1];
+    slack[index] = slack[size - 1];
+    via[index] = via[size - 1];
+}
+
 // Free workers first: among equally near workers the first wins, and a free one ends the search.
 // Only placed workers leave the list, and always for one from its end, so the order holds. Each worker
 // is written and kept only when it belongs, into one spare entry at most.
-void LevelMatching::ListFrontier(uint32_t source) {
+void LevelMatching::ListFrontier(uint32_t source, bool narrow) {
     const size_t workerCount = m_problem->workerCount;
     const uint32_t freeNode = FreeNode();
     // Both lists are filled in one pass, each worker written to both and kept in the one it belongs to.
@@ -304,15 +358,27 @@ void LevelMatching::ListFrontier(uint32_t source) {
         freeCount += node == freeNode ? 1 : 0;
         placedCount += node != source && node != freeNode ? 1 : 0;
     }
-    FrontierWorker* const frontier = m_frontier.data();
     const int64_t* const potential = m_workerPotential.data();
-    for (size_t i = 0; i < freeCount; ++i) {
-        const uint32_t j = freeWorkers[i];
-        frontier[i] = {kInfinity, potential[j], j, kNone};
-    }
-    for (size_t i = 0; i < placedCount; ++i) {
-        const uint32_t j = placedWorkers[i];
-        frontier[freeCount + i] = {kInfinity, potential[j], j, kNone};
+    const auto fill = [&](auto put) {
+        for (size_t i = 0; i < freeCount; ++i)
+            put(i, freeWorkers[i]);
+        for (size_t i = 0; i < placedCount; ++i)
+            put(freeCount + i, placedWorkers[i]);
+    };
+    if (narrow) {
+        uint32_t* const workers = m_narrow.workers.data();
+        int32_t* const narrowPotential = m_narrow.potential.data();
+        int32_t* const slack = m_narrow.slack.data();
+        uint32_t* const via = m_narrow.via.data();
+        fill([&](size_t i, uint32_t j) {
+            workers[i] = j;
+            narrowPotential[i] = static_cast<int32_t>(potential[j]);
+            slack[i] = kNarrowInfinity;
+            via[i] = kNone;
+        });
+    } else {
+        FrontierWorker* const frontier = m_frontier.data();
+        fill([&](size_t i, uint32_t j) { frontier[i] = {kInfinity, potential[j], j, kNone}; });
     }
     m_frontierSize = freeCount + placedCount;
 }
@@ -389,12 +455,96 @@ LevelMatching::Nearest LevelMatching::ScanFrontier(uint32_t task, bool lazyRemov
     return oddWins ? Nearest{bestIndex[1], best[1]} : Nearest{bestIndex[0], best[0]};
 }
 
-void LevelMatching::Settle(uint32_t task, const FrontierWorker& reached, int64_t distance) {
+void LevelMatching::Settle(uint32_t task, uint32_t via, uint32_t worker, int64_t distance) {
     m_distance[task] = distance;
-    m_viaTask[task] = reached.via;
-    m_viaWorker[task] = reached.worker;
+    m_viaTask[task] = via;
+    m_viaWorker[task] = worker;
     m_settled[task] = 1;
     m_settledList.push_back(task);
+}
+
+// ScanFrontier in 32 bits, four workers at a time where no worker leaves the list: each lane keeps the
+// first of its nearest, and the first of equals wins when the lanes are joined.
+LevelMatching::Nearest LevelMatching::ScanNarrowFrontier(uint32_t task, int32_t base, bool lazyRemoval) {
+    const int32_t* const levels = m_problem->LevelsOf(task);
+    uint32_t* const workers = m_narrow.workers.data();
+    int32_t* const potential = m_narrow.potential.data();
+    int32_t* const slack = m_narrow.slack.data();
+    uint32_t* const via = m_narrow.via.data();
+    size_t end = m_frontierSize;
+    int32_t best = kNarrowInfinity;
+    size_t bestIndex = 0;
+    const auto relax = [&](size_t i) {
+        const int32_t level = levels[workers[i]];
+        // In 64 bits, as an unable level may lie anywhere.
+        const int64_t distance = int64_t{base} + potential[i] - level;
+        const bool nearer = (level >= kAbleLevel) & (distance < slack[i]);
+        slack[i] = nearer ? static_cast<int32_t>(distance) : slack[i];
+        via[i] = nearer ? task : via[i];
+        const bool better = slack[i] < best;
+        best = better ? slack[i] : best;
+        bestIndex = better ? i : bestIndex;
+    };
+    size_t i = 0;
+    if (lazyRemoval) {
+        const uint32_t freeNode = FreeNode();
+        const uint32_t* const places = m_place.data();
+        const char* const settled = m_settled.data();
+        while (i < end) {
+            const uint32_t place = places[workers[i]];
+            if (place != freeNode && settled[place]) {
+                m_narrow.Remove(i, end--);
+                continue;
+            }
+            relax(i++);
+        }
+        m_frontierSize = end;
+    } else {
+#if defined(__SSE2__)
+        const __m128i baseLanes = _mm_set1_epi32(base);
+        const __m128i unable = _mm_set1_epi32(kAbleLevel - 1);
+        const __m128i taskLanes = _mm_set1_epi32(static_cast<int32_t>(task));
+        const auto select = [](__m128i mask, __m128i yes, __m128i no) {
+            return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+        };
+        __m128i bestLanes = _mm_set1_epi32(kNarrowInfinity);
+        __m128i bestIndexes = _mm_setzero_si128();
+        __m128i indexes = _mm_setr_epi32(0, 1, 2, 3);
+        const __m128i four = _mm_set1_epi32(4);
+        // Indexes fit in 32 bits: a problem has fewer workers.
+        for (; i + 4 <= end; i += 4) {
+            const uint32_t* const w = workers + i;
+            const __m128i level = _mm_setr_epi32(levels[w[0]], levels[w[1]], levels[w[2]], levels[w[3]]);
+            const __m128i distance = _mm_sub_epi32(
+                _mm_add_epi32(baseLanes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(potential + i))), level);
+            __m128i* const slackLanes = reinterpret_cast<__m128i*>(slack + i);
+            __m128i* const viaLanes = reinterpret_cast<__m128i*>(via + i);
+            const __m128i oldSlack = _mm_loadu_si128(slackLanes);
+            const __m128i nearer = _mm_and_si128(_mm_cmpgt_epi32(level, unable), _mm_cmpgt_epi32(oldSlack, distance));
+            const __m128i newSlack = select(nearer, distance, oldSlack);
+            _mm_storeu_si128(slackLanes, newSlack);
+            _mm_storeu_si128(viaLanes, select(nearer, taskLanes, _mm_loadu_si128(viaLanes)));
+            const __m128i better = _mm_cmpgt_epi32(bestLanes, newSlack);
+            bestLanes = select(better, newSlack, bestLanes);
+            bestIndexes = select(better, indexes, bestIndexes);
+            indexes = _mm_add_epi32(indexes, four);
+        }
+        alignas(16) int32_t laneBest[4];
+        alignas(16) int32_t laneIndex[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(laneBest), bestLanes);
+        _mm_store_si128(reinterpret_cast<__m128i*>(laneIndex), bestIndexes);
+        for (size_t k = 0; k < 4; ++k) {
+            const auto index = static_cast<size_t>(static_cast<uint32_t>(laneIndex[k]));
+            if (laneBest[k] < best || (laneBest[k] == best && laneBest[k] != kNarrowInfinity && index < bestIndex)) {
+                best = laneBest[k];
+                bestIndex = index;
+            }
+        }
+#endif
+        for (; i < end; ++i)
+            relax(i);
+    }
+    return {bestIndex, best == kNarrowInfinity ? kInfinity : int64_t{best}};
 }
 
 // The potentials move so that the path to `freeWorker` is tight, and each worker on it takes the task
@@ -402,13 +552,27 @@ void LevelMatching::Settle(uint32_t task, const FrontierWorker& reached, int64_t
 void LevelMatching::ShiftAlongPath(uint32_t source, uint32_t freeWorker, uint32_t freeVia, int64_t freeDistance) {
     const size_t workerCount = m_problem->workerCount;
     const uint32_t freeNode = FreeNode();
-    for (const uint32_t c : m_settledList)
+    // Task potentials only fall and worker potentials only rise.
+    int64_t lowest = 0;
+    for (const uint32_t c : m_settledList) {
         m_taskPotential[c] -= freeDistance - m_distance[c];
-    for (size_t j = 0; j < workerCount; ++j) {
-        const uint32_t place = m_place[j];
-        if (place != freeNode && m_settled[place])
-            m_workerPotential[j] += freeDistance - m_distance[place];
+        lowest = std::min(lowest, m_taskPotential[c]);
     }
+    // Held in locals: no store of a potential makes the compiler read them again.
+    const uint32_t* const places = m_place.data();
+    const char* const settled = m_settled.data();
+    const int64_t* const distance = m_distance.data();
+    int64_t* const workerPotential = m_workerPotential.data();
+    int64_t highest = 0;
+    for (size_t j = 0; j < workerCount; ++j) {
+        const uint32_t place = places[j];
+        if (place != freeNode && settled[place]) {
+            const int64_t potential = workerPotential[j] + freeDistance - distance[place];
+            workerPotential[j] = potential;
+            highest = std::max(highest, potential);
+        }
+    }
+    m_narrowFits = m_narrowFits && FitsNarrow(lowest) && FitsNarrow(highest);
     uint32_t task = freeVia;
     m_place[freeWorker] = task;
     for (; task != source; task = m_viaTask[task])

@@ -77,14 +77,16 @@ class LevelMatching {
 
     bool PlaceAtBestLevels();
     bool Augment(uint32_t source);
-    void ListFrontier(uint32_t source);
+    void ListFrontier(uint32_t source, bool narrow);
     struct Nearest {
         size_t index;
         int64_t distance;
     };
 
     Nearest ScanFrontier(uint32_t task, bool lazyRemoval);
-    void Settle(uint32_t task, const FrontierWorker& reached, int64_t distance);
+    void WidenFrontier();
+    Nearest ScanNarrowFrontier(uint32_t task, int32_t base, bool lazyRemoval);
+    void Settle(uint32_t task, uint32_t via, uint32_t worker, int64_t distance);
     void ShiftAlongPath(uint32_t source, uint32_t freeWorker, uint32_t freeVia, int64_t freeDistance);
     uint32_t FreeNode() const { return m_problem->TaskCount(); }
 
@@ -96,6 +98,17 @@ class LevelMatching {
     // Shortest paths: distances of settled tasks, best reach of each worker so far.
     std::vector<int64_t> m_distance;
     std::vector<FrontierWorker> m_frontier;  // workers not yet reached, in no order: m_frontierSize of them
+    // The same list in 32 bits, where the values fit, one array per field, for scans four at a time.
+    struct NarrowWorkers {
+        std::vector<uint32_t> workers;
+        std::vector<int32_t> potential;
+        std::vector<int32_t> slack;
+        std::vector<uint32_t> via;
+        // The last of `size` entries takes the place of entry `index`.
+        void Remove(size_t index, size_t size);
+    };
+    NarrowWorkers m_narrow;
+    bool m_narrowFits = false;  // every level and potential below the 32-bit frontier's bound
     size_t m_frontierSize = 0;
     std::vector<uint32_t> m_freeWorkers;    // the frontier's first part, listed before it is filled
     std::vector<uint32_t> m_placedWorkers;  // and its second part

@@ -51,30 +51,36 @@ int64_t Total(const MatchingProblem& problem, const std::vector<uint32_t>& place
     return total;
 }
 
-MatchingProblem RandomProblem(CaseRandom& random) {
+// Levels from `choices` when given, else small ones with many ties or a few more without.
+MatchingProblem RandomProblem(CaseRandom& random, const std::vector<int32_t>& choices = {}) {
     MatchingProblem problem;
     const uint32_t tasks = 1 + static_cast<uint32_t>(random.Below(4));
     problem.workerCount = 1 + static_cast<size_t>(random.Below(7));
     for (uint32_t t = 0; t < tasks; ++t)
         problem.demand.push_back(1 + static_cast<uint32_t>(random.Below(2)));
     const bool fewTies = random.Chance(30);
-    for (size_t k = 0; k < tasks * problem.workerCount; ++k)
-        problem.levels.push_back(fewTies ? random.Below(12) : random.Below(5));
+    for (size_t k = 0; k < tasks * problem.workerCount; ++k) {
+        if (!choices.empty())
+            problem.levels.push_back(choices[static_cast<size_t>(random.Below(static_cast<int32_t>(choices.size())))]);
+        else
+            problem.levels.push_back(fewTies ? random.Below(12) : random.Below(5));
+    }
     problem.FindBestLevels();
     return problem;
 }
 
-}  // namespace
-
-TEST(LevelMatching, ItsTightPairsAndFreeableWorkersTellEveryBestAssignment) {
+// Checks the matching of problems from `make` against the enumeration of every complete assignment.
+template <typename Make>
+void ExpectEveryBestAssignmentTold(const char* what, Make make) {
     const uint64_t seed = CaseSeed("KOLVANE_ENGINE_SEED");
     CaseRandom random(seed);
     LevelMatching matching;
     int matched = 0;
     int unmatched = 0;
     for (int i = 0; i < 1500; ++i) {
-        const MatchingProblem problem = RandomProblem(random);
-        const std::string where = "seed " + std::to_string(seed) + " (KOLVANE_ENGINE_SEED), case " + std::to_string(i);
+        const MatchingProblem problem = make(random);
+        const std::string where =
+            std::string(what) + ", seed " + std::to_string(seed) + " (KOLVANE_ENGINE_SEED), case " + std::to_string(i);
         std::vector<uint32_t> place(problem.workerCount);
         std::vector<uint32_t> open = problem.demand;
         std::vector<std::vector<uint32_t>> complete;
@@ -101,8 +107,26 @@ TEST(LevelMatching, ItsTightPairsAndFreeableWorkersTellEveryBestAssignment) {
         }
     }
     // Both outcomes must be common, or the comparison would prove little.
-    EXPECT_GT(matched, 300);
-    EXPECT_GT(unmatched, 100);
+    EXPECT_GT(matched, 300) << what;
+    EXPECT_GT(unmatched, 100) << what;
+}
+
+}  // namespace
+
+TEST(LevelMatching, ItsTightPairsAndFreeableWorkersTellEveryBestAssignment) {
+    ExpectEveryBestAssignmentTold("small levels", [](CaseRandom& random) { return RandomProblem(random); });
+}
+
+// Levels and potentials that fit in 32 bits take a narrower search than those that do not, and one
+// that starts narrow widens where its distances grow; every way must find the same.
+TEST(LevelMatching, TellsEveryBestAssignmentWithLevelsNearTheLimitsOf32Bits) {
+    constexpr int32_t kBound = int32_t{1} << 28;
+    const std::vector<int32_t> below = {0, 1, 2, kBound / 2 + 3, kBound - 1, kBound - 2, 7};
+    const std::vector<int32_t> across = {0, 2, kBound - 1, kBound, 2 * kBound + 7, 4 * kBound, 3};
+    ExpectEveryBestAssignmentTold("levels below the bound",
+                                  [&](CaseRandom& random) { return RandomProblem(random, below); });
+    ExpectEveryBestAssignmentTold("levels across the bound",
+                                  [&](CaseRandom& random) { return RandomProblem(random, across); });
 }
 
 TEST(CompactSlot, GathersTheSlotsTasksAndTheWorkersAbleForOne) {
