@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/cell_codes.h"
@@ -175,8 +176,14 @@ void ContinuitySolver::Keep(bool atBestLevels, SlotChoiceStore& store) {
         for (uint32_t c = 0; c < taskCount; ++c) {
             const int32_t* const levels = problem.LevelsOf(c);
             const int32_t best = problem.taskBest[c];
-            uint64_t* const word = marks + c / 64;
             const uint32_t bit = c % 64;
+            // One word per worker, the common case, in a loop of unit stride.
+            if (words == 1) {
+                for (size_t j = 0; j < workerCount; ++j)
+                    marks[j] |= uint64_t{levels[j] == best} << bit;
+                continue;
+            }
+            uint64_t* const word = marks + c / 64;
             for (size_t j = 0; j < workerCount; ++j)
                 word[j * words] |= uint64_t{levels[j] == best} << bit;
         }
@@ -529,6 +536,13 @@ class DaySearch {
             const int32_t* const neighbour = k == 0 ? nullptr : Row(plan, forward ? j - 1 : j + 1);
             const int32_t* const expected = hint && j + 1 < m_rows ? Row(*hint, j + 1) : nullptr;
             int32_t* const chosen = Row(plan, j);
+            // A slot of the same choices as its neighbour takes the neighbour's assignment, which is
+            // what choosing would give it, unless that switches to the hint.
+            if (neighbour && m_pinned.empty() && m_choiceOf[j] == m_choiceOf[forward ? j - 1 : j + 1] &&
+                (!expected || Between(neighbour, expected) == 0)) {
+                std::copy_n(neighbour, m_workers, chosen);
+                continue;
+            }
             if (!forward) {
                 ChooseRow(j, nullptr, 0, neighbour, 1, chosen);
                 continue;
@@ -554,32 +568,59 @@ class DaySearch {
     }
 
     // Moves until none makes the day better, or a bound on their rounds. The moves that unsettle
-    // slots cost the most and come only when the others find nothing.
+    // slots cost the most and come only when the others find nothing. A move depends on nothing but
+    // the slots it reads, so one that failed is not made again until one of those slots has changed.
     void Improve(std::vector<int32_t>& plan) {
         constexpr int kRounds = 64;
+        m_clock = 0;
+        m_changedAt.assign(m_rows, 0);
+        m_failed.clear();
         for (int round = 0; round < kRounds; ++round) {
-            bool better = ChooseSlotsAgain(plan);
+            bool better = false;
+            m_between.resize(m_rows + 1);
+            m_between[0] = 0;
+            m_between[m_rows] = 0;
+            for (uint32_t j = 1; j < m_rows; ++j)
+                m_between[j] = Between(plan, j - 1, j);
+            for (uint32_t j = 0; j < m_rows; ++j) {
+                const SlotChoices& choices = ChoicesAt(j);
+                if (!choices.single && choices.verdict == SlotVerdict::kChosen && m_between[j] + m_between[j + 1] > 0)
+                    better = Attempt(Move::kChooseAgain, j, 0, [&]() { return ChooseSlotAgain(plan, j); }) || better;
+            }
             // Each move first checks that its switch is still there.
             const auto switches = [&](uint32_t j, uint32_t w) {
                 return Switches(Row(plan, j - 1)[w], Row(plan, j)[w]);
             };
             ListSwitches(plan);
-            for (const auto& [j, w] : m_switchList) {
+            for (const auto& [row, worker] : m_switchList) {
+                const uint32_t j = row;
+                const uint32_t w = worker;
                 if (switches(j, w))
-                    better = TradeRun(plan, j, w) || better;
+                    better = Attempt(Move::kTrade, j, w, [&]() { return TradeRun(plan, j, w); }) || better;
             }
-            for (const auto& [j, w] : m_switchList) {
-                if (switches(j, w))
-                    better = KeepAcross(plan, j, w, true) || KeepAcross(plan, j, w, false) || better;
+            for (const auto& [row, worker] : m_switchList) {
+                const uint32_t j = row;
+                const uint32_t w = worker;
+                if (switches(j, w)) {
+                    better = Attempt(Move::kKeep, j, w,
+                                     [&]() { return KeepAcross(plan, j, w, true) || KeepAcross(plan, j, w, false); }) ||
+                             better;
+                }
             }
             if (better)
                 continue;
-            for (const auto& [j, w] : m_switchList) {
+            for (const auto& [row, worker] : m_switchList) {
+                const uint32_t j = row;
+                const uint32_t w = worker;
                 if (switches(j, w)) {
-                    const int32_t before = Row(plan, j - 1)[w];
-                    const int32_t now = Row(plan, j)[w];
-                    better = Unsettle(plan, j, w, before) || Unsettle(plan, j, w, -1) ||
-                             Unsettle(plan, j - 1, w, now) || Unsettle(plan, j - 1, w, -1) || better;
+                    better = Attempt(Move::kUnsettle, j, w,
+                                     [&]() {
+                                         const int32_t before = Row(plan, j - 1)[w];
+                                         const int32_t now = Row(plan, j)[w];
+                                         return Unsettle(plan, j, w, before) || Unsettle(plan, j, w, -1) ||
+                                                Unsettle(plan, j - 1, w, now) || Unsettle(plan, j - 1, w, -1);
+                                     }) ||
+                             better;
                 }
             }
             if (!better)
@@ -588,7 +629,14 @@ class DaySearch {
     }
 
   private:
-    int32_t* Row(std::vector<int32_t>& plan, uint32_t row) const { return &plan[size_t{row} * m_workers]; }
+    int32_t* Row(std::vector<int32_t>& plan, uint32_t row) const {
+        Read(row);
+        return &plan[size_t{row} * m_workers];
+    }
+    void Read(uint32_t row) const {
+        m_readLow = std::min(m_readLow, row);
+        m_readHigh = std::max(m_readHigh, row);
+    }
 
     // Whether `worker` may have `task` (or none, negative) in slot `row`: a pinned one only its pin.
     bool Allows(uint32_t row, uint32_t worker, int32_t task) const {
@@ -623,7 +671,10 @@ class DaySearch {
         }
         return true;
     }
-    const int32_t* Row(const std::vector<int32_t>& plan, uint32_t row) const { return &plan[size_t{row} * m_workers]; }
+    const int32_t* Row(const std::vector<int32_t>& plan, uint32_t row) const {
+        Read(row);
+        return &plan[size_t{row} * m_workers];
+    }
 
     uint32_t Between(const std::vector<int32_t>& plan, uint32_t first, uint32_t second) const {
         return Between(Row(plan, first), Row(plan, second));
@@ -649,34 +700,48 @@ class DaySearch {
         }
     }
 
-    // Every slot with a switch beside it chosen again between its neighbours as they stand.
-    bool ChooseSlotsAgain(std::vector<int32_t>& plan) {
-        bool better = false;
-        m_between.resize(m_rows + 1);
-        m_between[0] = 0;
-        m_between[m_rows] = 0;
-        for (uint32_t j = 1; j < m_rows; ++j)
-            m_between[j] = Between(plan, j - 1, j);
-        for (uint32_t j = 0; j < m_rows; ++j) {
-            const SlotChoices& choices = ChoicesAt(j);
-            if (choices.single || choices.verdict != SlotVerdict::kChosen)
-                continue;
-            const uint32_t now = m_between[j] + m_between[j + 1];
-            if (now == 0)
-                continue;
-            const int32_t* const before = j > 0 ? Row(plan, j - 1) : nullptr;
-            const int32_t* const after = j + 1 < m_rows ? Row(plan, j + 1) : nullptr;
-            ChooseRow(j, before, 1, after, 1, m_row.data());
-            const uint32_t chosenBefore = before ? Between(before, m_row.data()) : 0;
-            const uint32_t chosenAfter = after ? Between(m_row.data(), after) : 0;
-            if (chosenBefore + chosenAfter < now) {
-                std::copy(m_row.begin(), m_row.end(), Row(plan, j));
-                m_between[j] = chosenBefore;
-                m_between[j + 1] = chosenAfter;
-                better = true;
-            }
+    // Slot `row` chosen again between its neighbours as they stand, kept when it switches less.
+    bool ChooseSlotAgain(std::vector<int32_t>& plan, uint32_t row) {
+        const int32_t* const before = row > 0 ? Row(plan, row - 1) : nullptr;
+        const int32_t* const after = row + 1 < m_rows ? Row(plan, row + 1) : nullptr;
+        ChooseRow(row, before, 1, after, 1, m_row.data());
+        const uint32_t chosenBefore = before ? Between(before, m_row.data()) : 0;
+        const uint32_t chosenAfter = after ? Between(m_row.data(), after) : 0;
+        if (chosenBefore + chosenAfter >= m_between[row] + m_between[row + 1])
+            return false;
+        std::copy(m_row.begin(), m_row.end(), Row(plan, row));
+        m_between[row] = chosenBefore;
+        m_between[row + 1] = chosenAfter;
+        return true;
+    }
+
+    enum class Move : uint32_t { kChooseAgain, kTrade, kKeep, kUnsettle };
+
+    // `move` of switch (row, worker) unless it failed before and none of the slots it read has changed
+    // since; a move kept counts every slot it read as changed.
+    template <typename Make>
+    bool Attempt(Move move, uint32_t row, uint32_t worker, const Make& make) {
+        const uint64_t key = (uint64_t{static_cast<uint32_t>(move)} * m_rows + row) * m_workers + worker;
+        const auto failed = m_failed.find(key);
+        if (failed != m_failed.end()) {
+            const Tried& tried = failed->second;
+            const auto first = m_changedAt.begin() + tried.low;
+            if (std::all_of(first, first + (tried.high - tried.low + 1), [&](uint64_t at) { return at <= tried.at; }))
+                return false;
         }
-        return better;
+        m_readLow = m_rows;
+        m_readHigh = 0;
+        const bool made = make();
+        if (m_readLow > m_readHigh)
+            return made;
+        if (made) {
+            ++m_clock;
+            std::fill(m_changedAt.begin() + m_readLow, m_changedAt.begin() + m_readHigh + 1, m_clock);
+            m_failed.erase(key);
+        } else {
+            m_failed[key] = {m_clock, m_readLow, m_readHigh};
+        }
+        return made;
     }
 
     // Worker `first` switches between slots row - 1 and row. Another worker trades cells with it over
@@ -824,6 +889,14 @@ class DaySearch {
     std::vector<int32_t> m_kept;    // the slots as they were, to undo a move
     std::vector<uint32_t> m_between;  // per slot: the switches from the slot before
     std::vector<std::pair<uint32_t, uint32_t>> m_switchList;
+    struct Tried {
+        uint64_t at;         // the clock when it failed
+        uint32_t low, high;  // the slots it read
+    };
+    std::unordered_map<uint64_t, Tried> m_failed;    // by move, slot and worker
+    std::vector<uint64_t> m_changedAt;               // per slot: the clock of its last change
+    uint64_t m_clock = 0;                            // moves kept so far
+    mutable uint32_t m_readLow = 0, m_readHigh = 0;  // the slots the move under way has read
 };
 
 }  // namespace
@@ -876,19 +949,18 @@ void PlanWithContinuity(const SlotInput& input,
             best = &greedy;
     }
 
-    grid.Resize(rows, workers);
+    grid.ResizeForOverwrite(rows, workers);
     failedRows.clear();
     for (uint32_t j = 0; j < rows; ++j) {
         const bool shortOfStaff = search.ChoicesAt(j).verdict == SlotVerdict::kShortOfStaff;
         if (shortOfStaff)
             failedRows.push_back(j);
         const int32_t* const tasks = &(*best)[size_t{j} * workers];
-        for (uint32_t w = 0; w < workers; ++w) {
-            int32_t code = tasks[w] >= 0 ? tasks[w] : shortOfStaff ? CELL_SHORT : CELL_FREE;
-            if (input.availability.At(j, w) == CELL_BREAK)
-                code = CELL_BREAK;
-            grid.SetAt(j, w, code);
-        }
+        const int32_t* const marks = input.availability.Row(j);
+        const int32_t fill = shortOfStaff ? CELL_SHORT : CELL_FREE;
+        int32_t* const cells = grid.Row(j);
+        for (uint32_t w = 0; w < workers; ++w)
+            cells[w] = marks[w] == CELL_BREAK ? CELL_BREAK : tasks[w] >= 0 ? tasks[w] : fill;
     }
 }
 
