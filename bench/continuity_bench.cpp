@@ -195,7 +195,7 @@ Figures Measure(const char* name, MakeDay make, const ShopShape& shape, int days
 
 void Print(const char* name, const Figures& f, bool withBound) {
     const double n = f.days;
-    std::printf("%-30s %5d %8.1f %7.1f %8.1f", name, f.days, f.defaultSwitches / n, f.greedySwitches / n,
+    std::printf("%-30s %5d %8.1f %7.2f %8.2f", name, f.days, f.defaultSwitches / n, f.greedySwitches / n,
                 f.continuitySwitches / n);
     if (withBound)
         std::printf(" %7.2f %6d", f.fewest / n, f.aboveFewest);

@@ -1,6 +1,8 @@
 #include "engine/continuity.h"
 
 #include <algorithm>
+#include <limits>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/cell_codes.h"
@@ -9,10 +11,19 @@
 
 // Continuity keeps each time slot's greatest total level and changes tasks as seldom as it can. The
 // level search gives each slot's best assignments (tight pairs, and leaving only freeable workers
-// without a task); among those, a second assignment problem weighs each pair by the switches it
-// costs next to the neighbouring slots. A worker who must work to keep the level weighs more than all
-// switches together, so the second problem can never trade level. It is solved by the level search's
-// own matching, on these weights as levels.
+// without a task); among those, one with the fewest switches next to the neighbouring slots is a
+// flow of least cost over the tight pairs alone.
+//
+// Most slots can fill every task with workers at the task's best level: each task's potential is then
+// that level and no worker's is above zero, so the level search is a pass to find the best levels and
+// a pass that lists the pairs at them and places each worker on the first with room. Only where that
+// leaves a head count open does the level search's own matching run.
+//
+// The flow starts with every worker on the task that costs it nothing, where there is room: the one of
+// both neighbours, or any for a worker who works in neither. What is left open is filled along
+// shortest paths (Dijkstra over the tasks and the pool of free workers, with potentials), each moving
+// one worker from the pool or from another task. A worker who must work to keep the level enters first,
+// from outside the pool.
 //
 // Over the whole day, a backward plan (each slot leaning on the one after it) gives every worker the
 // task expected next; a forward plan then leans on the slot before (certain) and on that expected task.
@@ -25,103 +36,305 @@
 // Slot-by-slot greedy (each slot as close to the one before as it may be) is made too, and improved
 // and kept should it start out with fewer switches, so the day never has more switches than it has.
 
-bool SlotChoices::Tight(uint32_t worker, uint32_t task) const {
-    const auto first = tightTasks.begin() + firstTight[worker];
-    const auto last = tightTasks.begin() + firstTight[worker + 1];
-    return std::find(first, last, task) != last;
-}
+namespace {
+
+constexpr int32_t kNone = -1;         // no task, or a task the slot does not have
+constexpr int32_t kNoNeighbour = -2;  // the worker does not work in the neighbouring slot
+constexpr int32_t kFromOutside = -2;  // a shortest path's first edge, from a worker who must work
+constexpr int32_t kFar = std::numeric_limits<int32_t>::max() / 2;
+
+}  // namespace
 
 bool SlotChoices::Allows(int32_t worker, int32_t task) const {
     if (verdict != SlotVerdict::kChosen)
         return task < 0;
-    const int32_t compact = compactWorker[static_cast<size_t>(worker)];
+    const int32_t compact = compactWorker[worker];
     if (compact < 0)
         return task < 0;
     if (task < 0)
-        return freeable[static_cast<size_t>(compact)] != 0;
-    const int32_t compactOfTask = compactTask[static_cast<size_t>(task)];
+        return freeable[compact] != 0;
+    const int32_t compactOfTask = compactTask[task];
     return compactOfTask >= 0 && Tight(static_cast<uint32_t>(compact), static_cast<uint32_t>(compactOfTask));
 }
 
-void ContinuitySolver::Gather(const SlotInput& input, uint32_t row, SlotChoices& choices, SlotOutcome& outcome) {
+void SlotChoiceStore::Clear(uint32_t positions, uint32_t tasks) {
+    m_positions = positions;
+    m_taskColumns = tasks;
+    m_slots.clear();
+    m_workers.clear();
+    m_freeable.clear();
+    m_levelPlaces.clear();
+    m_tightMarks.clear();
+    m_tasks.clear();
+    m_demand.clear();
+    m_compactWorker.clear();
+    m_compactTask.clear();
+}
+
+SlotChoices SlotChoiceStore::At(uint32_t slot) const {
+    const Slot& s = m_slots[slot];
+    SlotChoices choices;
+    choices.verdict = s.verdict;
+    choices.single = s.single;
+    choices.workerCount = s.workerCount;
+    choices.taskCount = s.taskCount;
+    choices.positionCount = m_positions;
+    choices.workers = m_workers.data() + s.firstWorker;
+    choices.freeable = m_freeable.data() + s.firstWorker;
+    choices.levelPlaces = m_levelPlaces.data() + s.firstWorker;
+    choices.headCount = s.headCount;
+    choices.mustWork = s.mustWork;
+    choices.tightWords = s.tightWords;
+    choices.tightMarks = m_tightMarks.data() + s.firstMark;
+    choices.tasks = m_tasks.data() + s.firstTask;
+    choices.demand = m_demand.data() + s.firstTask;
+    choices.compactWorker = m_compactWorker.data() + size_t{slot} * m_positions;
+    choices.compactTask = m_compactTask.data() + size_t{slot} * m_taskColumns;
+    return choices;
+}
+
+void ContinuitySolver::Gather(const SlotInput& input, uint32_t row, SlotChoiceStore& store, SlotOutcome& outcome) {
     outcome.assignment.clear();
-    choices.workers.clear();
-    choices.tasks.clear();
-    choices.demand.clear();
-    choices.firstTight.assign(1, 0);
-    choices.tightTasks.clear();
-    choices.freeable.clear();
-    choices.levelPlaces.clear();
-    choices.compactWorker.assign(input.levels.Rows(), -1);
-    choices.compactTask.assign(input.levels.Columns(), -1);
-    choices.single = true;
+    store.m_compactWorker.resize(store.m_compactWorker.size() + store.m_positions, -1);
+    store.m_compactTask.resize(store.m_compactTask.size() + store.m_taskColumns, -1);
     outcome.verdict = GatherSlot(input, row, m_available, outcome.slots);
-    if (outcome.verdict == SlotVerdict::kChosen &&
-        (!m_slot.Gather(input.levels, m_available, outcome.slots) || !m_levels.Match(m_slot.Problem()))) {
+    if (outcome.verdict == SlotVerdict::kChosen) {
+        const bool gathered = m_slot.Gather(input.levels, m_available, outcome.slots);
+        const bool atBestLevels = gathered && PlaceAtBestLevels();
+        if (atBestLevels || (gathered && m_levels.Match(m_slot.Problem()))) {
+            Keep(atBestLevels, store);
+            return;
+        }
         outcome.verdict = SlotVerdict::kShortOfStaff;
         outcome.slots.clear();
     }
-    choices.verdict = outcome.verdict;
-    if (outcome.verdict != SlotVerdict::kChosen)
-        return;
-    const MatchingProblem& problem = m_slot.Problem();
-    const uint32_t taskCount = problem.TaskCount();
-    choices.workers.assign(m_slot.Workers().begin(), m_slot.Workers().end());
-    choices.tasks.assign(m_slot.Tasks().begin(), m_slot.Tasks().end());
-    choices.demand.assign(problem.demand.begin(), problem.demand.end());
-    for (uint32_t c = 0; c < taskCount; ++c)
-        choices.compactTask[static_cast<size_t>(choices.tasks[c])] = static_cast<int32_t>(c);
-    // The tight pairs task by task, as the levels lie, then listed worker by worker.
-    const size_t workerCount = choices.workers.size();
-    const std::vector<int64_t>& workerPotentials = m_levels.WorkerPotentials();
-    m_tightCount.assign(workerCount + 1, 0);
-    m_tightPairs.clear();
-    for (uint32_t c = 0; c < taskCount; ++c) {
-        const int32_t* const levels = problem.LevelsOf(c);
-        const int64_t potential = m_levels.TaskPotential(c);
-        for (size_t j = 0; j < workerCount; ++j) {
-            if (levels[j] >= kAbleLevel && potential + workerPotentials[j] == levels[j]) {
-                m_tightPairs.push_back({static_cast<uint32_t>(j), c});
-                ++m_tightCount[j + 1];
-            }
-        }
-    }
-    choices.firstTight.resize(workerCount + 1);
-    for (size_t j = 0; j < workerCount; ++j)
-        choices.firstTight[j + 1] = choices.firstTight[j] + m_tightCount[j + 1];
-    choices.tightTasks.resize(m_tightPairs.size());
-    m_tightCount.assign(choices.firstTight.begin(), choices.firstTight.end() - 1);
-    for (const TightPair& pair : m_tightPairs)
-        choices.tightTasks[m_tightCount[pair.worker]++] = pair.task;
-    choices.freeable.resize(workerCount);
-    choices.levelPlaces.resize(workerCount);
-    for (size_t j = 0; j < workerCount; ++j) {
-        choices.compactWorker[static_cast<size_t>(choices.workers[j])] = static_cast<int32_t>(j);
-        const bool freeable = workerPotentials[j] == 0;
-        choices.freeable[j] = freeable ? 1 : 0;
-        const uint32_t ways = choices.firstTight[j + 1] - choices.firstTight[j] + (freeable ? 1 : 0);
-        choices.single = choices.single && ways == 1;
-        const uint32_t place = m_levels.PlaceOf(static_cast<uint32_t>(j));
-        choices.levelPlaces[j] = place == taskCount ? -1 : static_cast<int32_t>(place);
-    }
+    SlotChoiceStore::Slot slot;
+    slot.verdict = outcome.verdict;
+    slot.firstWorker = static_cast<uint32_t>(store.m_workers.size());
+    slot.firstTask = static_cast<uint32_t>(store.m_tasks.size());
+    slot.firstMark = store.m_tightMarks.size();
+    store.m_slots.push_back(slot);
 }
 
-// Each worker on its task in `kept`, when that is one of the best assignments.
-bool ContinuitySolver::KeepsAll(const SlotChoices& choices, const int32_t* kept, int32_t* tasks) {
-    m_filled.assign(choices.tasks.size(), 0);
-    for (size_t j = 0; j < choices.workers.size(); ++j) {
-        const int32_t worker = choices.workers[j];
-        const int32_t task = kept[worker];
-        const int32_t compact = task >= 0 ? choices.compactTask[static_cast<size_t>(task)] : -1;
-        if (compact >= 0 && m_filled[static_cast<size_t>(compact)] < choices.demand[static_cast<size_t>(compact)] &&
-            choices.Tight(static_cast<uint32_t>(j), static_cast<uint32_t>(compact))) {
-            ++m_filled[static_cast<size_t>(compact)];
-            tasks[worker] = task;
-        } else if (!choices.freeable[j]) {
+// Each task filled with free workers at its best level, the lowest first; false when some task cannot be.
+bool ContinuitySolver::PlaceAtBestLevels() {
+    const MatchingProblem& problem = m_slot.Problem();
+    const size_t workerCount = problem.workerCount;
+    m_levelPlace.assign(workerCount, kNone);
+    int32_t* const place = m_levelPlace.data();
+    for (uint32_t c = 0; c < problem.TaskCount(); ++c) {
+        const int32_t best = problem.taskBest[c];
+        if (best < kAbleLevel)
             return false;
+        const int32_t* const levels = problem.LevelsOf(c);
+        uint32_t missing = problem.demand[c];
+        for (size_t j = 0; j < workerCount && missing > 0; ++j) {
+            if (levels[j] == best && place[j] < 0) {
+                place[j] = static_cast<int32_t>(c);
+                --missing;
+            }
+        }
+        if (missing > 0)
+            return false;
+    }
+    return true;
+}
+
+// The gathered slot's best assignments into `store`: at the best levels every task's potential is its
+// best level and every worker's is 0, else they are the matching's.
+void ContinuitySolver::Keep(bool atBestLevels, SlotChoiceStore& store) {
+    const MatchingProblem& problem = m_slot.Problem();
+    const uint32_t taskCount = problem.TaskCount();
+    const size_t workerCount = problem.workerCount;
+    SlotChoiceStore::Slot slot;
+    slot.verdict = SlotVerdict::kChosen;
+    slot.firstWorker = static_cast<uint32_t>(store.m_workers.size());
+    slot.firstTask = static_cast<uint32_t>(store.m_tasks.size());
+    slot.workerCount = static_cast<uint32_t>(workerCount);
+    slot.taskCount = taskCount;
+    slot.tightWords = (taskCount + 63) / 64;
+    slot.firstMark = store.m_tightMarks.size();
+    int32_t* const compactWorker = &store.m_compactWorker[store.m_compactWorker.size() - store.m_positions];
+    int32_t* const compactTask = &store.m_compactTask[store.m_compactTask.size() - store.m_taskColumns];
+    for (uint32_t c = 0; c < taskCount; ++c) {
+        const int32_t task = m_slot.Tasks()[c];
+        compactTask[task] = static_cast<int32_t>(c);
+        store.m_tasks.push_back(task);
+        store.m_demand.push_back(problem.demand[c]);
+        slot.headCount += problem.demand[c];
+    }
+    const int32_t* const workers = m_slot.Workers().data();
+    store.m_workers.insert(store.m_workers.end(), workers, workers + workerCount);
+    for (size_t j = 0; j < workerCount; ++j)
+        compactWorker[workers[j]] = static_cast<int32_t>(j);
+    store.m_tightMarks.resize(slot.firstMark + workerCount * slot.tightWords, 0);
+    uint64_t* const marks = store.m_tightMarks.data() + slot.firstMark;
+    const size_t words = slot.tightWords;
+    if (atBestLevels) {
+        store.m_freeable.resize(store.m_freeable.size() + workerCount, 1);
+        store.m_levelPlaces.insert(store.m_levelPlaces.end(), m_levelPlace.begin(), m_levelPlace.end());
+        for (uint32_t c = 0; c < taskCount; ++c) {
+            const int32_t* const levels = problem.LevelsOf(c);
+            const int32_t best = problem.taskBest[c];
+            const uint32_t bit = c % 64;
+            // One word per worker, the common case, in a loop of unit stride.
+            if (words == 1) {
+                for (size_t j = 0; j < workerCount; ++j)
+                    marks[j] |= uint64_t{levels[j] == best} << bit;
+                continue;
+            }
+            uint64_t* const word = marks + c / 64;
+            for (size_t j = 0; j < workerCount; ++j)
+                word[j * words] |= uint64_t{levels[j] == best} << bit;
+        }
+    } else {
+        const std::vector<int64_t>& workerPotentials = m_levels.WorkerPotentials();
+        for (uint32_t c = 0; c < taskCount; ++c) {
+            const int32_t* const levels = problem.LevelsOf(c);
+            const int64_t potential = m_levels.TaskPotential(c);
+            uint64_t* const word = marks + c / 64;
+            const uint32_t bit = c % 64;
+            for (size_t j = 0; j < workerCount; ++j) {
+                const bool tight = levels[j] >= kAbleLevel && potential + workerPotentials[j] == levels[j];
+                word[j * words] |= uint64_t{tight} << bit;
+            }
+        }
+        for (size_t j = 0; j < workerCount; ++j) {
+            store.m_freeable.push_back(workerPotentials[j] == 0 ? 1 : 0);
+            slot.mustWork += workerPotentials[j] == 0 ? 0 : 1;
+            const uint32_t place = m_levels.PlaceOf(static_cast<uint32_t>(j));
+            store.m_levelPlaces.push_back(place == taskCount ? kNone : static_cast<int32_t>(place));
         }
     }
-    return m_filled == choices.demand;
+    // Only one best assignment when every worker has one way: one tight task and no freedom, or none.
+    slot.single = true;
+    const char* const freeable = store.m_freeable.data() + slot.firstWorker;
+    for (size_t j = 0; j < workerCount && slot.single; ++j) {
+        int ways = freeable[j] ? 1 : 0;
+        for (size_t w = 0; w < words; ++w)
+            ways += __builtin_popcountll(marks[j * words + w]);
+        slot.single = ways == 1;
+    }
+    store.m_slots.push_back(slot);
+}
+
+int32_t ContinuitySolver::Cost(uint32_t worker, uint32_t task) const {
+    const int32_t before = m_beforeTask[worker];
+    const int32_t after = m_afterTask[worker];
+    const auto c = static_cast<int32_t>(task);
+    return (before != kNoNeighbour && before != c ? m_beforeWeight : 0) +
+           (after != kNoNeighbour && after != c ? m_afterWeight : 0);
+}
+
+void ContinuitySolver::Place(uint32_t worker, uint32_t task) {
+    const uint32_t at = m_firstMember[task] + m_filled[task]++;
+    m_members[at] = worker;
+    m_memberAt[worker] = at;
+    m_place[worker] = static_cast<int32_t>(task);
+}
+
+// The worker leaves its task; the task's last listed worker takes its entry.
+void ContinuitySolver::Unplace(uint32_t worker) {
+    const auto task = static_cast<uint32_t>(m_place[worker]);
+    const uint32_t last = m_firstMember[task] + --m_filled[task];
+    const uint32_t moved = m_members[last];
+    m_members[m_memberAt[worker]] = moved;
+    m_memberAt[moved] = m_memberAt[worker];
+    m_place[worker] = kNone;
+}
+
+// One shortest path, from `source` (a compact worker who must work and has no task) or from the pool
+// of free workers (negative), to a task with room or, when the pool has given more workers than the
+// head counts take, back to the pool; the workers along it move, and the potentials follow the
+// distances so that every edge left stays of no negative reduced cost. False when there is none.
+bool ContinuitySolver::Augment(const SlotChoices& choices, int32_t source) {
+    const uint32_t taskCount = choices.taskCount;
+    const uint32_t pool = taskCount;
+    const uint32_t nodes = taskCount + 1;
+    m_distance.assign(nodes, kFar);
+    m_settled.assign(nodes, 0);
+    if (source >= 0) {
+        const auto s = static_cast<uint32_t>(source);
+        choices.ForEachTight(s, [&](uint32_t c) {
+            const int32_t label = Cost(s, c) - m_potential[c];
+            if (label < m_distance[c]) {
+                m_distance[c] = label;
+                m_from[c] = kFromOutside;
+                m_via[c] = source;
+            }
+        });
+    } else {
+        m_distance[pool] = 0;
+        m_from[pool] = kNone;
+    }
+    const auto relax = [&](uint32_t from, uint32_t to, uint32_t worker, int32_t distance) {
+        if (!m_settled[to] && distance < m_distance[to]) {
+            m_distance[to] = distance;
+            m_from[to] = static_cast<int32_t>(from);
+            m_via[to] = static_cast<int32_t>(worker);
+        }
+    };
+    // The nearest sink, settling the nodes on the way; `nodes` when none can be reached.
+    const uint32_t sink = [&]() {
+        for (;;) {
+            uint32_t u = nodes;
+            int32_t nearest = kFar;
+            for (uint32_t v = 0; v < nodes; ++v) {
+                if (!m_settled[v] && m_distance[v] < nearest) {
+                    nearest = m_distance[v];
+                    u = v;
+                }
+            }
+            if (u == nodes)
+                return nodes;
+            m_settled[u] = 1;
+            if (u == pool ? source >= 0 && m_freePlaced > m_freeQuota : m_filled[u] < m_room[u]) {
+                return u;
+            }
+            if (u == pool) {
+                const int32_t base = nearest + m_potential[pool];
+                for (uint32_t j = 0; j < choices.workerCount; ++j) {
+                    if (m_place[j] != kNone || static_cast<int32_t>(j) == m_pinned || !choices.freeable[j])
+                        continue;
+                    choices.ForEachTight(j, [&](uint32_t c) { relax(pool, c, j, base + Cost(j, c) - m_potential[c]); });
+                }
+                continue;
+            }
+            const int32_t base = nearest + m_potential[u];
+            for (uint32_t at = m_firstMember[u]; at < m_firstMember[u] + m_filled[u]; ++at) {
+                const uint32_t j = m_members[at];
+                const int32_t leave = base - Cost(j, u);
+                choices.ForEachTight(j, [&](uint32_t c) {
+                    if (c != u)
+                        relax(u, c, j, leave + Cost(j, c) - m_potential[c]);
+                });
+                if (choices.freeable[j])
+                    relax(u, pool, j, leave - m_potential[pool]);
+            }
+        }
+    }();
+    if (sink == nodes)
+        return false;
+    const int32_t reach = m_distance[sink];
+    for (uint32_t v = 0; v < nodes; ++v)
+        m_potential[v] += m_settled[v] ? m_distance[v] : reach;
+    // The moves from the sink back, so that each task has room for the worker it gains.
+    for (uint32_t v = sink;;) {
+        const auto j = static_cast<uint32_t>(m_via[v]);
+        const int32_t u = m_from[v];
+        if (u != kFromOutside && static_cast<uint32_t>(u) != pool)
+            Unplace(j);
+        else if (u != kFromOutside)
+            ++m_freePlaced;
+        if (v != pool)
+            Place(j, v);
+        else
+            --m_freePlaced;
+        if (u == kFromOutside || (static_cast<uint32_t>(u) == pool && source < 0))
+            break;
+        v = static_cast<uint32_t>(u);
+    }
+    return true;
 }
 
 bool ContinuitySolver::Choose(const SlotChoices& choices,
@@ -132,88 +345,121 @@ bool ContinuitySolver::Choose(const SlotChoices& choices,
                               int32_t* tasks,
                               int32_t pinnedWorker,
                               int32_t pinnedTask) {
-    std::fill(tasks, tasks + choices.compactWorker.size(), -1);
+    std::fill(tasks, tasks + choices.positionCount, -1);
     if (pinnedWorker >= 0 && !choices.Allows(pinnedWorker, pinnedTask))
         return false;
     if (choices.verdict != SlotVerdict::kChosen)
         return true;
-    const std::vector<int32_t>& workers = choices.workers;
-    const size_t workerCount = workers.size();
-    const auto taskCount = static_cast<uint32_t>(choices.tasks.size());
-    const auto cost = [&](int32_t worker, int32_t task) {
-        int32_t switches = 0;
-        if (before && before[worker] >= 0 && before[worker] != task)
-            switches += beforeWeight;
-        if (after && after[worker] >= 0 && after[worker] != task)
-            switches += afterWeight;
-        return switches;
-    };
+    const uint32_t workerCount = choices.workerCount;
+    const uint32_t taskCount = choices.taskCount;
     const auto listLevelPlaces = [&]() {
-        for (size_t j = 0; j < workerCount; ++j) {
+        for (uint32_t j = 0; j < workerCount; ++j) {
             const int32_t place = choices.levelPlaces[j];
-            tasks[workers[j]] = place < 0 ? -1 : choices.tasks[static_cast<size_t>(place)];
+            tasks[choices.workers[j]] = place < 0 ? -1 : choices.tasks[place];
         }
     };
     if (choices.single || (!before && !after && pinnedWorker < 0)) {
         listLevelPlaces();
         return pinnedWorker < 0 || tasks[pinnedWorker] == pinnedTask;
     }
-    // Most slots can keep every worker of one neighbour on its task: that costs nothing, so it is the
-    // best whenever it is a best assignment and agrees with the other neighbour too.
-    // The level search's own assignment is as good when it costs nothing either.
-    const auto costsNothing = [&]() {
-        for (const int32_t worker : workers) {
-            if (tasks[worker] >= 0 && cost(worker, tasks[worker]) != 0)
-                return false;
-        }
-        return pinnedWorker < 0 || tasks[pinnedWorker] == pinnedTask;
-    };
-    if ((before || after) && KeepsAll(choices, before ? before : after, tasks) && costsNothing())
-        return true;
-    std::fill(tasks, tasks + choices.compactWorker.size(), -1);
-    listLevelPlaces();
-    if (costsNothing())
-        return true;
-
-    size_t positions = 0;
-    for (const uint32_t d : choices.demand)
-        positions += d;
-    const auto mustWork = static_cast<int32_t>((beforeWeight + afterWeight) * positions + 1);
-    m_switchProblem.workerCount = workerCount;
-    m_switchProblem.demand.assign(choices.demand.begin(), choices.demand.end());
-    m_switchProblem.levels.assign(size_t{taskCount} * workerCount, 0);
-    m_switchProblem.taskBest.assign(taskCount, 0);
-    // A pinned worker is able for its task alone, and weighs there as a worker who must work.
-    for (size_t j = 0; j < workerCount; ++j) {
-        const bool pinned = workers[j] == pinnedWorker;
-        if (pinned && pinnedTask < 0)
-            continue;
-        const int32_t bonus = choices.freeable[j] && !pinned ? 0 : mustWork;
-        for (uint32_t k = choices.firstTight[j]; k < choices.firstTight[j + 1]; ++k) {
-            const uint32_t c = choices.tightTasks[k];
-            if (pinned && choices.tasks[c] != pinnedTask)
-                continue;
-            const int32_t weight = kAbleLevel + beforeWeight + afterWeight - cost(workers[j], choices.tasks[c]) + bonus;
-            m_switchProblem.levels[size_t{c} * workerCount + j] = weight;
-            m_switchProblem.taskBest[c] = std::max(m_switchProblem.taskBest[c], weight);
+    m_beforeWeight = before ? beforeWeight : 0;
+    m_afterWeight = after ? afterWeight : 0;
+    m_room.assign(choices.demand, choices.demand + taskCount);
+    m_filled.assign(taskCount, 0);
+    m_firstMember.resize(taskCount);
+    for (uint32_t c = 0, first = 0; c < taskCount; ++c) {
+        m_firstMember[c] = first;
+        first += choices.demand[c];
+    }
+    m_members.resize(choices.headCount);
+    m_beforeTask.resize(workerCount);
+    m_afterTask.resize(workerCount);
+    m_place.resize(workerCount);
+    m_memberAt.resize(workerCount);
+    // A pinned worker takes its place first and never moves; one kept free takes no part.
+    uint32_t positions = choices.headCount;
+    uint32_t mustWork = choices.mustWork;
+    m_pinned = -1;
+    // A worker of no task of the slot is free in every best assignment, pinned or not.
+    if (pinnedWorker >= 0 && choices.compactWorker[pinnedWorker] >= 0) {
+        m_pinned = choices.compactWorker[pinnedWorker];
+        mustWork -= choices.freeable[m_pinned] ? 0 : 1;
+        if (pinnedTask >= 0) {
+            --m_room[static_cast<uint32_t>(choices.compactTask[pinnedTask])];
+            --positions;
         }
     }
-    std::fill(tasks, tasks + choices.compactWorker.size(), -1);
-    // The level search's own assignment keeps the level, should the second problem ever fail.
-    if (!m_switches.Match(m_switchProblem)) {
-        listLevelPlaces();
-        return pinnedWorker < 0;
-    }
-    bool kept = true;
-    for (size_t j = 0; j < workerCount; ++j) {
-        const uint32_t place = m_switches.PlaceOf(static_cast<uint32_t>(j));
-        tasks[workers[j]] = place == taskCount ? -1 : choices.tasks[place];
-        kept = kept && (place != taskCount || choices.freeable[j]);
-    }
-    if (pinnedWorker >= 0 && (!kept || tasks[pinnedWorker] != pinnedTask)) {
+    if (mustWork > positions) {
         listLevelPlaces();
         return false;
     }
+    m_freeQuota = positions - mustWork;
+    m_freePlaced = 0;
+    // Each worker on the task that costs it nothing, where there is room; then those that work in
+    // neither neighbour, for whom every task costs nothing.
+    m_loose.clear();
+    for (uint32_t j = 0; j < workerCount; ++j) {
+        const int32_t worker = choices.workers[j];
+        const int32_t b =
+            before && m_beforeWeight != 0 && before[worker] >= 0 ? choices.compactTask[before[worker]] : kNoNeighbour;
+        const int32_t a =
+            after && m_afterWeight != 0 && after[worker] >= 0 ? choices.compactTask[after[worker]] : kNoNeighbour;
+        m_beforeTask[j] = b;
+        m_afterTask[j] = a;
+        m_place[j] = kNone;
+        if (static_cast<int32_t>(j) == m_pinned)
+            continue;
+        if (b == kNoNeighbour && a == kNoNeighbour) {
+            m_loose.push_back(j);
+            continue;
+        }
+        const int32_t free = b == kNoNeighbour ? a : a == kNoNeighbour ? b : a == b ? a : kNone;
+        if (free < 0)
+            continue;
+        const auto c = static_cast<uint32_t>(free);
+        const bool freeable = choices.freeable[j] != 0;
+        if (m_filled[c] < m_room[c] && (!freeable || m_freePlaced < m_freeQuota) && choices.Tight(j, c)) {
+            Place(j, c);
+            m_freePlaced += freeable ? 1 : 0;
+        }
+    }
+    for (const uint32_t j : m_loose) {
+        const bool freeable = choices.freeable[j] != 0;
+        if (freeable && m_freePlaced >= m_freeQuota)
+            continue;
+        const uint64_t* const marks = choices.tightMarks + size_t{j} * choices.tightWords;
+        for (uint32_t word = 0; word < choices.tightWords && m_place[j] == kNone; ++word) {
+            for (uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+                const uint32_t c = word * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
+                if (m_filled[c] < m_room[c]) {
+                    Place(j, c);
+                    m_freePlaced += freeable ? 1 : 0;
+                    break;
+                }
+            }
+        }
+    }
+    m_potential.assign(taskCount + 1, 0);
+    m_distance.resize(taskCount + 1);
+    m_from.resize(taskCount + 1);
+    m_via.resize(taskCount + 1);
+    bool found = true;
+    for (uint32_t j = 0; j < workerCount && found && mustWork > 0; ++j) {
+        if (static_cast<int32_t>(j) != m_pinned && !choices.freeable[j] && m_place[j] == kNone)
+            found = Augment(choices, static_cast<int32_t>(j));
+    }
+    while (found && m_freePlaced < m_freeQuota)
+        found = Augment(choices, -1);
+    if (!found) {
+        listLevelPlaces();
+        return pinnedWorker < 0;
+    }
+    for (uint32_t j = 0; j < workerCount; ++j) {
+        const int32_t place = m_place[j];
+        tasks[choices.workers[j]] = place < 0 ? -1 : choices.tasks[place];
+    }
+    if (pinnedWorker >= 0)
+        tasks[pinnedWorker] = pinnedTask;
     return true;
 }
 
@@ -222,25 +468,26 @@ void ContinuitySolver::Solve(const SlotInput& input,
                              const int32_t* before,
                              const int32_t* after,
                              SlotOutcome& outcome) {
+    m_choices.Clear(input.levels.Rows(), input.required.Columns());
     Gather(input, row, m_choices, outcome);
     if (outcome.verdict != SlotVerdict::kChosen)
         return;
+    const SlotChoices choices = m_choices.At(0);
     std::vector<int32_t> tasks(input.levels.Rows(), -1);
-    Choose(m_choices, before, 2, after, 1, tasks.data());
+    Choose(choices, before, 2, after, 1, tasks.data());
     // The slot list holds each task's positions together, in the order of the compact indexes.
-    const auto taskCount = static_cast<uint32_t>(m_choices.tasks.size());
-    m_next.resize(taskCount);
+    m_next.resize(choices.taskCount);
     uint32_t start = 0;
-    for (uint32_t c = 0; c < taskCount; ++c) {
+    for (uint32_t c = 0; c < choices.taskCount; ++c) {
         m_next[c] = start;
-        start += m_choices.demand[c];
+        start += choices.demand[c];
     }
     outcome.assignment.assign(outcome.slots.size(), -1);
-    for (const int32_t worker : m_choices.workers) {
+    for (uint32_t j = 0; j < choices.workerCount; ++j) {
+        const int32_t worker = choices.workers[j];
         const int32_t task = tasks[static_cast<size_t>(worker)];
         if (task >= 0)
-            outcome.assignment[m_next[static_cast<size_t>(m_choices.compactTask[static_cast<size_t>(task)])]++] =
-                worker;
+            outcome.assignment[m_next[static_cast<size_t>(choices.compactTask[task])]++] = worker;
     }
 }
 
@@ -275,18 +522,42 @@ class DaySearch {
     const SlotChoices& ChoicesAt(uint32_t row) const { return m_choices[m_choiceOf[row]]; }
 
     // Each slot in turn, leaning on the plan's slot before it (forward) or after it, and on `hint`'s
-    // slot after it.
-    void PlanInTurn(std::vector<int32_t>& plan, bool forward, const std::vector<int32_t>* hint) {
+    // slot after it. A slot of `hint` that switches no worker from the slot before nor to the one
+    // after is as good as any and is kept. Forward without a hint, the plan is slot-by-slot greedy,
+    // and it stops, false, once it has `bound` switches.
+    bool PlanInTurn(std::vector<int32_t>& plan,
+                    bool forward,
+                    const std::vector<int32_t>* hint,
+                    uint64_t bound = std::numeric_limits<uint64_t>::max()) {
         plan.assign(size_t{m_rows} * m_workers, -1);
+        uint64_t switches = 0;
         for (uint32_t k = 0; k < m_rows; ++k) {
             const uint32_t j = forward ? k : m_rows - 1 - k;
             const int32_t* const neighbour = k == 0 ? nullptr : Row(plan, forward ? j - 1 : j + 1);
             const int32_t* const expected = hint && j + 1 < m_rows ? Row(*hint, j + 1) : nullptr;
-            if (forward)
-                ChooseRow(j, neighbour, 2, expected, 1, Row(plan, j));
-            else
-                ChooseRow(j, nullptr, 0, neighbour, 1, Row(plan, j));
+            int32_t* const chosen = Row(plan, j);
+            // A slot of the same choices as its neighbour takes the neighbour's assignment, which is
+            // what choosing would give it, unless that switches to the hint.
+            if (neighbour && m_pinned.empty() && m_choiceOf[j] == m_choiceOf[forward ? j - 1 : j + 1] &&
+                (!expected || Between(neighbour, expected) == 0)) {
+                std::copy_n(neighbour, m_workers, chosen);
+                continue;
+            }
+            if (!forward) {
+                ChooseRow(j, nullptr, 0, neighbour, 1, chosen);
+                continue;
+            }
+            const int32_t* const same = hint ? Row(*hint, j) : nullptr;
+            if (same && (!neighbour || Between(neighbour, same) == 0) && (!expected || Between(same, expected) == 0)) {
+                std::copy_n(same, m_workers, chosen);
+                continue;
+            }
+            ChooseRow(j, neighbour, 2, expected, 1, chosen);
+            switches += neighbour ? Between(neighbour, chosen) : 0;
+            if (switches >= bound)
+                return false;
         }
+        return true;
     }
 
     uint64_t Count(const std::vector<int32_t>& plan) const {
@@ -297,32 +568,59 @@ class DaySearch {
     }
 
     // Moves until none makes the day better, or a bound on their rounds. The moves that unsettle
-    // slots cost the most and come only when the others find nothing.
+    // slots cost the most and come only when the others find nothing. A move depends on nothing but
+    // the slots it reads, so one that failed is not made again until one of those slots has changed.
     void Improve(std::vector<int32_t>& plan) {
         constexpr int kRounds = 64;
+        m_clock = 0;
+        m_changedAt.assign(m_rows, 0);
+        m_failed.clear();
         for (int round = 0; round < kRounds; ++round) {
-            bool better = ChooseSlotsAgain(plan);
+            bool better = false;
+            m_between.resize(m_rows + 1);
+            m_between[0] = 0;
+            m_between[m_rows] = 0;
+            for (uint32_t j = 1; j < m_rows; ++j)
+                m_between[j] = Between(plan, j - 1, j);
+            for (uint32_t j = 0; j < m_rows; ++j) {
+                const SlotChoices& choices = ChoicesAt(j);
+                if (!choices.single && choices.verdict == SlotVerdict::kChosen && m_between[j] + m_between[j + 1] > 0)
+                    better = Attempt(Move::kChooseAgain, j, 0, [&]() { return ChooseSlotAgain(plan, j); }) || better;
+            }
             // Each move first checks that its switch is still there.
             const auto switches = [&](uint32_t j, uint32_t w) {
                 return Switches(Row(plan, j - 1)[w], Row(plan, j)[w]);
             };
             ListSwitches(plan);
-            for (const auto& [j, w] : m_switchList) {
+            for (const auto& [row, worker] : m_switchList) {
+                const uint32_t j = row;
+                const uint32_t w = worker;
                 if (switches(j, w))
-                    better = TradeRun(plan, j, w) || better;
+                    better = Attempt(Move::kTrade, j, w, [&]() { return TradeRun(plan, j, w); }) || better;
             }
-            for (const auto& [j, w] : m_switchList) {
-                if (switches(j, w))
-                    better = KeepAcross(plan, j, w, true) || KeepAcross(plan, j, w, false) || better;
+            for (const auto& [row, worker] : m_switchList) {
+                const uint32_t j = row;
+                const uint32_t w = worker;
+                if (switches(j, w)) {
+                    better = Attempt(Move::kKeep, j, w,
+                                     [&]() { return KeepAcross(plan, j, w, true) || KeepAcross(plan, j, w, false); }) ||
+                             better;
+                }
             }
             if (better)
                 continue;
-            for (const auto& [j, w] : m_switchList) {
+            for (const auto& [row, worker] : m_switchList) {
+                const uint32_t j = row;
+                const uint32_t w = worker;
                 if (switches(j, w)) {
-                    const int32_t before = Row(plan, j - 1)[w];
-                    const int32_t now = Row(plan, j)[w];
-                    better = Unsettle(plan, j, w, before) || Unsettle(plan, j, w, -1) ||
-                             Unsettle(plan, j - 1, w, now) || Unsettle(plan, j - 1, w, -1) || better;
+                    better = Attempt(Move::kUnsettle, j, w,
+                                     [&]() {
+                                         const int32_t before = Row(plan, j - 1)[w];
+                                         const int32_t now = Row(plan, j)[w];
+                                         return Unsettle(plan, j, w, before) || Unsettle(plan, j, w, -1) ||
+                                                Unsettle(plan, j - 1, w, now) || Unsettle(plan, j - 1, w, -1);
+                                     }) ||
+                             better;
                 }
             }
             if (!better)
@@ -331,7 +629,14 @@ class DaySearch {
     }
 
   private:
-    int32_t* Row(std::vector<int32_t>& plan, uint32_t row) const { return &plan[size_t{row} * m_workers]; }
+    int32_t* Row(std::vector<int32_t>& plan, uint32_t row) const {
+        Read(row);
+        return &plan[size_t{row} * m_workers];
+    }
+    void Read(uint32_t row) const {
+        m_readLow = std::min(m_readLow, row);
+        m_readHigh = std::max(m_readHigh, row);
+    }
 
     // Whether `worker` may have `task` (or none, negative) in slot `row`: a pinned one only its pin.
     bool Allows(uint32_t row, uint32_t worker, int32_t task) const {
@@ -366,7 +671,10 @@ class DaySearch {
         }
         return true;
     }
-    const int32_t* Row(const std::vector<int32_t>& plan, uint32_t row) const { return &plan[size_t{row} * m_workers]; }
+    const int32_t* Row(const std::vector<int32_t>& plan, uint32_t row) const {
+        Read(row);
+        return &plan[size_t{row} * m_workers];
+    }
 
     uint32_t Between(const std::vector<int32_t>& plan, uint32_t first, uint32_t second) const {
         return Between(Row(plan, first), Row(plan, second));
@@ -392,34 +700,48 @@ class DaySearch {
         }
     }
 
-    // Every slot with a switch beside it chosen again between its neighbours as they stand.
-    bool ChooseSlotsAgain(std::vector<int32_t>& plan) {
-        bool better = false;
-        m_between.resize(m_rows + 1);
-        m_between[0] = 0;
-        m_between[m_rows] = 0;
-        for (uint32_t j = 1; j < m_rows; ++j)
-            m_between[j] = Between(plan, j - 1, j);
-        for (uint32_t j = 0; j < m_rows; ++j) {
-            const SlotChoices& choices = ChoicesAt(j);
-            if (choices.single || choices.verdict != SlotVerdict::kChosen)
-                continue;
-            const uint32_t now = m_between[j] + m_between[j + 1];
-            if (now == 0)
-                continue;
-            const int32_t* const before = j > 0 ? Row(plan, j - 1) : nullptr;
-            const int32_t* const after = j + 1 < m_rows ? Row(plan, j + 1) : nullptr;
-            ChooseRow(j, before, 1, after, 1, m_row.data());
-            const uint32_t chosenBefore = before ? Between(before, m_row.data()) : 0;
-            const uint32_t chosenAfter = after ? Between(m_row.data(), after) : 0;
-            if (chosenBefore + chosenAfter < now) {
-                std::copy(m_row.begin(), m_row.end(), Row(plan, j));
-                m_between[j] = chosenBefore;
-                m_between[j + 1] = chosenAfter;
-                better = true;
-            }
+    // Slot `row` chosen again between its neighbours as they stand, kept when it switches less.
+    bool ChooseSlotAgain(std::vector<int32_t>& plan, uint32_t row) {
+        const int32_t* const before = row > 0 ? Row(plan, row - 1) : nullptr;
+        const int32_t* const after = row + 1 < m_rows ? Row(plan, row + 1) : nullptr;
+        ChooseRow(row, before, 1, after, 1, m_row.data());
+        const uint32_t chosenBefore = before ? Between(before, m_row.data()) : 0;
+        const uint32_t chosenAfter = after ? Between(m_row.data(), after) : 0;
+        if (chosenBefore + chosenAfter >= m_between[row] + m_between[row + 1])
+            return false;
+        std::copy(m_row.begin(), m_row.end(), Row(plan, row));
+        m_between[row] = chosenBefore;
+        m_between[row + 1] = chosenAfter;
+        return true;
+    }
+
+    enum class Move : uint32_t { kChooseAgain, kTrade, kKeep, kUnsettle };
+
+    // `move` of switch (row, worker) unless it failed before and none of the slots it read has changed
+    // since; a move kept counts every slot it read as changed.
+    template <typename Make>
+    bool Attempt(Move move, uint32_t row, uint32_t worker, const Make& make) {
+        const uint64_t key = (uint64_t{static_cast<uint32_t>(move)} * m_rows + row) * m_workers + worker;
+        const auto failed = m_failed.find(key);
+        if (failed != m_failed.end()) {
+            const Tried& tried = failed->second;
+            const auto first = m_changedAt.begin() + tried.low;
+            if (std::all_of(first, first + (tried.high - tried.low + 1), [&](uint64_t at) { return at <= tried.at; }))
+                return false;
         }
-        return better;
+        m_readLow = m_rows;
+        m_readHigh = 0;
+        const bool made = make();
+        if (m_readLow > m_readHigh)
+            return made;
+        if (made) {
+            ++m_clock;
+            std::fill(m_changedAt.begin() + m_readLow, m_changedAt.begin() + m_readHigh + 1, m_clock);
+            m_failed.erase(key);
+        } else {
+            m_failed[key] = {m_clock, m_readLow, m_readHigh};
+        }
+        return made;
     }
 
     // Worker `first` switches between slots row - 1 and row. Another worker trades cells with it over
@@ -567,6 +889,14 @@ class DaySearch {
     std::vector<int32_t> m_kept;    // the slots as they were, to undo a move
     std::vector<uint32_t> m_between;  // per slot: the switches from the slot before
     std::vector<std::pair<uint32_t, uint32_t>> m_switchList;
+    struct Tried {
+        uint64_t at;         // the clock when it failed
+        uint32_t low, high;  // the slots it read
+    };
+    std::unordered_map<uint64_t, Tried> m_failed;    // by move, slot and worker
+    std::vector<uint64_t> m_changedAt;               // per slot: the clock of its last change
+    uint64_t m_clock = 0;                            // moves kept so far
+    mutable uint32_t m_readLow = 0, m_readHigh = 0;  // the slots the move under way has read
 };
 
 }  // namespace
@@ -587,7 +917,8 @@ void PlanWithContinuity(const SlotInput& input,
     const uint32_t workers = input.levels.Rows();
     // A slot with the same free workers and head counts as an earlier one has the same best assignments.
     std::vector<uint32_t> choiceOf(rows);
-    std::vector<SlotChoices> choices;
+    SlotChoiceStore store;
+    store.Clear(workers, input.required.Columns());
     ContinuitySolver solver;
     SlotOutcome outcome;
     for (uint32_t j = 0; j < rows; ++j) {
@@ -595,43 +926,41 @@ void PlanWithContinuity(const SlotInput& input,
             choiceOf[j] = choiceOf[firstEqual[j]];
             continue;
         }
-        choiceOf[j] = static_cast<uint32_t>(choices.size());
-        choices.emplace_back();
-        solver.Gather(input, j, choices.back(), outcome);
+        choiceOf[j] = store.Size();
+        solver.Gather(input, j, store, outcome);
     }
+    std::vector<SlotChoices> choices(store.Size());
+    for (uint32_t k = 0; k < store.Size(); ++k)
+        choices[k] = store.At(k);
 
     DaySearch search(choices, choiceOf, workers, pins, solver);
     std::vector<int32_t> backward, hinted;
     search.PlanInTurn(backward, false, nullptr);
     search.PlanInTurn(hinted, true, &backward);
     search.Improve(hinted);
-    // Slot-by-slot greedy, in the backward plan's storage, improved too only should it start out better;
-    // nothing is better than no switch.
+    // Slot-by-slot greedy, in the backward plan's storage, given up once it has as many switches and
+    // else improved too; nothing is better than no switch.
     const std::vector<int32_t>* best = &hinted;
     const uint64_t kept = search.Count(hinted);
     std::vector<int32_t>& greedy = backward;
-    if (kept > 0) {
-        search.PlanInTurn(greedy, true, nullptr);
-        if (search.Count(greedy) < kept) {
-            search.Improve(greedy);
-            if (search.Count(greedy) < kept)
-                best = &greedy;
-        }
+    if (kept > 0 && search.PlanInTurn(greedy, true, nullptr, kept)) {
+        search.Improve(greedy);
+        if (search.Count(greedy) < kept)
+            best = &greedy;
     }
 
-    grid.Resize(rows, workers);
+    grid.ResizeForOverwrite(rows, workers);
     failedRows.clear();
     for (uint32_t j = 0; j < rows; ++j) {
         const bool shortOfStaff = search.ChoicesAt(j).verdict == SlotVerdict::kShortOfStaff;
         if (shortOfStaff)
             failedRows.push_back(j);
         const int32_t* const tasks = &(*best)[size_t{j} * workers];
-        for (uint32_t w = 0; w < workers; ++w) {
-            int32_t code = tasks[w] >= 0 ? tasks[w] : shortOfStaff ? CELL_SHORT : CELL_FREE;
-            if (input.availability.At(j, w) == CELL_BREAK)
-                code = CELL_BREAK;
-            grid.SetAt(j, w, code);
-        }
+        const int32_t* const marks = input.availability.Row(j);
+        const int32_t fill = shortOfStaff ? CELL_SHORT : CELL_FREE;
+        int32_t* const cells = grid.Row(j);
+        for (uint32_t w = 0; w < workers; ++w)
+            cells[w] = marks[w] == CELL_BREAK ? CELL_BREAK : tasks[w] >= 0 ? tasks[w] : fill;
     }
 }
 

@@ -77,6 +77,13 @@ uint64_t Switches(const Plan& before, const Plan& after) {
 
 }  // namespace
 
+std::vector<std::vector<int32_t>> BestSlotAssignments(const IntMatrix& aptitude,
+                                                      const IntMatrix& required,
+                                                      const IntMatrix& availability,
+                                                      uint32_t row) {
+    return BestPlans(aptitude, required, availability, row);
+}
+
 uint64_t FewestTaskSwitches(const IntMatrix& aptitude, const IntMatrix& required, const IntMatrix& availability) {
     std::vector<Plan> previous;
     std::vector<uint64_t> cost;

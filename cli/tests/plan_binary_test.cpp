@@ -234,7 +234,8 @@ TEST(PlanBinary, SamplesBreakdownAsCsvAndJson) {
 }
 
 // With continuity, 9:00's 清掃 goes to 能登さくら, who is free, so that 伊藤翔太 does 品出し at 9:00 as at
-// 9:30; the slot's total stays 19. The short slot is the same and the breakdown is the same bytes.
+// 9:30; the slot's total stays 19. レジ, where 佐藤太郎 and 加藤恵 tie, stays with one of them from 9:00 on.
+// The short slot is the same and the breakdown is the same bytes.
 TEST(PlanBinary, SamplesWithContinuityKeepTheirTasks) {
     const TempFolder folder;
     const std::string breakdown = folder.Path("breakdown.csv");
@@ -244,8 +245,8 @@ TEST(PlanBinary, SamplesWithContinuityKeepTheirTasks) {
     EXPECT_EQ(kept.status, plain.status);
     EXPECT_EQ(kept.errors, "");
     EXPECT_NE(plain.output.find("\r\n9:00,レジ,,品出し,調理,清掃,,品出し,,,,休憩,\r\n"), std::string::npos);
-    EXPECT_NE(kept.output.find("\r\n9:00,レジ,,品出し,調理,品出し,,,,,,休憩,清掃\r\n"
-                               "9:30,レジ,,品出し,調理,品出し,,,,,,休憩,\r\n"),
+    EXPECT_NE(kept.output.find("\r\n9:00,,,品出し,調理,品出し,,,,,レジ,休憩,清掃\r\n"
+                               "9:30,,,品出し,調理,品出し,,,,,レジ,休憩,\r\n"),
               std::string::npos);
     EXPECT_EQ(ReadBytes(breakdown), SamplesBreakdownBytes(folder));
 }

@@ -315,10 +315,12 @@ TEST(Continuity, ChoosesWithAPinnedWorker) {
     // Workers 0 and 1 tie for A and B; worker 2 is at its best on A; one position each for A and B.
     const SmallDay day = DayOf({{3, 3}, {3, 3}, {4, 2}}, {{1, 1}});
     ContinuitySolver solver;
-    SlotChoices choices;
+    SlotChoiceStore store;
+    store.Clear(day.aptitude.Rows(), day.required.Columns());
     SlotOutcome outcome;
-    solver.Gather({day.aptitude, day.required, day.availability}, 0, choices, outcome);
+    solver.Gather({day.aptitude, day.required, day.availability}, 0, store, outcome);
     ASSERT_EQ(outcome.verdict, SlotVerdict::kChosen);
+    const SlotChoices choices = store.At(0);
     const std::vector<int32_t> before = {1, 0, -1};
     std::vector<int32_t> tasks(3, -2);
     struct Case {
@@ -342,6 +344,91 @@ TEST(Continuity, ChoosesWithAPinnedWorker) {
             EXPECT_EQ(tasks, c.tasks) << where;
         }
     }
+}
+
+// One slot between neighbours, against every best assignment tried: Choose gives one of them, with the
+// fewest weighed switches, among those that give a pinned worker its task; none when no best
+// assignment does. The slots have tasks of several sizes, ties, workers who must work to keep the
+// level and neighbours with tasks the slot does not have.
+TEST(Continuity, ChoosesTheBestAssignmentOfFewestWeighedSwitches) {
+    const uint64_t seed = CaseSeed("KOLVANE_ENGINE_SEED") + 3;
+    CaseRandom random(seed);
+    int chosenWithSwitches = 0;
+    int refused = 0;
+    for (int i = 0; i < 600; ++i) {
+        const auto workers = static_cast<uint32_t>(3 + random.Below(6));
+        const auto taskCount = static_cast<uint32_t>(1 + random.Below(4));
+        Rows aptitude(workers, std::vector<int32_t>(taskCount));
+        for (auto& row : aptitude) {
+            for (int32_t& level : row)
+                level = random.Chance(30) ? random.Below(2) : 2 + random.Below(random.Chance(50) ? 1 : 3);
+        }
+        Rows required(1, std::vector<int32_t>(taskCount));
+        Rows breaks(1, std::vector<int32_t>(workers));
+        for (int32_t& count : required[0])
+            count = random.Below(3);
+        for (int32_t& off : breaks[0])
+            off = random.Chance(15) ? 1 : 0;
+        const SmallDay day = DayOf(aptitude, required, breaks);
+        const auto plans = BestSlotAssignments(day.aptitude, day.required, day.availability, 0);
+        ContinuitySolver solver;
+        SlotChoiceStore store;
+        store.Clear(workers, taskCount);
+        SlotOutcome outcome;
+        solver.Gather({day.aptitude, day.required, day.availability}, 0, store, outcome);
+        const SlotChoices choices = store.At(0);
+        // Neighbouring tasks of every kind: none, one of the slot's, one it does not staff.
+        const auto neighbour = [&]() {
+            std::vector<int32_t> tasks(workers);
+            for (int32_t& task : tasks)
+                task = random.Chance(30) ? -1 : random.Below(static_cast<int32_t>(taskCount));
+            return tasks;
+        };
+        const std::vector<int32_t> before = neighbour();
+        const std::vector<int32_t> after = neighbour();
+        const int32_t weights[][2] = {{2, 1}, {1, 1}, {0, 1}, {1, 0}};
+        const auto& weight = weights[random.Below(4)];
+        const bool withBefore = weight[0] > 0 || random.Chance(50);
+        const bool withAfter = weight[1] > 0 || random.Chance(50);
+        int32_t pinnedWorker = -1;
+        int32_t pinnedTask = -1;
+        if (random.Chance(40)) {
+            pinnedWorker = random.Below(static_cast<int32_t>(workers));
+            pinnedTask = random.Below(static_cast<int32_t>(taskCount) + 1) - 1;
+        }
+        const auto cost = [&](const std::vector<int32_t>& plan) {
+            int32_t switches = 0;
+            for (uint32_t w = 0; w < workers; ++w) {
+                if (plan[w] < 0)
+                    continue;
+                switches += withBefore && before[w] >= 0 && before[w] != plan[w] ? weight[0] : 0;
+                switches += withAfter && after[w] >= 0 && after[w] != plan[w] ? weight[1] : 0;
+            }
+            return switches;
+        };
+        int32_t fewest = -1;
+        for (const auto& plan : plans) {
+            if (pinnedWorker < 0 || plan[static_cast<size_t>(pinnedWorker)] == pinnedTask)
+                fewest = fewest < 0 ? cost(plan) : std::min(fewest, cost(plan));
+        }
+        const std::string where = "seed " + std::to_string(seed) + " (KOLVANE_ENGINE_SEED), slot " + std::to_string(i);
+        std::vector<int32_t> tasks(workers, -2);
+        const bool kept =
+            solver.Choose(choices, withBefore ? before.data() : nullptr, weight[0], withAfter ? after.data() : nullptr,
+                          weight[1], tasks.data(), pinnedWorker, pinnedTask);
+        // A slot short of staff or with nothing to staff has its one plan of nobody working.
+        ASSERT_EQ(kept, fewest >= 0) << where;
+        if (!kept) {
+            ++refused;
+            continue;
+        }
+        EXPECT_NE(std::find(plans.begin(), plans.end(), tasks), plans.end()) << where;
+        EXPECT_EQ(cost(tasks), fewest) << where;
+        chosenWithSwitches += fewest > 0 ? 1 : 0;
+    }
+    // The cases must reach both kinds of answer, and slots where switches cannot all be avoided.
+    EXPECT_GT(chosenWithSwitches, 50);
+    EXPECT_GT(refused, 20);
 }
 
 TEST(Continuity, CountsASwitchOnlyBetweenTwoTasksInConsecutiveSlots) {
