@@ -15,6 +15,7 @@
 #include "bench/instances.h"
 #include "engine/cell_codes.h"
 #include "engine/continuity.h"
+#include "engine/first_equal_rows.h"
 #include "engine/plan.h"
 #include "engine/search.h"
 #include "test_support/case_random.h"
@@ -26,13 +27,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The default plan, slot by slot, as result cell codes.
+// The default plan, slot by slot, as result cell codes; a slot equal to an earlier one copies it, as
+// PlanDay does.
 void PlanSlotBySlot(const ShopDay& day, IntMatrix& grid) {
     const uint32_t workers = day.aptitude.Rows();
     grid.Resize(day.required.Rows(), workers);
     SlotSolver solver;
     SlotOutcome outcome;
+    const std::vector<uint32_t> firstEqual = FirstEqualRows({day.aptitude, day.required, day.availability});
     for (uint32_t j = 0; j < day.required.Rows(); ++j) {
+        if (firstEqual[j] != j) {
+            for (uint32_t w = 0; w < workers; ++w)
+                grid.SetAt(j, w, grid.At(firstEqual[j], w));
+            continue;
+        }
         solver.Solve({day.aptitude, day.required, day.availability}, j, outcome);
         const int32_t fill = outcome.verdict == SlotVerdict::kShortOfStaff ? CELL_SHORT : CELL_FREE;
         for (uint32_t w = 0; w < workers; ++w)
@@ -144,6 +152,13 @@ ShopDay RealisticSiteOf(uint64_t seed, const ShopShape&) {
     return MatricesOf(RealisticSite(seed));
 }
 
+// The store's sample day, the same on every call.
+ShopDay StoreSample(uint64_t, const ShopShape&) {
+    Day day;
+    LoadDay(std::string(KOLVANE_SAMPLES) + "/store", day);
+    return MatricesOf(day);
+}
+
 // A store's day of shifts and breaks; `shape` gives the workers, tasks and slots.
 ShopDay ShiftDayOf(uint64_t seed, const ShopShape& shape) {
     ShiftDayShape shift;
@@ -186,7 +201,7 @@ Figures Measure(const char* name, MakeDay make, const ShopShape& shape, int days
             f.fewest += static_cast<double>(fewest);
             f.aboveFewest += switches > fewest ? 1 : 0;
         }
-        if (g_days.is_open() && !withBound && d < kWrittenDays && day.required.Rows() < 1000)
+        if (g_days.is_open() && !withBound && make != StoreSample && d < kWrittenDays && day.required.Rows() < 1000)
             WriteDay(g_days, std::string(name) + " #" + std::to_string(d + 1), day, plain, kept);
         ++f.days;
     }
@@ -225,6 +240,7 @@ int main(int argc, char** argv) {
         {"shop 60x12x96, 2-4 skills", ShopOf, {60, 12, 96, false, 2}, 50, false},
         {"shop 60x12x96, 2-4, ties", ShopOf, {60, 12, 96, true, 2}, 50, false},
         {"site 60x12x96", RealisticSiteOf, {}, 50, false},
+        {"store sample 40x10x26", StoreSample, {}, 50, false},
         {"shifts 40x10x26", ShiftDayOf, {40, 10, 26}, 50, false},
         {"shifts 60x12x48", ShiftDayOf, {60, 12, 48}, 50, false},
         {"small 7x3x12", ShopOf, {7, 3, 12, false}, 100, true},

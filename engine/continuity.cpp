@@ -293,11 +293,8 @@ bool ContinuitySolver::Augment(const SlotChoices& choices, int32_t source) {
             }
             if (u == pool) {
                 const int32_t base = nearest + m_potential[pool];
-                for (uint32_t j = 0; j < choices.workerCount; ++j) {
-                    if (m_place[j] != kNone || static_cast<int32_t>(j) == m_pinned || !choices.freeable[j])
-                        continue;
+                for (const uint32_t j : m_pool)
                     choices.ForEachTight(j, [&](uint32_t c) { relax(pool, c, j, base + Cost(j, c) - m_potential[c]); });
-                }
                 continue;
             }
             const int32_t base = nearest + m_potential[u];
@@ -322,14 +319,18 @@ bool ContinuitySolver::Augment(const SlotChoices& choices, int32_t source) {
     for (uint32_t v = sink;;) {
         const auto j = static_cast<uint32_t>(m_via[v]);
         const int32_t u = m_from[v];
-        if (u != kFromOutside && static_cast<uint32_t>(u) != pool)
+        if (u != kFromOutside && static_cast<uint32_t>(u) != pool) {
             Unplace(j);
-        else if (u != kFromOutside)
+        } else if (u != kFromOutside) {
             ++m_freePlaced;
-        if (v != pool)
+            m_pool.erase(std::find(m_pool.begin(), m_pool.end(), j));
+        }
+        if (v != pool) {
             Place(j, v);
-        else
+        } else {
             --m_freePlaced;
+            m_pool.insert(std::lower_bound(m_pool.begin(), m_pool.end(), j), j);
+        }
         if (u == kFromOutside || (static_cast<uint32_t>(u) == pool && source < 0))
             break;
         v = static_cast<uint32_t>(u);
@@ -443,6 +444,12 @@ bool ContinuitySolver::Choose(const SlotChoices& choices,
     m_distance.resize(taskCount + 1);
     m_from.resize(taskCount + 1);
     m_via.resize(taskCount + 1);
+    // The pool: the freeable workers without a task, ascending.
+    m_pool.clear();
+    for (uint32_t j = 0; j < workerCount && (mustWork > 0 || m_freePlaced < m_freeQuota); ++j) {
+        if (choices.freeable[j] && m_place[j] == kNone && static_cast<int32_t>(j) != m_pinned)
+            m_pool.push_back(j);
+    }
     bool found = true;
     for (uint32_t j = 0; j < workerCount && found && mustWork > 0; ++j) {
         if (static_cast<int32_t>(j) != m_pinned && !choices.freeable[j] && m_place[j] == kNone)
@@ -687,10 +694,13 @@ class DaySearch {
         return switches;
     }
 
-    // Each worker's switches: the slot after it and the worker.
+    // Each worker's switches: the slot after it and the worker. Only the slots with switches before
+    // them by m_between, which choosing slots again keeps up to date, are looked at.
     void ListSwitches(const std::vector<int32_t>& plan) {
         m_switchList.clear();
         for (uint32_t j = 1; j < m_rows; ++j) {
+            if (m_between[j] == 0)
+                continue;
             const int32_t* const before = Row(plan, j - 1);
             const int32_t* const now = Row(plan, j);
             for (uint32_t w = 0; w < m_workers; ++w) {

@@ -131,6 +131,7 @@ class ContinuitySolver {
     std::vector<int32_t> m_beforeTask;    // per compact worker: the compact task before, -1 another, -2 none
     std::vector<int32_t> m_afterTask;     // the same after
     std::vector<int32_t> m_place;         // per compact worker: its compact task, or -1
+    std::vector<uint32_t> m_pool;         // compact workers free to take a task, ascending
     std::vector<uint32_t> m_loose;        // compact workers who work in neither neighbour, without a task
     int32_t m_pinned = -1;                // the compact worker that Choose pins, or -1
     std::vector<uint32_t> m_room;         // per compact task: the head count left to the flow
