@@ -21,6 +21,7 @@ constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 constexpr int64_t kNarrowValue = int64_t{1} << 28;
 constexpr int64_t kNarrowBase = int64_t{1} << 29;
 constexpr int32_t kNarrowInfinity = std::numeric_limits<int32_t>::max();
+constexpr size_t kNarrowWorkers = 16;
 
 bool FitsNarrow(int64_t value) {
     return value > -kNarrowValue && value < kNarrowValue;
@@ -222,8 +223,9 @@ bool LevelMatching::Match(const MatchingProblem& problem) {
         m_narrow.via.resize(workerCount);
     }
     // The task potentials start at the best levels and the worker potentials at 0; ShiftAlongPath
-    // tells when one leaves the bound.
+    // tells when one may have left the bound.
     m_narrowFits = std::all_of(problem.taskBest.begin(), problem.taskBest.end(), FitsNarrow);
+    m_potentialReach = 0;
     for (uint32_t c = 0; c < taskCount; ++c) {
         while (m_filled[c] < problem.demand[c]) {
             if (!Augment(c))
@@ -269,7 +271,8 @@ bool LevelMatching::PlaceAtBestLevels() {
 // workers still out of reach.
 bool LevelMatching::Augment(uint32_t source) {
 #if defined(__SSE2__)
-    bool narrow = m_narrowFits;
+    // A few workers take the plain scan, which needs no joining of lanes.
+    bool narrow = m_narrowFits && m_problem->workerCount >= kNarrowWorkers;
 #else
     bool narrow = false;
 #endif
@@ -552,27 +555,21 @@ LevelMatching::Nearest LevelMatching::ScanNarrowFrontier(uint32_t task, int32_t 
 void LevelMatching::ShiftAlongPath(uint32_t source, uint32_t freeWorker, uint32_t freeVia, int64_t freeDistance) {
     const size_t workerCount = m_problem->workerCount;
     const uint32_t freeNode = FreeNode();
-    // Task potentials only fall and worker potentials only rise.
-    int64_t lowest = 0;
-    for (const uint32_t c : m_settledList) {
+    for (const uint32_t c : m_settledList)
         m_taskPotential[c] -= freeDistance - m_distance[c];
-        lowest = std::min(lowest, m_taskPotential[c]);
-    }
     // Held in locals: no store of a potential makes the compiler read them again.
     const uint32_t* const places = m_place.data();
     const char* const settled = m_settled.data();
     const int64_t* const distance = m_distance.data();
     int64_t* const workerPotential = m_workerPotential.data();
-    int64_t highest = 0;
     for (size_t j = 0; j < workerCount; ++j) {
         const uint32_t place = places[j];
-        if (place != freeNode && settled[place]) {
-            const int64_t potential = workerPotential[j] + freeDistance - distance[place];
-            workerPotential[j] = potential;
-            highest = std::max(highest, potential);
-        }
+        if (place != freeNode && settled[place])
+            workerPotential[j] += freeDistance - distance[place];
     }
-    m_narrowFits = m_narrowFits && FitsNarrow(lowest) && FitsNarrow(highest);
+    // No task potential falls and no worker potential rises by more than the path's distance.
+    m_potentialReach += freeDistance;
+    m_narrowFits = m_narrowFits && FitsNarrow(m_potentialReach);
     uint32_t task = freeVia;
     m_place[freeWorker] = task;
     for (; task != source; task = m_viaTask[task])

@@ -108,7 +108,8 @@ class LevelMatching {
         void Remove(size_t index, size_t size);
     };
     NarrowWorkers m_narrow;
-    bool m_narrowFits = false;  // every level and potential below the 32-bit frontier's bound
+    bool m_narrowFits = false;     // every level and potential below the 32-bit frontier's bound
+    int64_t m_potentialReach = 0;  // the most any potential has moved, the paths' distances added up
     size_t m_frontierSize = 0;
     std::vector<uint32_t> m_freeWorkers;    // the frontier's first part, listed before it is filled
     std::vector<uint32_t> m_placedWorkers;  // and its second part

@@ -45,6 +45,7 @@ uint32_t ListTightWorkers(const int32_t* levels,
 
 // Potentials within this bound add up without leaving 32 bits.
 constexpr int64_t kNarrowPotential = int64_t{1} << 30;
+constexpr size_t kNarrowWorkers = 16;
 
 bool FitsNarrow(int64_t potential) {
     return potential > -kNarrowPotential && potential < kNarrowPotential;
@@ -102,7 +103,9 @@ void TightPairs::Build(const IntMatrix& levels, const CompactSlot& slot, const L
     bool narrow = false;
     m_narrowRows = false;
 #if defined(__SSE2__)
-    narrow = std::all_of(matching.WorkerPotentials().begin(), matching.WorkerPotentials().end(), FitsNarrow) &&
+    // A few workers are listed as fast one at a time, without the narrowed copies.
+    narrow = workerCount >= kNarrowWorkers &&
+             std::all_of(matching.WorkerPotentials().begin(), matching.WorkerPotentials().end(), FitsNarrow) &&
              std::all_of(matching.TaskPotentials().begin(), matching.TaskPotentials().end(), FitsNarrow);
     if (narrow) {
         m_narrowPotential.assign(matching.WorkerPotentials().begin(), matching.WorkerPotentials().end());

@@ -117,8 +117,7 @@ TEST(LevelMatching, ItsTightPairsAndFreeableWorkersTellEveryBestAssignment) {
     ExpectEveryBestAssignmentTold("small levels", [](CaseRandom& random) { return RandomProblem(random); });
 }
 
-// Levels and potentials that fit in 32 bits take a narrower search than those that do not, and one
-// that starts narrow widens where its distances grow; every way must find the same.
+// Levels whose potentials come near the limits of 32 bits or pass them: every sum must stay exact.
 TEST(LevelMatching, TellsEveryBestAssignmentWithLevelsNearTheLimitsOf32Bits) {
     constexpr int32_t kBound = int32_t{1} << 28;
     const std::vector<int32_t> below = {0, 1, 2, kBound / 2 + 3, kBound - 1, kBound - 2, 7};
@@ -242,4 +241,72 @@ TEST(CompactSlot, GathersSlotsOfEveryShapeAsTheLevelsRead) {
     }
     EXPECT_GT(runs, 500);
     EXPECT_GT(gapped, 500);
+}
+
+// Raising every able level by the same amount moves every complete assignment's total alike and
+// leaves each pair's reduced cost as it was, so the matching must take the same steps: the same places,
+// the same worker potentials, task potentials raised by the amount. Raised beyond 2^28 the levels
+// leave the 32-bit search; below it, widely spread ones make it widen on the way or leave it.
+TEST(LevelMatching, TakesTheSameStepsWithEveryLevelRaisedBeyond32Bits) {
+    constexpr int32_t kRaise = int32_t{1} << 29;
+    const uint64_t seed = CaseSeed("KOLVANE_ENGINE_SEED");
+    CaseRandom random(seed);
+    // A chain whose distances pass 2^29 on the way: tasks 0 to 2 hold workers 0 to 2 at a level just
+    // below 2^28 and task 3 wants worker 0 too. Task 0 reaches worker 1, task 1 worker 2 at level 4 and
+    // the free worker 3 at level 2, so that worker 3 is still out of reach, at a finite distance, when
+    // the search from task 2 has to widen. Twelve more workers are able for nothing.
+    const auto chain = []() {
+        constexpr int32_t kHigh = (int32_t{1} << 28) - 1;
+        MatchingProblem problem;
+        problem.workerCount = 16;
+        problem.demand = {1, 1, 1, 1};
+        problem.levels.assign(4 * problem.workerCount, 0);
+        const auto set = [&problem](uint32_t task, size_t worker, int32_t level) {
+            problem.levels[task * problem.workerCount + worker] = level;
+        };
+        for (uint32_t t = 0; t < 3; ++t)
+            set(t, t, kHigh);
+        set(0, 1, 4);
+        set(1, 2, 4);
+        set(1, 3, kAbleLevel);
+        set(3, 0, kHigh);
+        return problem;
+    };
+    // Small levels, or able ones spread over nearly 2^28.
+    const auto randomProblem = [&random]() {
+        MatchingProblem problem;
+        const auto tasks = 1 + static_cast<uint32_t>(random.Below(12));
+        problem.workerCount = 16 + static_cast<size_t>(random.Below(70));
+        for (uint32_t t = 0; t < tasks; ++t)
+            problem.demand.push_back(1 + static_cast<uint32_t>(random.Below(3)));
+        const bool spread = random.Chance(50);
+        for (size_t k = 0; k < tasks * problem.workerCount; ++k) {
+            const int32_t level = random.Below(6);
+            const bool wide = spread && level >= kAbleLevel;
+            problem.levels.push_back(wide ? random.Below((int32_t{1} << 28) - 8) + kAbleLevel : level);
+        }
+        return problem;
+    };
+    LevelMatching low;
+    LevelMatching high;
+    int matched = 0;
+    for (int i = 0; i < 300; ++i) {
+        const std::string where = "seed " + std::to_string(seed) + " (KOLVANE_ENGINE_SEED), case " + std::to_string(i);
+        MatchingProblem problem = i == 0 ? chain() : randomProblem();
+        problem.FindBestLevels();
+        MatchingProblem raised = problem;
+        for (int32_t& level : raised.levels)
+            level += level >= kAbleLevel ? kRaise : 0;
+        raised.FindBestLevels();
+        const bool found = low.Match(problem);
+        ASSERT_EQ(high.Match(raised), found) << where;
+        if (!found)
+            continue;
+        ++matched;
+        ASSERT_EQ(low.Places(), high.Places()) << where;
+        ASSERT_EQ(low.WorkerPotentials(), high.WorkerPotentials()) << where;
+        for (uint32_t t = 0; t < problem.TaskCount(); ++t)
+            ASSERT_EQ(low.TaskPotential(t) + kRaise, high.TaskPotential(t)) << where << ", task " << t;
+    }
+    EXPECT_GT(matched, 100);
 }

@@ -21,7 +21,8 @@ TEST(TightPairs, ListEveryPairTheMatchingHoldsTight) {
     int small = 0;
     for (int i = 0; i < 2000; ++i) {
         const std::string where = "seed " + std::to_string(seed) + " (KOLVANE_ENGINE_SEED), case " + std::to_string(i);
-        const auto rows = 1 + static_cast<uint32_t>(random.Below(14));
+        // Up to 40 workers, as the lists are made four at a time from 16 on.
+        const auto rows = 1 + static_cast<uint32_t>(random.Below(40));
         const auto columns = 1 + static_cast<uint32_t>(random.Below(6));
         // Levels beyond 2^30 give potentials that 32 bits cannot add up.
         const int32_t offset = random.Chance(30) ? (int32_t{1} << 30) + random.Below(1000) : 0;
