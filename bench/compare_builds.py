@@ -39,24 +39,30 @@ def read_gbench(path, side, units, errors):
         side.cpu.setdefault(name, []).append(run["cpu_time"] * NANOSECONDS[unit])
 
 
-# continuity_bench's columns after the 28 characters of its name: switches slot by slot, with
-# continuity, removed, fewest, possible, ms plain, ms kept, short slots per day. It prints milliseconds
-# to 3 decimals, so a day under COARSE takes too few steps of the printed figure to be compared.
-CONTINUITY_NAME = 28
+# continuity_bench's columns after the 30 characters of its name: days, switches slot by slot, with
+# greedy, with continuity, fewest, days above the fewest, days above greedy, ms plain, ms kept, their
+# ratio, short slots per day. It prints milliseconds to 3 decimals, so a day under COARSE takes too few
+# steps of the printed figure to be compared.
+CONTINUITY_NAME = 30
+CONTINUITY_FIELDS = 11
 COARSE = 0.1 * NANOSECONDS["ms"]
 
 
 def read_continuity(path, side, units):
-    """Adds each family's milliseconds per day, plain and kept; its other columns go to the figures."""
-    for line in path.read_text().splitlines()[1:]:
+    """Adds each family's milliseconds per day, plain and kept; its figures other than times go to the
+    figures, which must agree between the builds' runs."""
+    lines = path.read_text().splitlines()
+    for line in lines[1:]:
         name, fields = line[:CONTINUITY_NAME].strip(), line[CONTINUITY_NAME:].split()
-        if len(fields) != 8:
+        if len(fields) != CONTINUITY_FIELDS:
             continue
-        for label, text in (("ms plain", fields[5]), ("ms kept", fields[6])):
+        for label, text in (("ms plain", fields[7]), ("ms kept", fields[8])):
             key = f"{name} ({label})"
             units.setdefault(key, "ms")
             side.real.setdefault(key, []).append(float(text) * NANOSECONDS["ms"])
-        side.figures.setdefault(name, set()).add(tuple(fields[:5] + fields[7:]))
+        side.figures.setdefault(name, set()).add(tuple(fields[:7] + fields[10:]))
+    if len(lines) > 1 and not side.figures:
+        print(f"{path}: no row of continuity_bench's table has its {CONTINUITY_FIELDS} columns", file=sys.stderr)
 
 
 def renames():
