@@ -286,6 +286,66 @@ TEST(Continuity, KeepsEverySlotsLevelAndVerdictOnShopDays) {
     }
 }
 
+// Slots of more tasks than one word of tight marks holds, at their best levels and not: every slot keeps
+// its level and verdict, and the day switches no more than greedy.
+TEST(Continuity, KeepsEverySlotsLevelWithMoreTasksThanAWordOfMarks) {
+    const uint64_t seed = CaseSeed("KOLVANE_ENGINE_SEED") + 4;
+    CaseRandom random(seed);
+    for (int i = 0; i < 4; ++i) {
+        const auto workers = static_cast<uint32_t>(110 + random.Below(30));
+        const auto tasks = static_cast<uint32_t>(65 + random.Below(35));
+        const auto slots = static_cast<uint32_t>(6 + random.Below(6));
+        // Ties on every other day fill every task at its best level; the other days' few workers at 4 do not.
+        const bool ties = i % 2 == 0;
+        Rows aptitude(workers, std::vector<int32_t>(tasks));
+        for (auto& row : aptitude) {
+            for (int32_t& level : row)
+                level = random.Chance(50) ? random.Below(2) : ties ? 3 : random.Chance(8) ? 4 : 2 + random.Below(2);
+        }
+        Rows required(slots, std::vector<int32_t>(tasks));
+        Rows breaks(slots, std::vector<int32_t>(workers));
+        for (uint32_t j = 0; j < slots; ++j) {
+            for (int32_t& count : required[j])
+                count = random.Chance(70) ? 1 + (random.Chance(20) ? 1 : 0) : 0;
+            for (int32_t& off : breaks[j])
+                off = random.Chance(25) ? 1 : 0;
+        }
+        const SmallDay day = DayOf(aptitude, required, breaks);
+        const std::string where = "seed " + std::to_string(seed) + " (KOLVANE_ENGINE_SEED), day " + std::to_string(i);
+        std::vector<uint32_t> failed;
+        const IntMatrix kept = KeptGrid(day, failed);
+        ExpectSoundPlan(day, kept, failed, false, where);
+        EXPECT_LE(CountTaskSwitches(kept), GreedySwitches(day)) << where;
+        EXPECT_LT(failed.size(), slots) << where;
+    }
+}
+
+// A slot of 70 tasks, each with two workers at level 4 and the others below: every task is filled at its
+// best level, so a worker may have exactly the tasks where it is at 4, or none.
+TEST(Continuity, AllowsTheTasksAtTheirBestLevelsBeyondAWordOfMarks) {
+    constexpr uint32_t kTasks = 70;
+    CaseRandom random(CaseSeed("KOLVANE_ENGINE_SEED") + 5);
+    Rows aptitude(2 * kTasks, std::vector<int32_t>(kTasks));
+    for (uint32_t w = 0; w < aptitude.size(); ++w) {
+        for (uint32_t t = 0; t < kTasks; ++t)
+            aptitude[w][t] = t == w / 2 || random.Chance(3) ? 4 : random.Below(4);
+    }
+    const SmallDay day = DayOf(aptitude, Rows{std::vector<int32_t>(kTasks, 1)});
+    ContinuitySolver solver;
+    SlotChoiceStore store;
+    store.Clear(day.aptitude.Rows(), kTasks);
+    SlotOutcome outcome;
+    solver.Gather({day.aptitude, day.required, day.availability}, 0, store, outcome);
+    ASSERT_EQ(outcome.verdict, SlotVerdict::kChosen);
+    const SlotChoices choices = store.At(0);
+    for (uint32_t w = 0; w < aptitude.size(); ++w) {
+        EXPECT_TRUE(choices.Allows(static_cast<int32_t>(w), -1)) << "worker " << w;
+        for (uint32_t t = 0; t < kTasks; ++t)
+            EXPECT_EQ(choices.Allows(static_cast<int32_t>(w), static_cast<int32_t>(t)), aptitude[w][t] == 4)
+                << "worker " << w << ", task " << t;
+    }
+}
+
 // Days of stores, with shifts and breaks: never more switches than slot-by-slot greedy makes.
 TEST(Continuity, NeverSwitchesMoreThanSlotBySlotGreedy) {
     const uint64_t seed = CaseSeed("KOLVANE_ENGINE_SEED") + 2;
