@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <functional>
 #include <utility>
 
@@ -147,9 +148,19 @@ bool ChildProcess::Start(const std::string& exePath, const std::string& folder, 
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                        &startup, &info))
-        return false;
+    // Under a loaded Wine a start now and then fails at once and succeeds when asked again; a start that
+    // keeps failing is still a failure, with its error said.
+    constexpr int kTries = 5;
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessA(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                           &startup, &info))
+            break;
+        const DWORD error = GetLastError();
+        std::fprintf(stderr, "starting %s failed (error %lu), try %d of %d\n", exePath.c_str(), error, attempt, kTries);
+        if (attempt == kTries)
+            return false;
+        Sleep(200);
+    }
     CloseHandle(info.hThread);
     m_process = UniqueHandle(info.hProcess);
     m_id = info.dwProcessId;
