@@ -72,15 +72,16 @@ void BM_OneTaskSlot(benchmark::State& state) {
 }
 BENCHMARK(BM_OneTaskSlot)->Arg(3200)->Unit(benchmark::kMillisecond);
 
-// The continuity search of one slot between neighbours that had other tasks: worker w did task w mod 10
-// before and does task (w + 1) mod 10 after.
+// The continuity search of one slot between neighbours that had other tasks: worker w did task w mod the
+// task count before and does the next task after.
 void BM_ContinuitySlot(benchmark::State& state) {
     const SlotInstance slot = TiedSlot(static_cast<uint32_t>(state.range(0)), static_cast<uint32_t>(state.range(1)),
                                        static_cast<uint32_t>(state.range(2)), kSeed);
+    const size_t taskCount = slot.aptitude.Columns();
     std::vector<int32_t> before(slot.aptitude.Rows()), after(slot.aptitude.Rows());
     for (size_t w = 0; w < before.size(); ++w) {
-        before[w] = static_cast<int32_t>(w % 10);
-        after[w] = static_cast<int32_t>((w + 1) % 10);
+        before[w] = static_cast<int32_t>(w % taskCount);
+        after[w] = static_cast<int32_t>((w + 1) % taskCount);
     }
     ContinuitySolver solver;
     SlotOutcome outcome;
