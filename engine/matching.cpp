@@ -83,29 +83,36 @@ inline __m128i Greater(__m128i a, __m128i b) {
     return _mm_or_si128(_mm_and_si128(aGreater, a), _mm_andnot_si128(aGreater, b));
 }
 
-// Where the slot's tasks are one run of the matrix's columns, four workers' rows at a time: each four
-// of their levels are turned into four tasks' rows in registers, and the tasks' best levels and the
-// workers' able marks are kept in registers on the way. Returns the workers done, a multiple of four.
-size_t GatherRuns(const IntMatrix& levels,
-                  const int32_t* workers,
-                  size_t workerCount,
-                  int32_t firstTask,
-                  size_t taskCount,
-                  int32_t* out,
-                  int32_t* taskBest,
-                  char* able) {
+// Four workers' rows at a time: each four of their levels are turned into four tasks' rows in
+// registers, and the tasks' best levels and the workers' able marks are kept in registers on the way.
+// Where the slot's tasks are one run of the matrix's columns, the four levels are loaded at once, else
+// one by one. Returns the workers done, a multiple of four.
+template <bool kOneRun>
+size_t GatherFours(const IntMatrix& levels,
+                   const int32_t* workers,
+                   size_t workerCount,
+                   const int32_t* tasks,
+                   size_t taskCount,
+                   int32_t* out,
+                   int32_t* taskBest,
+                   char* able) {
     const __m128i unable = _mm_set1_epi32(kAbleLevel - 1);
     size_t first = 0;
     for (; first + 4 <= workerCount; first += 4) {
         const int32_t* rows[4];
         for (size_t k = 0; k < 4; ++k)
-            rows[k] = levels.Row(static_cast<uint32_t>(workers[first + k])) + firstTask;
+            rows[k] = levels.Row(static_cast<uint32_t>(workers[first + k]));
         __m128i ableMarks[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
         size_t c = 0;
         for (; c + 4 <= taskCount; c += 4) {
             __m128i row[4];
             for (size_t k = 0; k < 4; ++k) {
-                row[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + c));
+                const int32_t* const levelsOf = rows[k];
+                if constexpr (kOneRun)
+                    row[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levelsOf + tasks[0] + c));
+                else
+                    row[k] = _mm_setr_epi32(levelsOf[tasks[c]], levelsOf[tasks[c + 1]], levelsOf[tasks[c + 2]],
+                                            levelsOf[tasks[c + 3]]);
                 ableMarks[k] = _mm_or_si128(ableMarks[k], _mm_cmpgt_epi32(row[k], unable));
             }
             __m128i* const best = reinterpret_cast<__m128i*>(taskBest + c);
@@ -126,7 +133,7 @@ size_t GatherRuns(const IntMatrix& levels,
         for (size_t k = 0; k < 4; ++k) {
             bool isAble = _mm_movemask_epi8(ableMarks[k]) != 0;
             for (size_t t = c; t < taskCount; ++t) {
-                const int32_t level = rows[k][t];
+                const int32_t level = rows[k][tasks[t]];
                 out[t * workerCount + first + k] = level;
                 taskBest[t] = std::max(taskBest[t], level);
                 isAble = isAble || level >= kAbleLevel;
@@ -152,13 +159,17 @@ void CompactSlot::GatherLevels(const IntMatrix& levels) {
     m_able.assign(workerCount, 0);
     size_t done = 0;
 #if defined(__SSE2__)
-    // Most slots need every task, or a run of them, in the matrix's order.
+    // Many slots need every task, or a run of them, in the matrix's order.
     bool oneRun = taskCount != 0;
     for (size_t c = 0; c < taskCount && oneRun; ++c)
         oneRun = m_taskIndex[c] == m_taskIndex.front() + static_cast<int32_t>(c);
+    int32_t* const out = m_problem.levels.data();
     if (oneRun)
-        done = GatherRuns(levels, m_workers.data(), workerCount, m_taskIndex.front(), taskCount,
-                          m_problem.levels.data(), m_problem.taskBest.data(), m_able.data());
+        done = GatherFours<true>(levels, m_workers.data(), workerCount, m_taskIndex.data(), taskCount, out,
+                                 m_problem.taskBest.data(), m_able.data());
+    else
+        done = GatherFours<false>(levels, m_workers.data(), workerCount, m_taskIndex.data(), taskCount, out,
+                                  m_problem.taskBest.data(), m_able.data());
 #endif
     const int32_t* rows[kBlock];
     for (size_t first = done; first < workerCount; first += kBlock) {
