@@ -3,6 +3,7 @@
 // Run on one core: taskset -c 5 ./build/host/bench/continuity_bench
 //   continuity_bench FILE   also writes the first days of each shop family to FILE for
 //                           bench/continuity_bound.sh, which finds their fewest switches as an integer program.
+//   continuity_bench FILE N the days from each family's Nth (0 the first) on instead.
 // Every day is checked on the way: each slot's total level and verdict must be the same in both plans.
 
 #include <chrono>
@@ -133,6 +134,7 @@ void WriteDay(std::ofstream& file,
 
 std::ofstream g_days;  // open when the days are to be written
 constexpr int kWrittenDays = 4;
+int g_firstWritten = 0;  // the first day of each family written
 
 using MakeDay = ShopDay (*)(uint64_t seed, const ShopShape& shape);
 
@@ -201,7 +203,8 @@ Figures Measure(const char* name, MakeDay make, const ShopShape& shape, int days
             f.fewest += static_cast<double>(fewest);
             f.aboveFewest += switches > fewest ? 1 : 0;
         }
-        if (g_days.is_open() && !withBound && make != StoreSample && d < kWrittenDays && day.required.Rows() < 1000)
+        if (g_days.is_open() && !withBound && make != StoreSample && d >= g_firstWritten &&
+            d < g_firstWritten + kWrittenDays && day.required.Rows() < 1000)
             WriteDay(g_days, std::string(name) + " #" + std::to_string(d + 1), day, plain, kept);
         ++f.days;
     }
@@ -223,8 +226,10 @@ void Print(const char* name, const Figures& f, bool withBound) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2)
+    if (argc >= 2)
         g_days.open(argv[1]);
+    if (argc >= 3)
+        g_firstWritten = std::atoi(argv[2]);
     std::printf("%-30s %5s %8s %7s %8s %7s %6s %6s %9s %9s %5s %6s\n", "days (workers x tasks x slots)", "days",
                 "default", "greedy", "kept", "fewest", ">few", ">grd", "ms plain", "ms kept", "x", "short");
     // Days with the fewest switches beside them are small enough to try every plan.

@@ -2,18 +2,20 @@
 # The fewest task switches of whole shop days with every slot at its greatest total level, found as an
 # integer program by SciPy's milp (HiGHS), beside the switches of the slot-by-slot plan and of the
 # continuity mode on the same days. A day that the time limit cuts short shows the solver's lower bound.
-# Usage: bench/continuity_bound.sh [SECONDS per day, default 120]
-#   (builds build/host's continuity_bench, installs python3-scipy if missing)
+# Usage: bench/continuity_bound.sh [SECONDS per day, default 120] [FIRST day of each family, default 0]
+#   (builds build/host's continuity_bench with KOLVANE_BUILD_JOBS jobs, every processor unless set;
+#   installs python3-scipy if missing)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 limit="${1:-120}"
+first="${2:-0}"
 
 . "$root/bench/scipy_bench.sh"
 kolvane_scipy_bench continuity_bench
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-"$root/build/host/bench/continuity_bench" "$work/days.txt" >/dev/null
+"$root/build/host/bench/continuity_bench" "$work/days.txt" "$first" >/dev/null
 
 "$python" - "$work/days.txt" "$limit" <<'PY'
 import sys

@@ -35,6 +35,12 @@
 // task of one side or to none, the slots beside it following one after another while they change.
 // Slot-by-slot greedy (each slot as close to the one before as it may be) is made too, and improved
 // and kept should it start out with fewer switches, so the day never has more switches than it has.
+//
+// Among assignments of equally few switches the flow's choice is a matter of order, and over a day
+// these ties add up: the backward and forward plans and their moves give the later worker the task
+// that costs nothing and settle the later of equally near tasks first, which over the days measured
+// ends nearer the fewest than the first-found order does; greedy keeps the first-found order, as
+// Solve has it, so that it stays the plan the day must not lose to.
 
 namespace {
 
@@ -280,7 +286,8 @@ bool ContinuitySolver::Augment(const SlotChoices& choices, int32_t source) {
             uint32_t u = nodes;
             int32_t nearest = kFar;
             for (uint32_t v = 0; v < nodes; ++v) {
-                if (!m_settled[v] && m_distance[v] < nearest) {
+                if (!m_settled[v] &&
+                    (m_distance[v] < nearest || (m_lateTies && m_distance[v] == nearest && nearest < kFar))) {
                     nearest = m_distance[v];
                     u = v;
                 }
@@ -399,7 +406,8 @@ bool ContinuitySolver::Choose(const SlotChoices& choices,
     // Each worker on the task that costs it nothing, where there is room; then those that work in
     // neither neighbour, for whom every task costs nothing.
     m_loose.clear();
-    for (uint32_t j = 0; j < workerCount; ++j) {
+    for (uint32_t k = 0; k < workerCount; ++k) {
+        const uint32_t j = m_lateTies ? workerCount - 1 - k : k;
         const int32_t worker = choices.workers[j];
         const int32_t b =
             before && m_beforeWeight != 0 && before[worker] >= 0 ? choices.compactTask[before[worker]] : kNoNeighbour;
@@ -945,6 +953,8 @@ void PlanWithContinuity(const SlotInput& input,
 
     DaySearch search(choices, choiceOf, workers, pins, solver);
     std::vector<int32_t> backward, hinted;
+    // The day's own plans break ties the late way; slot-by-slot greedy keeps the order of Solve.
+    solver.BreakTiesLate(true);
     search.PlanInTurn(backward, false, nullptr);
     search.PlanInTurn(hinted, true, &backward);
     search.Improve(hinted);
@@ -953,6 +963,7 @@ void PlanWithContinuity(const SlotInput& input,
     const std::vector<int32_t>* best = &hinted;
     const uint64_t kept = search.Count(hinted);
     std::vector<int32_t>& greedy = backward;
+    solver.BreakTiesLate(false);
     if (kept > 0 && search.PlanInTurn(greedy, true, nullptr, kept)) {
         search.Improve(greedy);
         if (search.Count(greedy) < kept)

@@ -109,6 +109,11 @@ class ContinuitySolver {
                 int32_t pinnedWorker = -1,
                 int32_t pinnedTask = -1);
 
+    // Which of the assignments of equally few switches Choose takes: with `late`, the workers that a
+    // task costs nothing placed from the last on, and of equally near tasks the last settled first.
+    // Solve and a new solver take the first ones.
+    void BreakTiesLate(bool late) { m_lateTies = late; }
+
   private:
     bool PlaceAtBestLevels();
     void Keep(bool atBestLevels, SlotChoiceStore& store);
@@ -134,6 +139,7 @@ class ContinuitySolver {
     std::vector<uint32_t> m_pool;         // compact workers free to take a task, ascending
     std::vector<uint32_t> m_loose;        // compact workers who work in neither neighbour, without a task
     int32_t m_pinned = -1;                // the compact worker that Choose pins, or -1
+    bool m_lateTies = false;              // BreakTiesLate
     std::vector<uint32_t> m_room;         // per compact task: the head count left to the flow
     std::vector<uint32_t> m_firstMember;  // per compact task: where its placed workers are listed
     std::vector<uint32_t> m_members;      // the placed workers, task by task

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -233,9 +234,27 @@ TEST(PlanBinary, SamplesBreakdownAsCsvAndJson) {
                     "{\"task\":\"発注\",\"workers\":[],\"open\":1}]}}],\"warnings\":[],\"warningCount\":0}\n"));
 }
 
-// With continuity, 9:00's 清掃 goes to 能登さくら, who is free, so that 伊藤翔太 does 品出し at 9:00 as at
-// 9:30; the slot's total stays 19. レジ, where 佐藤太郎 and 加藤恵 tie, stays with one of them from 9:00 on.
-// The short slot is the same and the breakdown is the same bytes.
+// The cells of the row of `slot` in a result CSV, the slot's own first; empty when there is none.
+std::vector<std::string> RowCells(const std::string& csv, const std::string& slot) {
+    const size_t start = csv.find("\r\n" + slot + ",");
+    std::vector<std::string> cells;
+    if (start == std::string::npos)
+        return cells;
+    const size_t end = csv.find("\r\n", start + 2);
+    const std::string row = csv.substr(start + 2, end - start - 2);
+    for (size_t at = 0;;) {
+        const size_t comma = row.find(',', at);
+        cells.push_back(row.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+        if (comma == std::string::npos)
+            return cells;
+        at = comma + 1;
+    }
+}
+
+// With continuity, 9:00's 清掃 goes to 能登さくら, who is free, so that nobody who works at 9:00 and
+// at 9:30 changes task between them, where the plain plan moves 伊藤翔太; the slot's total stays 19.
+// レジ, where 佐藤太郎 and 加藤恵 tie, stays with one of them from 9:00 on, either. The short slot is the
+// same and the breakdown is the same bytes.
 TEST(PlanBinary, SamplesWithContinuityKeepTheirTasks) {
     const TempFolder folder;
     const std::string breakdown = folder.Path("breakdown.csv");
@@ -245,9 +264,25 @@ TEST(PlanBinary, SamplesWithContinuityKeepTheirTasks) {
     EXPECT_EQ(kept.status, plain.status);
     EXPECT_EQ(kept.errors, "");
     EXPECT_NE(plain.output.find("\r\n9:00,レジ,,品出し,調理,清掃,,品出し,,,,休憩,\r\n"), std::string::npos);
-    EXPECT_NE(kept.output.find("\r\n9:00,,,品出し,調理,品出し,,,,,レジ,休憩,清掃\r\n"
-                               "9:30,,,品出し,調理,品出し,,,,,レジ,休憩,\r\n"),
-              std::string::npos);
+    EXPECT_NE(plain.output.find("\r\n9:30,レジ,,品出し,調理,品出し,,,,,,休憩,\r\n"), std::string::npos);
+    const std::vector<std::string> nine = RowCells(kept.output, "9:00");
+    const std::vector<std::string> half = RowCells(kept.output, "9:30");
+    const size_t columns = 13;  // the slot and twelve workers
+    ASSERT_EQ(nine.size(), columns);
+    ASSERT_EQ(half.size(), columns);
+    EXPECT_EQ(nine[12], "清掃");
+    for (size_t w = 1; w < columns; ++w) {
+        const auto works = [](const std::string& cell) { return !cell.empty() && cell != "休憩"; };
+        if (works(nine[w]) && works(half[w])) {
+            EXPECT_EQ(nine[w], half[w]) << "worker " << w;
+        }
+    }
+    EXPECT_EQ(std::count(nine.begin(), nine.end(), "清掃"), 1);
+    EXPECT_EQ(std::count(nine.begin(), nine.end(), "品出し"), 2);
+    EXPECT_EQ(std::count(nine.begin(), nine.end(), "調理"), 1);
+    EXPECT_EQ(std::count(nine.begin(), nine.end(), "レジ"), 1);
+    EXPECT_TRUE(nine[1] == "レジ" || nine[10] == "レジ");
+    EXPECT_TRUE(nine[1] == "レジ" ? half[1] == "レジ" : half[10] == "レジ");
     EXPECT_EQ(ReadBytes(breakdown), SamplesBreakdownBytes(folder));
 }
 
