@@ -488,8 +488,8 @@ void ContinuitySolver::Solve(const SlotInput& input,
     if (outcome.verdict != SlotVerdict::kChosen)
         return;
     const SlotChoices choices = m_choices.At(0);
-    std::vector<int32_t> tasks(input.levels.Rows(), -1);
-    Choose(choices, before, 2, after, 1, tasks.data());
+    m_slotTasks.resize(input.levels.Rows());
+    Choose(choices, before, 2, after, 1, m_slotTasks.data());
     // The slot list holds each task's positions together, in the order of the compact indexes.
     m_next.resize(choices.taskCount);
     uint32_t start = 0;
@@ -500,7 +500,7 @@ void ContinuitySolver::Solve(const SlotInput& input,
     outcome.assignment.assign(outcome.slots.size(), -1);
     for (uint32_t j = 0; j < choices.workerCount; ++j) {
         const int32_t worker = choices.workers[j];
-        const int32_t task = tasks[static_cast<size_t>(worker)];
+        const int32_t task = m_slotTasks[static_cast<size_t>(worker)];
         if (task >= 0)
             outcome.assignment[m_next[static_cast<size_t>(choices.compactTask[task])]++] = worker;
     }

@@ -128,6 +128,7 @@ class ContinuitySolver {
     std::vector<int32_t> m_levelPlace;  // per compact worker of the slot: its task at the best levels
     std::vector<uint32_t> m_filled;     // per compact task: the workers placed there
     std::vector<uint32_t> m_next;       // per task: the next position of the slot list to fill
+    std::vector<int32_t> m_slotTasks;   // Solve's task of each worker position
     SlotChoiceStore m_choices;          // Solve's one slot
 
     // The assignment of fewest weighed switches, as a flow: tasks and the pool of free workers are its
